@@ -1,0 +1,140 @@
+#pragma once
+// The framework's module logger: one process-wide facility. Every line has a
+// severity and a module; each module has its own threshold, and Info/Debug
+// lines also need the global switch `Enabled`. Lines that pass go to the
+// installed provider (the engine console by default).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zintar {
+
+// (module name, message)
+using LogAction = std::function<void(std::string_view moduleName, std::string_view message)>;
+
+class CoreLogger {
+public:
+    struct Severity {
+        static constexpr int Trace = 100;
+        static constexpr int Info = 200;
+        static constexpr int Debug = 300;
+        static constexpr int Notice = 400;
+        static constexpr int Warning = 500;
+        static constexpr int Error = 600;
+        static constexpr int Critical = 700;
+
+        // Exact, case-sensitive names; anything else (empty or null included) is Trace.
+        static int ParseSeverity(std::string_view name);
+        static int ParseSeverity(const char* name);
+    };
+
+    struct Module {
+        std::string Name;
+        int Threshold = 0;
+    };
+
+    class ILoggerProvider {
+    public:
+        virtual ~ILoggerProvider() = default;
+        virtual LogAction LogTrace() = 0;
+        virtual LogAction LogInfo() = 0;
+        virtual LogAction LogDebug() = 0;
+        virtual LogAction LogNotice() = 0;
+        virtual LogAction LogWarning() = 0;
+        virtual LogAction LogError() = 0;
+        virtual LogAction LogCritical() = 0;
+    };
+
+    static constexpr int MaxModules = 100;
+    static constexpr const char* DefaultModuleName = "Default";
+
+    // The global switch for Info and Debug lines; off at start.
+    static bool Enabled;
+
+    // --- logging, three forms each: by module name, by module index, Default module ---
+#ifdef LOG_TRACE
+    // Trace bypasses every filter. Present only in builds that define LOG_TRACE;
+    // use the CORE_LOG_TRACE macro so that other builds drop the call and its arguments.
+    static void LogTrace(std::string_view moduleName, std::string_view message) { TraceByName(moduleName, message); }
+    static void LogTrace(int moduleIndex, std::string_view message) { TraceByIndex(moduleIndex, message); }
+    static void LogTrace(std::string_view message) { TraceByName(DefaultModuleName, message); }
+#endif
+    static void LogInfo(std::string_view moduleName, std::string_view message);
+    static void LogInfo(int moduleIndex, std::string_view message);
+    static void LogInfo(std::string_view message);
+    static void LogDebug(std::string_view moduleName, std::string_view message);
+    static void LogDebug(int moduleIndex, std::string_view message);
+    static void LogDebug(std::string_view message);
+    static void LogNotice(std::string_view moduleName, std::string_view message);
+    static void LogNotice(int moduleIndex, std::string_view message);
+    static void LogNotice(std::string_view message);
+    static void LogWarning(std::string_view moduleName, std::string_view message);
+    static void LogWarning(int moduleIndex, std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view moduleName, std::string_view message);
+    static void LogError(int moduleIndex, std::string_view message);
+    static void LogError(std::string_view message);
+    static void LogCritical(std::string_view moduleName, std::string_view message);
+    static void LogCritical(int moduleIndex, std::string_view message);
+    static void LogCritical(std::string_view message);
+
+    // >= 600 goes out as Error, < 500 as Debug, 500..599 as Warning.
+    static void Log(int severity, std::string_view moduleName, std::string_view message);
+    static void Log(int severity, int moduleIndex, std::string_view message);
+    // LogError with the exception's message.
+    static void Log(std::string_view moduleName, const std::exception& exception);
+
+    // --- modules and thresholds ---
+    static int RegisterModule(std::string_view name);
+    static int RegisterModule(std::string_view name, int defaultThreshold);
+    // Registered names in index order.
+    static std::vector<std::string> Modules();
+    static int ModuleCount();
+    static int GetThreshold(int moduleIndex);
+    static int GetThreshold(std::string_view moduleName);
+    static void SetThreshold(int moduleIndex, int threshold);
+    static void SetThreshold(std::string_view moduleName, int threshold);
+    static void SetThreshold(int threshold);
+
+    // --- providers ---
+    static std::shared_ptr<ILoggerProvider> Provider();
+    // Installs through SetProvider only when it differs from the installed one.
+    static void Provider(std::shared_ptr<ILoggerProvider> provider);
+    static void SetProvider(std::shared_ptr<ILoggerProvider> provider);
+
+    // Back to the state of a fresh process: only "Default", switch off, console provider.
+    static void ResetForTests();
+
+#ifdef LOG_TRACE
+private:
+#else
+private:
+#endif
+    static void TraceByName(std::string_view moduleName, std::string_view message);
+    static void TraceByIndex(int moduleIndex, std::string_view message);
+};
+
+// The framework's own modules, registered at first use in this order.
+class LoggerModules {
+public:
+    static int SceneManager();
+    static int SocialServices();
+    static int AssetManager();
+    static int GameApplication();
+    static int Tasks();
+    static int InputSystem();
+    // Touches the class so its registrations have run.
+    static void Register();
+};
+
+}  // namespace Zintar
+
+// Compiles to nothing, arguments unevaluated, unless LOG_TRACE is defined.
+#ifdef LOG_TRACE
+#define CORE_LOG_TRACE(...) ::Zintar::CoreLogger::LogTrace(__VA_ARGS__)
+#else
+#define CORE_LOG_TRACE(...) ((void)0)
+#endif

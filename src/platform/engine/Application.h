@@ -1,0 +1,34 @@
+#pragma once
+// Process facts the engine reports: where persistent data lives, which
+// platform variant runs, where the shipped content is.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhonePlayer, EditorLinux, LinuxPlayer };
+
+class Application {
+public:
+    // Folder for the player's data (database, preferences, caches). Created on demand.
+    static std::filesystem::path persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    // Folder of the text content shipped with the game (content/ in the source tree).
+    static std::filesystem::path contentPath();
+    static void SetContentPath(std::filesystem::path path);
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool isEditor();
+    static bool isMobilePlatform();
+    // "Android", "IPhonePlayer", "LinuxEditor", "LinuxPlayer".
+    static std::string PlatformName(RuntimePlatform platform);
+
+    static std::string version();
+    static void SetVersion(std::string version);
+
+    static void ResetForTests();
+};
+
+}  // namespace engine

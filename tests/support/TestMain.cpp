@@ -1,0 +1,35 @@
+// Test entry point: every test starts with clean engine clocks and log, and
+// its own empty persistent-data folder, so no test sees another's leftovers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TempDir.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
+
+namespace {
+
+class CleanEngineListener final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        engine::Debug::ResetForTests();
+        engine::Time::ResetForTests();
+        engine::Application::ResetForTests();
+        dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
+        engine::Application::SetPersistentDataPath(dataDir_->path());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { dataDir_.reset(); }
+
+private:
+    std::unique_ptr<zintar::testing::TempDir> dataDir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CleanEngineListener);
+    return RUN_ALL_TESTS();
+}
