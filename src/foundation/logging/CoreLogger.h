@@ -90,8 +90,28 @@ public:
     // --- modules and thresholds ---
     static int RegisterModule(std::string_view name);
     static int RegisterModule(std::string_view name, int defaultThreshold);
-    // Registered names in index order.
-    static std::vector<std::string> Modules();
+    // Registered names in index order, walked lazily: each step reads the
+    // count anew, so modules registered during a walk are included.
+    class ModuleSequence {
+    public:
+        struct Sentinel {};
+        class Iterator {
+        public:
+            explicit Iterator(int index) : index_(index) {}
+            const std::string& operator*() const;
+            Iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            bool operator==(Sentinel) const;
+
+        private:
+            int index_;
+        };
+        Iterator begin() const { return Iterator(0); }
+        Sentinel end() const { return {}; }
+    };
+    static ModuleSequence Modules() { return {}; }
     static int ModuleCount();
     static int GetThreshold(int moduleIndex);
     static int GetThreshold(std::string_view moduleName);
@@ -108,16 +128,25 @@ public:
     // Back to the state of a fresh process: only "Default", switch off, console provider.
     static void ResetForTests();
 
-#ifdef LOG_TRACE
 private:
-#else
-private:
-#endif
     static void TraceByName(std::string_view moduleName, std::string_view message);
     static void TraceByIndex(int moduleIndex, std::string_view message);
 };
 
 // The framework's own modules, registered at first use in this order.
+// Writes each line to the engine's log: Warning on the warning channel, Error
+// and Critical on the error channel, the rest as ordinary messages.
+class EngineLoggerProvider final : public CoreLogger::ILoggerProvider {
+public:
+    LogAction LogTrace() override;
+    LogAction LogInfo() override;
+    LogAction LogDebug() override;
+    LogAction LogNotice() override;
+    LogAction LogWarning() override;
+    LogAction LogError() override;
+    LogAction LogCritical() override;
+};
+
 class LoggerModules {
 public:
     static int SceneManager();
@@ -138,3 +167,19 @@ public:
 #else
 #define CORE_LOG_TRACE(...) ((void)0)
 #endif
+
+// Rich-text decorations understood by the engine console.
+enum class Colors {
+    aqua, black, blue, brown, cyan, darkblue, fuchsia, green, grey, lightblue, lime,
+    magenta, maroon, navy, olive, purple, red, silver, teal, white, yellow
+};
+
+class StringLoggingExtensions {
+public:
+    static const char* ColorName(Colors colour);
+    static std::string Colored(std::string_view text, Colors colour);
+    static std::string Colored(std::string_view text, std::string_view colour);
+    static std::string Sized(std::string_view text, int size);
+    static std::string Bold(std::string_view text);
+    static std::string Italics(std::string_view text);
+};
