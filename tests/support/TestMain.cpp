@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -17,6 +18,7 @@ public:
         engine::Debug::ResetForTests();
         engine::Time::ResetForTests();
         engine::Application::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
