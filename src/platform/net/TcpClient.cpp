@@ -4,10 +4,11 @@
 #include <fmt/format.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -57,13 +58,9 @@ std::optional<SocketError> TcpClient::Create() {
 }
 
 std::optional<SocketError> TcpClient::SetSendTimeout(int milliseconds) {
-    if (fd_ < 0) return NotOpen("setsockopt(SO_SNDTIMEO)");
+    if (fd_ < 0) return NotOpen("send time-out");
     if (milliseconds < 0) return SocketError{EINVAL, fmt::format("send time-out {} ms is negative", milliseconds)};
-    timeval tv{};
-    tv.tv_sec = milliseconds / 1000;
-    tv.tv_usec = (milliseconds % 1000) * 1000;
-    if (::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) != 0)
-        return SystemError(errno, "setsockopt(SO_SNDTIMEO)");
+    sendTimeoutMs_ = milliseconds;
     return std::nullopt;
 }
 
@@ -88,21 +85,37 @@ SendResult TcpClient::Send(std::string_view bytes) {
         result.error = NotOpen("send");
         return result;
     }
+    // One deadline for the whole send: partial progress does not restart the time-out.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(sendTimeoutMs_);
     while (result.sent < bytes.size()) {
         // MSG_NOSIGNAL: a peer that went away is an error value here, not a process-killing SIGPIPE.
-        const ssize_t n = ::send(fd_, bytes.data() + result.sent, bytes.size() - result.sent, MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd_, bytes.data() + result.sent, bytes.size() - result.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             result.sent += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
         const int code = n < 0 ? errno : EIO;
+        if (code == EINTR) continue;
         if (code == EAGAIN || code == EWOULDBLOCK) {
-            result.error = SocketError{code, "send: timed out"};
-        } else {
-            result.error = SystemError(code, "send");
-            if (code != ENOBUFS && code != ENOMEM) connected_ = false;
+            int wait = -1;
+            if (sendTimeoutMs_ > 0) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                wait = left > 0 ? static_cast<int>(left) : 0;
+            }
+            pollfd p{fd_, POLLOUT, 0};
+            const int ready = wait == 0 ? 0 : ::poll(&p, 1, wait);
+            if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+            if (ready < 0) {
+                result.error = SystemError(errno, "send");
+            } else {
+                result.error = SocketError{ETIMEDOUT, "send: timed out"};
+            }
+            break;
         }
+        result.error = SystemError(code, "send");
+        if (code != ENOBUFS && code != ENOMEM) connected_ = false;
         break;
     }
     return result;

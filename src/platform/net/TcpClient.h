@@ -49,7 +49,8 @@ public:
     std::optional<SocketError> SetSendTimeout(int milliseconds);
     // Blocks until the connection is made or refused.
     std::optional<SocketError> Connect(const IPv4EndPoint& endPoint);
-    // Sends every byte; stops at the first error (the send time-out included).
+    // Sends every byte; stops at the first error, or when the send time-out has passed
+    // since the call began (0: no time-out).
     SendResult Send(std::string_view bytes);
     // Shuts the connection down and releases the socket; safe to call twice.
     void Close();
@@ -61,6 +62,7 @@ public:
 private:
     int fd_ = -1;
     bool connected_ = false;
+    int sendTimeoutMs_ = 0;
 };
 
 }  // namespace net
