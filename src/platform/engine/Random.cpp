@@ -40,9 +40,13 @@ std::mt19937& Shared() {
 
 }  // namespace
 
-void Random::InitState(int seed) { Shared().seed(static_cast<std::uint32_t>(seed)); }
+void Random::InitState(int seed) {
+    Shared().seed(static_cast<std::uint32_t>(seed));
+}
 
-int Random::Range(int a, int b) { return RangeInt(Shared(), a, b); }
+int Random::Range(int a, int b) {
+    return RangeInt(Shared(), a, b);
+}
 
 float Random::Range(float a, float b) {
     const float t = UnitInclusive(Shared());
@@ -51,18 +55,24 @@ float Random::Range(float a, float b) {
     return std::clamp(r, std::min(a, b), std::max(a, b));
 }
 
-float Random::value() { return UnitInclusive(Shared()); }
+float Random::value() {
+    return UnitInclusive(Shared());
+}
 
-void Random::ResetForTests() { InitState(DefaultSeed); }
+void Random::ResetForTests() {
+    InitState(DefaultSeed);
+}
 
 SystemRandom::SystemRandom()
-    : engine_(static_cast<std::uint32_t>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count() ^
-          (std::chrono::system_clock::now().time_since_epoch().count() >> 32))) {}
+    : engine_(
+          static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count() ^
+                                     (std::chrono::system_clock::now().time_since_epoch().count() >> 32))) {}
 
 SystemRandom::SystemRandom(std::uint32_t seed) : engine_(seed) {}
 
-int SystemRandom::Next() { return static_cast<int>(Below(engine_, 2147483647u)); }
+int SystemRandom::Next() {
+    return static_cast<int>(Below(engine_, 2147483647u));
+}
 
 int SystemRandom::Next(int maxValue) {
     if (maxValue < 0)
