@@ -1,4 +1,4 @@
-// Test entry point: every test starts with clean engine clocks and log, and
+// Test entry point: every test starts with no scene objects, clean engine clocks and log, and
 // its own empty persistent-data folder, so no test sees another's leftovers.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 
@@ -15,6 +16,7 @@ namespace {
 class CleanEngineListener final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
+        engine::Engine::ResetForTests();
         engine::Debug::ResetForTests();
         engine::Time::ResetForTests();
         engine::Application::ResetForTests();
@@ -22,7 +24,11 @@ public:
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { dataDir_.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // Objects left by a test are destroyed now, not during static destruction.
+        engine::Engine::ResetForTests();
+        dataDir_.reset();
+    }
 
 private:
     std::unique_ptr<zintar::testing::TempDir> dataDir_;

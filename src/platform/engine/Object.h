@@ -46,6 +46,8 @@ protected:
     Object();
     // A copy (made for instantiation) is a new, live object.
     Object(const Object&);
+    // Its destruction steps are running.
+    bool isDestroying() const { return destroying_; }
 
 private:
     friend class Engine;

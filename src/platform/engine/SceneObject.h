@@ -130,6 +130,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend void DontDestroyOnLoad(Object* object);
 
     template <class T>
     static T* Match(Component* c) {

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;
     explicit RoutineHandle(std::shared_ptr<detail::RoutineState> state) : state_(std::move(state)) {}
     std::shared_ptr<detail::RoutineState> state_;
 };
