@@ -89,7 +89,7 @@ void TypeRegistry::ResetForTests() {
     registry.modules_.clear();
     registry.byType_.clear();
     registry.declaredInterfaces_.clear();
-    registry.liveObjectFinder_ = nullptr;
+    ++registry.generation_;
 }
 
 bool TypeRegistry::RegisterModule(std::string_view name, const Registration& fill) {
@@ -243,13 +243,6 @@ std::shared_ptr<void> TypeRegistry::Cast(const std::shared_ptr<void>& object, co
         }
     }
     return nullptr;
-}
-
-void TypeRegistry::SetLiveObjectFinder(LiveObjectFinder finder) { liveObjectFinder_ = std::move(finder); }
-
-ReflectedObject TypeRegistry::FindLiveObject(std::type_index wanted) const {
-    if (!liveObjectFinder_) return {};
-    return liveObjectFinder_(wanted);
 }
 
 }  // namespace engine

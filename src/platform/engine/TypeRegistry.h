@@ -197,7 +197,7 @@ public:
     // Registers an interface and the interfaces it extends.
     template <typename I, typename... Extends>
     TypeEntry<I> Interface(std::string fullName = TypeName<I>()) {
-        static_assert(std::is_class_v<I> && std::is_abstract_v<I>, "an interface is an abstract class");
+        static_assert(std::is_polymorphic_v<I>, "an interface is a class with virtual functions");
         TypeEntry<I> entry(Add(std::type_index(typeid(I)), std::move(fullName), TypeKind::Interface));
         entry.template Implements<Extends...>();
         return entry;
@@ -213,13 +213,12 @@ private:
 class TypeRegistry {
 public:
     using Registration = std::function<void(TypeModule&)>;
-    // Answers "a live scene object whose type is or declares `wanted`"; the
-    // scene graph installs it. Without one no live object is ever found.
-    using LiveObjectFinder = std::function<ReflectedObject(std::type_index wanted)>;
 
     static TypeRegistry& Instance();
-    // Forgets every module and the live-object finder.
+    // Forgets every module.
     static void ResetForTests();
+    // Changes with every ResetForTests, so caches of lookups know when they are stale.
+    int Generation() const { return generation_; }
 
     // Fills the named module with `fill` unless a module of that name exists;
     // true when it was filled now. Registering a C++ type a second time, in
@@ -256,9 +255,6 @@ public:
     std::shared_ptr<void> Cast(const std::shared_ptr<void>& object, const TypeInfo& type,
                                std::type_index target) const;
 
-    void SetLiveObjectFinder(LiveObjectFinder finder);
-    ReflectedObject FindLiveObject(std::type_index wanted) const;
-
 private:
     friend class TypeModule;
     struct ModuleData {
@@ -271,7 +267,7 @@ private:
     std::vector<ModuleData> modules_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_set<std::type_index> declaredInterfaces_;
-    LiveObjectFinder liveObjectFinder_;
+    int generation_ = 0;
 };
 
 template <typename T>

@@ -159,16 +159,3 @@ TEST_F(TypeRegistryTest, RelationsFollowRegisteredBasesAndInterfaces) {
     EXPECT_FALSE(registry().IsInterface(typeid(int)));
     EXPECT_EQ(registry().SimpleNameOf(typeid(shapes::IOther)), "IOther");
 }
-
-TEST_F(TypeRegistryTest, LiveObjectsComeFromTheInstalledFinder) {
-    EXPECT_FALSE(registry().FindLiveObject(typeid(shapes::IShape)));
-    auto live = std::make_shared<shapes::Square>(9, "live");
-    registry().SetLiveObjectFinder([live](std::type_index wanted) {
-        const TypeInfo* info = TypeRegistry::Instance().Find<shapes::Square>();
-        ReflectedObject object(live, info);
-        return TypeRegistry::Instance().Cast(live, *info, wanted) ? object : ReflectedObject();
-    });
-    EXPECT_EQ(registry().FindLiveObject(typeid(shapes::IShape)).As<shapes::IShape>()->Describe(), "live:9");
-    TypeRegistry::ResetForTests();
-    EXPECT_FALSE(TypeRegistry::Instance().FindLiveObject(typeid(shapes::IShape)));
-}
