@@ -1,9 +1,10 @@
 #pragma once
 // IsNumber: true for values of the integer types (8 to 64 bits, signed or
-// not) and of float, double and long double; false for an absent value and
-// for bool, the character types, enumerations, strings and records. An
-// optional or a pointer is judged by what it holds; a std::any by the type
-// it holds at run time.
+// not), of float, double and long double, and of a decimal type that its
+// owner marks with IsDecimalType; false for an absent value and for bool, the
+// character types, enumerations, strings and records. An optional or a
+// pointer is judged by what it holds; a std::any by the type it holds at run
+// time (built-in number types only).
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,10 @@
 #include <type_traits>
 
 namespace Zintar {
+
+// Specialise as std::true_type for a decimal number type, which counts as a number.
+template <typename T>
+struct IsDecimalType : std::false_type {};
 
 class ObjectExtensions {
 public:
@@ -37,7 +42,7 @@ public:
                       std::is_same_v<C, char8_t> || std::is_same_v<C, char16_t> || std::is_same_v<C, char32_t>) {
             return false;
         } else {
-            return std::is_arithmetic_v<C>;
+            return std::is_arithmetic_v<C> || IsDecimalType<C>::value;
         }
     }
 

@@ -29,8 +29,14 @@ enum class Colour { Red };
 struct Record {
     int x = 0;
 };
+struct Money {
+    long long units = 0;
+};
 
 }  // namespace
+
+template <>
+struct Zintar::IsDecimalType<Money> : std::true_type {};
 
 TEST_F(StringExtensionsTest, ToByteArrayUsesTheDefaultOrTheGivenEncoding) {
     // "café": the accented letter is one character, a question mark in ASCII.
@@ -110,6 +116,7 @@ TEST(ObjectExtensions, IsNumber) {
     EXPECT_TRUE(ObjectExtensions::IsNumber(std::optional<int>(4)));
     EXPECT_TRUE(ObjectExtensions::IsNumber(std::make_shared<double>(1)));
     EXPECT_TRUE(ObjectExtensions::IsNumber(std::any(7u)));
+    EXPECT_TRUE(ObjectExtensions::IsNumber(Money{}));
     EXPECT_FALSE(ObjectExtensions::IsNumber(true));
     EXPECT_FALSE(ObjectExtensions::IsNumber('a'));
     EXPECT_FALSE(ObjectExtensions::IsNumber(std::string("3")));
