@@ -1,0 +1,121 @@
+#pragma once
+// Base of every config model: a read-only cache of one config table's rows.
+// Lookups hand out copies; the cache reloads when the model sync names the table.
+//
+// Wiring: construct with the database and the signal (or default-construct and
+// let an injector fill them through Inject), then call Init() once.
+#include <algorithm>
+#include <concepts>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/db/IGameDB.h"
+#include "data/db/TypeName.h"
+#include "data/models/IConfigData.h"
+#include "data/models/SyncSignals.h"
+#include "devtools/core/Debugger.h"
+#include "foundation/logging/CoreLogger.h"
+
+namespace Zintar {
+
+// A config model seen without its record type (the config upload walks these).
+class IConfigModel {
+public:
+    virtual ~IConfigModel() = default;
+    virtual std::string GetTableName() const = 0;
+    // A copy of every cached row, in table order.
+    virtual std::vector<std::shared_ptr<const IConfigData>> GetAllConfigData() const = 0;
+};
+
+template <class T>
+concept ConfigRecordType = std::derived_from<T, IConfigData> && TableRecord<T> && std::copy_constructible<T>;
+
+template <ConfigRecordType T>
+class ConfigModel : public IConfigModel {
+public:
+    static constexpr int _maxLogItems = 25;
+
+    ConfigModel() = default;
+    ConfigModel(std::shared_ptr<IGameDB> gameDB, std::shared_ptr<SyncConfigsSignal> syncConfigsSignal)
+        : _gameDB(std::move(gameDB)), syncConfigsSignal(std::move(syncConfigsSignal)) {}
+    ConfigModel(const ConfigModel&) = delete;
+    ConfigModel& operator=(const ConfigModel&) = delete;
+    ~ConfigModel() override {
+        if (syncConfigsSignal && listenerId_ != 0) syncConfigsSignal->RemoveListener(listenerId_);
+    }
+
+    template <class Injector>
+    void Inject(Injector& in) {
+        in.Into(_gameDB);
+        in.Into(syncConfigsSignal);
+    }
+    void PostConstruct() { Init(); }
+
+    // Once, after the dependencies are in place.
+    void Init() {
+        Debugger::Assert(_gameDB != nullptr && syncConfigsSignal != nullptr,
+                         PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
+        Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
+        _class = PlainTypeName(typeid(*this));
+        _loggerModule = CoreLogger::RegisterModule(_class);
+        Load();
+        listenerId_ = syncConfigsSignal->AddListener([this](const NamesSignal::Names& names) { OnConfigSync(names); });
+    }
+
+    bool Load() {
+        _configs.clear();
+        _configs = _gameDB->LoadConfig<T>();
+        LogLoaded();
+        return true;
+    }
+
+    void OnConfigSync(const std::vector<std::string>& affectedTables) {
+        const std::string table = T{}.GetTableName();
+        if (std::find(affectedTables.begin(), affectedTables.end(), table) != affectedTables.end()) Load();
+    }
+
+    std::vector<T> GetAllConfigs() const { return _configs; }
+
+    // A copy of the first row with exactly this id; an id no row has fails the
+    // assertion (logged as an error and thrown to the caller).
+    T GetConfig(const std::string& id) const {
+        for (const auto& config : _configs)
+            if (config.GetId() == id) return config;
+        Debugger::Assert(false, _class + ".GetConfig(id) - Request for config data with illegal id: " + id);
+        return T{};
+    }
+
+    std::string GetTableName() const override { return T{}.GetTableName(); }
+    std::vector<std::shared_ptr<const IConfigData>> GetAllConfigData() const override {
+        std::vector<std::shared_ptr<const IConfigData>> rows;
+        rows.reserve(_configs.size());
+        for (const auto& config : _configs) rows.push_back(std::make_shared<T>(config));
+        return rows;
+    }
+
+protected:
+    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<SyncConfigsSignal> syncConfigsSignal;
+    std::string _class;
+    int _loggerModule = 0;
+    std::vector<T> _configs;
+
+private:
+    void LogLoaded() const {
+        // Built only when the line would be written: tables can be large.
+        if (!CoreLogger::Enabled || CoreLogger::GetThreshold(_loggerModule) > CoreLogger::Severity::Debug) return;
+        const std::size_t count = _configs.size();
+        std::string text = "LOAD CONFIG (" + _class + ") got " + std::to_string(count) + " configs:";
+        for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(_maxLogItems); ++i)
+            text += "\n" + _configs[i].ToLogString();
+        if (count > static_cast<std::size_t>(_maxLogItems))
+            text += "\n.... (Reached maximum items to display. Displayed " + std::to_string(_maxLogItems) +
+                    " items out of " + std::to_string(count) + ")";
+        CoreLogger::LogDebug(_loggerModule, text);
+    }
+
+    int listenerId_ = 0;
+};
+
+}  // namespace Zintar

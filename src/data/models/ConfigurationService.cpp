@@ -1,0 +1,21 @@
+#include "data/models/ConfigurationService.h"
+
+#include "foundation/logging/IConfigurationSource.h"
+
+namespace Zintar {
+
+void ConfigurationService::Init() { _connConfig = ConfigurationSource::GetConfiguration("connection"); }
+
+std::string ConfigurationService::GetConfigParam(const std::string& key) const {
+    if (!_connConfig || !_connConfig->is_object()) return NotAvailable;
+    auto it = _connConfig->find(key);
+    if (it == _connConfig->end()) return NotAvailable;
+    // The text form of the value, as configuration readers see it: strings
+    // unquoted, Booleans as "True"/"False", a JSON null as empty text.
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_boolean()) return it->get<bool>() ? "True" : "False";
+    if (it->is_null()) return {};
+    return it->dump();
+}
+
+}  // namespace Zintar

@@ -1,0 +1,131 @@
+#pragma once
+// Base of every player-state model: owns one row of `state` and keeps its
+// record in memory. Subclasses change `_data` in place and call Save, which
+// writes the whole record and marks the row Outdated for the next upload.
+//
+// Wiring: construct with the database and the signal (or default-construct and
+// let an injector fill them through Inject), then call Init() once.
+#include <algorithm>
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/db/IGameDB.h"
+#include "data/db/TypeName.h"
+#include "data/models/IStateData.h"
+#include "data/models/SyncSignals.h"
+#include "devtools/core/Debugger.h"
+#include "platform/engine/Debug.h"
+
+namespace Zintar {
+
+template <class T>
+concept StateRecordType = std::derived_from<T, IStateData> && StateRecord<T> && std::copy_constructible<T>;
+
+// The engine's default logger as models use it: each line tagged "<tag>: ".
+struct ModelLogger {
+    void Log(const std::string& tag, const std::string& message) const { engine::Debug::Log(tag + ": " + message); }
+    void LogWarning(const std::string& tag, const std::string& message) const {
+        engine::Debug::LogWarning(tag + ": " + message);
+    }
+    void LogError(const std::string& tag, const std::string& message) const {
+        engine::Debug::LogError(tag + ": " + message);
+    }
+};
+
+template <StateRecordType T>
+class StateModel {
+public:
+    StateModel() = default;
+    StateModel(std::shared_ptr<IGameDB> gameDB, std::shared_ptr<SyncStatesSignal> syncStateSignal)
+        : _gameDB(std::move(gameDB)), syncStateSignal(std::move(syncStateSignal)) {}
+    StateModel(const StateModel&) = delete;
+    StateModel& operator=(const StateModel&) = delete;
+    virtual ~StateModel() {
+        if (syncStateSignal && listenerId_ != 0) syncStateSignal->RemoveListener(listenerId_);
+    }
+
+    template <class Injector>
+    void Inject(Injector& in) {
+        in.Into(_gameDB);
+        in.Into(syncStateSignal);
+    }
+    void PostConstruct() { Init(); }
+
+    virtual void Init() {
+        Debugger::Assert(_gameDB != nullptr && syncStateSignal != nullptr,
+                         PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
+        Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
+        _class = PlainTypeName(typeid(*this));
+        logger.Log(_class, "Name is " + _class);
+        Load();
+        ValidateInit();
+        listenerId_ = syncStateSignal->AddListener([this](const NamesSignal::Names& names) { OnStateSync(names); });
+    }
+
+    bool Load() {
+        try {
+            RowRead read = RowRead::Failed;
+            _data = _gameDB->LoadState<T>(&read);
+            _rowMissing = read == RowRead::Missing;
+            if (_rowMissing) {
+                // The shipped file has a row for every state name; one that is gone
+                // starts from the defaults, and the next save puts the row back.
+                logger.LogError(_class, "state row \"" + T{}.GetStateName() +
+                                            "\" is missing; using default values until the next save inserts it");
+                _data = T{};
+            }
+            if (_data)
+                logger.Log(_class, "LOAD STATE (" + _class + ") " + _data->ToLogString());
+            else
+                logger.Log(_class, "Loaded empty data for : " + _class);
+            return true;
+        } catch (const std::exception& e) {
+            logger.LogError(_class, "Error in " + _class + ".Load: - " + e.what());
+            return false;
+        }
+    }
+
+    virtual bool ValidateInit() { return true; }
+
+    // Writes the whole record; false when there is no record or the write failed
+    // (the record in memory keeps the change either way).
+    bool Save() {
+        if (!_data) return false;
+        const std::string name = _data->GetStateName();
+        const std::string text = RecordText(*_data);
+        bool saved = false;
+        if (_rowMissing) saved = _gameDB->InsertState(name, text) || _gameDB->UpdateState(name, text);
+        else
+            saved = _gameDB->UpdateState(name, text);
+        if (saved) _rowMissing = false;
+        return saved;
+    }
+
+    void OnStateSync(const std::vector<std::string>& affectedStateIds) {
+        const std::string name = T{}.GetStateName();
+        if (std::find(affectedStateIds.begin(), affectedStateIds.end(), name) == affectedStateIds.end()) return;
+        Load();
+        PerformAfterSync();
+    }
+
+    virtual void PerformAfterSync() {}
+
+    // A copy of the record; none when the model has no record.
+    std::optional<T> GetState() const { return _data; }
+
+protected:
+    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<SyncStatesSignal> syncStateSignal;
+    std::string _class;
+    std::optional<T> _data;
+    ModelLogger logger;
+
+private:
+    bool _rowMissing = false;
+    int listenerId_ = 0;
+};
+
+}  // namespace Zintar
