@@ -9,7 +9,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "foundation/logging/CoreLogger.h"
 
 namespace {
 
@@ -17,10 +19,12 @@ class CleanEngineListener final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Engine::ResetForTests();
+        Zintar::CoreLogger::ResetForTests();
         engine::Debug::ResetForTests();
         engine::Time::ResetForTests();
         engine::Application::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
+        engine::Random::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
