@@ -224,6 +224,11 @@ JsonToken JsonTokenReader::ReadValueToken() {
         return _token;
     }
     if (c == '}' || c == ']' || c == ',' || c == ':') Fail(std::string("expected a value, found '") + c + "'", _pos);
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) {
+        static const char* hex = "0123456789abcdef";
+        Fail(std::string("unexpected byte 0x") + hex[byte >> 4] + hex[byte & 0xF], _pos);
+    }
     Fail(std::string("unexpected character '") + c + "'", _pos);
 }
 
