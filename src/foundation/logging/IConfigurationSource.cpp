@@ -9,7 +9,9 @@ std::shared_ptr<IConfigurationSource>& Installed() {
 }
 }  // namespace
 
-IConfigurationSource& ConfigurationSource::Current() { return *Installed(); }
+IConfigurationSource& ConfigurationSource::Current() {
+    return *Installed();
+}
 
 void ConfigurationSource::Install(std::shared_ptr<IConfigurationSource> source) {
     Installed() = source ? std::move(source) : std::make_shared<NullConfigurationSource>();
@@ -20,6 +22,8 @@ std::optional<nlohmann::json> ConfigurationSource::GetConfiguration(std::string_
     return source->GetConfiguration(id);
 }
 
-void ConfigurationSource::ResetForTests() { Install(nullptr); }
+void ConfigurationSource::ResetForTests() {
+    Install(nullptr);
+}
 
 }  // namespace Zintar

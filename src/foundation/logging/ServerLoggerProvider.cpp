@@ -31,7 +31,8 @@ std::string ToAscii(std::string_view text) {
         std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
         if (c >= 0xF5) length = 1;
         std::size_t n = 1;
-        while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+            ++n;
         out.push_back('?');
         i += n == length ? length : 1;
     }
@@ -40,7 +41,8 @@ std::string ToAscii(std::string_view text) {
 
 std::string LogLine(std::string_view prefix, std::string_view severity, std::string_view moduleName,
                     std::string_view message) {
-    return ToAscii(fmt::format("{}{}|{}|{}:{}\r\n", prefix, moduleName, severity, engine::Time::time(), message));
+    return ToAscii(
+        fmt::format("{}{}|{}|{}:{}\r\n", prefix, moduleName, severity, engine::Time::time(), message));
 }
 
 // A document entry as text: strings as they are, other values in their JSON form, nothing as "".
@@ -75,13 +77,27 @@ int EntryInt(const nlohmann::json& document, const char* key) {
 
 }  // namespace
 
-LogAction ServerLoggerProvider::LogTrace() { return BuildLogMethod("trace", passthrough, _oldLogTrace); }
-LogAction ServerLoggerProvider::LogInfo() { return BuildLogMethod("info", passthrough, _oldLogInfo); }
-LogAction ServerLoggerProvider::LogDebug() { return BuildLogMethod("debug", passthrough, _oldLogDebug); }
-LogAction ServerLoggerProvider::LogNotice() { return BuildLogMethod("notice", passthrough, _oldLogNotice); }
-LogAction ServerLoggerProvider::LogWarning() { return BuildLogMethod("warning", passthrough, _oldLogWarning); }
-LogAction ServerLoggerProvider::LogError() { return BuildLogMethod("error", passthrough, _oldLogError); }
-LogAction ServerLoggerProvider::LogCritical() { return BuildLogMethod("critical", passthrough, _oldLogCritical); }
+LogAction ServerLoggerProvider::LogTrace() {
+    return BuildLogMethod("trace", passthrough, _oldLogTrace);
+}
+LogAction ServerLoggerProvider::LogInfo() {
+    return BuildLogMethod("info", passthrough, _oldLogInfo);
+}
+LogAction ServerLoggerProvider::LogDebug() {
+    return BuildLogMethod("debug", passthrough, _oldLogDebug);
+}
+LogAction ServerLoggerProvider::LogNotice() {
+    return BuildLogMethod("notice", passthrough, _oldLogNotice);
+}
+LogAction ServerLoggerProvider::LogWarning() {
+    return BuildLogMethod("warning", passthrough, _oldLogWarning);
+}
+LogAction ServerLoggerProvider::LogError() {
+    return BuildLogMethod("error", passthrough, _oldLogError);
+}
+LogAction ServerLoggerProvider::LogCritical() {
+    return BuildLogMethod("critical", passthrough, _oldLogCritical);
+}
 
 LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool passthrough,
                                                LogAction fallback) const {
@@ -89,7 +105,7 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
     const std::string prefix = "+log|ZintarLog|";
     if (passthrough) {
         return [link = _link, prefix, severity, fallback = std::move(fallback)](std::string_view moduleName,
-                                                                               std::string_view message) {
+                                                                                std::string_view message) {
             if (link->socket) {
                 auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
                 if (result.error)
@@ -101,11 +117,14 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
     return [link = _link, prefix, severity](std::string_view moduleName, std::string_view message) {
         if (!link->socket) return;
         auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
-        if (result.error) engine::Debug::Log("ServerLoggerProvider: socket.Send fail 2 " + result.error->message);
+        if (result.error)
+            engine::Debug::Log("ServerLoggerProvider: socket.Send fail 2 " + result.error->message);
     };
 }
 
-bool ServerLoggerProvider::IsConnected() const { return _link->socket && _link->socket->IsConnected(); }
+bool ServerLoggerProvider::IsConnected() const {
+    return _link->socket && _link->socket->IsConnected();
+}
 
 bool ServerLoggerProvider::HasSavedServerAddress() const {
     return engine::PlayerPrefs::HasKey(IP_KEY) && engine::PlayerPrefs::HasKey(PORT_KEY) &&
@@ -150,9 +169,10 @@ void ServerLoggerProvider::Connect() {
         }
         if (error) {
             // No stack traces here: the failing call names where it broke.
-            CoreLogger::LogWarning(ModuleName, fmt::format("failed to create socket: {}, stack: {} - reverting to "
-                                                           "previous logger",
-                                                           error->message, "ServerLoggerProvider::Connect"));
+            CoreLogger::LogWarning(ModuleName,
+                                   fmt::format("failed to create socket: {}, stack: {} - reverting to "
+                                               "previous logger",
+                                               error->message, "ServerLoggerProvider::Connect"));
             DropSocket();
             return;
         }
@@ -162,7 +182,8 @@ void ServerLoggerProvider::Connect() {
             // An address that is not numeric IPv4 cannot be connected to: report it and stay unconnected.
             DropSocket();
             CoreLogger::LogWarning(ModuleName, "failed to connect to socket: invalid server address " +
-                                                   GetServerAddress().ToString() + " - reverting to previous logger");
+                                                   GetServerAddress().ToString() +
+                                                   " - reverting to previous logger");
             return;
         }
         CoreLogger::LogInfo(ModuleName, "server is in " + endPoint->ToString());
@@ -181,7 +202,8 @@ void ServerLoggerProvider::Connect() {
     } catch (const std::exception& e) {
         // Never let the sink's set-up break its caller: report and keep passing lines on.
         DropSocket();
-        if (_oldLogWarning) _oldLogWarning(ModuleName, std::string("failed to connect to socket: ") + e.what());
+        if (_oldLogWarning)
+            _oldLogWarning(ModuleName, std::string("failed to connect to socket: ") + e.what());
     }
 }
 
@@ -225,6 +247,8 @@ void ServerLoggerProvider::OnCreate() {
     Connect();
 }
 
-void ServerLoggerProvider::OnApplicationQuit() { DropSocket(); }
+void ServerLoggerProvider::OnApplicationQuit() {
+    DropSocket();
+}
 
 }  // namespace Zintar

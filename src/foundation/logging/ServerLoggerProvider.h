@@ -81,7 +81,8 @@ private:
 
     std::shared_ptr<Link> _link = std::make_shared<Link>();
     std::shared_ptr<CoreLogger::ILoggerProvider> _oldProvider;
-    LogAction _oldLogTrace, _oldLogInfo, _oldLogDebug, _oldLogNotice, _oldLogWarning, _oldLogError, _oldLogCritical;
+    LogAction _oldLogTrace, _oldLogInfo, _oldLogDebug, _oldLogNotice, _oldLogWarning, _oldLogError,
+        _oldLogCritical;
 };
 
 }  // namespace Zintar

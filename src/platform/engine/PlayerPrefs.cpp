@@ -34,8 +34,8 @@ void SetAside(const std::filesystem::path& path, std::string_view why) {
     aside += ".unreadable";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    Debug::LogError(fmt::format("PlayerPrefs: {} ({}); starting empty, the file was kept as {}", path.string(), why,
-                                ec ? path.string() : aside.string()));
+    Debug::LogError(fmt::format("PlayerPrefs: {} ({}); starting empty, the file was kept as {}",
+                                path.string(), why, ec ? path.string() : aside.string()));
 }
 
 Store& Loaded() {
@@ -70,7 +70,9 @@ const nlohmann::json* Find(std::string_view key) {
 
 }  // namespace
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     const auto* v = Find(key);
@@ -92,7 +94,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v->get<std::string>();
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Loaded().values[std::string(key)] = value; }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Loaded().values[std::string(key)] = value;
+}
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     // JSON has no NaN or infinity; storing one would make the file unreadable.
@@ -105,9 +109,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Loaded().values[std::string(key)] = std::string(value);
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) { Loaded().values.erase(std::string(key)); }
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Loaded().values.erase(std::string(key));
+}
 
-void PlayerPrefs::DeleteAll() { Loaded().values = nlohmann::json::object(); }
+void PlayerPrefs::DeleteAll() {
+    Loaded().values = nlohmann::json::object();
+}
 
 bool PlayerPrefs::Save() {
     auto& s = Loaded();
@@ -142,8 +150,12 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-std::filesystem::path PlayerPrefs::FilePath() { return Loaded().path; }
+std::filesystem::path PlayerPrefs::FilePath() {
+    return Loaded().path;
+}
 
-void PlayerPrefs::ResetForTests() { S() = Store{}; }
+void PlayerPrefs::ResetForTests() {
+    S() = Store{};
+}
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,12 +18,14 @@ namespace {
 SocketError SystemError(int code, std::string_view what) {
     return {code, fmt::format("{}: {}", what, std::system_category().message(code))};
 }
-SocketError NotOpen(std::string_view what) { return {0, fmt::format("{}: the socket is not open", what)}; }
+SocketError NotOpen(std::string_view what) {
+    return {0, fmt::format("{}: the socket is not open", what)};
+}
 }  // namespace
 
 std::string IPv4EndPoint::ToString() const {
-    return fmt::format("{}.{}.{}.{}:{}", (address >> 24) & 0xff, (address >> 16) & 0xff, (address >> 8) & 0xff,
-                       address & 0xff, port);
+    return fmt::format("{}.{}.{}.{}:{}", (address >> 24) & 0xff, (address >> 16) & 0xff,
+                       (address >> 8) & 0xff, address & 0xff, port);
 }
 
 std::optional<IPv4EndPoint> IPv4EndPoint::Parse(std::string_view ip, int port) {
@@ -35,7 +37,9 @@ std::optional<IPv4EndPoint> IPv4EndPoint::Parse(std::string_view ip, int port) {
     return IPv4EndPoint{ntohl(parsed.s_addr), static_cast<std::uint16_t>(port)};
 }
 
-TcpClient::~TcpClient() { Close(); }
+TcpClient::~TcpClient() {
+    Close();
+}
 
 TcpClient::TcpClient(TcpClient&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), connected_(std::exchange(other.connected_, false)) {}
@@ -59,7 +63,8 @@ std::optional<SocketError> TcpClient::Create() {
 
 std::optional<SocketError> TcpClient::SetSendTimeout(int milliseconds) {
     if (fd_ < 0) return NotOpen("send time-out");
-    if (milliseconds < 0) return SocketError{EINVAL, fmt::format("send time-out {} ms is negative", milliseconds)};
+    if (milliseconds < 0)
+        return SocketError{EINVAL, fmt::format("send time-out {} ms is negative", milliseconds)};
     sendTimeoutMs_ = milliseconds;
     return std::nullopt;
 }
@@ -101,7 +106,8 @@ SendResult TcpClient::Send(std::string_view bytes) {
         if (code == EAGAIN || code == EWOULDBLOCK) {
             int wait = -1;
             if (sendTimeoutMs_ > 0) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 wait = left > 0 ? static_cast<int>(left) : 0;
             }
             pollfd p{fd_, POLLOUT, 0};

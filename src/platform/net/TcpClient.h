@@ -29,7 +29,7 @@ struct SocketError {
 };
 
 struct SendResult {
-    std::size_t sent = 0;               // bytes handed to the socket, also when an error stopped the send
+    std::size_t sent = 0;              // bytes handed to the socket, also when an error stopped the send
     std::optional<SocketError> error;  // set when the send did not complete
     bool ok() const { return !error; }
 };

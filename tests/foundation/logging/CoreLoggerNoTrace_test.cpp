@@ -20,7 +20,9 @@ int evaluations = 0;
 
 // Detects whether CoreLogger declares LogTrace in this translation unit.
 template <typename T>
-concept HasTrace = requires { T::LogTrace(std::string_view{}); };
+concept HasTrace = requires {
+    T::LogTrace(std::string_view{});
+};
 }  // namespace
 
 static_assert(!HasTrace<CoreLogger>, "Trace operations must not exist without LOG_TRACE");

@@ -39,11 +39,14 @@ struct SeverityRow {
 
 const std::vector<SeverityRow>& Rows() {
     static const std::vector<SeverityRow> rows = {
-        {"Info", CoreLogger::Severity::Info, true, [](std::string_view m, std::string_view s) { CoreLogger::LogInfo(m, s); },
-         [](int i, std::string_view s) { CoreLogger::LogInfo(i, s); }, [](std::string_view s) { CoreLogger::LogInfo(s); }},
+        {"Info", CoreLogger::Severity::Info, true,
+         [](std::string_view m, std::string_view s) { CoreLogger::LogInfo(m, s); },
+         [](int i, std::string_view s) { CoreLogger::LogInfo(i, s); },
+         [](std::string_view s) { CoreLogger::LogInfo(s); }},
         {"Debug", CoreLogger::Severity::Debug, true,
          [](std::string_view m, std::string_view s) { CoreLogger::LogDebug(m, s); },
-         [](int i, std::string_view s) { CoreLogger::LogDebug(i, s); }, [](std::string_view s) { CoreLogger::LogDebug(s); }},
+         [](int i, std::string_view s) { CoreLogger::LogDebug(i, s); },
+         [](std::string_view s) { CoreLogger::LogDebug(s); }},
         {"Notice", CoreLogger::Severity::Notice, false,
          [](std::string_view m, std::string_view s) { CoreLogger::LogNotice(m, s); },
          [](int i, std::string_view s) { CoreLogger::LogNotice(i, s); },
@@ -54,7 +57,8 @@ const std::vector<SeverityRow>& Rows() {
          [](std::string_view s) { CoreLogger::LogWarning(s); }},
         {"Error", CoreLogger::Severity::Error, false,
          [](std::string_view m, std::string_view s) { CoreLogger::LogError(m, s); },
-         [](int i, std::string_view s) { CoreLogger::LogError(i, s); }, [](std::string_view s) { CoreLogger::LogError(s); }},
+         [](int i, std::string_view s) { CoreLogger::LogError(i, s); },
+         [](std::string_view s) { CoreLogger::LogError(s); }},
         {"Critical", CoreLogger::Severity::Critical, false,
          [](std::string_view m, std::string_view s) { CoreLogger::LogCritical(m, s); },
          [](int i, std::string_view s) { CoreLogger::LogCritical(i, s); },
@@ -96,7 +100,8 @@ TEST_F(CoreLoggerTest, EachSeverityPassesAtItsOwnValueAndIsDroppedJustAboveInEve
         recorder->Clear();
         row.byName("Mod", "n");
         row.byIndex(mod, "i");
-        EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{{row.name, "Mod", "n"}, {row.name, "Mod", "i"}}));
+        EXPECT_EQ(recorder->Lines(),
+                  (std::vector<RecordedLine>{{row.name, "Mod", "n"}, {row.name, "Mod", "i"}}));
 
         CoreLogger::SetThreshold(mod, row.value + 1);
         CoreLogger::SetThreshold(row.value);  // Default looser: must not let "Mod" through
@@ -108,7 +113,8 @@ TEST_F(CoreLoggerTest, EachSeverityPassesAtItsOwnValueAndIsDroppedJustAboveInEve
         // Default form and unregistered names filter with the Default module.
         row.byDefault("d");
         row.byName("Ghost", "g");
-        EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{{row.name, "Default", "d"}, {row.name, "Ghost", "g"}}));
+        EXPECT_EQ(recorder->Lines(),
+                  (std::vector<RecordedLine>{{row.name, "Default", "d"}, {row.name, "Ghost", "g"}}));
         CoreLogger::SetThreshold(row.value + 1);
         recorder->Clear();
         row.byDefault("d");
@@ -157,9 +163,8 @@ TEST_F(CoreLoggerTest, GeneralLogRoutesBySeverityBand) {
         int severity;
         const char* output;
     };
-    const Case cases[] = {{100, "Debug"},    {200, "Debug"},    {400, "Debug"}, {499, "Debug"},
-                          {500, "Warning"},  {599, "Warning"},  {600, "Error"}, {700, "Error"},
-                          {1000, "Error"}};
+    const Case cases[] = {{100, "Debug"},   {200, "Debug"}, {400, "Debug"}, {499, "Debug"}, {500, "Warning"},
+                          {599, "Warning"}, {600, "Error"}, {700, "Error"}, {1000, "Error"}};
     CoreLogger::Enabled = true;
     const int scene = LoggerModules::SceneManager();
     for (const auto& c : cases) {
@@ -167,8 +172,8 @@ TEST_F(CoreLoggerTest, GeneralLogRoutesBySeverityBand) {
         recorder->Clear();
         CoreLogger::Log(c.severity, "SceneManager", "n");
         CoreLogger::Log(c.severity, scene, "i");
-        EXPECT_EQ(recorder->Lines(),
-                  (std::vector<RecordedLine>{{c.output, "SceneManager", "n"}, {c.output, "SceneManager", "i"}}));
+        EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{{c.output, "SceneManager", "n"},
+                                                                {c.output, "SceneManager", "i"}}));
     }
 }
 
@@ -197,8 +202,9 @@ TEST_F(CoreLoggerTest, ByIndexOutputLooksUpTheModuleNameAtCallTime) {
     CoreLogger::LogWarning(b, "1");
     CoreLogger::LogWarning(a, "2");
     CoreLogger::LogWarning(0, "3");
-    EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{
-                                     {"Warning", "Beta", "1"}, {"Warning", "Alpha", "2"}, {"Warning", "Default", "3"}}));
+    EXPECT_EQ(recorder->Lines(),
+              (std::vector<RecordedLine>{
+                  {"Warning", "Beta", "1"}, {"Warning", "Alpha", "2"}, {"Warning", "Default", "3"}}));
 }
 
 TEST_F(CoreLoggerTest, IndexNeverReturnedFailsLoudly) {
@@ -215,7 +221,8 @@ TEST_F(CoreLoggerTest, RegisteringLogsTheNewIndexAndRegisteringAgainReturnsItSil
     CoreLogger::Enabled = true;
     const int tasks = CoreLogger::RegisterModule("Tasks");
     EXPECT_EQ(tasks, 1);
-    EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{{"Debug", "Logger", "module Tasks registered as 1"}}));
+    EXPECT_EQ(recorder->Lines(),
+              (std::vector<RecordedLine>{{"Debug", "Logger", "module Tasks registered as 1"}}));
     CoreLogger::SetThreshold(tasks, 600);
     recorder->Clear();
     EXPECT_EQ(CoreLogger::RegisterModule("Tasks"), tasks);
@@ -271,8 +278,9 @@ TEST_F(CoreLoggerTest, FullTableWarnsReturnsDefaultAndAddsNothing) {
     EXPECT_TRUE(recorder->Lines().empty());
 
     EXPECT_EQ(CoreLogger::RegisterModule("extra"), 0);
-    EXPECT_EQ(recorder->Lines(), (std::vector<RecordedLine>{
-                                     {"Warning", "Logger", "unable to register module extra - too many modules already!"}}));
+    EXPECT_EQ(recorder->Lines(),
+              (std::vector<RecordedLine>{
+                  {"Warning", "Logger", "unable to register module extra - too many modules already!"}}));
     EXPECT_EQ(CoreLogger::ModuleCount(), 100);
 
     // With the table full, a new name falls back to the Default module.
@@ -321,9 +329,9 @@ TEST(CoreLoggerSeverity, ParseSeverityIsExactAndCaseSensitive) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"Trace", 100},   {"Info", 200},    {"Debug", 300},     {"Notice", 400},
-                          {"Warning", 500}, {"Error", 600},   {"Critical", 700},  {"warning", 100},
-                          {"WARNING", 100}, {"", 100},        {" Warning", 100},  {"Warning ", 100},
+    const Case cases[] = {{"Trace", 100},   {"Info", 200},  {"Debug", 300},    {"Notice", 400},
+                          {"Warning", 500}, {"Error", 600}, {"Critical", 700}, {"warning", 100},
+                          {"WARNING", 100}, {"", 100},      {" Warning", 100}, {"Warning ", 100},
                           {"Fatal", 100},   {"500", 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -359,7 +367,8 @@ void ApplyLoggerDocument(const ConfigEntries& entries) {
     for (const auto& name : CoreLogger::Modules()) names.push_back(name);
     for (const auto& name : names) CoreLogger::SetThreshold(name, base);
     CoreLogger::SetThreshold(base);
-    for (const auto& [key, value] : entries) CoreLogger::SetThreshold(key, CoreLogger::Severity::ParseSeverity(value));
+    for (const auto& [key, value] : entries)
+        CoreLogger::SetThreshold(key, CoreLogger::Severity::ParseSeverity(value));
 }
 }  // namespace
 
@@ -458,7 +467,8 @@ TEST_F(CoreLoggerTest, ConsoleLinesHaveEighteenBlanksAndTheSeverityChannel) {
         SCOPED_TRACE(c.severity);
         engine::LogCapture capture;
         (console.*c.output)()("Tasks", "x");
-        const std::string expected = std::string("12.5:") + c.severity + ":" + std::string(18, ' ') + "Tasks:x";
+        const std::string expected =
+            std::string("12.5:") + c.severity + ":" + std::string(18, ' ') + "Tasks:x";
         ASSERT_EQ(capture.Entries().size(), 1u);
         EXPECT_EQ(capture.Entries()[0].channel, c.channel);
         EXPECT_EQ(capture.Entries()[0].text, expected);
@@ -495,9 +505,9 @@ TEST(StringLoggingExtensions, TagsWrapTheText) {
 }
 
 TEST(StringLoggingExtensions, ColourNamesFollowTheEnumerationValues) {
-    const char* names[] = {"aqua",  "black",  "blue",  "brown",  "cyan",   "darkblue", "fuchsia",
-                           "green", "grey",   "lightblue", "lime", "magenta", "maroon", "navy",
-                           "olive", "purple", "red",   "silver", "teal",   "white",    "yellow"};
+    const char* names[] = {"aqua",  "black",  "blue",      "brown",  "cyan",    "darkblue", "fuchsia",
+                           "green", "grey",   "lightblue", "lime",   "magenta", "maroon",   "navy",
+                           "olive", "purple", "red",       "silver", "teal",    "white",    "yellow"};
     for (int i = 0; i < 21; ++i) {
         EXPECT_STREQ(StringLoggingExtensions::ColorName(static_cast<Colors>(i)), names[i]);
     }

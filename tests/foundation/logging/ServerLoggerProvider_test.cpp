@@ -61,7 +61,7 @@ protected:
     ServerLoggerProvider* CreateSink(int port, bool passthrough = true, int sendTimeout = 1000) {
         auto* object = engine::SceneObject::Create("LogSink");
         return object->AddComponent<ServerLoggerProvider>(ServerAddress{"127.0.0.1", port}, passthrough,
-                                                           sendTimeout);
+                                                          sendTimeout);
     }
     // The sink on an inactive object: not created yet, so nothing connects.
     ServerLoggerProvider* UncreatedSink(ServerAddress defaultServer = {"127.0.0.1", 28777}) {
@@ -103,7 +103,8 @@ TEST_F(ServerLoggerProviderTest, RegistersEveryModuleInIndexOrderThenSendsProvid
     EXPECT_EQ(sink->oldProvider(), previous);
     EXPECT_TRUE(sink->sceneObject().isPersistent());
     // With pass-through the replaced provider's Debug output got the line too, past the filters.
-    EXPECT_EQ(previous->Lines(), (std::vector<RecordedLine>{{"Debug", "ServerLoggerProvider", "provider set"}}));
+    EXPECT_EQ(previous->Lines(),
+              (std::vector<RecordedLine>{{"Debug", "ServerLoggerProvider", "provider set"}}));
 }
 
 TEST_F(ServerLoggerProviderTest, LogLinesCarryModuleSeverityWordTimeAndMessage) {
@@ -143,8 +144,9 @@ TEST_F(ServerLoggerProviderTest, MessagesGoOutUnchangedExceptNonAsciiBecomesQues
     CoreLogger::LogError("M", "two\r\nlines | {0}");
     CoreLogger::LogError("Mödule", "h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80 bad\xFF!");
     // The line break inside the message arrives as it was, so the server sees it as two lines.
-    EXPECT_EQ(server.ReadLines(3), (std::vector<std::string>{"+log|ZintarLog|M|error|0:two", "lines | {0}",
-                                                             "+log|ZintarLog|M?dule|error|0:h?llo ? ? bad?!"}));
+    EXPECT_EQ(server.ReadLines(3),
+              (std::vector<std::string>{"+log|ZintarLog|M|error|0:two", "lines | {0}",
+                                        "+log|ZintarLog|M?dule|error|0:h?llo ? ? bad?!"}));
     // The replaced provider gets the text as it was.
     EXPECT_EQ(previous->Lines().back(),
               (RecordedLine{"Error", "Mödule", "h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80 bad\xFF!"}));
@@ -154,7 +156,8 @@ TEST_F(ServerLoggerProviderTest, RegistrationOfANonAsciiModuleNameIsAscii) {
     CoreLogger::RegisterModule("Sc\xC3\xA8ne");
     CreateSink(server.Port());
     ASSERT_TRUE(server.Accept());
-    EXPECT_EQ(server.ReadLines(2), (std::vector<std::string>{"+node|Default|ZintarLog", "+node|Sc?ne|ZintarLog"}));
+    EXPECT_EQ(server.ReadLines(2),
+              (std::vector<std::string>{"+node|Default|ZintarLog", "+node|Sc?ne|ZintarLog"}));
 }
 
 TEST_F(ServerLoggerProviderTest, PassthroughSendsAndPassesEveryLine) {
@@ -164,8 +167,8 @@ TEST_F(ServerLoggerProviderTest, PassthroughSendsAndPassesEveryLine) {
     previous->Clear();
     CoreLogger::LogWarning("A", "1");
     CoreLogger::LogError("B", "2");
-    EXPECT_EQ(server.ReadLines(2), (std::vector<std::string>{"+log|ZintarLog|A|warning|0:1",
-                                                             "+log|ZintarLog|B|error|0:2"}));
+    EXPECT_EQ(server.ReadLines(2),
+              (std::vector<std::string>{"+log|ZintarLog|A|warning|0:1", "+log|ZintarLog|B|error|0:2"}));
     EXPECT_EQ(previous->Lines(), (std::vector<RecordedLine>{{"Warning", "A", "1"}, {"Error", "B", "2"}}));
 }
 
@@ -225,10 +228,11 @@ TEST_F(ServerLoggerProviderTest, LinesLoggedWhileConnectingFailToSendAndStillPas
     // met the unconnected socket.
     EXPECT_EQ(capture.Count("ServerLoggerProvider: socket.Send fail 1 "), 2u);
     const std::string where = "server is in 127.0.0.1:" + std::to_string(server.Port());
-    EXPECT_EQ(previous->Lines(), (std::vector<RecordedLine>{{"Debug", "ServerLoggerProvider", "creating socket..."},
-                                                            {"Info", "ServerLoggerProvider", "socket created"},
-                                                            {"Info", "ServerLoggerProvider", where},
-                                                            {"Debug", "ServerLoggerProvider", "provider set"}}));
+    EXPECT_EQ(previous->Lines(),
+              (std::vector<RecordedLine>{{"Debug", "ServerLoggerProvider", "creating socket..."},
+                                         {"Info", "ServerLoggerProvider", "socket created"},
+                                         {"Info", "ServerLoggerProvider", where},
+                                         {"Debug", "ServerLoggerProvider", "provider set"}}));
     auto expected = Registrations();
     expected.push_back("+log|ZintarLog|ServerLoggerProvider|debug|0:provider set");
     EXPECT_EQ(server.ReadLines(expected.size()), expected);
@@ -255,10 +259,10 @@ TEST_F(ServerLoggerProviderTest, AddressThatDoesNotParseIsReportedAndNothingIsHe
         EXPECT_NO_THROW(sink = CreateSink(server.Port()));
         ASSERT_NE(sink, nullptr);
         EXPECT_FALSE(sink->IsConnected());
-        EXPECT_EQ(previous->Lines(), (std::vector<RecordedLine>{
-                                         {"Warning", "ServerLoggerProvider",
-                                          "failed to connect to socket: invalid server address " + c.shown +
-                                              " - reverting to previous logger"}}));
+        EXPECT_EQ(previous->Lines(),
+                  (std::vector<RecordedLine>{{"Warning", "ServerLoggerProvider",
+                                              "failed to connect to socket: invalid server address " +
+                                                  c.shown + " - reverting to previous logger"}}));
         EXPECT_FALSE(capture.Contains("socket.Send fail"));
         CoreLogger::LogError("A", "passed on");
         EXPECT_EQ(previous->Lines().back(), (RecordedLine{"Error", "A", "passed on"}));
@@ -297,7 +301,8 @@ TEST_F(ServerLoggerProviderTest, FailedLineSendIsReportedOnTheEngineLogAndTheSoc
         ++sent;
     }
     ASSERT_EQ(capture.Count("ServerLoggerProvider: socket.Send fail 1 "), 1u);
-    EXPECT_EQ(capture.Lines(engine::LogChannel::Message).size(), 1u);  // an ordinary message, not a logger line
+    EXPECT_EQ(capture.Lines(engine::LogChannel::Message).size(),
+              1u);  // an ordinary message, not a logger line
     EXPECT_EQ(previous->Lines().size(), static_cast<std::size_t>(sent));  // every line still passed on
     // The socket stays in place: the next line tries again and fails again.
     CoreLogger::LogError("A", "again");
@@ -418,7 +423,8 @@ TEST(ConfigurationSource, DefaultFindsNothingAndAnInstalledSourceServes) {
     auto source = std::make_shared<MapConfiguration>();
     source->documents["logger"] = {{"Default", "Warning"}};
     Zintar::ConfigurationSource::Install(source);
-    EXPECT_EQ(Zintar::ConfigurationSource::GetConfiguration("logger"), (nlohmann::json{{"Default", "Warning"}}));
+    EXPECT_EQ(Zintar::ConfigurationSource::GetConfiguration("logger"),
+              (nlohmann::json{{"Default", "Warning"}}));
     EXPECT_FALSE(Zintar::ConfigurationSource::GetConfiguration("serverLogger"));
     Zintar::ConfigurationSource::Install(nullptr);
     EXPECT_FALSE(Zintar::ConfigurationSource::GetConfiguration("logger"));

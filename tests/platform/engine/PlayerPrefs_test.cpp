@@ -18,7 +18,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 }  // namespace
 
 TEST(PlayerPrefs, TypedValuesWithDefaults) {
@@ -89,9 +91,11 @@ TEST(PlayerPrefs, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
     PlayerPrefs::SetInt("b", 2);
     ASSERT_TRUE(PlayerPrefs::Save());
     std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"PlayerPrefs.json"});
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(folder / "PlayerPrefs.json")), nlohmann::json({{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(folder / "PlayerPrefs.json")),
+              nlohmann::json({{"a", 1}, {"b", 2}}));
 }
 
 TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndReported) {
@@ -109,7 +113,8 @@ TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndReported) {
 
 TEST(PlayerPrefs, ValuesOfOtherKindsInTheFileAreIgnored) {
     const auto folder = engine::Application::persistentDataPath();
-    WriteFile(folder / "PlayerPrefs.json", R"({"n": 5, "f": 0.5, "s": "x", "b": true, "o": {}, "big": 99999999999})");
+    WriteFile(folder / "PlayerPrefs.json",
+              R"({"n": 5, "f": 0.5, "s": "x", "b": true, "o": {}, "big": 99999999999})");
     EXPECT_EQ(PlayerPrefs::GetInt("n"), 5);
     EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.5f);
     EXPECT_EQ(PlayerPrefs::GetString("s"), "x");

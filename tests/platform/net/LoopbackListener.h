@@ -70,7 +70,8 @@ public:
         }
         std::vector<std::string> lines;
         std::size_t start = 0;
-        for (std::size_t pos; lines.size() < count && (pos = buffer_.find("\r\n", start)) != std::string::npos;
+        for (std::size_t pos;
+             lines.size() < count && (pos = buffer_.find("\r\n", start)) != std::string::npos;
              start = pos + 2)
             lines.push_back(buffer_.substr(start, pos - start));
         buffer_.erase(0, start);
@@ -105,7 +106,9 @@ public:
 private:
     std::size_t CompleteLines() const {
         std::size_t n = 0;
-        for (std::size_t pos = buffer_.find("\r\n"); pos != std::string::npos; pos = buffer_.find("\r\n", pos + 2)) ++n;
+        for (std::size_t pos = buffer_.find("\r\n"); pos != std::string::npos;
+             pos = buffer_.find("\r\n", pos + 2))
+            ++n;
         return n;
     }
     bool ReadSome(std::chrono::milliseconds wait) {

@@ -16,10 +16,10 @@ TEST(IPv4EndPoint, ParsesOnlyNumericDottedQuadsAndValidPorts) {
         bool valid;
     };
     const Case cases[] = {
-        {"127.0.0.1", 28777, true}, {"0.0.0.0", 1, true},      {"255.255.255.255", 65535, true},
-        {"", 28777, false},         {"localhost", 80, false},  {"127.1", 80, false},
-        {"256.0.0.1", 80, false},   {"1.2.3.4.5", 80, false},  {" 127.0.0.1", 80, false},
-        {"127.0.0.1 ", 80, false},  {"::1", 80, false},        {"127.0.0.1", 0, false},
+        {"127.0.0.1", 28777, true}, {"0.0.0.0", 1, true},        {"255.255.255.255", 65535, true},
+        {"", 28777, false},         {"localhost", 80, false},    {"127.1", 80, false},
+        {"256.0.0.1", 80, false},   {"1.2.3.4.5", 80, false},    {" 127.0.0.1", 80, false},
+        {"127.0.0.1 ", 80, false},  {"::1", 80, false},          {"127.0.0.1", 0, false},
         {"127.0.0.1", -1, false},   {"127.0.0.1", 65536, false},
     };
     for (const auto& c : cases) {
