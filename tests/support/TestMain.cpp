@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StreamingAssets.h"
 #include "platform/engine/Time.h"
 #include "foundation/logging/CoreLogger.h"
 
@@ -25,6 +26,7 @@ public:
         engine::Application::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Random::ResetForTests();
+        engine::StreamingAssets::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }

@@ -17,11 +17,17 @@ namespace {
 
 enum Slot { kTrace, kInfo, kDebug, kNotice, kWarning, kError, kCritical, kSlotCount };
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct LoggerState {
     std::array<CoreLogger::Module, CoreLogger::MaxModules> modules;
     int count = 0;
     // Name index; names never registered resolve to the Default module (slot 0).
-    std::unordered_map<std::string, int> namesToModules;
+    // Transparent lookup, so logging by name does not build a string per line.
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> namesToModules;
     std::shared_ptr<CoreLogger::ILoggerProvider> provider;
     std::array<LogAction, kSlotCount> byName;
     // Bumped on every reset so cached module indices know to register again.
@@ -50,7 +56,11 @@ LoggerState& NewState(int generation) {
 
 void InstallProvider(LoggerState& s, std::shared_ptr<CoreLogger::ILoggerProvider> provider) {
     s.provider = std::move(provider);
-    if (!s.provider) return;
+    if (!s.provider) {
+        // No provider: lines go nowhere rather than to the outputs of the one replaced.
+        s.byName.fill(nullptr);
+        return;
+    }
     // The provider's outputs are read once, here.
     s.byName[kTrace] = s.provider->LogTrace();
     s.byName[kInfo] = s.provider->LogInfo();
@@ -70,7 +80,7 @@ const CoreLogger::Module& ModuleAt(int index) {
 
 int ThresholdOfName(std::string_view name) {
     auto& s = State();
-    auto it = s.namesToModules.find(std::string(name));
+    auto it = s.namesToModules.find(name);
     return s.modules[it == s.namesToModules.end() ? 0 : static_cast<std::size_t>(it->second)].Threshold;
 }
 
@@ -164,7 +174,8 @@ int CoreLogger::RegisterModule(std::string_view name) {
         LogWarning("Logger", fmt::format("unable to register module {} - too many modules already!", name));
         return 0;
     }
-    LogDebug("Logger", fmt::format("module {} registered as {}", name, s.count));
+    if (Passes(kDebug, ThresholdOfName("Logger")))
+        LogDebug("Logger", fmt::format("module {} registered as {}", name, s.count));
     const int index = s.count;
     s.modules[static_cast<std::size_t>(index)] = {std::string(name), s.modules[0].Threshold};
     s.namesToModules[std::string(name)] = index;
