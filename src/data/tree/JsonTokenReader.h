@@ -17,7 +17,10 @@ enum class JsonToken { None, Null, ObjectStart, PropertyName, ObjectEnd, ArraySt
 
 class JsonTokenReader {
 public:
-    explicit JsonTokenReader(std::string_view text) : _text(text) {}
+    // A leading UTF-8 byte-order mark (editors write one into text files) is skipped.
+    explicit JsonTokenReader(std::string_view text) : _text(text) {
+        if (_text.starts_with("\xEF\xBB\xBF")) _pos = 3;
+    }
 
     // Reads the next token; None at the end of the text. Throws ParseError.
     JsonToken Next();

@@ -119,6 +119,12 @@ TEST(Parse, TextsWithoutAValueGiveNoElement) {
     }
 }
 
+TEST(Parse, ALeadingByteOrderMarkIsSkipped) {
+    EXPECT_EQ(DataElement::Parse("\xEF\xBB\xBF{\"a\": 1}")->GetInt("a"), 1);
+    EXPECT_EQ(DataElement::Parse("\xEF\xBB\xBF"), nullptr);
+    EXPECT_THROW(DataElement::Parse("[\xEF\xBB\xBF" "1]"), ParseError) << "only at the start";
+}
+
 TEST(Parse, ScalarsAtTheTop) {
     EXPECT_EQ(DataElement::Parse("true")->DataType(), DataType::Boolean);
     EXPECT_EQ(DataElement::Parse("false")->To<bool>(), false);
