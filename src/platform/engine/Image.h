@@ -1,0 +1,33 @@
+#pragma once
+// The UI image: a sprite with a tint, optionally drawn partly filled.
+#include <memory>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Sprite.h"
+
+namespace engine {
+
+class Image final : public CopyableComponent<Image> {
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    // Which way a radial fill runs.
+    bool fillClockwise = true;
+    int fillOrigin = 0;
+
+    // The filled part, 0..1.
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1]; NaN is taken as 0.
+    void SetFillAmount(float amount);
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace engine
