@@ -1,0 +1,14 @@
+#pragma once
+// The social network where none is configured: never logged in; each call
+// writes one debug line under the module "NullSocialNetworkProvider".
+#include "social/interfaces/ISocialNetworkService.h"
+
+namespace Zintar {
+
+class NullSocialNetworkProvider final : public ISocialNetworkService {
+public:
+    void Init() override;
+    bool IsLoggedIn() const override { return false; }
+};
+
+}  // namespace Zintar
