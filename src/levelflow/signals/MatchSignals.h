@@ -1,0 +1,18 @@
+#pragma once
+// Signals of the match state.
+#include <memory>
+
+#include "platform/ioc/Signal.h"
+
+namespace Zintar {
+
+class MatchStateData;
+
+// A copy of the new match record.
+struct MatchStartSignal final : ioc::Signal<std::shared_ptr<MatchStateData>> {};
+struct MatchEndSignal final : ioc::Signal<> {};
+// The match score held before the change.
+struct MatchScoreUpdatedSignal final : ioc::Signal<int> {};
+struct MatchRestoreSignal final : ioc::Signal<std::shared_ptr<MatchStateData>> {};
+
+}  // namespace Zintar
