@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/engine/Graphics.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 
 namespace engine {
 
-Camera::Camera(const Camera& other) : CopyableComponent<Camera>(other) { CopyFrom(other); }
+Camera::Camera(const Camera& other) : CopyableComponent<Camera>(other) {
+    CopyFrom(other);
+}
 
 Camera* Camera::main() {
     for (SceneObject* o : AllSceneObjects()) {
@@ -33,9 +35,15 @@ void Camera::CopyFrom(const Camera& other) {
     targetTexture = other.targetTexture;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const float halfHeight =
@@ -66,8 +74,9 @@ void Camera::Render() {
     image->Record(rendered);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         // Each receiver's result feeds the next; the last one writes the target.
-        auto out = i + 1 == receivers.size() ? targetTexture
-                                             : std::make_shared<RenderTexture>(pixelWidth(), pixelHeight(), 24);
+        auto out = i + 1 == receivers.size()
+                       ? targetTexture
+                       : std::make_shared<RenderTexture>(pixelWidth(), pixelHeight(), 24);
         receivers[i]->OnRenderImage(image, out);
         image = out;
     }

@@ -28,6 +28,8 @@ void Graphics::Blit(std::shared_ptr<const Texture> source, const std::shared_ptr
     target.Record({"", std::move(source), std::move(material)});
 }
 
-void Graphics::ResetForTests() { ScreenImage().reset(); }
+void Graphics::ResetForTests() {
+    ScreenImage().reset();
+}
 
 }  // namespace engine

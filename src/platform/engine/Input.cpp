@@ -34,7 +34,9 @@ std::int64_t ChangeFrame() {
 }
 
 // Whether the frame of a change is the one being read (or still to come).
-bool IsChangeFrame(std::int64_t frame) { return frame >= 0 && Time::frameCount() <= frame; }
+bool IsChangeFrame(std::int64_t frame) {
+    return frame >= 0 && Time::frameCount() <= frame;
+}
 
 Button& ButtonAt(int button) {
     if (button < 0 || button >= 3) throw std::out_of_range("no mouse button " + std::to_string(button));
@@ -56,7 +58,9 @@ std::vector<Touch> Input::touches() {
     return later;
 }
 
-int Input::touchCount() { return static_cast<int>(touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto current = touches();
@@ -66,7 +70,9 @@ Touch Input::GetTouch(int index) {
     return current[static_cast<std::size_t>(index)];
 }
 
-bool Input::GetMouseButton(int button) { return ButtonAt(button).held; }
+bool Input::GetMouseButton(int button) {
+    return ButtonAt(button).held;
+}
 
 bool Input::GetMouseButtonDown(int button) {
     const Button& b = ButtonAt(button);
@@ -78,7 +84,9 @@ bool Input::GetMouseButtonUp(int button) {
     return !b.held && IsChangeFrame(b.changedFrame);
 }
 
-Vector3 Input::mousePosition() { return State().mousePosition; }
+Vector3 Input::mousePosition() {
+    return State().mousePosition;
+}
 
 void Input::SetTouches(std::vector<Touch> touches) {
     auto& s = State();
@@ -93,8 +101,12 @@ void Input::SetMouseButton(int button, bool pressed) {
     b.changedFrame = ChangeFrame();
 }
 
-void Input::SetMousePosition(Vector3 position) { State().mousePosition = position; }
+void Input::SetMousePosition(Vector3 position) {
+    State().mousePosition = position;
+}
 
-void Input::ResetForTests() { State() = {}; }
+void Input::ResetForTests() {
+    State() = {};
+}
 
 }  // namespace engine

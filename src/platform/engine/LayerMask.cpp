@@ -49,13 +49,16 @@ std::int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (layer < 0 || layer >= LayerCount) throw std::out_of_range("there is no layer " + std::to_string(layer));
+    if (layer < 0 || layer >= LayerCount)
+        throw std::out_of_range("there is no layer " + std::to_string(layer));
     const int holder = NameToLayer(name);
     if (holder >= 0 && holder != layer)
         throw std::invalid_argument("layer " + std::to_string(holder) + " is already named '" + name + "'");
     Layers()[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-void LayerMask::ResetForTests() { Layers() = BuiltIn(); }
+void LayerMask::ResetForTests() {
+    Layers() = BuiltIn();
+}
 
 }  // namespace engine

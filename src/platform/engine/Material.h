@@ -18,7 +18,9 @@ public:
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }
     // 0 for a parameter never set.
     float GetFloat(const std::string& name) const;
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+        textures_[name] = std::move(texture);
+    }
     // None for a parameter never set.
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     // Whether a float or texture parameter of that name has been set.

@@ -32,7 +32,9 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
     transform().SetLocalPosition({local.x, local.y, transform().localPosition().z});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);

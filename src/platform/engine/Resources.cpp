@@ -46,7 +46,9 @@ void Resources::AddTemplate(std::string path, std::string name, Builder build) {
     entries.insert_or_assign(std::move(path), Entry{std::move(name), std::move(build), {}});
 }
 
-bool Resources::Contains(std::string_view path) { return State().entries.contains(path); }
+bool Resources::Contains(std::string_view path) {
+    return State().entries.contains(path);
+}
 
 SceneObject* Resources::LoadTemplate(std::string_view path) {
     auto& entries = State().entries;
@@ -58,7 +60,8 @@ SceneObject* Resources::LoadTemplate(std::string_view path) {
     try {
         entry.build(*root);
     } catch (const std::exception& e) {
-        Debug::LogError("Resources: the template '" + std::string(path) + "' could not be built: " + e.what());
+        Debug::LogError("Resources: the template '" + std::string(path) +
+                        "' could not be built: " + e.what());
         DestroyImmediate(root);
         return nullptr;
     }

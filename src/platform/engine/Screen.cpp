@@ -18,14 +18,21 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
 
 void Screen::SetResolution(int width, int height) {
-    if (width <= 0 || height <= 0) throw std::invalid_argument("Screen::SetResolution: the size must be positive");
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("Screen::SetResolution: the size must be positive");
     State() = {width, height};
 }
 
-void Screen::ResetForTests() { State() = {}; }
+void Screen::ResetForTests() {
+    State() = {};
+}
 
 }  // namespace engine

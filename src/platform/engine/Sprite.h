@@ -12,7 +12,8 @@ namespace engine {
 // A named picture cut from a texture (the whole texture unless a region is given).
 class Sprite {
 public:
-    Sprite(std::string name, std::shared_ptr<Texture> texture) : name_(std::move(name)), texture_(std::move(texture)) {}
+    Sprite(std::string name, std::shared_ptr<Texture> texture)
+        : name_(std::move(name)), texture_(std::move(texture)) {}
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 

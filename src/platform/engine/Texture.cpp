@@ -16,11 +16,14 @@ Texture2D::Texture2D(int width, int height)
 
 std::size_t Texture2D::Index(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height())
-        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the texture");
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is outside the texture");
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return pixels_[Index(x, y)]; }
+Color Texture2D::GetPixel(int x, int y) const {
+    return pixels_[Index(x, y)];
+}
 
 void Texture2D::SetPixel(int x, int y, Color color) {
     pixels_[Index(x, y)] = color;

@@ -34,7 +34,9 @@ struct Vector2 {
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 // The engine's default text of a vector: "(1.00, 2.00)" and "(1.00, 2.00, 3.00)",
 // two decimals, invariant culture.
