@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A named picture cut from a texture (the whole texture unless a region is given).
+// A named picture taken from a texture.
 class Sprite {
 public:
     Sprite(std::string name, std::shared_ptr<Texture> texture)
