@@ -1,0 +1,295 @@
+#include "platform/engine/ResourceFiles.h"
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+// Deepest nesting of children a template description may have.
+constexpr int MaxTemplateDepth = 64;
+
+std::map<std::string, ComponentTypes::Factory, std::less<>>& Factories() {
+    static std::map<std::string, ComponentTypes::Factory, std::less<>> factories;
+    return factories;
+}
+
+std::string LastName(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// --- template descriptions ---
+
+struct ComponentEntry {
+    std::string type;
+    bool enabled = true;
+    nlohmann::json settings = nlohmann::json::object();
+};
+
+struct ObjectEntry {
+    std::string name;
+    bool active = true;
+    std::vector<ComponentEntry> components;
+    std::vector<ObjectEntry> children;
+};
+
+[[noreturn]] void Malformed(const std::string& path, const std::string& where, const std::string& what) {
+    throw TemplateError("template '" + path + "', " + where + ": " + what);
+}
+
+ComponentEntry ReadComponent(const std::string& path, const nlohmann::json& c, const std::string& where) {
+    if (!c.is_object()) Malformed(path, where, "a component must be a JSON object");
+    ComponentEntry entry;
+    bool typed = false;
+    for (const auto& [key, value] : c.items()) {
+        if (key == "type") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                Malformed(path, where, "\"type\" must be a non-empty string");
+            entry.type = value.get<std::string>();
+            typed = true;
+        } else if (key == "enabled") {
+            if (!value.is_boolean()) Malformed(path, where, "\"enabled\" must be true or false");
+            entry.enabled = value.get<bool>();
+        } else if (key == "settings") {
+            if (!value.is_object()) Malformed(path, where, "\"settings\" must be an object");
+            entry.settings = value;
+        } else {
+            Malformed(path, where, "unknown key \"" + key + "\"");
+        }
+    }
+    if (!typed) Malformed(path, where, "a component needs a \"type\"");
+    return entry;
+}
+
+ObjectEntry ReadObject(const std::string& path, const nlohmann::json& j, const std::string& where,
+                       std::string defaultName, int depth) {
+    if (depth > MaxTemplateDepth) Malformed(path, where, "nested deeper than " + std::to_string(MaxTemplateDepth));
+    if (!j.is_object()) Malformed(path, where, "an object description must be a JSON object");
+    ObjectEntry entry;
+    entry.name = std::move(defaultName);
+    for (const auto& [key, value] : j.items()) {
+        if (key == "name") {
+            if (!value.is_string()) Malformed(path, where, "\"name\" must be a string");
+            entry.name = value.get<std::string>();
+        } else if (key == "active") {
+            if (!value.is_boolean()) Malformed(path, where, "\"active\" must be true or false");
+            entry.active = value.get<bool>();
+        } else if (key == "components") {
+            if (!value.is_array()) Malformed(path, where, "\"components\" must be an array");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                entry.components.push_back(
+                    ReadComponent(path, value[i], where + ".components[" + std::to_string(i) + "]"));
+        } else if (key == "children") {
+            if (!value.is_array()) Malformed(path, where, "\"children\" must be an array");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                entry.children.push_back(ReadObject(path, value[i], where + ".children[" + std::to_string(i) + "]",
+                                                    "New Game Object", depth + 1));
+        } else {
+            Malformed(path, where, "unknown key \"" + key + "\"");
+        }
+    }
+    return entry;
+}
+
+void AddComponents(const std::string& path, SceneObject& object, const std::vector<ComponentEntry>& components) {
+    for (const auto& entry : components) {
+        if (!ComponentTypes::IsRegistered(entry.type)) {
+            Debug::LogError("template '" + path + "': the component type '" + entry.type + "' is not registered; '" +
+                            object.name() + "' is built without it");
+            continue;
+        }
+        std::shared_ptr<Component> component;
+        std::vector<std::string> unread;
+        try {
+            ComponentSettings settings(entry.type, entry.settings);
+            component = ComponentTypes::Create(entry.type, settings);
+            unread = settings.UnreadKeys();
+        } catch (const std::exception& e) {
+            Debug::LogError("template '" + path + "': " + entry.type + " on '" + object.name() +
+                            "' is left out: " + e.what());
+            continue;
+        }
+        if (!component) {
+            Debug::LogError("template '" + path + "': the factory of " + entry.type + " made nothing");
+            continue;
+        }
+        for (const auto& key : unread)
+            Debug::LogWarning("template '" + path + "': " + entry.type + " has no setting '" + key + "'; ignored");
+        object.AddComponent(component);
+        if (!entry.enabled) component->SetEnabled(false);
+    }
+}
+
+void BuildObject(const std::string& path, SceneObject& object, const ObjectEntry& entry) {
+    if (!entry.active) object.SetActive(false);
+    AddComponents(path, object, entry.components);
+    for (const auto& child : entry.children)
+        BuildObject(path, *SceneObject::Create(child.name, &object.transform()), child);
+}
+
+// --- files ---
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool Checked(std::string_view path) {
+    std::string reason;
+    if (ResourceFiles::IsValidPath(path, &reason)) return true;
+    Debug::LogError("Resources: refused the path '" + std::string(path) + "': " + reason);
+    return false;
+}
+
+// The file for the (checked) path with the suffix, when it exists inside the
+// resources folder; a symbolic link that leads outside is refused.
+std::optional<std::filesystem::path> ResourceFile(std::string_view path, std::string_view suffix) {
+    const auto root = ResourceFiles::Root();
+    auto file = root / (std::string(path) + std::string(suffix));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const auto realRoot = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return std::nullopt;
+    const auto realFile = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const auto relative = realFile.lexically_relative(realRoot);
+    if (relative.empty() || *relative.begin() == "..") {
+        Debug::LogError("Resources: '" + std::string(path) + "' leads outside the resources folder; refused");
+        return std::nullopt;
+    }
+    return file;
+}
+
+}  // namespace
+
+// --- ComponentSettings ---
+
+ComponentSettings::ComponentSettings(std::string typeName, nlohmann::json values)
+    : typeName_(std::move(typeName)), values_(std::move(values)) {
+    if (values_.is_null()) values_ = nlohmann::json::object();
+    if (!values_.is_object()) throw TemplateError("the settings of " + typeName_ + " must be an object");
+}
+
+const nlohmann::json* ComponentSettings::Find(std::string_view key) const {
+    auto it = values_.find(std::string(key));
+    if (it == values_.end()) return nullptr;
+    read_.insert(std::string(key));
+    return &*it;
+}
+
+bool ComponentSettings::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+std::vector<std::string> ComponentSettings::UnreadKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_.items())
+        if (!read_.contains(key)) keys.push_back(key);
+    return keys;
+}
+
+void ComponentSettings::Refuse(std::string_view key, const nlohmann::json& value) const {
+    throw TemplateError("the setting '" + std::string(key) + "' of " + typeName_ + " cannot take " + value.dump());
+}
+
+// --- ComponentTypes ---
+
+void ComponentTypes::Register(std::string name, Factory factory) {
+    if (name.empty()) throw std::invalid_argument("ComponentTypes::Register: empty name");
+    if (!factory) throw std::invalid_argument("ComponentTypes::Register: no factory for " + name);
+    Factories()[std::move(name)] = std::move(factory);
+}
+
+bool ComponentTypes::IsRegistered(std::string_view name) { return Factories().find(name) != Factories().end(); }
+
+std::shared_ptr<Component> ComponentTypes::Create(std::string_view name, const ComponentSettings& settings) {
+    auto it = Factories().find(name);
+    if (it == Factories().end()) return nullptr;
+    // A copy: the factory may register types itself.
+    auto factory = it->second;
+    return factory(settings);
+}
+
+void ComponentTypes::ResetForTests() { Factories().clear(); }
+
+// --- ResourceFiles ---
+
+std::filesystem::path ResourceFiles::Root() { return Application::contentPath() / "resources"; }
+
+bool ResourceFiles::IsValidPath(std::string_view path, std::string* reason) {
+    auto refuse = [&](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (path.empty()) return refuse("the path is empty");
+    if (path.front() == '/') return refuse("absolute paths are not resource paths");
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refuse("the path holds a control character");
+        if (c == '\\') return refuse("'\\' is not a path separator here");
+        if (c == ':') return refuse("':' is not allowed in a resource path");
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty()) return refuse("the path has an empty name");
+        if (part == "." || part == "..") return refuse("'.' and '..' are not allowed in a resource path");
+        start = end + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<const TextAsset> ResourceFiles::LoadText(std::string_view path) {
+    if (!Checked(path)) return nullptr;
+    for (std::string_view suffix : {".json", ".txt"}) {
+        auto file = ResourceFile(path, suffix);
+        if (!file) continue;
+        auto text = ReadFile(*file);
+        if (!text) {
+            Debug::LogError("Resources: cannot read " + file->string());
+            return nullptr;
+        }
+        return std::make_shared<const TextAsset>(std::string(path), std::move(*text));
+    }
+    return nullptr;
+}
+
+void ResourceFiles::AddTemplate(std::string path, const nlohmann::json& description) {
+    if (!IsValidPath(path)) throw TemplateError("template '" + path + "': not a resource path");
+    auto root = std::make_shared<const ObjectEntry>(ReadObject(path, description, "root", LastName(path), 0));
+    std::string name = root->name;
+    Resources::AddTemplate(path, std::move(name),
+                           [path, root](SceneObject& object) { BuildObject(path, object, *root); });
+}
+
+SceneObject* ResourceFiles::LoadTemplate(std::string_view path) {
+    if (!Checked(path)) return nullptr;
+    if (!Resources::Contains(path)) {
+        auto file = ResourceFile(path, ".template.json");
+        if (!file) return nullptr;
+        auto text = ReadFile(*file);
+        if (!text) {
+            Debug::LogError("Resources: cannot read " + file->string());
+            return nullptr;
+        }
+        try {
+            AddTemplate(std::string(path), nlohmann::json::parse(*text));
+        } catch (const std::exception& e) {
+            Debug::LogError("Resources: the template '" + std::string(path) + "' cannot be loaded: " + e.what());
+            return nullptr;
+        }
+    }
+    return Resources::LoadTemplate(path);
+}
+
+}  // namespace engine
