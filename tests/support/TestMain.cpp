@@ -10,9 +10,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/StreamingAssets.h"
 #include "platform/engine/Time.h"
 #include "foundation/logging/CoreLogger.h"
+#include "platform/net/HttpClient.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ class CleanEngineListener final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Engine::ResetForTests();
+        engine::SceneManager::ResetForTests();
+        net::HttpClient::ResetForTests();
         Zintar::CoreLogger::ResetForTests();
         engine::Debug::ResetForTests();
         engine::Time::ResetForTests();
