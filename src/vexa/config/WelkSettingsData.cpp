@@ -1,7 +1,7 @@
 #include "vexa/config/WelkSettingsData.h"
 
 #include "foundation/logging/CoreLogger.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/ResourceFiles.h"
 
 namespace Zintar {
 
@@ -23,7 +23,7 @@ WelkSettingsData& WelkSettingsData::Instance() {
     SettingsHolder& holder = Holder();
     if (WelkSettingsData* asset = holder.asset.Get()) return *asset;
     if (holder.defaults) return *holder.defaults;
-    if (auto* found = engine::Resources::Load<WelkSettingsData>(ResourceName)) {
+    if (auto* found = engine::ResourceFiles::Load<WelkSettingsData>(ResourceName)) {
         holder.asset = found;
         return *found;
     }

@@ -1,0 +1,13 @@
+#include "kernel/ioc/GameContext.h"
+
+#include "kernel/ioc/ContextBindings.h"
+#include "kernel/ioc/GameRoot.h"
+#include "kernel/ioc/KernelAccess.h"
+
+namespace Zintar {
+
+GameContext::GameContext(GameRoot& view) : BaseContext(view), _container(KernelAccess::Kernel()) { StartIoc(); }
+
+void GameContext::StartIoc() { GameContextBindings::Apply(*this); }
+
+}  // namespace Zintar
