@@ -26,6 +26,7 @@
 #include "kernel/ioc/FrameworkSignals.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Logger.h"
+#include "platform/ioc/InjectionBinder.h"
 #include "platform/ioc/View.h"
 
 namespace Zintar {

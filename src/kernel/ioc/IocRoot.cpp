@@ -20,14 +20,13 @@ engine::Routine NothingToInitialise() { co_return; }
 
 }  // namespace
 
-IocRoot::IocRoot() : loggerModule_(CoreLogger::RegisterModule("IocRoot")) {}
+IocRoot::IocRoot() = default;
 
 IocRoot::IocRoot(const IocRoot& other)
     : CopyableComponent(other),
       requiresContext(other.requiresContext),
       registeredWithContext(other.registeredWithContext),
-      autoRegisterWithContext(other.autoRegisterWithContext),
-      loggerModule_(other.loggerModule_) {}
+      autoRegisterWithContext(other.autoRegisterWithContext) {}
 
 IocRoot::~IocRoot() = default;
 
@@ -41,7 +40,7 @@ std::shared_ptr<ITask> IocRoot::GetInitializer(IModuleContainer& moduleContainer
 }
 
 void IocRoot::StartModule() {
-    CoreLogger::LogDebug(loggerModule_, "StartModule");
+    CoreLogger::LogDebug(CoreLogger::RegisterModule("IocRoot"), "StartModule");
     // The contexts are filled once per process; a second start would bind every row twice.
     Debugger::Assert(mainContext_ == nullptr, "IocRoot.StartModule - the contexts exist already");
 

@@ -69,7 +69,6 @@ private:
     std::shared_ptr<Zintar::MainContext> mainContext_;
     engine::Ref<Zintar::GameRoot> gameRoot_;
     IModuleContainer* moduleContainer_ = nullptr;
-    int loggerModule_ = 0;
 };
 
 }  // namespace Zintar
