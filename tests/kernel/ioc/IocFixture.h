@@ -21,6 +21,7 @@
 #include "kernel/ioc/startup/StartupBindings.h"
 #include "kernel/tasks/KernelTaskFactory.h"
 #include "kernel/tasks/RoutineFactory.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -42,6 +43,7 @@ inline void ResetIocStatics() {
     engine::SceneManager::ResetForTests();
     RoutineFactory::ResetForTests();
     KernelTaskFactory::ResetForTests();
+    engine::BuildInfo::ResetForTests();
 }
 
 class IocTest : public zintar::testing::GameDbTest {

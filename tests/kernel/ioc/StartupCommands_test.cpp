@@ -55,16 +55,17 @@ struct CanvasCase {
     const char* server;
     const char* serverDev;
     bool debugEnabled;
+    bool debugBuild;
     bool created;
 };
 
 TEST_F(StartupCommandsTest, TheDebugCanvasRule) {
-    // Test builds are debug builds: the settings switch alone also creates it.
     const std::vector<CanvasCase> cases{
-        {"no connection document: both addresses read N/A", false, "", "", false, true},
-        {"the development server", true, "https://dev", "https://dev", false, true},
-        {"another server, debug switch off", true, "https://live", "https://dev", false, false},
-        {"another server, debug switch on", true, "https://live", "https://dev", true, true},
+        {"no connection document: both addresses read N/A", false, "", "", false, false, true},
+        {"the development server", true, "https://dev", "https://dev", false, false, true},
+        {"another server, debug switch off", true, "https://live", "https://dev", false, true, false},
+        {"another server, debug switch on, debug build", true, "https://live", "https://dev", true, true, true},
+        {"another server, debug switch on, release build", true, "https://live", "https://dev", true, false, false},
     };
     for (const CanvasCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +76,7 @@ TEST_F(StartupCommandsTest, TheDebugCanvasRule) {
         IocTest::SetUp();
         if (c.hasConnection) UseConnection({{"server", c.server}, {"serverDev", c.serverDev}});
         WelkSettingsData::Instance().IsDebugEnabled(c.debugEnabled);
+        engine::BuildInfo::SetDebugBuild(c.debugBuild);
         AddDebugCanvasTemplate();
         RunStartUp();
         engine::SceneObject* canvas = DebugCanvas();

@@ -4,6 +4,7 @@
 #include "kernel/ioc/IocRoot.h"
 #include "kernel/ioc/KernelAccess.h"
 #include "kernel/ioc/MainContext.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ResourceFiles.h"
@@ -12,19 +13,6 @@
 #include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar {
-
-namespace {
-
-// Debug builds: the build type, or the desktop editor, which always counts as one.
-bool IsDebugBuild() {
-#ifdef NDEBUG
-    return engine::Application::isEditor();
-#else
-    return true;
-#endif
-}
-
-}  // namespace
 
 void InitCommand::Inject(ioc::Injector& in) {
     GameCommand::Inject(in);
@@ -66,7 +54,7 @@ void InitCommand::UpdateLaunchCount() {
 
 void InitCommand::InstantiateDebug() {
     const bool devServer = configurationService->GetServerUrl() == configurationService->GetConfigParam("serverDev");
-    if (!devServer && !(IsDebugBuild() && WelkSettingsData::Instance().IsDebugEnabled())) return;
+    if (!devServer && !(engine::BuildInfo::isDebugBuild() && WelkSettingsData::Instance().IsDebugEnabled())) return;
     engine::SceneObject* canvasTemplate = engine::ResourceFiles::LoadTemplate(DebugCanvasPath);
     if (canvasTemplate == nullptr) {
         // The developer tools are missing from this build; the start-up goes on without them.
