@@ -9,6 +9,11 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Graphics.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StreamingAssets.h"
@@ -31,6 +36,11 @@ public:
         engine::PlayerPrefs::ResetForTests();
         engine::Random::ResetForTests();
         engine::StreamingAssets::ResetForTests();
+        engine::Input::ResetForTests();
+        engine::Screen::ResetForTests();
+        engine::Graphics::ResetForTests();
+        engine::LayerMask::ResetForTests();
+        engine::Resources::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
