@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "IocFixture.h"
+#include <nlohmann/json.hpp>
+
+#include "data/db/NullGameDB.h"
 #include "devtools/core/Debugger.h"
+#include "kernel/ioc/IocComponentTypes.h"
+#include "kernel/modules/GameDbInitializer.h"
+#include "platform/engine/ResourceFiles.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneObject.h"
@@ -129,6 +135,47 @@ TEST_F(IocRootTest, WithoutAnInstalledTableTheModuleStartFailsLoudly) {
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "no binding table is installed"));
     EXPECT_EQ(Root()->MainContext(), nullptr);
     EXPECT_FALSE(kernel->IocServicesInitDone());
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(IocRootTest, WithoutAGivenDatabaseTheMainContextServesTheKernelModulesOne) {
+    StartupBindings::Install();
+    engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+        root.AddComponent<ObjectPool>();
+        root.AddComponent<GameDbInitializer>()->loadingStage = -1;
+        root.AddComponent<IocRoot>();
+        root.AddComponent<GameApplication>();
+    });
+    RunStartUp();
+    auto initializer = kernel->ModuleContainer().Get<GameDbInitializer>();
+    ASSERT_NE(initializer, nullptr);
+    ASSERT_NE(initializer->GameDB(), nullptr);
+    EXPECT_EQ(MainBinder().GetInstance<IGameDB>(), std::static_pointer_cast<IGameDB>(initializer->GameDB()));
+}
+
+TEST_F(IocRootTest, WithoutAnyDatabaseTheStartUpRunsOnAnEmptyOneAndSaysSo) {
+    StartupBindings::Install();
+    engine::LogCapture log;
+    RunStartUp();
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "there is no game database"));
+    EXPECT_NE(std::dynamic_pointer_cast<NullGameDB>(MainBinder().GetInstance<IGameDB>()), nullptr);
+}
+
+TEST(IocComponentTypesTest, TemplateDescriptionsCanNameTheRoot) {
+    engine::ComponentTypes::ResetForTests();
+    RegisterIocComponentTypes();
+    auto made = engine::ComponentTypes::Create(
+        "IocRoot", engine::ComponentSettings("IocRoot", nlohmann::json{{"autoRegisterWithContext", true}}));
+    auto* root = dynamic_cast<IocRoot*>(made.get());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->autoRegisterWithContext);
+    EXPECT_FALSE(root->requiresContext);
+    engine::ComponentTypes::ResetForTests();
 }
 
 }  // namespace

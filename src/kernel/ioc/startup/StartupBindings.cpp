@@ -19,6 +19,7 @@
 #include "kernel/ioc/startup/SetupVexaCommand.h"
 #include "kernel/ioc/startup/StartCommand.h"
 #include "kernel/ioc/startup/StartSceneCommand.h"
+#include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/IInjector.h"
@@ -118,9 +119,15 @@ void StartupBindings::BindServices(MainContext& context) { Plain<ConfigurationSe
 void StartupBindings::BindModels(MainContext& context, const Options& options) {
     auto& in = context.injectionBinder();
     Plain<SyncConfigsSignal>(in);
-    std::shared_ptr<IGameDB> gameDB = options.gameDB ? options.gameDB() : nullptr;
+    std::shared_ptr<IGameDB> gameDB;
+    if (options.gameDB) {
+        gameDB = options.gameDB();
+    } else if (IGameApplication* kernel = context._container) {
+        if (auto initializer = kernel->ModuleContainer().Get<GameDbInitializer>()) gameDB = initializer->GameDB();
+    }
     if (!gameDB) {
-        engine::Debug::LogError("MainContext - no game database is given; the config models stay empty");
+        engine::Debug::LogError("MainContext - there is no game database (no GameDbInitializer module); "
+                                "the config models stay empty");
         gameDB = std::make_shared<NullGameDB>();
     }
     in.Bind<IGameDB>().ToValue(std::move(gameDB)).CrossContext();

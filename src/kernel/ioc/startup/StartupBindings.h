@@ -21,8 +21,9 @@ class GameContext;
 class StartupBindings {
 public:
     struct Options {
-        // The game database the main context hands out; none given: an empty
-        // NullGameDB, with an error in the log.
+        // The game database the main context hands out; none given: the
+        // database of the kernel's GameDbInitializer module, else an empty
+        // NullGameDB with an error in the log.
         std::function<std::shared_ptr<IGameDB>()> gameDB;
     };
 
