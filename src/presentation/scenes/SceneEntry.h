@@ -1,0 +1,23 @@
+#pragma once
+// Base of scene entries that are components: Done reads _done, which the
+// subclass sets when its work is over.
+#include "platform/engine/Component.h"
+#include "presentation/scenes/ISceneEntry.h"
+
+namespace Zintar::SceneManager {
+
+class SceneEntry : public engine::CopyableComponent<SceneEntry>, public ISceneEntry {
+public:
+    SceneEntry() = default;
+    // A copy starts over: not done, not active.
+    SceneEntry(const SceneEntry& other) : engine::CopyableComponent<SceneEntry>(other) {}
+
+    bool Done() const override { return _done; }
+
+protected:
+    bool _done = false;
+    // Reserved for subclasses.
+    bool _active = false;
+};
+
+}  // namespace Zintar::SceneManager

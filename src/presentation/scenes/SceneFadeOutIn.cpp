@@ -1,0 +1,34 @@
+#include "presentation/scenes/SceneFadeOutIn.h"
+
+#include "platform/engine/Screen.h"
+
+namespace Zintar::SceneManager {
+
+SceneFadeOutIn::SceneFadeOutIn(const SceneFadeOutIn& other)
+    : engine::CopyableComponent<SceneFadeOutIn, SceneTransition>(other),
+      fadeColor(other.fadeColor),
+      fadeIn(other.fadeIn),
+      fadeOut(other.fadeOut) {}
+
+void SceneFadeOutIn::OnStart() {
+    // Its pixels are never written: the drawn colour is the initial pixel tinted by fadeColor.
+    _texture = std::make_shared<engine::Texture2D>(1, 1);
+    _rect = {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+float SceneFadeOutIn::Alpha() const {
+    if (!fadeOut && _stage == Stage::Out) return 1;
+    if (!fadeIn && _stage == Stage::In) return 1;
+    return _progress;
+}
+
+void SceneFadeOutIn::OnGUI() {
+    if (!_texture) return;
+    const engine::Color previous = engine::GUI::color();
+    engine::GUI::SetDepth(0);
+    engine::GUI::SetColor(engine::Color(fadeColor.r, fadeColor.g, fadeColor.b, Alpha()));
+    engine::GUI::DrawTexture(_rect, _texture);
+    engine::GUI::SetColor(previous);
+}
+
+}  // namespace Zintar::SceneManager

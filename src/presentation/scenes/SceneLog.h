@@ -1,0 +1,46 @@
+#pragma once
+// What the scene framework's classes share: its log lines (the logger module
+// "SceneManager"), the kernel's routine factory and readable type names.
+#include <string>
+#include <string_view>
+
+#include "foundation/logging/CoreLogger.h"
+#include "kernel/tasks/IRoutineFactory.h"
+#include "platform/engine/TextFormat.h"
+
+namespace Zintar {
+class IGameApplication;
+}
+
+namespace Zintar::SceneManager::SceneLog {
+
+template <class... Args>
+void Info(std::string_view format, const Args&... args) {
+    CoreLogger::LogInfo(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+}
+template <class... Args>
+void Debug(std::string_view format, const Args&... args) {
+    CoreLogger::LogDebug(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+}
+template <class... Args>
+void Notice(std::string_view format, const Args&... args) {
+    CoreLogger::LogNotice(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+}
+template <class... Args>
+void Warning(std::string_view format, const Args&... args) {
+    CoreLogger::LogWarning(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+}
+template <class... Args>
+void Error(std::string_view format, const Args&... args) {
+    CoreLogger::LogError(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+}
+
+// The kernel; none before it exists.
+IGameApplication* Kernel();
+// The kernel's routine factory, whose routines outlive every scene; the
+// shared routine factory (which also survives scene loads) when there is no kernel.
+IRoutineFactory& KernelRoutines();
+// A class name without its namespaces ("Zintar::SceneManager::SceneFadeOutIn" -> "SceneFadeOutIn").
+std::string SimpleName(std::string_view typeName);
+
+}  // namespace Zintar::SceneManager::SceneLog
