@@ -28,14 +28,14 @@ namespace {
 
 class StartupCommandsTest : public IocTest {
 protected:
-    zintar::testing::TempDir dataDir_{"zintar-data"};
 
-    // The framework configuration document "connection", as the kernel finds it among the shipped files.
-    void UseConnection(const nlohmann::json& connection) {
+    // Shipped files of the test's own, with the framework configuration
+    // document "connection" when one is given.
+    void UseContent(const nlohmann::json* connection) {
         content_ = std::make_unique<zintar::testing::TempDir>("zintar-content");
         const auto folder = content_->path() / "resources" / "Framework" / "Config";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "connection.json") << connection.dump();
+        if (connection) std::ofstream(folder / "connection.json") << connection->dump();
         engine::Application::SetContentPath(content_->path());
     }
     std::unique_ptr<zintar::testing::TempDir> content_;
@@ -71,10 +71,9 @@ TEST_F(StartupCommandsTest, TheDebugCanvasRule) {
         SCOPED_TRACE(c.name);
         engine::Engine::ResetForTests();
         ResetIocStatics();
-        engine::Application::ResetForTests();
-        engine::Application::SetPersistentDataPath(dataDir_.path());
         IocTest::SetUp();
-        if (c.hasConnection) UseConnection({{"server", c.server}, {"serverDev", c.serverDev}});
+        const nlohmann::json connection{{"server", c.server}, {"serverDev", c.serverDev}};
+        UseContent(c.hasConnection ? &connection : nullptr);
         WelkSettingsData::Instance().IsDebugEnabled(c.debugEnabled);
         engine::BuildInfo::SetDebugBuild(c.debugBuild);
         AddDebugCanvasTemplate();
