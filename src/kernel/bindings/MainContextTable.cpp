@@ -1,0 +1,230 @@
+#include "kernel/bindings/MainContextTable.h"
+
+#include <string>
+
+#include "data/gamestate/GameStateModel.h"
+#include "data/models/ConfigurationService.h"
+#include "data/models/GeneralParameterConfigModel.h"
+#include "data/models/SyncSignals.h"
+#include "economy/signals/CurrencySignals.h"
+#include "economy/signals/EnergySignals.h"
+#include "economy/signals/ItemSignals.h"
+#include "economy/signals/ProgressSignals.h"
+#include "economy/signals/RewardSignals.h"
+#include "economy/signals/StoreSignals.h"
+#include "kernel/app/AppLauncherService.h"
+#include "kernel/ioc/FrameworkSignals.h"
+#include "kernel/ioc/startup/ApplicationPauseCommand.h"
+#include "kernel/ioc/startup/FirstSceneLoadedCommand.h"
+#include "kernel/ioc/startup/InitCommand.h"
+#include "kernel/ioc/startup/InitDoneCommand.h"
+#include "kernel/ioc/startup/LoadBindingsCommand.h"
+#include "kernel/ioc/startup/SetupVexaCommand.h"
+#include "kernel/ioc/startup/StartCommand.h"
+#include "kernel/ioc/startup/StartSceneCommand.h"
+#include "kernel/tasks/RoutineRunner.h"
+#include "levelflow/signals/MatchSignals.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Logger.h"
+#include "platform/ioc/IInjector.h"
+#include "presentation/sceneevents/SceneManagerEvents.h"
+#include "presentation/signals/ExampleSignals.h"
+#include "presentation/signals/ModalSignals.h"
+#include "presentation/signals/SceneSignals.h"
+#include "presentation/signals/SoundSignals.h"
+#include "server/interfaces/ConnectionHandler.h"
+#include "server/signals/NetworkSignals.h"
+#include "server/signals/SyncSignals.h"
+#include "social/signals/EventSignals.h"
+#include "social/signals/SocialNetworkSignals.h"
+#include "social/signals/SocialSignals.h"
+#include "vexa/config/WelkConfigModel.h"
+#include "vexa/signals/BillingSignals.h"
+#include "vexa/signals/PublishingSignals.h"
+
+namespace Zintar {
+
+MainContextTable::MainContextTable(ioc::Context& context, KernelValues values)
+    : context_(context),
+      injectionBinder_(context.injectionBinder()),
+      commandBinder_(context.commandBinder()),
+      values_(std::move(values)) {}
+
+void MainContextTable::StartIoc() {
+    BindLifeCycle();
+    BindSceneManager();
+    BindFramework();
+    BindMatch();
+    BindServices();
+    BindPublishingInterface();
+    BindSettings();
+    BindStore();
+    BindModels();
+    BindRestrictions();
+    BindSounds();
+    BindAnalytics();
+    BindExamples();
+    BindEnergySystem();
+    BindTickerService();
+    BindEventSystem();
+    BindTeams();
+
+    BindShared<InnerPopUpHideHudElementsSignal, ModalOpenedSignal, ModalClosedSignal,
+               NetworkConnectionChangedSignal, VibrationSignal>();
+    BindValue<ObjectPool>(values_.objectPool, "object pool on its scene object");
+    injectionBinder_.Bind<engine::ILogger>().ToValue(engine::Logger::Default()).CrossContext();
+    BindShared<CollectGameElementsSignal>();
+}
+
+void MainContextTable::ReportMissingValue(std::string_view what) {
+    engine::Debug::LogError("MainContext - the kernel has no " + std::string(what) +
+                            " to bind; requests for it will fail");
+}
+
+void MainContextTable::BindLifeCycle() {
+    engine::Debug::Log(
+        "+++ BindLifeCycle StartSignal to LoadBindingsCommand to SetupVexaCommand to InitCommand to "
+        "StartCommand");
+    BindShared<InitDoneSignal, ApplicationPauseSignal, OnDestroySignal, StartSceneSignal>();
+    // StartSignal has no injection row: its command binding makes it a singleton of this context only.
+    commandBinder_.Bind<StartSignal>()
+        .To<LoadBindingsCommand>()
+        .To<SetupVexaCommand>()
+        .To<InitCommand>()
+        .To<StartCommand>()
+        .InSequence()
+        .Once();
+    commandBinder_.Bind<InitDoneSignal>().To<InitDoneCommand>();
+    commandBinder_.Bind<ApplicationPauseSignal>().To<ApplicationPauseCommand>();
+    commandBinder_.Bind<StartSceneSignal>().To<StartSceneCommand>();
+}
+
+void MainContextTable::BindSceneManager() {
+    BindShared<SceneManagerEvents, SceneLoadedSignal, FirstSceneLoadedSignal, GamePausedSignal,
+               GameResumedSignal, GameQuitSignal, FocusLostSignal, FocusGainedSignal>();
+    commandBinder_.Bind<FirstSceneLoadedSignal>().To<FirstSceneLoadedCommand>().Once();
+}
+
+void MainContextTable::BindFramework() {
+    BindValue<IRoutineFactory>(values_.routineFactory, "routine factory (the kernel itself)");
+    BindValue<ITaskFactory>(values_.taskFactory, "task factory");
+    BindValue<IModalityManager>(values_.modalityManager, "modality manager");
+    BindValue<SceneManager::ISceneManager>(values_.sceneManager, "scene manager");
+    BindValue<AssetManagement::IAssetManager>(values_.assetManager, "asset manager");
+    BindValue<IGeneralDialogService>(values_.generalDialog, "general dialog");
+    injectionBinder_.Bind<ioc::IInjector>().ToValue(context_.injector()).CrossContext();
+    injectionBinder_.Bind<ConnectionHandler>().CrossContext();
+}
+
+void MainContextTable::BindMatch() {
+    BindShared<MatchEndSignal, MatchRestoreSignal, MatchStartSignal>();
+}
+
+void MainContextTable::BindServices() {
+    BindSocialService();
+    BindRewardService();
+    BindMysteryBox();
+    BindBillingService();
+    BindSocialNetworkService();
+
+    injectionBinder_.Bind<IRoutineRunner>().To<RoutineRunner>().ToSingleton().CrossContext();
+    BindShared<NotificationClickedSignal, NotificationsReceivedSignal, ConfigurationService>();
+}
+
+void MainContextTable::BindSocialService() {
+    BindShared<SocialServiceAuthenticateSignal, SocialSyncStartedSignal, SocialSyncCompletedSignal,
+               RequestShowAchievementsSignal, RequestShowLeaderboardSignal, ReportSocialProgressSignal,
+               RelationshipsScoresUpdateSignal, RelationshipsUpdateSignal, RequestReceivedSignal>();
+}
+
+void MainContextTable::BindRewardService() {}
+
+void MainContextTable::BindMysteryBox() {
+    BindShared<OpenMysteryBoxSignal, MysteryBoxOpenedSignal, DoubleUpMysteryBoxSignal>();
+}
+
+void MainContextTable::BindBillingService() {
+    BindShared<BillerInitDoneSignal, PurchasedIAPSignal, RequestRestoreSignal, PurchasesRestoredSignal>();
+}
+
+void MainContextTable::BindSocialNetworkService() {
+    BindShared<SocialNetworkInitSignal, SocialNetworkLoginCompletedSignal, SocialNetworkPhotoSignal,
+               SocialNetworkAppRequestSignal, SocialNetworkUserNameReadySignal,
+               SocialNetworkServerVerificationCompleteSignal, SocialImageReadySignal,
+               SocialProgressUpdatedSignal>();
+}
+
+void MainContextTable::BindPublishingInterface() {
+    BindShared<VexaSessionStartSignal, VexaRestartAppSignal, RequestAppShelfSignal, RewardedAdReadySignal,
+               RewardedAdWillShowSignal, RewardedAdClosedSignal, RequestRewardedAdsSignal,
+               RewardedAdResultSignal, BannerAdsShownSignal, BannerAdsHiddenSignal, BannerAdsClosedSignal,
+               BannerAdsWillDisplaySignal, RequestBannersSignal, PauseGameMusicSignal,
+               RequestInterstitialSignal, InterstitialDoneSignal, LocationLoadedSignal, LocationShownSignal,
+               LocationClosedSignal, AppLauncherService>();
+}
+
+void MainContextTable::BindSettings() {
+    BindShared<RequestOpenSettingsSignal>();
+}
+
+void MainContextTable::BindStore() {
+    BindShared<RequestPurchaseInAppItemSignal, RewardItemBoughtSignal, IAPPurchaseDoneSignal>();
+}
+
+void MainContextTable::BindModels() {
+    BindModelEvents();
+    BindModelSync();
+    BindConfigsModels();
+    BindStateModels();
+}
+
+void MainContextTable::BindModelEvents() {
+    BindShared<ModelSyncStartSignal, ConnectionDisconnectedSignal, ModelSyncCompletedSignal,
+               UpdateItemsSignal, SyncStatesSignal, SyncConfigsSignal, SyncSharedStateSignal,
+               ConnectionAllowUserToSwitchUserSignal>();
+    // Its one holder, the social sync, is created by the main context.
+    injectionBinder_.Bind<ConnectionAllowUserToStartNewGameSignal>().ToSingleton();
+    BindShared<UpdateCurrencySignal, InsufficientCurrencySignal, CurrencyIncreasingSignal,
+               CurrencyDecreasingSignal, RankUpSignal, TopScoreSignal, RestrictionsNotMetSignal,
+               FirstWinInLevelSignal, MatchScoreUpdatedSignal>();
+}
+
+void MainContextTable::BindModelSync() {
+    BindValue<IGameDB>(values_.gameDB, "game database (database-initializer module)");
+    BindShared<ServerResponseSignal>();
+}
+
+void MainContextTable::BindConfigsModels() {
+    BindShared<GeneralParameterConfigModel, WelkConfigModel>();
+}
+
+void MainContextTable::BindStateModels() {
+    BindShared<GameStateModel>();
+}
+
+void MainContextTable::BindRestrictions() {}
+
+void MainContextTable::BindSounds() {}
+
+void MainContextTable::BindAnalytics() {}
+
+void MainContextTable::BindExamples() {}
+
+void MainContextTable::BindEnergySystem() {
+    BindShared<EnergyChargeCompleteSignal, EnergyConsumedCompleteSignal>();
+}
+
+void MainContextTable::BindTickerService() {
+    BindShared<TimerLoopCompleteSignal, SoundManagerReadySignal>();
+}
+
+void MainContextTable::BindEventSystem() {
+    BindShared<EventEndedSignal, EventConcludedSignal>();
+}
+
+void MainContextTable::BindTeams() {
+    BindShared<TeamScoreUpdatedSignal, TeamStateUpdatedSignal>();
+    BindShared<RankChangedSignal>();
+}
+
+}  // namespace Zintar
