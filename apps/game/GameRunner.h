@@ -1,0 +1,41 @@
+#pragma once
+// The game runner: the desktop stand-in for a device. It registers the
+// components the kernel template and the scenes name, installs the context
+// tables, loads the first scene ("Start", described under content/scenes) and
+// runs the frame loop on the wall clock until a bound is reached.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zintar::Game {
+
+struct RunnerOptions {
+    // The player's data folder; none: the engine's default under the user's data directory.
+    std::optional<std::filesystem::path> dataDir;
+    // The shipped content; none: $ZINTAR_CONTENT_DIR, else the source tree's content/.
+    std::optional<std::filesystem::path> contentDir;
+    // Seconds the game runs on once the opening scene has been requested.
+    double seconds = 3;
+    // Frames after which the run stops in any case; negative: no bound.
+    long long frames = -1;
+    // Wall-clock seconds the start-up may take before the run gives up.
+    double startupLimit = 60;
+    // There is no window yet: every run is headless; the flag is accepted for scripts.
+    bool headless = true;
+    bool help = false;
+};
+
+// The options, or an error text naming the faulty argument.
+struct ParsedArguments {
+    RunnerOptions options;
+    std::string error;
+};
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+std::string Usage();
+
+// Runs the game; the process exit code: 0 once the opening scene was
+// requested, 1 when the start-up did not get there.
+int RunGame(const RunnerOptions& options);
+
+}  // namespace Zintar::Game
