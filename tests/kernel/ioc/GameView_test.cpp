@@ -39,6 +39,17 @@ public:
     int heard = 0;
 };
 class ScoreLabel final : public Counting<GameView> {};
+// A view that templates may carry (Instantiate copies it).
+class PopupView final : public engine::CopyableComponent<PopupView, Counting<GameView>> {};
+struct Unbound final : ioc::Signal<> {};
+class NeedsUnbound final : public GameView {
+public:
+    void Inject(ioc::Injector& in) override {
+        GameView::Inject(in);
+        in.Into(unbound);
+    }
+    std::shared_ptr<Unbound> unbound;
+};
 class EnergyCounter final : public Counting<MainView> {};
 
 class GameViewTest : public IocTest {
@@ -143,6 +154,33 @@ TEST_F(GameViewTest, AViewUnderAContextHolderJoinsItsContextAtStart) {
     auto* placed = child->AddComponent<Placed>();
     EXPECT_EQ(placed->JoinedContext(), Root()->MainContext());
     EXPECT_EQ(placed->added, 1);
+}
+
+TEST_F(GameViewTest, ACopyOfATemplatesViewJoinsOnItsOwnAndTheTemplateStaysOut) {
+    RunStartUp();
+    engine::Resources::AddTemplate("Popups/Sample", "Sample", [](engine::SceneObject& root) {
+        root.AddComponent<PopupView>();
+    });
+    engine::SceneObject* dormant = engine::Resources::LoadTemplate("Popups/Sample");
+    ASSERT_NE(dormant, nullptr);
+    EXPECT_FALSE(dormant->GetComponent<PopupView>()->IsRegisteredWithContext());
+
+    auto* first = engine::Instantiate(*dormant)->GetComponent<PopupView>();
+    auto* second = engine::Instantiate(*dormant)->GetComponent<PopupView>();
+    EXPECT_EQ(first->JoinedContext(), GameContext());
+    EXPECT_EQ(second->JoinedContext(), GameContext());
+    EXPECT_EQ(first->added, 1);
+    EXPECT_EQ(second->added, 1);
+    EXPECT_EQ(first->ping, second->ping);
+    EXPECT_FALSE(dormant->GetComponent<PopupView>()->IsRegisteredWithContext());
+}
+
+TEST_F(GameViewTest, AViewWhoseMembersAreNotBoundSaysWhichAndStaysOut) {
+    RunStartUp();
+    engine::LogCapture log;
+    auto* view = Make<NeedsUnbound>();
+    EXPECT_FALSE(view->IsRegisteredWithContext());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Unbound"));
 }
 
 // Commands log under their class name from the start.
