@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "TempDir.h"
+#include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StreamingAssets.h"
 #include "platform/engine/Time.h"
@@ -41,6 +44,9 @@ public:
         engine::Graphics::ResetForTests();
         engine::LayerMask::ResetForTests();
         engine::Resources::ResetForTests();
+        engine::ComponentTypes::ResetForTests();
+        engine::BuildInfo::ResetForTests();
+        Zintar::ConfigurationSource::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
