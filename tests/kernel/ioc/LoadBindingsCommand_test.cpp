@@ -207,3 +207,22 @@ TEST(BindingRecordTest, RecordsReadAndWriteTheirJsonMembers) {
 
 }  // namespace
 }  // namespace Zintar
+
+namespace Zintar {
+namespace {
+
+TEST_F(LoadBindingsTest, AnInterfaceRegisteredElsewhereStillTakesConfiguredRows) {
+    // The billing subsystem registers its interface in its own module.
+    engine::TypeRegistry::Instance().RegisterModule("Billing", [](engine::TypeModule& module) {
+        module.Interface<IBillingService>();
+    });
+    ConfigureRows(nlohmann::json::array({{{"Bind", "Zintar::IBillingService"}, {"To", "Zintar::StoreBillingService"}}}));
+    engine::LogCapture log;
+    Run();
+    EXPECT_NE(std::dynamic_pointer_cast<StoreBillingService>(main->injectionBinder().GetInstance<IBillingService>()),
+              nullptr);
+    EXPECT_TRUE(log.Contains(NullLine("ISocialService", "NullSocialProvider")));
+}
+
+}  // namespace
+}  // namespace Zintar

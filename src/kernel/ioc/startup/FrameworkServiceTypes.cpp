@@ -22,10 +22,13 @@ namespace Zintar {
 
 namespace {
 
+// A type another module registered already keeps that registration: a type
+// is registered once in the whole program.
 template <class Interface, class Null>
 void RegisterService(engine::TypeModule& module) {
-    module.Interface<Interface>();
-    REGISTER_BINDABLE(module, Null, Interface);
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    if (registry.Find<Interface>() == nullptr) module.Interface<Interface>();
+    if (registry.Find<Null>() == nullptr) REGISTER_BINDABLE(module, Null, Interface);
 }
 
 void Fill(engine::TypeModule& module) {
