@@ -12,7 +12,7 @@
 #include "kernel/application/GameApplication.h"
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
-#include "kernel/ioc/startup/StartupBindings.h"
+#include "kernel/bindings/BindingTables.h"
 #include "kernel/modules/KernelModuleTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -117,7 +117,7 @@ int RunGame(const RunnerOptions& options) {
     engine::Application::SetContentPath(ContentDir(options));
 
     RegisterComponentTypes();
-    StartupBindings::Install();
+    BindingTables::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
 

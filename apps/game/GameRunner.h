@@ -1,7 +1,7 @@
 #pragma once
 // The game runner: the desktop stand-in for a device. It registers the
 // components the kernel template and the scenes name, installs the context
-// tables, loads the first scene ("Start", described under content/scenes) and
+// binding tables, loads the first scene ("Start", described under content/scenes) and
 // runs the frame loop on the wall clock until a bound is reached.
 #include <filesystem>
 #include <optional>
