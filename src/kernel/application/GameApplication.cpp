@@ -148,6 +148,15 @@ public:
 
 // --- construction ---
 
+namespace {
+
+// The asset manager's cascade looks through the kernel's framework folders.
+AssetManagement::FrameworkResourceLoader FrameworkResources() {
+    return [](const std::string& name) { return GameApplication::LoadFrameworkResource(name); };
+}
+
+}  // namespace
+
 GameApplication::GameApplication() { Construct(); }
 
 GameApplication::GameApplication(const GameApplication& other)
@@ -162,7 +171,7 @@ GameApplication::GameApplication(const GameApplication& other)
 GameApplication::~GameApplication() = default;
 
 void GameApplication::Construct() {
-    _assetManager = std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this));
+    _assetManager = std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this), FrameworkResources());
     _notificationServices = std::make_shared<NullNotifications>();
     _sceneManager = std::make_shared<EngineSceneManager>();
     _generalDialogService = std::make_shared<NullGeneralDialogService>();
@@ -188,7 +197,7 @@ void GameApplication::CreateServiceResolver() {
     resolver->AddProvider<EngineSceneManager>([] { return std::make_shared<EngineSceneManager>(); });
     // The resolver belongs to this kernel, so its factories never outlive it.
     resolver->AddProvider<EngineAssetManager>(
-        [this] { return std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this)); });
+        [this] { return std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this), FrameworkResources()); });
     resolver->AddProvider<NullBackButtonService>([] { return std::make_shared<NullBackButtonService>(); });
     resolver->AddProvider<NullGeneralDialogService>([] { return std::make_shared<NullGeneralDialogService>(); });
     resolver->AddProvider<NullModalityManager>([] { return std::make_shared<NullModalityManager>(); });

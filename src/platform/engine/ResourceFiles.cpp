@@ -266,10 +266,14 @@ std::shared_ptr<const TextAsset> ResourceFiles::LoadText(std::string_view path) 
 
 void ResourceFiles::AddTemplate(std::string path, const nlohmann::json& description) {
     if (!IsValidPath(path)) throw TemplateError("template '" + path + "': not a resource path");
-    auto root = std::make_shared<const ObjectEntry>(ReadObject(path, description, "root", LastName(path), 0));
-    std::string name = root->name;
-    Resources::AddTemplate(path, std::move(name),
-                           [path, root](SceneObject& object) { BuildObject(path, object, *root); });
+    auto definition = ReadTemplate(path, description);
+    Resources::AddTemplate(path, std::move(definition.name), std::move(definition.build));
+}
+
+ResourceFiles::TemplateDefinition ResourceFiles::ReadTemplate(const std::string& label,
+                                                              const nlohmann::json& description) {
+    auto root = std::make_shared<const ObjectEntry>(ReadObject(label, description, "root", LastName(label), 0));
+    return TemplateDefinition{root->name, [label, root](SceneObject& object) { BuildObject(label, object, *root); }};
 }
 
 SceneObject* ResourceFiles::LoadTemplate(std::string_view path) {

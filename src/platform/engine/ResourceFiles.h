@@ -157,6 +157,16 @@ public:
     // Checks a description whole and registers it with Resources under the
     // path. Throws TemplateError when it is malformed (nothing is registered then).
     static void AddTemplate(std::string path, const nlohmann::json& description);
+
+    // A checked description, ready to be built under a holder of one's own
+    // (asset bundles keep their templates apart from Resources).
+    struct TemplateDefinition {
+        std::string name;          // the root's name ("name", else the label's last part)
+        Resources::Builder build;  // fills a root object created with that name
+    };
+    // Checks the description whole; `label` names it in messages and gives the
+    // default root name. Throws TemplateError when it is malformed.
+    static TemplateDefinition ReadTemplate(const std::string& label, const nlohmann::json& description);
 };
 
 }  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Shared pieces of the bundle tests: bundle texts, stepped frames until a
+// condition holds (bounded by real time), and the loopback server's request count.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/bundles/AssetBundleFormat.h"
+#include "platform/engine/Engine.h"
+
+namespace zintar::testing {
+
+// A bundle of plain templates, one per asset name; each root carries one child "Child".
+inline std::string BundleText(const std::string& name, const std::vector<std::string>& assets) {
+    engine::BundleDocument document;
+    document.name = name;
+    for (const auto& asset : assets)
+        document.assets.push_back({asset, {{"name", asset + "Root"}, {"children", {{{"name", "Child"}}}}}});
+    return document.ToText();
+}
+
+// Steps frames until the condition holds; false once `cap` real seconds have passed.
+inline bool TickUntil(const std::function<bool()>& done, double cap = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine::Engine::Instance().Tick(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine::Engine::Instance().Tick(1.0f / 60);
+}
+
+}  // namespace zintar::testing
