@@ -70,10 +70,13 @@ engine::Routine SceneTransition::TransitionOut(std::shared_ptr<SceneTransition> 
         self->_now = engine::Time::time();
         elapsed = self->_now - self->_transitionStartTime;
     }
-    if (self->_stage == Stage::Out)
+    if (self->_stage == Stage::Out) {
         SceneLog::Info("breaking from transition out - timeout...");
-    else
+        // The phase has run its course: the effect shows it fully (progress 1).
+        self->HandleOut(elapsed);
+    } else {
         SceneLog::Info("breaking from transition out - stage changed...");
+    }
     self->_stage = Stage::Limbo;
     SceneLog::Info("ending transition out...");
     self->EndTransitionOut.Invoke(*self);
@@ -114,6 +117,8 @@ engine::Routine SceneTransition::TransitionIn(std::shared_ptr<SceneTransition> s
         self->_now = engine::Time::time();
         elapsed = engine::Time::time() - self->_transitionStartTime;
     }
+    // Uncovered at the end (progress 0), rather than at the last frame's value.
+    self->HandleIn(elapsed);
     self->_stage = Stage::Done;
     SceneLog::Info("ending transition in...");
     self->EndTransitionIn.Invoke(*self);
