@@ -601,9 +601,9 @@ std::string TextFormat::FormatList(std::string_view format, std::span<const Form
         std::string_view item = format.substr(i + 1, close - i - 1);
         i = close;
 
-        std::string_view spec;
+        std::string_view formatString;
         if (const auto colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            formatString = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -627,7 +627,7 @@ std::string TextFormat::FormatList(std::string_view format, std::span<const Form
             fail("argument index " + std::to_string(index) + " past the " + std::to_string(args.size()) +
                  " argument(s)");
         }
-        std::string text = spec.empty() ? args[index].ToText() : args[index].Format(spec);
+        std::string text = formatString.empty() ? args[index].ToText() : args[index].Format(formatString);
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
             const std::string pad(width - text.size(), ' ');
