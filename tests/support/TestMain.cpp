@@ -6,7 +6,10 @@
 
 #include "TempDir.h"
 #include "foundation/logging/IConfigurationSource.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AudioResources.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -47,6 +50,9 @@ public:
         engine::ComponentTypes::ResetForTests();
         engine::BuildInfo::ResetForTests();
         Zintar::ConfigurationSource::ResetForTests();
+        engine::AnimatorControllers::ResetForTests();
+        engine::AudioResources::ResetForTests();
+        engine::AudioPlayLog::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
