@@ -25,7 +25,7 @@ std::string General(double value, int precision) {
     std::string out = negative ? "-" : "";
     if (exponent < -4 || exponent >= precision) {
         out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1) out.append(".").append(digits, 1);
         int e = exponent < 0 ? -exponent : exponent;
         out += exponent < 0 ? "E-" : "E+";
         if (e < 10) out += '0';

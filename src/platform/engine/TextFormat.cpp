@@ -140,7 +140,7 @@ std::string Grouped(const std::string& integer) {
 // Fixed point with exactly `decimals` places; optional grouping.
 std::string FixedText(const Digits& d, int decimals, bool group) {
     std::string integer = IntegerPart(d);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     std::string out = group ? Grouped(integer) : integer;
     if (decimals > 0) {
         out.push_back('.');
@@ -519,7 +519,7 @@ std::string FormatArg::Format(std::string_view format) const {
             if (!integer) Unsupported(format, "integer format on a floating value");
             Digits d = exact();
             std::string digits = IntegerPart(d);
-            if (digits.empty()) digits = "0";
+            if (digits.empty()) digits.assign(1, '0');
             while (static_cast<int>(digits.size()) < precision) digits.insert(digits.begin(), '0');
             return WithSign(d, digits);
         }

@@ -138,6 +138,8 @@ private:
         } else if constexpr (std::is_convertible_v<const V&, std::string_view> &&
                              !std::is_pointer_v<std::decay_t<V>>) {
             SetText(std::string(std::string_view(value)));
+        } else if constexpr (std::is_array_v<V>) {
+            SetText(std::string(value));  // a string literal is never null
         } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> ||
                              std::is_same_v<std::decay_t<V>, char*>) {
             if (value != nullptr) SetText(value);

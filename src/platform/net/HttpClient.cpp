@@ -114,7 +114,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         // An obsolete folded line continues the field before it.
         if (!headers.empty()) {
             auto entries = headers.entries();
-            entries.back().second += " " + std::string(TrimSpace(line));
+            entries.back().second.append(" ").append(TrimSpace(line));
             headers.Clear();
             for (auto& [name, value] : entries) headers.Add(std::move(name), std::move(value));
         }
