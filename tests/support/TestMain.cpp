@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Graphics.h"
+#include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Resources.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StreamingAssets.h"
+#include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 #include "foundation/logging/CoreLogger.h"
 #include "platform/net/HttpClient.h"
@@ -45,6 +47,8 @@ public:
         engine::Input::ResetForTests();
         engine::Screen::ResetForTests();
         engine::Graphics::ResetForTests();
+        engine::GUI::ResetForTests();
+        engine::Tags::ResetForTests();
         engine::LayerMask::ResetForTests();
         engine::Resources::ResetForTests();
         engine::ComponentTypes::ResetForTests();
