@@ -1,0 +1,202 @@
+#pragma once
+// A list view: one item object per data entry, instantiated from a template
+// under the list's own object. Items are never recycled: a removed item's
+// object is destroyed and the next one is a fresh copy of the template.
+//
+// T is the item view (a component class or an interface), TData the data of
+// an entry, TId the id items answer to. An item view destroyed by someone else
+// reads as none in ItemList and is skipped by the removal callbacks.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/db/TypeName.h"
+#include "data/records/TemplateData.h"
+#include "foundation/logging/CoreLogger.h"
+#include "foundation/scene/SceneObjectExtensions.h"
+#include "kernel/application/GameApplication.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "presentation/interfaces/IAssetManager.h"
+#include "presentation/views/IGenericListData.h"
+#include "presentation/views/IIdentifiable.h"
+
+namespace Zintar {
+
+template <class T = engine::Component, class TData = std::any, class TId = std::string>
+class GenericViewList : public engine::Component {
+public:
+    using ItemAction = std::function<void(T*)>;
+
+    TemplateData templateDataFirst;
+    TemplateData templateData;
+    std::vector<SceneObjectRef> itemObjectList;
+    ItemAction ItemAddedAction = [](T*) {};
+    ItemAction ItemRemovedAction = [](T*) {};
+
+    std::vector<T*> ItemList() const {
+        std::vector<T*> views;
+        views.reserve(_itemList.size());
+        for (const auto& item : _itemList) views.push_back(item.Get());
+        return views;
+    }
+
+    T* AddItem() {
+        engine::SceneObject* itemGo = AddItemGo();
+        if (!itemGo) return nullptr;
+        itemGo->transform().SetParent(&transform(), false);
+        T* view = SceneObjectExtensions::GetComponentOrInterface<T>(*itemGo);
+        if (!view) {
+            CoreLogger::LogError("GenericViewList", "AddItem " + itemGo->name() + " missing component " +
+                                                        PlainTypeName(typeid(T)));
+            engine::Destroy(itemGo);
+            return nullptr;
+        }
+        _itemList.push_back(ItemRef(view));
+        itemObjectList.emplace_back(itemGo);
+        OnItemAdded(view, itemGo);
+        return view;
+    }
+
+    T* AddItem(TData data) {
+        T* view = AddItem();
+        if (auto* receiver = dynamic_cast<IGenericListData<TData>*>(view)) receiver->SetData(std::move(data));
+        return view;
+    }
+
+    void SetItems(const std::vector<TData>& data) {
+        Reset();
+        AddItems(data);
+    }
+    void AddItems(const std::vector<TData>& data) {
+        for (const auto& entry : data) AddItem(entry);
+    }
+
+    int GetItemIndexById(TId id) const {
+        for (std::size_t i = 0; i < _itemList.size(); ++i) {
+            auto* identifiable = dynamic_cast<IIdentifiable<TId>*>(_itemList[i].Get());
+            if (identifiable && identifiable->Identify(id)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    T* GetItemById(TId id) const {
+        const int index = GetItemIndexById(std::move(id));
+        return index < 0 ? nullptr : _itemList[static_cast<std::size_t>(index)].Get();
+    }
+    void RemoveItemById(TId id) {
+        const int index = GetItemIndexById(std::move(id));
+        if (index >= 0) RemoveItemAt(index);
+    }
+
+    void RemoveItemAt(int index) {
+        if (index < 0 || index >= static_cast<int>(_itemList.size())) return;
+        const auto i = static_cast<std::size_t>(index);
+        T* view = _itemList[i].Get();
+        engine::SceneObject* itemGo = i < itemObjectList.size() ? itemObjectList[i].Get() : nullptr;
+        if (view && itemGo) OnItemRemoved(view, itemGo);
+        if (itemGo) engine::Destroy(itemGo);
+        _itemList.erase(_itemList.begin() + index);
+        if (i < itemObjectList.size()) itemObjectList.erase(itemObjectList.begin() + index);
+    }
+
+    void Reset() {
+        for (int i = static_cast<int>(_itemList.size()) - 1; i >= 0; --i) RemoveItemAt(i);
+    }
+
+    void LoadTemplate(const std::string& path) {
+        if (path == templateData.itemTemplatePath && templateData.itemTemplate) return;
+        _assetManager = KernelAssetManager();
+        templateData.itemTemplatePath = path;
+        templateData.itemTemplate = LoadResource(path);
+        if (!templateData.itemTemplate) CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + path);
+    }
+
+    // A new copy of the next item's template, neither placed nor registered.
+    engine::SceneObject* AddItemGo() {
+        engine::SceneObject* itemTemplate = _itemList.empty() && templateDataFirst.itemTemplate
+                                                ? templateDataFirst.itemTemplate.Get()
+                                                : templateData.itemTemplate.Get();
+        if (!itemTemplate) {
+            CoreLogger::LogError("GenericViewList", "AddItemGo missing prefab");
+            return nullptr;
+        }
+        return engine::Instantiate(*itemTemplate);
+    }
+
+protected:
+    // Engine hook: the list's creation step.
+    void OnCreate() override {
+        if (!GameApplication::Instance()) return;
+        _assetManager = KernelAssetManager();
+        HandleLoadTemplate(templateDataFirst);
+        HandleLoadTemplate(templateData);
+        if (!_itemList.empty()) return;
+        for (const auto& ref : itemObjectList) {
+            engine::SceneObject* itemGo = ref.Get();
+            T* view = itemGo ? SceneObjectExtensions::GetComponentOrInterface<T>(*itemGo) : nullptr;
+            _itemList.push_back(ItemRef(view));
+            if (view) OnItemAdded(view, itemGo);
+        }
+    }
+
+    void OnDestroyed() override {
+        Reset();
+        ItemAddedAction = nullptr;
+        ItemRemovedAction = nullptr;
+    }
+
+    virtual void OnItemAdded(T* itemView, engine::SceneObject* itemGo) {
+        (void)itemGo;
+        if (ItemAddedAction) ItemAddedAction(itemView);
+    }
+    virtual void OnItemRemoved(T* itemView, engine::SceneObject* itemGo) {
+        (void)itemGo;
+        if (ItemRemovedAction) ItemRemovedAction(itemView);
+    }
+
+    // The object of the item at that index, or none.
+    engine::SceneObject* ItemObjectAt(int index) const {
+        if (index < 0 || index >= static_cast<int>(itemObjectList.size())) return nullptr;
+        return itemObjectList[static_cast<std::size_t>(index)].Get();
+    }
+    int ItemCount() const { return static_cast<int>(_itemList.size()); }
+    int IndexOfObject(const engine::SceneObject* object) const {
+        for (std::size_t i = 0; i < itemObjectList.size(); ++i)
+            if (object && itemObjectList[i].Get() == object) return static_cast<int>(i);
+        return -1;
+    }
+
+    std::shared_ptr<AssetManagement::IAssetManager> _assetManager;
+
+private:
+    // A view held with its component's liveness, so a destroyed item reads as none.
+    class ItemRef {
+    public:
+        explicit ItemRef(T* view) : view_(view), component_(dynamic_cast<engine::Component*>(view)) {}
+        T* Get() const { return component_ ? view_ : nullptr; }
+
+    private:
+        T* view_;
+        engine::Ref<engine::Component> component_;
+    };
+
+    static std::shared_ptr<AssetManagement::IAssetManager> KernelAssetManager() {
+        IGameApplication* kernel = GameApplication::Instance();
+        return kernel ? kernel->AssetManager() : nullptr;
+    }
+    engine::SceneObject* LoadResource(const std::string& path) {
+        return _assetManager ? _assetManager->template GetResource<engine::SceneObject>(path, false) : nullptr;
+    }
+    void HandleLoadTemplate(TemplateData& data) {
+        if (data.itemTemplate || data.itemTemplatePath.empty()) return;
+        data.itemTemplate = LoadResource(data.itemTemplatePath);
+        if (!data.itemTemplate)
+            CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + data.itemTemplatePath);
+    }
+
+    std::vector<ItemRef> _itemList;
+};
+
+}  // namespace Zintar

@@ -1,0 +1,75 @@
+#pragma once
+// A list whose items carry a GoToggle: at most one item is selected, and a
+// click on an item selects it (a click on the selected one selects it again).
+#include <map>
+#include <string>
+
+#include "devtools/core/Debugger.h"
+#include "presentation/views/GenericViewList.h"
+#include "presentation/views/GoToggle.h"
+
+namespace Zintar {
+
+template <class T = engine::Component, class TData = std::any, class TId = std::string>
+class GoToggleViewList : public GenericViewList<T, TData, TId> {
+    using Base = GenericViewList<T, TData, TId>;
+
+public:
+    std::function<void(T*)> ToggleSelectedEvent = [](T*) {};
+
+    // The index must lie inside the item list; an index outside fails loudly.
+    void SelectItemByIndex(int index, bool allowEventDispatch) {
+        Debugger::Assert(index >= 0 && index < this->ItemCount(),
+                         "GoToggleViewList.SelectItemByIndex - no item at index " + std::to_string(index));
+        if (auto* previous = ToggleAt(_selectedIndex)) previous->SetIsOn(false);
+        _selectedIndex = index;
+        if (auto* toggle = ToggleAt(index)) toggle->SetIsOn(true);
+        if (allowEventDispatch && ToggleSelectedEvent) ToggleSelectedEvent(SelectedItem());
+    }
+    void SelectItemById(TId id, bool allowEventDispatch) {
+        const int index = this->GetItemIndexById(std::move(id));
+        if (index >= 0) SelectItemByIndex(index, allowEventDispatch);
+    }
+    T* SelectedItem() const {
+        if (_selectedIndex < 0 || _selectedIndex >= this->ItemCount()) return nullptr;
+        return this->ItemList()[static_cast<std::size_t>(_selectedIndex)];
+    }
+    int SelectedIndex() const { return _selectedIndex; }
+    void ResetSelected() {
+        _selectedIndex = -1;
+        for (int i = 0; i < this->ItemCount(); ++i)
+            if (auto* toggle = ToggleAt(i)) toggle->SetIsOn(false);
+    }
+
+protected:
+    void OnItemAdded(T* itemView, engine::SceneObject* itemGo) override {
+        Base::OnItemAdded(itemView, itemGo);
+        if (auto* toggle = itemGo->GetComponent<GoToggle>())
+            _listeners[toggle] = toggle->ToggleEvent.AddListener([this](GoToggle* t) { OnToggle(t); });
+    }
+    void OnItemRemoved(T* itemView, engine::SceneObject* itemGo) override {
+        Base::OnItemRemoved(itemView, itemGo);
+        auto* toggle = itemGo->GetComponent<GoToggle>();
+        auto it = _listeners.find(toggle);
+        if (it == _listeners.end()) return;
+        toggle->ToggleEvent.RemoveListener(it->second);
+        _listeners.erase(it);
+    }
+
+    void OnToggle(GoToggle* toggle) {
+        const int index = toggle ? this->IndexOfObject(&toggle->sceneObject()) : -1;
+        if (index >= 0) SelectItemByIndex(index, true);
+    }
+
+    int _selectedIndex = -1;
+
+private:
+    GoToggle* ToggleAt(int index) const {
+        engine::SceneObject* itemGo = this->ItemObjectAt(index);
+        return itemGo ? itemGo->GetComponent<GoToggle>() : nullptr;
+    }
+
+    std::map<const GoToggle*, engine::UIEvent<GoToggle*>::ListenerId> _listeners;
+};
+
+}  // namespace Zintar

@@ -1,0 +1,115 @@
+#pragma once
+// A list whose items carry UI toggles in the toggle group of the list's own
+// object: the group keeps at most one on, and the list reports which item
+// became selected (and, when the group allows all off, which one ended).
+#include <map>
+#include <string>
+
+#include "devtools/core/Debugger.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/ToggleGroup.h"
+#include "presentation/views/GenericViewList.h"
+
+namespace Zintar {
+
+template <class T = engine::Component, class TData = std::any, class TId = std::string>
+class ToggleViewList : public GenericViewList<T, TData, TId> {
+    using Base = GenericViewList<T, TData, TId>;
+
+public:
+    std::function<void(T*)> ToggleSelectedEvent = [](T*) {};
+    std::function<void(T*)> ToggleUnSelectedEvent = [](T*) {};
+
+    // The index must lie inside the item list; an index outside fails loudly.
+    void SelectItemByIndex(int index, bool allowEventDispatch) {
+        Debugger::Assert(index >= 0 && index < this->ItemCount(),
+                         "ToggleViewList.SelectItemByIndex - no item at index " + std::to_string(index));
+        _selectedIndex = index;
+        engine::Toggle* toggle = ToggleAt(index);
+        if (!toggle || toggle->isOn()) return;
+        if (allowEventDispatch) {
+            toggle->SetIsOn(true);
+            return;
+        }
+        StopListening(toggle);
+        toggle->SetIsOn(true);
+        Listen(toggle);
+    }
+    void SelectItemById(TId id, bool allowEventDispatch) {
+        const int index = this->GetItemIndexById(std::move(id));
+        if (index >= 0) SelectItemByIndex(index, allowEventDispatch);
+    }
+    T* SelectedItem() const {
+        if (_selectedIndex < 0 || _selectedIndex >= this->ItemCount()) return nullptr;
+        return this->ItemList()[static_cast<std::size_t>(_selectedIndex)];
+    }
+    int SelectedIndex() const { return _selectedIndex; }
+    void ResetSelected() {
+        _selectedIndex = -1;
+        if (auto* group = _toggleGroup.Get()) group->SetAllTogglesOff();
+    }
+
+protected:
+    void OnCreate() override {
+        Base::OnCreate();
+        _toggleGroup = this->sceneObject().template GetComponent<engine::ToggleGroup>();
+    }
+
+    void OnItemAdded(T* itemView, engine::SceneObject* itemGo) override {
+        Base::OnItemAdded(itemView, itemGo);
+        auto* toggle = itemGo->GetComponent<engine::Toggle>();
+        if (!toggle) {
+            CoreLogger::LogError("ToggleViewList", "ImplementToggle missing Toggle component");
+            return;
+        }
+        toggle->SetGroup(_toggleGroup.Get());
+        toggle->SetIsOn(false);
+        Listen(toggle);
+    }
+    void OnItemRemoved(T* itemView, engine::SceneObject* itemGo) override {
+        Base::OnItemRemoved(itemView, itemGo);
+        if (auto* toggle = itemGo->GetComponent<engine::Toggle>()) StopListening(toggle);
+    }
+
+    void OnToggleValueChanged(engine::Toggle* changed, bool isSelected) {
+        engine::ToggleGroup* group = _toggleGroup.Get();
+        if (!group) return;
+        if (isSelected) {
+            engine::Toggle* on = group->GetFirstActiveToggle();
+            const int index = on ? this->IndexOfObject(&on->sceneObject()) : -1;
+            if (index < 0) return;
+            _selectedIndex = index;
+            if (ToggleSelectedEvent) ToggleSelectedEvent(SelectedItem());
+            return;
+        }
+        // Only the selected item's own toggle going off ends the selection: the
+        // other toggles the group switches off on the way to a new selection
+        // must not report the new item as unselected.
+        if (!group->allowSwitchOff || _selectedIndex < 0 || ToggleAt(_selectedIndex) != changed) return;
+        if (ToggleUnSelectedEvent) ToggleUnSelectedEvent(SelectedItem());
+        _selectedIndex = -1;
+    }
+
+    int _selectedIndex = -1;
+    engine::Ref<engine::ToggleGroup> _toggleGroup;
+
+private:
+    engine::Toggle* ToggleAt(int index) const {
+        engine::SceneObject* itemGo = this->ItemObjectAt(index);
+        return itemGo ? itemGo->GetComponent<engine::Toggle>() : nullptr;
+    }
+    void Listen(engine::Toggle* toggle) {
+        _listeners[toggle] = toggle->onValueChanged.AddListener(
+            [this, toggle](bool isSelected) { OnToggleValueChanged(toggle, isSelected); });
+    }
+    void StopListening(engine::Toggle* toggle) {
+        auto it = _listeners.find(toggle);
+        if (it == _listeners.end()) return;
+        toggle->onValueChanged.RemoveListener(it->second);
+        _listeners.erase(it);
+    }
+
+    std::map<const engine::Toggle*, engine::UIEvent<bool>::ListenerId> _listeners;
+};
+
+}  // namespace Zintar
