@@ -123,8 +123,13 @@ private:
         server_->Post(".*", handler);
         server_->Put(".*", handler);
         server_->Delete(".*", handler);
-        // No waiting for a next request on a kept connection, so stopping is quick.
-        server_->set_keep_alive_timeout(0);
+        // One request per connection, answered with "Connection: close": no
+        // connection sits idle, so stopping is quick, and clients never reuse
+        // one the server is closing. The wait is for a connection's first
+        // request, which a client polled once per frame may send some frames
+        // after connecting; a zero wait dropped such connections unanswered.
+        server_->set_keep_alive_max_count(1);
+        server_->set_keep_alive_timeout(5);
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
