@@ -31,7 +31,10 @@
 #include "presentation/signals/ExampleSignals.h"
 #include "presentation/signals/ModalSignals.h"
 #include "presentation/signals/SceneSignals.h"
+#include "presentation/settings/SettingsStateModel.h"
 #include "presentation/signals/SoundSignals.h"
+#include "presentation/sound/PauseGameMusicCommand.h"
+#include "presentation/sound/SoundManager.h"
 #include "server/interfaces/ConnectionHandler.h"
 #include "server/signals/NetworkSignals.h"
 #include "server/signals/SyncSignals.h"
@@ -161,6 +164,7 @@ void MainContextTable::BindPublishingInterface() {
                BannerAdsWillDisplaySignal, RequestBannersSignal, PauseGameMusicSignal,
                RequestInterstitialSignal, InterstitialDoneSignal, LocationLoadedSignal, LocationShownSignal,
                LocationClosedSignal, AppLauncherService>();
+    commandBinder_.Bind<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
 }
 
 void MainContextTable::BindSettings() {
@@ -199,12 +203,14 @@ void MainContextTable::BindConfigsModels() {
 }
 
 void MainContextTable::BindStateModels() {
-    BindShared<GameStateModel>();
+    BindShared<GameStateModel, SettingsStateModel>();
 }
 
 void MainContextTable::BindRestrictions() {}
 
-void MainContextTable::BindSounds() {}
+void MainContextTable::BindSounds() {
+    BindShared<SoundManager>();
+}
 
 void MainContextTable::BindAnalytics() {}
 

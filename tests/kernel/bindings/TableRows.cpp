@@ -40,7 +40,9 @@
 #include "presentation/signals/ExampleSignals.h"
 #include "presentation/signals/ModalSignals.h"
 #include "presentation/signals/SceneSignals.h"
+#include "presentation/settings/SettingsStateModel.h"
 #include "presentation/signals/SoundSignals.h"
+#include "presentation/sound/SoundManager.h"
 #include "server/interfaces/ConnectionHandler.h"
 #include "server/signals/NetworkSignals.h"
 #include "server/signals/SyncSignals.h"
@@ -194,7 +196,8 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindPublishingInterface.RequestRewardedAdsSignal commands"),
         NotYet("main.BindPublishingInterface.RewardedAdResultSignal commands"),
         NotYet("main.BindPublishingInterface.RequestBannersSignal commands"),
-        NotYet("main.BindPublishingInterface.PauseGameMusicSignal commands"),
+        Commands<PauseGameMusicSignal>("main.BindPublishingInterface.PauseGameMusicSignal commands", Home::MainOwn,
+                                       {"Zintar::PauseGameMusicCommand"}, kNoOption),
         NotYet("main.BindPublishingInterface.RequestInterstitialSignal commands"),
         NotYet("main.BindPublishingInterface.IAudience"),
         // BindSettings
@@ -249,7 +252,7 @@ const std::vector<Row>& MainRows() {
         // BindStateModels
         Shared<GameStateModel>("main.BindStateModels.GameStateModel"),
         NotYet("main.BindStateModels.CurrencyStateModel"),
-        NotYet("main.BindStateModels.SettingsStateModel"),
+        Shared<SettingsStateModel>("main.BindStateModels.SettingsStateModel"),
         NotYet("main.BindStateModels.InventoryStateModel"),
         NotYet("main.BindStateModels.SocialStateModel"),
         NotYet("main.BindStateModels.ProgressStateModel"),
@@ -261,7 +264,7 @@ const std::vector<Row>& MainRows() {
         // BindRestrictions
         NotYet("main.BindRestrictions.RestrictionVerifier"),
         // BindSounds
-        NotYet("main.BindSounds.SoundManager"),
+        Shared<SoundManager>("main.BindSounds.SoundManager"),
         // BindAnalytics
         NotYet("main.BindAnalytics.AnalyticsService"),
         NotYet("main.BindAnalytics.IWelkAnalyticsProvider"),
