@@ -122,6 +122,11 @@ void ModalityManager::CloseAllModals() {
 
 engine::Routine ModalityManager::InitService(IServiceResolver& resolver) {
     (void)resolver;
+    // A second initialisation replaces the first one's canvas subscription.
+    if (_modalsCanvasComponent.Get() && _modalsCanvas) _modalsCanvas->UnsubscribeMaskClickEvent(maskClickId_);
+    _modalsCanvas = nullptr;
+    _modalsCanvasComponent = nullptr;
+    maskClickId_ = 0;
     engine::SceneObject* parent = nullptr;
     if (auto* kernel = dynamic_cast<engine::Component*>(GameApplication::Instance()))
         parent = FindCanvasBelow(kernel->sceneObject());
