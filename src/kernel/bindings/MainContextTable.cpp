@@ -31,6 +31,7 @@
 #include "presentation/signals/ExampleSignals.h"
 #include "presentation/signals/ModalSignals.h"
 #include "presentation/signals/SceneSignals.h"
+#include "presentation/settings/OpenSettingCommand.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "presentation/signals/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
@@ -169,6 +170,7 @@ void MainContextTable::BindPublishingInterface() {
 
 void MainContextTable::BindSettings() {
     BindShared<RequestOpenSettingsSignal>();
+    commandBinder_.Bind<RequestOpenSettingsSignal>().To<OpenSettingCommand>();
 }
 
 void MainContextTable::BindStore() {

@@ -202,7 +202,8 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindPublishingInterface.IAudience"),
         // BindSettings
         Shared<RequestOpenSettingsSignal>("main.BindSettings.RequestOpenSettingsSignal"),
-        NotYet("main.BindSettings.RequestOpenSettingsSignal commands"),
+        Commands<RequestOpenSettingsSignal>("main.BindSettings.RequestOpenSettingsSignal commands", Home::MainOwn,
+                                            {"Zintar::OpenSettingCommand"}, kNoOption),
         // BindStore
         Shared<RequestPurchaseInAppItemSignal>("main.BindStore.RequestPurchaseInAppItemSignal"),
         Shared<RewardItemBoughtSignal>("main.BindStore.RewardItemBoughtSignal"),
