@@ -26,9 +26,25 @@
 namespace Zintar {
 
 template <class T = engine::Component, class TData = std::any, class TId = std::string>
-class GenericViewList : public engine::Component {
+class GenericViewList : public engine::CopyableComponent<GenericViewList<T, TData, TId>> {
 public:
     using ItemAction = std::function<void(T*)>;
+
+    GenericViewList() = default;
+    // A copy (a template copied with Instantiate) keeps the templates and the
+    // placed items, pointed at their copies; callbacks and item views are its own.
+    GenericViewList(const GenericViewList& other)
+        : engine::CopyableComponent<GenericViewList<T, TData, TId>>(other),
+          templateDataFirst(other.templateDataFirst),
+          templateData(other.templateData),
+          itemObjectList(other.itemObjectList) {}
+    GenericViewList& operator=(const GenericViewList&) = delete;
+
+    void RemapReferences(const engine::CloneMap& map) override {
+        for (auto& item : itemObjectList) item = map.Find(item.Get());
+        templateDataFirst.itemTemplate = map.Find(templateDataFirst.itemTemplate.Get());
+        templateData.itemTemplate = map.Find(templateData.itemTemplate.Get());
+    }
 
     TemplateData templateDataFirst;
     TemplateData templateData;
@@ -46,7 +62,7 @@ public:
     T* AddItem() {
         engine::SceneObject* itemGo = AddItemGo();
         if (!itemGo) return nullptr;
-        itemGo->transform().SetParent(&transform(), false);
+        itemGo->transform().SetParent(&this->transform(), false);
         T* view = SceneObjectExtensions::GetComponentOrInterface<T>(*itemGo);
         if (!view) {
             CoreLogger::LogError("GenericViewList", "AddItem " + itemGo->name() + " missing component " +

@@ -11,10 +11,15 @@
 namespace Zintar {
 
 template <class T = engine::Component, class TData = std::any, class TId = std::string>
-class GoToggleViewList : public GenericViewList<T, TData, TId> {
+class GoToggleViewList : public engine::CopyableComponent<GoToggleViewList<T, TData, TId>, GenericViewList<T, TData, TId>> {
     using Base = GenericViewList<T, TData, TId>;
 
 public:
+    GoToggleViewList() = default;
+    // A copy starts with nothing selected, its own callbacks and no listeners.
+    GoToggleViewList(const GoToggleViewList& other) : engine::CopyableComponent<GoToggleViewList<T, TData, TId>, Base>(other) {}
+    GoToggleViewList& operator=(const GoToggleViewList&) = delete;
+
     std::function<void(T*)> ToggleSelectedEvent = [](T*) {};
 
     // The index must lie inside the item list; an index outside fails loudly.

@@ -13,10 +13,15 @@
 namespace Zintar {
 
 template <class T = engine::Component, class TData = std::any, class TId = std::string>
-class ToggleViewList : public GenericViewList<T, TData, TId> {
+class ToggleViewList : public engine::CopyableComponent<ToggleViewList<T, TData, TId>, GenericViewList<T, TData, TId>> {
     using Base = GenericViewList<T, TData, TId>;
 
 public:
+    ToggleViewList() = default;
+    // A copy starts with nothing selected, its own callbacks and no listeners.
+    ToggleViewList(const ToggleViewList& other) : engine::CopyableComponent<ToggleViewList<T, TData, TId>, Base>(other) {}
+    ToggleViewList& operator=(const ToggleViewList&) = delete;
+
     std::function<void(T*)> ToggleSelectedEvent = [](T*) {};
     std::function<void(T*)> ToggleUnSelectedEvent = [](T*) {};
 

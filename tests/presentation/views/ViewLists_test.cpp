@@ -187,6 +187,24 @@ TEST_F(ViewListTest, ItemsPlacedInTheTemplateJoinAtCreationAndAnItemDestroyedEls
     EXPECT_EQ(list->calls, (std::vector<std::string>{"removed B"}));
 }
 
+TEST_F(ViewListTest, AListInATemplateIsCopiedWithItsPlacedItemsPointingAtTheirCopies) {
+    engine::Resources::AddTemplate("Popups/WithList", "Popup", [](engine::SceneObject& root) {
+        auto* list = root.AddComponent<GoToggleViewList<Item, std::string>>();
+        list->templateData.itemTemplatePath = "Items/General";
+        auto* placed = engine::SceneObject::Create("Placed", &root.transform());
+        placed->AddComponent<Item>()->data = "placed";
+        list->itemObjectList = {placed};
+    });
+    auto* copy = engine::Instantiate(*engine::Resources::LoadTemplate("Popups/WithList"));
+    auto* list = copy->GetComponent<GoToggleViewList<Item, std::string>>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ItemList().size(), 1u);
+    EXPECT_EQ(&list->ItemList()[0]->transform().parent()->sceneObject(), copy) << "the copy's own item";
+    EXPECT_EQ(list->GetItemIndexById("placed"), 0);
+    ASSERT_NE(list->AddItem(std::string("new")), nullptr);
+    EXPECT_EQ(list->SelectedIndex(), -1);
+}
+
 TEST_F(ViewListTest, DestroyingTheListResetsItAndDropsItsCallbacks) {
     auto* list = MakeList<GenericViewList<Item, std::string>>();
     list->ItemRemovedAction = [this](Item* i) { recorded.push_back(i->data); };
