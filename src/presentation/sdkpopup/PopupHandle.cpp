@@ -1,0 +1,150 @@
+#include "presentation/sdkpopup/PopupHandle.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
+#include "platform/ioc/InjectionBinder.h"
+#include "vexa/signals/PublishingSignals.h"
+
+namespace Zintar {
+
+PopupHandle::PopupHandle() = default;
+
+PopupHandle::PopupHandle(ApplicationLocation location) : _location(std::move(location)) {}
+
+PopupHandle::~PopupHandle() {
+    *alive_ = nullptr;
+    StopListeningLoaded();
+    StopListeningClosed();
+}
+
+void PopupHandle::Inject(ioc::Injector& in) {
+    in.Into(locationManager);
+    in.Into(routineRunner);
+}
+
+bool PopupHandle::IsReady() { return locationManager && locationManager->IsReady(_location); }
+
+void PopupHandle::Open(std::function<void(std::shared_ptr<LocationResult>)> resultCallback, float timeout) {
+    if (resultCallback) _popupResult->AddOnce(std::move(resultCallback));
+    Open(timeout);
+}
+
+void PopupHandle::Open(float timeout) {
+    const bool immediate = timeout <= 0;
+    engine::Debug::Log("PopupHandle.Open for location: " + _location.Name() +
+                       " Is Immediate Request:" + (immediate ? "True" : "False"));
+    if (!locationManager) {
+        engine::Debug::LogError("PopupHandle.Open for location: " + _location.Name() + " - no location manager");
+        PopupFailed();
+        return;
+    }
+    const bool ready = IsReady();
+    if (immediate && !ready) {
+        engine::Debug::Log("PopupHandle.Open for location: " + _location.Name() + " - Location is not ready");
+        PopupFailed();
+        return;
+    }
+    // The close listener comes first, so a show that fails at once can drop it again.
+    ListenClosed();
+    if (ready) {
+        ShowNow();
+        return;
+    }
+    if (!routineRunner) {
+        engine::Debug::LogError("PopupHandle.Open for location: " + _location.Name() + " - no routine runner to wait");
+        StopListeningClosed();
+        PopupFailed();
+        return;
+    }
+    ListenLoaded();
+    routineRunner->StartRoutine(WaitForLocation(alive_, timeout));
+}
+
+void PopupHandle::ShowNow() {
+    Alive alive = alive_;
+    locationManager->Show(_location)
+        .Then([alive](const LocationResult& result) {
+            if (PopupHandle* self = *alive) self->OnLocationShown(result);
+        })
+        .Catch([alive](const promise::Error& error) {
+            engine::Debug::Log("PopupHandle opening failed:" + error.Message());
+            // A caller waiting for the result must not wait for ever.
+            if (PopupHandle* self = *alive) {
+                self->StopListeningClosed();
+                self->PopupFailed();
+            }
+        });
+}
+
+void PopupHandle::OnLocationShown(const LocationResult& result) {
+    _popupResult->Dispatch(std::make_shared<LocationResult>(result));
+}
+
+void PopupHandle::OnLocationLoaded(const std::shared_ptr<LocationResult>& result) {
+    if (!result || !(result->location == _location)) return;
+    engine::Debug::Log("PopupHandle for location: " + _location.Name() +
+                       " - Location was loaded - Attempting to show it");
+    StopListeningLoaded();
+    locationLoaded = true;
+    locationManager->Show(_location);
+    _popupResult->Dispatch(result);
+}
+
+void PopupHandle::OnLocationClosed(const std::shared_ptr<LocationResult>& result) {
+    StopListeningLoaded();
+    StopListeningClosed();
+    if (!result || !(result->location == _location)) return;
+    locationClosed = true;
+    _popupClosed->Dispatch(result);
+}
+
+void PopupHandle::ListenLoaded() {
+    auto signal = locationManager->locationLoadedSignal();
+    if (!signal || loadedId_) return;
+    Alive alive = alive_;
+    loadedId_ = signal->AddListener([alive](std::shared_ptr<LocationResult> result) {
+        if (PopupHandle* self = *alive) self->OnLocationLoaded(result);
+    });
+}
+
+void PopupHandle::ListenClosed() {
+    auto signal = locationManager->locationClosedSignal();
+    if (!signal || closedId_) return;
+    Alive alive = alive_;
+    closedId_ = signal->AddListener([alive](std::shared_ptr<LocationResult> result) {
+        if (PopupHandle* self = *alive) self->OnLocationClosed(result);
+    });
+}
+
+void PopupHandle::StopListeningLoaded() {
+    if (!loadedId_) return;
+    if (locationManager)
+        if (auto signal = locationManager->locationLoadedSignal()) signal->RemoveListener(loadedId_);
+    loadedId_ = {};
+}
+
+void PopupHandle::StopListeningClosed() {
+    if (!closedId_) return;
+    if (locationManager)
+        if (auto signal = locationManager->locationClosedSignal()) signal->RemoveListener(closedId_);
+    closedId_ = {};
+}
+
+void PopupHandle::PopupFailed() {
+    if (_popupResult) _popupResult->Dispatch(std::make_shared<LocationResult>(_location, false, false, false));
+}
+
+engine::Routine PopupHandle::WaitForLocation(Alive alive, float timeout) {
+    const double start = engine::Time::realtimeAsDouble();
+    while (engine::Time::realtimeAsDouble() < start + timeout) {
+        PopupHandle* self = *alive;
+        if (self == nullptr || self->locationLoaded) co_return;
+        co_yield nullptr;
+    }
+    if (PopupHandle* self = *alive; self && !self->locationLoaded) {
+        self->StopListeningLoaded();
+        self->PopupFailed();
+    }
+}
+
+}  // namespace Zintar
