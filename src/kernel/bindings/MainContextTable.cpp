@@ -40,6 +40,7 @@
 #include "server/signals/NetworkSignals.h"
 #include "server/signals/SyncSignals.h"
 #include "social/signals/EventSignals.h"
+#include "presentation/sdkpopup/PopupHandle.h"
 #include "social/signals/SocialNetworkSignals.h"
 #include "social/signals/SocialSignals.h"
 #include "vexa/config/WelkConfigModel.h"
@@ -76,6 +77,8 @@ void MainContextTable::StartIoc() {
     BindShared<InnerPopUpHideHudElementsSignal, ModalOpenedSignal, ModalClosedSignal,
                NetworkConnectionChangedSignal, VibrationSignal>();
     BindValue<ObjectPool>(values_.objectPool, "object pool on its scene object");
+    // A new handle for every SDK location request.
+    injectionBinder_.Bind<IPopupHandle>().To<PopupHandle>();
     injectionBinder_.Bind<engine::ILogger>().ToValue(engine::Logger::Default()).CrossContext();
     BindShared<CollectGameElementsSignal>();
 }

@@ -48,6 +48,7 @@
 #include "server/signals/SyncSignals.h"
 #include "social/signals/EventSignals.h"
 #include "social/signals/SocialNetworkSignals.h"
+#include "presentation/sdkpopup/PopupHandle.h"
 #include "social/signals/SocialSignals.h"
 #include "vexa/config/WelkConfigModel.h"
 #include "vexa/signals/BillingSignals.h"
@@ -301,7 +302,7 @@ const std::vector<Row>& MainRows() {
         NotYet("main.StartIoc.NetworkCheck"),
         Shared<VibrationSignal>("main.StartIoc.VibrationSignal"),
         Value<ObjectPool>("main.StartIoc.ObjectPool", [](TableFixture& f) { return f.values().objectPool; }),
-        NotYet("main.StartIoc.IPopupHandle"),
+        Implementation<PopupHandle, IPopupHandle>("main.StartIoc.IPopupHandle", Home::MainOwn, kNewPerRequest),
         Value<engine::ILogger>("main.StartIoc.ILogger",
                                [](TableFixture&) { return engine::Logger::Default(); }),
         NotYet("main.StartIoc.TestSuite"),
