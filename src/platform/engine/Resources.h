@@ -47,6 +47,13 @@ public:
         }
     }
 
+    // Asks to release the loaded assets that nothing references any more
+    // (ResourcesUnloading.cpp). The only loaded resources are the templates,
+    // which stay registered, so there is nothing to free yet; each request is
+    // counted so that callers can be checked for asking.
+    static void UnloadUnusedAssets();
+    static int UnloadUnusedAssetsRequests();
+
     // Forgets every registration and destroys the templates built so far.
     static void ResetForTests();
 };
