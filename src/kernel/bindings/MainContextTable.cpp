@@ -5,6 +5,7 @@
 #include "data/gamestate/GameStateModel.h"
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
+#include "data/texts/TextConfigModel.h"
 #include "data/models/SyncSignals.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
@@ -32,6 +33,7 @@
 #include "presentation/signals/ModalSignals.h"
 #include "presentation/signals/SceneSignals.h"
 #include "presentation/settings/OpenSettingCommand.h"
+#include "presentation/views/ShopCommands.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "presentation/signals/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
@@ -204,7 +206,7 @@ void MainContextTable::BindModelSync() {
 }
 
 void MainContextTable::BindConfigsModels() {
-    BindShared<GeneralParameterConfigModel, WelkConfigModel>();
+    BindShared<GeneralParameterConfigModel, WelkConfigModel, TextConfigModel>();
 }
 
 void MainContextTable::BindStateModels() {
@@ -219,7 +221,9 @@ void MainContextTable::BindSounds() {
 
 void MainContextTable::BindAnalytics() {}
 
-void MainContextTable::BindExamples() {}
+void MainContextTable::BindExamples() {
+    commandBinder_.Bind<ExampleRequestOpenShopSignal>().To<ExampleShopButtonCommand>();
+}
 
 void MainContextTable::BindEnergySystem() {
     BindShared<EnergyChargeCompleteSignal, EnergyConsumedCompleteSignal>();

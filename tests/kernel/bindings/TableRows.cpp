@@ -7,6 +7,7 @@
 #include "data/gamestate/GameStateModel.h"
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
+#include "data/texts/TextConfigModel.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -247,7 +248,7 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindConfigsModels.IAPConfigModel"),
         NotYet("main.BindConfigsModels.CategoryConfigModel"),
         NotYet("main.BindConfigsModels.ItemGroupConfigModel"),
-        NotYet("main.BindConfigsModels.TextConfigModel"),
+        Shared<TextConfigModel>("main.BindConfigsModels.TextConfigModel"),
         NotYet("main.BindConfigsModels.RankConfigModel"),
         NotYet("main.BindConfigsModels.CollectibleConfigModel"),
         NotYet("main.BindConfigsModels.EventConfigModel"),
@@ -273,7 +274,8 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindAnalytics.CurrencyIncreasingSignal commands"),
         NotYet("main.BindAnalytics.CurrencyDecreasingSignal commands"),
         // BindExamples
-        NotYet("main.BindExamples.ExampleRequestOpenShopSignal commands"),
+        Commands<ExampleRequestOpenShopSignal>("main.BindExamples.ExampleRequestOpenShopSignal commands", Home::MainOwn,
+                                               {"Zintar::ExampleShopButtonCommand"}, kNoOption),
         // BindEnergySystem
         Shared<EnergyChargeCompleteSignal>("main.BindEnergySystem.EnergyChargeCompleteSignal"),
         Shared<EnergyConsumedCompleteSignal>("main.BindEnergySystem.EnergyConsumedCompleteSignal"),
