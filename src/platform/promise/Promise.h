@@ -127,24 +127,27 @@ public:
         requires(!std::is_void_v<U>)
     void Resolve(U value) {
         Check();
-        state_->value.emplace(std::move(value));
-        state_->state = PromiseState::Resolved;
-        state_->Settle();
+        const auto keep = state_;  // a continuation may drop this promise object
+        keep->value.emplace(std::move(value));
+        keep->state = PromiseState::Resolved;
+        keep->Settle();
     }
     template <class U = T>
         requires std::is_void_v<U>
     void Resolve() {
         Check();
-        state_->value.emplace(true);
-        state_->state = PromiseState::Resolved;
-        state_->Settle();
+        const auto keep = state_;  // a continuation may drop this promise object
+        keep->value.emplace(true);
+        keep->state = PromiseState::Resolved;
+        keep->Settle();
     }
 
     void Reject(const Error& error) {
         Check();
-        state_->error.emplace(error);
-        state_->state = PromiseState::Rejected;
-        state_->Settle();
+        const auto keep = state_;  // a continuation may drop this promise object
+        keep->error.emplace(error);
+        keep->state = PromiseState::Rejected;
+        keep->Settle();
     }
     void Reject(std::exception_ptr exception) { Reject(Error(std::move(exception))); }
     // Rejects with a RejectionError carrying the message.
@@ -156,7 +159,10 @@ public:
         using R = ResultOf<F>;
         using Next = typename detail::ChainOf<R>::type;
         Next next;
-        auto state = state_;
+        // The continuation lives in this state and only runs while the state is
+        // alive, so it must not own it: a pending promise that is dropped would
+        // otherwise keep itself alive for ever.
+        detail::State<T>* state = state_.get();
         state_->Add([state, next, onResolved = std::move(onResolved)]() mutable {
             if (state->state == PromiseState::Rejected) {
                 next.Reject(*state->error);
@@ -175,7 +181,10 @@ public:
                       "onResolved and onRejected must return the same type");
         using Next = typename detail::ChainOf<R>::type;
         Next next;
-        auto state = state_;
+        // The continuation lives in this state and only runs while the state is
+        // alive, so it must not own it: a pending promise that is dropped would
+        // otherwise keep itself alive for ever.
+        detail::State<T>* state = state_.get();
         state_->Add([state, next, onResolved = std::move(onResolved), onRejected = std::move(onRejected)]() mutable {
             if (state->state == PromiseState::Rejected) {
                 Settle<R>(next, [&]() -> R { return onRejected(*state->error); });
@@ -190,7 +199,10 @@ public:
     Promise<void> Catch(G onRejected) const {
         static_assert(std::is_invocable_v<G&, const Error&>, "Catch takes (const promise::Error&)");
         Promise<void> next;
-        auto state = state_;
+        // The continuation lives in this state and only runs while the state is
+        // alive, so it must not own it: a pending promise that is dropped would
+        // otherwise keep itself alive for ever.
+        detail::State<T>* state = state_.get();
         state_->Add([state, next, onRejected = std::move(onRejected)]() mutable {
             if (state->state == PromiseState::Resolved) {
                 next.Resolve();
@@ -251,7 +263,7 @@ private:
 
     template <class U>
     static void Follow(const Promise<U>& inner, Promise<U> next) {
-        auto innerState = inner.state_;
+        detail::State<U>* innerState = inner.state_.get();
         innerState->Add([innerState, next]() mutable {
             if (innerState->state == PromiseState::Rejected) {
                 next.Reject(*innerState->error);

@@ -224,4 +224,34 @@ TEST(Promise, ErrorNeedsAnExceptionAndNamesForeignOnes) {
     EXPECT_EQ(Error(std::make_exception_ptr(42)).Message(), "unknown error");
 }
 
+TEST(Promise, ADroppedPendingChainFreesItsContinuations) {
+    // A continuation must not keep its own promise alive: a request that is
+    // never answered would leak every handler waiting on it.
+    auto token = std::make_shared<int>(0);
+    {
+        Promise<int> p;
+        p.Then([token](const int&) { return 1; })
+            .Then([token](const int&) {})
+            .Catch([token](const promise::Error&) {});
+        Promise<void> q;
+        q.Then([token]() { return Promise<int>(); }).Then([token](const int&) {});
+        q.Resolve();  // follows an inner promise that is dropped unanswered
+        EXPECT_GT(token.use_count(), 1);
+    }
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(Promise, AContinuationMayDropTheLastCopyOfThePromiseItRunsOn) {
+    auto holder = std::make_unique<Promise<int>>();
+    int seen = 0;
+    holder->Then([&](const int& v) {
+        seen = v;
+        holder.reset();
+    });
+    holder->Then([&](const int& v) { seen += v; });
+    holder->Resolve(4);
+    EXPECT_EQ(seen, 8);
+    EXPECT_EQ(holder, nullptr);
+}
+
 }  // namespace
