@@ -1,5 +1,7 @@
 #include "data/tree/HeldValue.h"
 
+#include "data/tree/Utf8.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -27,24 +29,6 @@ constexpr bool IsInteger =
 template <class T>
 constexpr bool IsOpaque = std::is_same_v<T, DateTime> || std::is_same_v<T, DateTimeOffset> ||
                           std::is_same_v<T, Guid> || std::is_same_v<T, TimeSpan> || std::is_same_v<T, Uri>;
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 std::string_view Trim(std::string_view s) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
