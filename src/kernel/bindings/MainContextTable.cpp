@@ -210,7 +210,9 @@ void MainContextTable::BindConfigsModels() {
 }
 
 void MainContextTable::BindStateModels() {
-    BindShared<GameStateModel, SettingsStateModel>();
+    BindShared<GameStateModel>();
+    // The settings row also answers the texts' question of the chosen language.
+    injectionBinder_.Bind<SettingsStateModel, ILanguageSource>().ToSingleton().CrossContext();
 }
 
 void MainContextTable::BindRestrictions() {}

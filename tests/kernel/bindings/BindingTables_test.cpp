@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "TableFixture.h"
+#include "data/texts/TextConfigModel.h"
 #include "economy/signals/StoreSignals.h"
 #include "gameplay/signals/LevelSignals.h"
 #include "kernel/bindings/BinderExtensions.h"
@@ -14,6 +15,7 @@
 #include "map/signals/MapSignals.h"
 #include "platform/engine/Debug.h"
 #include "popups/signals/RewardPopupSignals.h"
+#include "presentation/settings/SettingsStateModel.h"
 #include "server/signals/SyncSignals.h"
 #include "vexa/signals/PublishingSignals.h"
 
@@ -65,6 +67,18 @@ TEST_F(BindingTables, TheBindersHoldExactlyTheBoundRows) {
     EXPECT_EQ(main().OwnBinder().Count(), expected[Home::MainOwn].size());
     EXPECT_EQ(game().OwnBinder().Count(), expected[Home::GameOwn].size());
     EXPECT_EQ(shared().Count(), expected[Home::Shared].size());
+}
+
+// The texts ask the settings row for the language; both keys reach one row,
+// so a language chosen in the settings is the one the texts read.
+TEST_F(BindingTables, TheTextsReadTheLanguageOfTheOneSettingsRow) {
+    BuildBoth();
+    auto settings = main().GetInstance<SettingsStateModel>();
+    auto language = game().GetInstance<ILanguageSource>();
+    EXPECT_EQ(language.get(), static_cast<ILanguageSource*>(settings.get()));
+    auto texts = game().GetInstance<TextConfigModel>();
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->settings.get(), language.get());
 }
 
 TEST_F(BindingTables, TheLifeCycleGroupAnnouncesTheStartUpSequence) {

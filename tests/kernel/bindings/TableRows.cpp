@@ -255,7 +255,8 @@ const std::vector<Row>& MainRows() {
         // BindStateModels
         Shared<GameStateModel>("main.BindStateModels.GameStateModel"),
         NotYet("main.BindStateModels.CurrencyStateModel"),
-        Shared<SettingsStateModel>("main.BindStateModels.SettingsStateModel"),
+        Implementation<SettingsStateModel, SettingsStateModel, ILanguageSource>("main.BindStateModels.SettingsStateModel",
+                                                                   Home::Shared, kSingleton),
         NotYet("main.BindStateModels.InventoryStateModel"),
         NotYet("main.BindStateModels.SocialStateModel"),
         NotYet("main.BindStateModels.ProgressStateModel"),
