@@ -87,6 +87,29 @@ std::string DateTime::ToString() const {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
+int DateTime::Year() const {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(_ticks / TicksPerDay, y, m, d);
+    return y;
+}
+
+int DateTime::Month() const {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(_ticks / TicksPerDay, y, m, d);
+    return m;
+}
+
+int DateTime::Day() const {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(_ticks / TicksPerDay, y, m, d);
+    return d;
+}
+
+int DateTime::DayOfYear() const {
+    const std::int64_t days = _ticks / TicksPerDay;
+    return static_cast<int>(days - DaysFromCivil(Year(), 1, 1)) + 1;
+}
+
 DateTimeOffset::DateTimeOffset(DateTime clock, int offsetMinutes) : _clock(clock), _offsetMinutes(offsetMinutes) {
     if (offsetMinutes < -840 || offsetMinutes > 840) throw std::out_of_range("offset beyond 14 hours");
 }

@@ -10,13 +10,29 @@ namespace Zintar::Data {
 class TimeSpan {
 public:
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
+    static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
+    static constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
+    static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
 
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(std::int64_t ticks) : _ticks(ticks) {}
     static constexpr TimeSpan MinValue() { return TimeSpan(INT64_MIN); }
     static constexpr TimeSpan FromSeconds(std::int64_t seconds) { return TimeSpan(seconds * TicksPerSecond); }
+    static constexpr TimeSpan FromMinutes(std::int64_t minutes) { return TimeSpan(minutes * TicksPerMinute); }
+    static constexpr TimeSpan FromHours(std::int64_t hours) { return TimeSpan(hours * TicksPerHour); }
+    static constexpr TimeSpan FromDays(std::int64_t days) { return TimeSpan(days * TicksPerDay); }
 
     constexpr std::int64_t Ticks() const { return _ticks; }
+    // Whole units of the span, truncated toward zero.
+    constexpr std::int64_t TotalWholeSeconds() const { return _ticks / TicksPerSecond; }
+    constexpr std::int64_t TotalWholeMinutes() const { return _ticks / TicksPerMinute; }
+    constexpr std::int64_t TotalWholeHours() const { return _ticks / TicksPerHour; }
+    constexpr std::int64_t TotalWholeDays() const { return _ticks / TicksPerDay; }
+    constexpr double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }
+
+    friend constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) { return TimeSpan(a._ticks + b._ticks); }
+    friend constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) { return TimeSpan(a._ticks - b._ticks); }
+    friend constexpr TimeSpan operator-(TimeSpan a) { return TimeSpan(-a._ticks); }
     // "[-][d.]hh:mm:ss[.fffffff]"
     std::string ToString() const;
 
@@ -44,6 +60,25 @@ public:
     constexpr DateTimeKind Kind() const { return _kind; }
     // Invariant default text: "MM/dd/yyyy HH:mm:ss".
     std::string ToString() const;
+
+    // Calendar parts (proleptic Gregorian).
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    // 1 to 366.
+    int DayOfYear() const;
+    int Hour() const { return static_cast<int>(_ticks % TimeSpan::TicksPerDay / TimeSpan::TicksPerHour); }
+    int Minute() const { return static_cast<int>(_ticks % TimeSpan::TicksPerHour / TimeSpan::TicksPerMinute); }
+    int Second() const { return static_cast<int>(_ticks % TimeSpan::TicksPerMinute / TimeSpan::TicksPerSecond); }
+    // The same day at 00:00:00, same kind.
+    DateTime Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
+    TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
+    DateTime WithKind(DateTimeKind kind) const { return DateTime(_ticks, kind); }
+
+    // Arithmetic keeps the kind; a result outside the calendar throws std::out_of_range.
+    friend DateTime operator+(const DateTime& a, TimeSpan b) { return DateTime(a._ticks + b.Ticks(), a._kind); }
+    friend DateTime operator-(const DateTime& a, TimeSpan b) { return DateTime(a._ticks - b.Ticks(), a._kind); }
+    friend constexpr TimeSpan operator-(const DateTime& a, const DateTime& b) { return TimeSpan(a._ticks - b._ticks); }
 
     friend constexpr bool operator==(const DateTime& a, const DateTime& b) { return a._ticks == b._ticks; }
     friend constexpr auto operator<=>(const DateTime& a, const DateTime& b) { return a._ticks <=> b._ticks; }

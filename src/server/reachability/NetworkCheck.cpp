@@ -1,0 +1,43 @@
+#include "server/reachability/NetworkCheck.h"
+
+#include "platform/engine/BuildInfo.h"
+#include "platform/engine/Debug.h"
+
+namespace Zintar {
+
+bool NetworkCheck::HasInternetConnection() const {
+    if (_fakeNoNetworkConnection && engine::BuildInfo::isDebugBuild()) return false;
+    return _isConnected;
+}
+
+void NetworkCheck::OnProbeResult(bool reachable) {
+    const bool changed = reachable != _isConnected;
+    _isConnected = reachable;
+    if (changed && networkConnectionChangedSignal) networkConnectionChangedSignal->Dispatch(reachable);
+}
+
+void NetworkCheck::ShowNoConnectionPopup() { ShowNoConnectionPopup("", "No internet Connection"); }
+
+void NetworkCheck::ShowNoConnectionPopup(const std::string& title, const std::string& message) {
+    if (!genericDialog) {
+        engine::Debug::LogWarning(std::string(Tag) + ": no dialog service to show \"" + message + "\"");
+        return;
+    }
+    GeneralDialogData data;
+    data.title = title;
+    data.message = message;
+    data.hasCloseButton = false;
+    data.buttons.push_back(std::make_shared<BasicDialogButtonData>("OK"));
+    genericDialog->Show(data, true, false, false);
+}
+
+void NetworkCheck::SetFakeNoConnection(bool fakeNoConnection) {
+    engine::Debug::Log(std::string(Tag) + ": SetFakeNoConnection : " + (fakeNoConnection ? "True" : "False"));
+    if (!engine::BuildInfo::isDebugBuild()) {
+        engine::Debug::LogError(std::string(Tag) + ": Faking no connection is only allowed in development builds");
+        return;
+    }
+    _fakeNoNetworkConnection = fakeNoConnection;
+}
+
+}  // namespace Zintar

@@ -1,0 +1,152 @@
+#include "server/time/ServerTime.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/TextFormat.h"
+#include "server/preferences/ZRPreferences.h"
+#include "server/time/ServerTimeText.h"
+
+namespace Zintar {
+
+using Data::DateTime;
+using Data::DateTimeKind;
+using Data::TimeSpan;
+
+namespace {
+
+void Log(const std::string& message) { engine::Debug::Log(std::string(ServerTime::Tag) + ": " + message); }
+
+// Shifts within the calendar: a result before 0001-01-01 or after 9999-12-31 stops at that end,
+// so conversions near the zero date never throw.
+DateTime Shift(const DateTime& time, TimeSpan span, DateTimeKind kind) {
+    const std::int64_t ticks = time.Ticks();
+    std::int64_t shifted = 0;
+    if (span.Ticks() < 0 && ticks < -span.Ticks()) shifted = 0;
+    else if (span.Ticks() > 0 && ticks > DateTime::MaxTicks - span.Ticks())
+        shifted = DateTime::MaxTicks;
+    else
+        shifted = ticks + span.Ticks();
+    return DateTime(shifted, kind);
+}
+
+}  // namespace
+
+ServerTime::ServerTime() : _source(std::make_shared<SystemClockSource>()) { Restart(); }
+
+ServerTime::~ServerTime() {
+    if (gamePausedSignal && _pausedListener) gamePausedSignal->RemoveListener(_pausedListener);
+    if (gameQuitSignal && _quitListener) gameQuitSignal->RemoveListener(_quitListener);
+}
+
+void ServerTime::Init() {
+    if (_initialised) {
+        engine::Debug::LogError(std::string(Tag) + ": Init - already initialised");
+        return;
+    }
+    _initialised = true;
+    Log("Init - Set server time to: " + _serverTime.ToString() +
+        " Set time diff to: " + std::to_string(CountedTimeDiff().TotalWholeSeconds()));
+    if (gamePausedSignal) _pausedListener = gamePausedSignal->AddListener([this] { OnGamePausedOrQuit(); });
+    if (gameQuitSignal) _quitListener = gameQuitSignal->AddListener([this] { OnGamePausedOrQuit(); });
+}
+
+void ServerTime::SetClockSource(std::shared_ptr<IClockSource> source) {
+    if (!source) {
+        engine::Debug::LogError(std::string(Tag) + ": SetClockSource - no source given; the clock keeps its source");
+        return;
+    }
+    _source = std::move(source);
+    Restart();
+}
+
+void ServerTime::Restart() {
+    _countStart = _source->UtcNow();
+    _serverTime = TruncateMillisecs(UtcToLocal(_countStart));
+}
+
+void ServerTime::Set(std::string_view serverTimeStr) {
+    const DateTime serverTime = ToLocal(serverTimeStr);
+    _serverTime = serverTime;
+    _countStart = _source->UtcNow();
+    Log("ServerTime.Set: serverTime=" + _serverTime.ToString() +
+        " timeDiff=" + CountedTimeDiff().ToString());
+}
+
+TimeSpan ServerTime::CountedTimeDiff() const {
+    const TimeSpan passed = _source->UtcNow() - _countStart;
+    // A device clock set back never runs the game clock backwards.
+    if (passed.Ticks() <= 0) return TimeSpan();
+    return TimeSpan::FromSeconds(passed.TotalWholeSeconds());
+}
+
+DateTime ServerTime::GetLocalTime() const {
+    return TruncateMillisecs(Shift(_serverTime, CountedTimeDiff() + _skipTimeForDebug, DateTimeKind::Local));
+}
+
+DateTime ServerTime::GetDateStart(const DateTime& date) const {
+    return DateTime(date.Year(), date.Month(), date.Day(), _newDayHour, 0, 0, date.Kind());
+}
+
+DateTime ServerTime::ToLocal(std::string_view serverTime) const {
+    const auto parsed = ServerTimeText::Parse(serverTime);
+    if (!parsed) throw engine::FormatException("String '" + std::string(serverTime) + "' was not recognized as a valid DateTime.");
+    if (!parsed->offsetMinutes) return TruncateMillisecs(parsed->clock.WithKind(DateTimeKind::Local));
+    const DateTime utc =
+        Shift(parsed->clock, -TimeSpan::FromMinutes(*parsed->offsetMinutes), DateTimeKind::Utc);
+    return TruncateMillisecs(UtcToLocal(utc));
+}
+
+DateTime ServerTime::ToLocal(const DateTime& serverTime) const { return TruncateMillisecs(serverTime); }
+
+std::string ServerTime::ToServerString(const DateTime& localTime) const {
+    const DateTime uncounted = Shift(localTime, -CountedTimeDiff(), localTime.Kind());
+    const DateTime utc = localTime.Kind() == DateTimeKind::Utc ? uncounted : LocalToUtc(uncounted);
+    return ServerTimeText::FormatUtc(utc);
+}
+
+DateTime ServerTime::GetPersistedServerTime() const {
+    if (!ZRPreferences::HasKey(Tag)) return DateTime();
+    const std::string text = ZRPreferences::GetValue(Tag, std::string());
+    try {
+        return ToLocal(text);
+    } catch (const engine::FormatException&) {
+        engine::Debug::LogWarning(std::string(Tag) + ": the stored server time \"" + text +
+                                  "\" cannot be read; taken as none");
+        return DateTime();
+    }
+}
+
+void ServerTime::Refresh() {
+    if (!syncService) {
+        engine::Debug::LogWarning(std::string(Tag) + ": Refresh - no model sync to ask for the server time");
+        return;
+    }
+    syncService->GetServerTime();
+}
+
+void ServerTime::OnGamePausedOrQuit() {
+    const auto seconds = CountedTimeDiff().TotalWholeSeconds();
+    Log("OnGamePaused - Saving Server Time " + _serverTime.ToString() + " ,time difference: " + std::to_string(seconds));
+    ZRPreferences::SetValue(Tag, ServerTimeText::FormatPlain(_serverTime));
+    ZRPreferences::SetValue(TimeDiff, static_cast<int>(std::min<std::int64_t>(seconds, INT32_MAX)));
+    ZRPreferences::Save();
+}
+
+DateTime ServerTime::TruncateMillisecs(const DateTime& time) {
+    return DateTime(time.Ticks() - time.Ticks() % TimeSpan::TicksPerSecond, time.Kind());
+}
+
+DateTime ServerTime::UtcToLocal(const DateTime& utc) const {
+    return Shift(utc, _source->LocalOffset(utc), DateTimeKind::Local);
+}
+
+DateTime ServerTime::LocalToUtc(const DateTime& local) const {
+    // The offset belongs to the UTC instant; a first guess from the local reading finds it
+    // (exact except inside the hour a daylight-saving change skips or repeats).
+    const DateTime guess = Shift(local, -_source->LocalOffset(local), DateTimeKind::Utc);
+    return Shift(local, -_source->LocalOffset(guess), DateTimeKind::Utc);
+}
+
+}  // namespace Zintar

@@ -1,0 +1,100 @@
+#pragma once
+// The game clock: the last server time plus the time counted locally since it
+// arrived, plus the debug skip. Timed features read "now" here, never from the
+// device clock, and convert the server's time texts with it. One instance is
+// shared by both contexts.
+//
+// The local count is the clock source's time passed since the server time was
+// set (whole seconds). Until a server time arrives the clock starts from the
+// source's own now, so a fresh game runs on the device's time.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/tree/DateTime.h"
+#include "kernel/ioc/FrameworkSignals.h"
+#include "server/interfaces/ISyncService.h"
+#include "server/time/ClockSource.h"
+
+namespace Zintar {
+
+class ServerTime {
+public:
+    static constexpr const char* Tag = "ServerTime";
+    static constexpr const char* TimeDiff = "ServerTime_TimeDiff";
+
+    // Optional: missing ones are logged where they are needed.
+    std::shared_ptr<ISyncService> syncService;
+    std::shared_ptr<GamePausedSignal> gamePausedSignal;
+    std::shared_ptr<GameQuitSignal> gameQuitSignal;
+
+    // Reads the system clock; SetClockSource replaces it.
+    ServerTime();
+    ~ServerTime();
+    ServerTime(const ServerTime&) = delete;
+    ServerTime& operator=(const ServerTime&) = delete;
+
+    template <class Injector>
+    void Inject(Injector& in) {
+        in.IntoOptional(syncService);
+        in.IntoOptional(gamePausedSignal);
+        in.IntoOptional(gameQuitSignal);
+    }
+    void PostConstruct() { Init(); }
+    // Once: stores the clock whenever the game pauses or quits.
+    void Init();
+
+    // A new source restarts the clock at the source's now, with nothing counted.
+    void SetClockSource(std::shared_ptr<IClockSource> source);
+    const std::shared_ptr<IClockSource>& ClockSource() const { return _source; }
+
+    // The server's time text becomes the clock's base and the count starts again.
+    // An unreadable text throws engine::FormatException and changes nothing.
+    void Set(std::string_view serverTimeStr);
+
+    // Now on the clock, in local time, to the whole second.
+    Data::DateTime GetLocalTime() const;
+    // The date of the argument at newDayHour:00:00.
+    Data::DateTime GetDateStart(const Data::DateTime& date) const;
+    // The text read as local time, to the whole second; throws engine::FormatException
+    // when it is not a date-time. A text without a zone is taken as local time.
+    Data::DateTime ToLocal(std::string_view serverTime) const;
+    Data::DateTime ToLocal(const Data::DateTime& serverTime) const;
+    // (localTime - the locally counted time) in UTC, as "yyyy-MM-ddTHH:mm:ssZ".
+    std::string ToServerString(const Data::DateTime& localTime) const;
+    // The server time stored when the game last paused or quit; 0001-01-01 00:00:00 when none
+    // (or when the stored text cannot be read, which is logged).
+    Data::DateTime GetPersistedServerTime() const;
+    // Asks the model sync for a fresh server time.
+    void Refresh();
+    // Stores the clock's base and count in the preferences and saves them.
+    void OnGamePausedOrQuit();
+
+    // Extra time the debug tools add to the clock.
+    Data::TimeSpan SkipTimeForDebug() const { return _skipTimeForDebug; }
+    void SetSkipTimeForDebug(Data::TimeSpan skip) { _skipTimeForDebug = skip; }
+
+    // The whole seconds counted since the base was set (never negative).
+    Data::TimeSpan CountedTimeDiff() const;
+    int NewDayHour() const { return _newDayHour; }
+
+    static Data::DateTime TruncateMillisecs(const Data::DateTime& time);
+
+private:
+    Data::DateTime UtcToLocal(const Data::DateTime& utc) const;
+    Data::DateTime LocalToUtc(const Data::DateTime& local) const;
+    void Restart();
+
+    std::shared_ptr<IClockSource> _source;
+    // The last server time, in local time.
+    Data::DateTime _serverTime;
+    // The source's UTC reading when _serverTime was set.
+    Data::DateTime _countStart;
+    int _newDayHour = 6;
+    Data::TimeSpan _skipTimeForDebug;
+    ioc::ListenerId _pausedListener{};
+    ioc::ListenerId _quitListener{};
+    bool _initialised = false;
+};
+
+}  // namespace Zintar
