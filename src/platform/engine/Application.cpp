@@ -11,6 +11,7 @@ struct State {
     std::optional<std::filesystem::path> contentPath;
     RuntimePlatform platform = RuntimePlatform::EditorLinux;
     std::string version = "1.0.0";
+    std::vector<std::string> openedUrls;
 };
 State& S() {
     static State state;
@@ -67,6 +68,9 @@ std::string Application::PlatformName(RuntimePlatform platform) {
 
 std::string Application::version() { return S().version; }
 void Application::SetVersion(std::string version) { S().version = std::move(version); }
+
+void Application::OpenURL(const std::string& url) { S().openedUrls.push_back(url); }
+const std::vector<std::string>& Application::OpenedURLs() { return S().openedUrls; }
 
 void Application::ResetForTests() { S() = State{}; }
 

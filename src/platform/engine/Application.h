@@ -3,6 +3,7 @@
 // platform variant runs, where the shipped content is.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,10 @@ public:
 
     static std::string version();
     static void SetVersion(std::string version);
+    // Opening a page in the system browser. The stand-in launches nothing: it
+    // records the address, in call order, for OpenedURLs.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& OpenedURLs();
 
     static void ResetForTests();
 };

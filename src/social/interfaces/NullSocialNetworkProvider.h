@@ -9,6 +9,7 @@ class NullSocialNetworkProvider final : public ISocialNetworkService {
 public:
     void Init() override;
     bool IsLoggedIn() const override { return false; }
+    std::string UserId() const override { return {}; }
 };
 
 }  // namespace Zintar
