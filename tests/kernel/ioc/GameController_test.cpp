@@ -25,6 +25,11 @@ protected:
             StartupBindings::BindMain(context, {.gameDB = [this] { return std::shared_ptr<IGameDB>(db); }});
             auto& in = context.injectionBinder();
             in.Bind<MatchEndSignal>().ToSingleton().CrossContext();
+            in.Bind<SyncStatesSignal>().ToSingleton().CrossContext();
+            in.Bind<CurrencyIncreasingSignal>().ToSingleton().CrossContext();
+            in.Bind<CurrencyDecreasingSignal>().ToSingleton().CrossContext();
+            in.Bind<UpdateCurrencySignal>().ToSingleton().CrossContext();
+            in.Bind<InsufficientCurrencySignal>().ToSingleton().CrossContext();
             in.Bind<CurrencyStateModel>().ToSingleton().CrossContext();
             in.Bind<MatchStateModel>().ToSingleton().CrossContext();
         });
@@ -41,7 +46,7 @@ protected:
         if (!match || !currency) return controller;
         match->StartMatch();
         match->matchEndSignal->AddListener([this] {
-            endings.push_back({match->MatchStatus(), currency->GetCurrency(Currency::Tests)->value});
+            endings.push_back({match->MatchStatus(), currency->GetCurrencyAmount(Currency::Tests)});
         });
         return controller;
     }
@@ -75,8 +80,11 @@ TEST_F(GameControllerTest, WinEarnsExactlyOneTestsBeforeEndingTheMatchAsWon) {
 
     EXPECT_EQ(match->MatchStatus(), MatchStatus::Won);
     EXPECT_EQ(endings, (std::vector<Ending>{{MatchStatus::Won, 1}})) << "earned before the end is announced";
-    EXPECT_EQ(currency->GetCurrency(Currency::Tests)->value, 1);
-    EXPECT_EQ(currency->GetCurrency(Currency::SOFT)->value, 0);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 1);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), 0);
+    EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'"),
+              R"({"currencies":[{"key":"Tests","type":0,"value":1}]})")
+        << "the earning is saved in the player's row";
     ASSERT_EQ(match->CurrenciesEarned().size(), 1u);
     EXPECT_EQ(match->CurrenciesEarned()[0]->key, "Tests");
     EXPECT_EQ(match->CurrenciesEarned()[0]->value, 1);

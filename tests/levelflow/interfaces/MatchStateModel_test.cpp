@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../data/models/ModelFixture.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "foundation/util/GameElementListExtensions.h"
 #include "levelflow/interfaces/MatchStateModel.h"
@@ -16,9 +17,13 @@ namespace {
 constexpr const char* kNotStarted =
     "Tried to end a match when status isnt Playing or Paused, make sure a match has been started.";
 
-class MatchStateModelTest : public ::testing::Test {
+class MatchStateModelTest : public ::zintar::testing::ModelTest {
 protected:
     void SetUp() override {
+        ModelTest::SetUp();
+        // The player's balances on a real game database.
+        currency = std::make_shared<CurrencyStateModel>(db, statesSignal);
+        currency->Init();
         match.currencyStateModel = currency;
         match.matchEndSignal = ended;
         ended->AddListener([this] { endings.push_back(match.MatchStatus()); });
@@ -28,7 +33,7 @@ protected:
         return index < 0 ? 0 : match.CurrenciesEarned()[static_cast<std::size_t>(index)]->value;
     }
 
-    std::shared_ptr<CurrencyStateModel> currency = std::make_shared<CurrencyStateModel>();
+    std::shared_ptr<CurrencyStateModel> currency;
     std::shared_ptr<MatchEndSignal> ended = std::make_shared<MatchEndSignal>();
     MatchStateModel match;
     std::vector<MatchStatus> endings;  // the status each end signal saw
@@ -40,8 +45,8 @@ TEST_F(MatchStateModelTest, EarningsGoToTheBalanceAndToTheMatchSummedByCurrency)
     EXPECT_TRUE(match.IncreaseCurrencyEarned(Currency::Tests, 2));
     EXPECT_TRUE(match.IncreaseCurrencyEarned(Currency::SOFT, 5));
 
-    EXPECT_EQ(currency->GetCurrency(Currency::Tests)->value, 3);
-    EXPECT_EQ(currency->GetCurrency(Currency::SOFT)->value, 5);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 3);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), 5);
     EXPECT_EQ(match.CurrenciesEarned().size(), 2u);
     EXPECT_EQ(Earned(Currency::Tests), 3);
     EXPECT_EQ(Earned(Currency::SOFT), 5);
@@ -51,7 +56,7 @@ TEST_F(MatchStateModelTest, EarningsGoToTheBalanceAndToTheMatchSummedByCurrency)
     EXPECT_TRUE(match.CurrenciesEarned().empty());
     EXPECT_TRUE(match.IncreaseCurrencyEarned(Currency::Tests, 1));
     EXPECT_EQ(Earned(Currency::Tests), 1);
-    EXPECT_EQ(currency->GetCurrency(Currency::Tests)->value, 4);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 4);
 }
 
 TEST_F(MatchStateModelTest, RefusedEarningsChangeNeitherTheBalanceNorTheMatch) {
@@ -68,7 +73,7 @@ TEST_F(MatchStateModelTest, RefusedEarningsChangeNeitherTheBalanceNorTheMatch) {
         EXPECT_FALSE(match.IncreaseCurrencyEarned(Currency::HARD, 1));
         EXPECT_EQ(log.Lines(engine::LogChannel::Error).size(), 1u);
     }
-    EXPECT_EQ(currency->GetCurrency(Currency::HARD)->value, 2);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::HARD), 2);
     EXPECT_EQ(Earned(Currency::HARD), 2);
 }
 
