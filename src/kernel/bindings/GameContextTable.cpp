@@ -18,6 +18,7 @@
 #include "popups/signals/MenuPopupSignals.h"
 #include "popups/signals/RewardPopupSignals.h"
 #include "popups/signals/ShopSignals.h"
+#include "presentation/savegame/SaveGameCheckerBindings.h"
 #include "vexa/signals/PublishingSignals.h"
 
 namespace Zintar {
@@ -35,6 +36,7 @@ void GameContextTable::StartIoc() {
     BindMapUIEvents();
     BindStateModels();
     BindManagers();
+    BindSaveGameChecker(injectionBinder_);
 }
 
 void GameContextTable::BindLifecycle() {

@@ -41,6 +41,8 @@
 #include "presentation/signals/ExampleSignals.h"
 #include "presentation/signals/ModalSignals.h"
 #include "presentation/signals/SceneSignals.h"
+#include "presentation/savegame/NullSyncOverlayPeers.h"
+#include "presentation/savegame/SaveGameChecker.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "presentation/signals/SoundSignals.h"
 #include "presentation/sound/SoundManager.h"
@@ -597,7 +599,12 @@ const std::vector<Row>& GameRows() {
         // BindManagers
         NotYet("game.BindManagers.IInterventionManager"),
         // StartIoc
-        NotYet("game.StartIoc.SaveGameChecker"),
+        // Stand-ins for the sync overlay's peers until the model sync and the level loader bind them.
+        Implementation<NullModelSyncStatus, IModelSyncStatus>("game.StartIoc.IModelSyncStatus", Home::Shared,
+                                                              kSingleton),
+        Implementation<NullProgressReloadTargets, IProgressReloadTargets>("game.StartIoc.IProgressReloadTargets",
+                                                                          Home::Shared, kSingleton),
+        Shared<SaveGameChecker>("game.StartIoc.SaveGameChecker"),
     };
     return rows;
 }

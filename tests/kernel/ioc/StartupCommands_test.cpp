@@ -17,6 +17,8 @@
 #include "kernel/ioc/startup/FirstSceneLoadedCommand.h"
 #include "kernel/ioc/startup/StartCommand.h"
 #include "kernel/ioc/startup/StartSceneCommand.h"
+#include "presentation/savegame/SaveGameChecker.h"
+#include "server/signals/SyncSignals.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
@@ -127,6 +129,24 @@ TEST_F(StartupCommandsTest, TheSocialServiceStartsOnlyWhenTheStoredChoiceIsOne) 
         RunStartUp();
         EXPECT_EQ(log.Contains("StartCommand socialService.Init"), c.started);
     }
+}
+
+// The start command's injection creates the sync overlay: it listens to the
+// sync's start and completion from the game's start, before anyone asks for it.
+TEST_F(StartupCommandsTest, TheSyncOverlayListensFromTheGamesStart) {
+    RunStartUp();
+    auto started = MainBinder().GetInstance<ModelSyncStartSignal>();
+    auto completed = GameBinder().GetInstance<ModelSyncCompletedSignal>();
+    EXPECT_EQ(started->ListenerCount(), 1u);
+    EXPECT_EQ(completed->ListenerCount(), 1u);
+    auto checker = GameBinder().GetInstance<SaveGameChecker>();
+    EXPECT_EQ(checker, MainBinder().GetInstance<SaveGameChecker>());
+    // Outside the map and the corridor a sync shows no overlay and reloads nothing.
+    engine::LogCapture log;
+    started->Dispatch();
+    EXPECT_EQ(checker->DialogObject(), nullptr);
+    completed->Dispatch();
+    EXPECT_FALSE(log.Contains("NullProgressReloadTargets"));
 }
 
 // Records the events it is given.

@@ -10,6 +10,7 @@ void StartCommand::Inject(ioc::Injector& in) {
     in.Into(socialNetworkService);
     in.Into(objectPool);
     in.Into(generalDialog);
+    in.Into(saveGameChecker);
     in.Into(socialService);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/scene/ObjectPool.h"
 #include "kernel/ioc/GameCommand.h"
 #include "presentation/interfaces/IGeneralDialogService.h"
+#include "presentation/savegame/SaveGameChecker.h"
 #include "social/interfaces/ISocialNetworkService.h"
 #include "social/interfaces/ISocialService.h"
 
@@ -22,10 +23,12 @@ public:
 
     explicit StartCommand(ioc::Injector& in) : gameStateModel_(in.Get<GameStateModel>()) {}
 
-    // Injected; only the pool and the social service are used here.
+    // Injected; only the pool and the social service are used here. Injecting
+    // the sync overlay creates it, so it listens from the game's start.
     std::shared_ptr<ISocialNetworkService> socialNetworkService;
     std::shared_ptr<ObjectPool> objectPool;
     std::shared_ptr<IGeneralDialogService> generalDialog;
+    std::shared_ptr<SaveGameChecker> saveGameChecker;
     std::shared_ptr<ISocialService> socialService;
 
     void Inject(ioc::Injector& in) override;

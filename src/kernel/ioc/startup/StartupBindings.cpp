@@ -23,8 +23,10 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/IInjector.h"
+#include "presentation/savegame/SaveGameCheckerBindings.h"
 #include "presentation/sceneevents/SceneManagerEvents.h"
 #include "presentation/signals/SceneSignals.h"
+#include "server/signals/SyncSignals.h"
 #include "vexa/config/WelkConfigModel.h"
 
 namespace Zintar {
@@ -152,6 +154,10 @@ void StartupBindings::BindGameLifecycle(GameContext& context) {
     auto& in = context.injectionBinder();
     in.Bind<StartSignal>().ToSingleton();
     in.Bind<OnDestroySignal>().ToSingleton();
+    // The start command creates the sync overlay, which listens to the sync's signals.
+    if (!in.HasBinding<ModelSyncStartSignal>()) Plain<ModelSyncStartSignal>(in);
+    if (!in.HasBinding<ModelSyncCompletedSignal>()) Plain<ModelSyncCompletedSignal>(in);
+    BindSaveGameChecker(in);
 }
 
 }  // namespace Zintar
