@@ -28,6 +28,11 @@ public:
 
 class ConfigModelTest : public ModelTest {
 protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        // The shipped database carries catalogue rows; these tests count their own.
+        Sql(Local(), "DELETE FROM item_config");
+    }
     void AddRows(int count, int from = 0) {
         for (int i = from; i < from + count; ++i) {
             ItemRecord row("i" + std::to_string(i), i);
