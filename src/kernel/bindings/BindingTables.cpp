@@ -13,6 +13,7 @@ void BindingTables::Install(Options options) {
     MainContextBindings::Install([options](MainContext& context) {
         KernelValues values = KernelValues::FromKernel(context._container);
         if (options.gameDB) values.gameDB = options.gameDB();
+        if (engine::Component* view = context.contextView()) values.contextObject = engine::Ref<engine::SceneObject>(&view->sceneObject());
         MainContextTable(context, std::move(values)).StartIoc();
     });
     GameContextBindings::Install([](GameContext& context) { GameContextTable(context).StartIoc(); });

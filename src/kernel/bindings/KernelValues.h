@@ -29,6 +29,8 @@ struct KernelValues {
     std::shared_ptr<IGameDB> gameDB;
     // The pool component on the kernel's scene object.
     std::shared_ptr<ObjectPool> objectPool;
+    // The scene object of the IoC root whose main context the table builds.
+    engine::Ref<engine::SceneObject> contextObject;
 
     // The values of the running kernel; none without one.
     static KernelValues FromKernel(IGameApplication* kernel);

@@ -136,6 +136,13 @@ void MainContextTable::BindServices() {
     BindBillingService();
     BindSocialNetworkService();
 
+    if (values_.contextObject.Get() != nullptr) {
+        injectionBinder_.Bind<ContextViewObject>()
+            .ToValue(std::make_shared<ContextViewObject>(ContextViewObject{values_.contextObject}))
+            .CrossContext();
+    } else {
+        ReportMissingValue("IoC root scene object (the routine runner's context view)");
+    }
     injectionBinder_.Bind<IRoutineRunner>().To<RoutineRunner>().ToSingleton().CrossContext();
     BindShared<NotificationClickedSignal, NotificationsReceivedSignal, ConfigurationService>();
 }

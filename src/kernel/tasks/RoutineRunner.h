@@ -2,6 +2,8 @@
 // Routines for injected objects that are not components: they run on a
 // RoutineRunnerBehaviour that the runner adds to the IoC context's scene
 // object in its post-construction step.
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -16,6 +18,11 @@ public:
     virtual void StopRoutine(const engine::RoutineHandle& handle) = 0;
 };
 
+// The scene object of an IoC context, as its table binds it for injection.
+struct ContextViewObject {
+    engine::Ref<engine::SceneObject> object;
+};
+
 // An empty component: it only carries routines.
 class RoutineRunnerBehaviour final : public engine::Component {};
 
@@ -23,6 +30,13 @@ class RoutineRunner : public IRoutineRunner {
 public:
     // The scene object of the IoC context; injected before PostConstruct.
     engine::Ref<engine::SceneObject> contextView;
+
+    template <class Injector>
+    void Inject(Injector& in) {
+        std::shared_ptr<ContextViewObject> view;
+        in.Into(view);
+        contextView = view->object;
+    }
 
     // Adds the behaviour to the context's object and keeps it.
     void PostConstruct();

@@ -11,9 +11,11 @@
 #include "gameplay/signals/LevelSignals.h"
 #include "kernel/bindings/BinderExtensions.h"
 #include "kernel/ioc/FrameworkSignals.h"
+#include "kernel/tasks/RoutineRunner.h"
 #include "levelflow/signals/LevelPopupSignals.h"
 #include "map/signals/MapSignals.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "popups/signals/RewardPopupSignals.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "server/signals/SyncSignals.h"
@@ -67,6 +69,23 @@ TEST_F(BindingTables, TheBindersHoldExactlyTheBoundRows) {
     EXPECT_EQ(main().OwnBinder().Count(), expected[Home::MainOwn].size());
     EXPECT_EQ(game().OwnBinder().Count(), expected[Home::GameOwn].size());
     EXPECT_EQ(shared().Count(), expected[Home::Shared].size());
+}
+
+// The runner puts its behaviour on the IoC root's object, and routines of
+// objects that are not components run there frame by frame.
+TEST_F(BindingTables, TheRoutineRunnerRunsRoutinesOnTheRootsObject) {
+    BuildBoth();
+    auto runner = game().GetInstance<IRoutineRunner>();
+    EXPECT_EQ(runner, main().GetInstance<IRoutineRunner>());
+    EXPECT_NE(kernelObject()->GetComponent<RoutineRunnerBehaviour>(), nullptr);
+    int steps = 0;
+    runner->StartRoutine([](int& count) -> engine::Routine {
+        ++count;
+        co_yield nullptr;
+        ++count;
+    }(steps));
+    for (int i = 0; i < 3; ++i) engine::Engine::Instance().Tick(1.0f / 60.0f);
+    EXPECT_EQ(steps, 2);
 }
 
 // The texts ask the settings row for the language; both keys reach one row,

@@ -40,6 +40,7 @@ protected:
         values_.generalDialog = std::make_shared<NullGeneralDialogService>();
         values_.gameDB = std::make_shared<NullGameDB>();
         values_.objectPool = engine::Ref<ObjectPool>(kernelObject_->AddComponent<ObjectPool>()).Lock();
+        values_.contextObject = engine::Ref<engine::SceneObject>(kernelObject_);
     }
     void TearDown() override {
         game_.reset();
@@ -67,6 +68,7 @@ public:
     ioc::CommandBinder& gameCommands() { return game_->commandBinder(); }
     ioc::Binder& shared() { return main().CrossContextBinder(); }
     const KernelValues& values() const { return values_; }
+    engine::SceneObject* kernelObject() const { return kernelObject_; }
     ioc::Context& mainContext() { return *main_; }
 
 protected:

@@ -59,6 +59,25 @@
 
 namespace Zintar::BindingTablesTesting {
 
+namespace {
+
+// The IoC root's scene object, bound so the routine runner can put its
+// behaviour there; both contexts see the one value.
+Row ContextViewRow(std::string id) {
+    Row row{id, true, Home::Shared, typeid(ContextViewObject), {}};
+    row.check = [id](TableFixture& f) {
+        auto binding = f.shared().Find(typeid(ContextViewObject));
+        ASSERT_TRUE(binding) << id;
+        EXPECT_TRUE(binding->IsValue()) << id;
+        auto view = f.game().GetInstance<ContextViewObject>();
+        EXPECT_EQ(view, f.main().GetInstance<ContextViewObject>()) << id;
+        EXPECT_EQ(view->object.Get(), f.kernelObject()) << id;
+    };
+    return row;
+}
+
+}  // namespace
+
 const std::vector<Row>& MainRows() {
     static const std::vector<Row> rows = {
         // BindLifeCycle
@@ -164,6 +183,7 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindSocialNetworkService.SocialNetworkServerVerificationCompleteSignal commands"),
         NotYet("main.BindSocialNetworkService.SocialNetworkUserEmailReadySignal commands"),
         // BindServices
+        ContextViewRow("main.BindServices.ContextViewObject"),
         Implementation<RoutineRunner, IRoutineRunner>("main.BindServices.IRoutineRunner", Home::Shared,
                                                       kSingleton),
         NotYet("main.BindServices.RateUsStateModel"),
