@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -244,6 +245,26 @@ TEST_F(MapStateTest, TheMapConfigurationReadsItsRowAndHandsOutCopies) {
     map->levelNames.clear();
     EXPECT_EQ(maps->GetMapConfigById("Default")->levelNames.size(), 2u);
     EXPECT_FALSE(maps->GetMapConfigById("default"));
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+class ShippedMapRow : public ::zintar::testing::ModelTest {};
+
+TEST_F(ShippedMapRow, TheDefaultMapListsEachLevelOnceInWholeDoors) {
+    auto maps = std::make_shared<MapConfigModel>(db, configsSignal);
+    maps->Init();
+    const auto map = maps->GetMapConfigById("Default");
+    ASSERT_TRUE(map);
+    ASSERT_FALSE(map->levelNames.empty());
+    EXPECT_EQ(map->levelNames.size() % 20, 0u);
+    const std::set<std::string> unique(map->levelNames.begin(), map->levelNames.end());
+    EXPECT_EQ(unique.size(), map->levelNames.size());
+    for (const auto& [level, group] : map->unlocks) EXPECT_TRUE(unique.count(level)) << level << " -> " << group;
 }
 
 }  // namespace
