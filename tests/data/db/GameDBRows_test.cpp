@@ -134,6 +134,8 @@ TEST_F(GameDBRows, SetStateDataAsOutdatedTouchesOnlyUpdatedStateRows) {
 // ------------------------------------------------------------ config tables
 
 TEST_F(GameDBRows, ConfigRowsLoadInTableOrderAndSavesUpdateOrInsert) {
+    // Only the test's own rows, not the shipped parameters.
+    Sql(Local(), "DELETE FROM general_parameter_config");
     EXPECT_TRUE(db->SaveConfig("general_parameter_config", "b", R"({"id":"b","value":"1"})"));
     EXPECT_TRUE(db->SaveConfig("general_parameter_config", "a", R"({"id":"a","value":"it's"})"));
     EXPECT_TRUE(db->SaveConfig("general_parameter_config", "b", R"({"id":"b","value":"2"})"));

@@ -59,6 +59,8 @@ protected:
 };
 
 TEST_F(UploadConfigTest, EveryRowOfEveryTableIsSentOnceInOrderInTheStartFrame) {
+    // Only the test's own parameters, not the shipped ones.
+    Sql(Local(), "DELETE FROM general_parameter_config");
     ASSERT_TRUE(db->SaveConfig("general_parameter_config", "p1", R"({"id":"p1","type":"int","value":"1"})"));
     ASSERT_TRUE(db->SaveConfig("general_parameter_config", "p2", R"({"id":"p2","type":"int","value":"2"})"));
     auto parameters = std::make_shared<Zintar::GeneralParameterConfigModel>(db, configsSignal);
