@@ -6,6 +6,12 @@
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
 #include "data/texts/TextConfigModel.h"
+#include "economy/catalogue/CategoryConfigModel.h"
+#include "economy/catalogue/CollectibleConfigModel.h"
+#include "economy/catalogue/IAPConfigModel.h"
+#include "economy/catalogue/ItemConfigModel.h"
+#include "economy/catalogue/RankConfigModel.h"
+#include "economy/groups/ItemGroupConfigModel.h"
 #include "data/models/SyncSignals.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
@@ -213,7 +219,8 @@ void MainContextTable::BindModelSync() {
 }
 
 void MainContextTable::BindConfigsModels() {
-    BindShared<GeneralParameterConfigModel, WelkConfigModel, TextConfigModel>();
+    BindShared<GeneralParameterConfigModel, WelkConfigModel, ItemConfigModel, IAPConfigModel, CategoryConfigModel,
+               ItemGroupConfigModel, TextConfigModel, RankConfigModel, CollectibleConfigModel>();
 }
 
 void MainContextTable::BindStateModels() {

@@ -8,6 +8,12 @@
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
 #include "data/texts/TextConfigModel.h"
+#include "economy/catalogue/CategoryConfigModel.h"
+#include "economy/catalogue/CollectibleConfigModel.h"
+#include "economy/catalogue/IAPConfigModel.h"
+#include "economy/catalogue/ItemConfigModel.h"
+#include "economy/catalogue/RankConfigModel.h"
+#include "economy/groups/ItemGroupConfigModel.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -264,15 +270,15 @@ const std::vector<Row>& MainRows() {
         // BindConfigsModels
         Shared<GeneralParameterConfigModel>("main.BindConfigsModels.GeneralParameterConfigModel"),
         Shared<WelkConfigModel>("main.BindConfigsModels.WelkConfigModel"),
-        NotYet("main.BindConfigsModels.ItemConfigModel"),
+        Shared<ItemConfigModel>("main.BindConfigsModels.ItemConfigModel"),
         NotYet("main.BindConfigsModels.AchievementsConfigModel"),
         NotYet("main.BindConfigsModels.LeaderboardConfigModel"),
-        NotYet("main.BindConfigsModels.IAPConfigModel"),
-        NotYet("main.BindConfigsModels.CategoryConfigModel"),
-        NotYet("main.BindConfigsModels.ItemGroupConfigModel"),
+        Shared<IAPConfigModel>("main.BindConfigsModels.IAPConfigModel"),
+        Shared<CategoryConfigModel>("main.BindConfigsModels.CategoryConfigModel"),
+        Shared<ItemGroupConfigModel>("main.BindConfigsModels.ItemGroupConfigModel"),
         Shared<TextConfigModel>("main.BindConfigsModels.TextConfigModel"),
-        NotYet("main.BindConfigsModels.RankConfigModel"),
-        NotYet("main.BindConfigsModels.CollectibleConfigModel"),
+        Shared<RankConfigModel>("main.BindConfigsModels.RankConfigModel"),
+        Shared<CollectibleConfigModel>("main.BindConfigsModels.CollectibleConfigModel"),
         NotYet("main.BindConfigsModels.EventConfigModel"),
         // BindStateModels
         Shared<GameStateModel>("main.BindStateModels.GameStateModel"),
