@@ -215,17 +215,6 @@ TEST_F(RewardServiceTest, UpdateConsecutiveStatusForgetsOnlyABrokenRun) {
     EXPECT_TRUE(state->GetRewardHistory("week").empty());
 }
 
-// A seed whose first shared draw lies in (low, high].
-int SeedDrawingIn(float low, float high) {
-    for (int seed = 1; seed < 10000; ++seed) {
-        engine::Random::InitState(seed);
-        const float r = engine::Random::value();
-        if (r > low && r <= high) return seed;
-    }
-    ADD_FAILURE() << "no seed draws in (" << low << ", " << high << "]";
-    return 0;
-}
-
 TEST_F(RewardServiceTest, AWeightedDrawGrantsTheFirstEntryWhoseRunningShareReachesTheDraw) {
     Schedule("box", RewardType::MysteryBox, DelayType::None, {});
     Entry("box", "w1", 0, {Coins(1)});
@@ -256,7 +245,9 @@ TEST_F(RewardServiceTest, AWeightedDrawGrantsTheFirstEntryWhoseRunningShareReach
         EXPECT_EQ(drawn.rewardItemId, c.expected) << "draw in (" << c.low << ", " << c.high << "]";
         ASSERT_EQ(drawn.rewards.size(), 1u);
         soft += drawn.rewards[0]->value;
-        EXPECT_EQ(Get<RewardStateModel>()->GetRewardHistory("box").back().rewardItemConfigId, c.expected);
+        const auto history = Get<RewardStateModel>()->GetRewardHistory("box");
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(history.back().rewardItemConfigId, c.expected);
     }
     EXPECT_EQ(Balance(Currency::SOFT), soft);
 }

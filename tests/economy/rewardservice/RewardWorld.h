@@ -30,6 +30,7 @@
 #include "economy/store/RestrictionVerifier.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
+#include "platform/engine/Random.h"
 #include "platform/ioc/Context.h"
 #include "server/time/ClockSource.h"
 #include "server/time/ServerTime.h"
@@ -44,6 +45,9 @@ class RewardWorld : public zintar::testing::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        // Each test states its own catalogue: the shipped rows are cleared first.
+        for (const char* table : {"reward_config", "reward_item_config", "item_config"})
+            Sql(Local(), std::string("DELETE FROM ") + table);
         clock = std::make_shared<ManualClockSource>(DateTime(2026, 3, 10, 12, 0, 0, DateTimeKind::Utc));
         serverTime = std::make_shared<ServerTime>();
         serverTime->SetClockSource(clock);
@@ -126,6 +130,17 @@ protected:
         clock->Set(DateTime(year, month, day, hour, minute, second, DateTimeKind::Utc));
         // A fresh count from this moment, as after a server time: claims record this very time.
         serverTime->SetClockSource(clock);
+    }
+
+    // A seed whose first shared draw lies in (low, high].
+    static int SeedDrawingIn(float low, float high) {
+        for (int seed = 1; seed < 10000; ++seed) {
+            engine::Random::InitState(seed);
+            const float r = engine::Random::value();
+            if (r > low && r <= high) return seed;
+        }
+        ADD_FAILURE() << "no seed draws in (" << low << ", " << high << "]";
+        return 0;
     }
 
     int Balance(Currency currency) { return Get<CurrencyStateModel>()->GetCurrencyAmount(currency); }
