@@ -1,0 +1,28 @@
+#pragma once
+// Asks billing to restore purchases (on RequestRestoreSignal) and holds
+// itself until the next PurchasesRestoredSignal.
+#include <memory>
+
+#include "economy/signals/StoreSignals.h"
+#include "kernel/ioc/GameCommand.h"
+#include "vexa/interfaces/IBillingService.h"
+
+namespace Zintar {
+
+class RequestRestoreCommand final : public GameCommand {
+public:
+    std::shared_ptr<IBillingService> billingService;
+    std::shared_ptr<PurchasesRestoredSignal> purchasedRestoredSignal;
+
+    void Inject(ioc::Injector& in) override {
+        GameCommand::Inject(in);
+        in.Into(billingService);
+        in.Into(purchasedRestoredSignal);
+    }
+    void Execute() override;
+
+private:
+    void OnPurchasesRestored();
+};
+
+}  // namespace Zintar

@@ -1,0 +1,278 @@
+#include "economy/store/StoreManager.h"
+
+#include <algorithm>
+
+namespace Zintar {
+
+namespace {
+
+// Costs are currency amounts of zero or more; anything else in a price is a
+// catalogue fault that must not be charged in part.
+bool PayableCosts(const GameElementList& costs) {
+    return std::all_of(costs.begin(), costs.end(), [](const std::shared_ptr<GameElementData>& cost) {
+        return cost && cost->type == GameElementType::Currency && cost->value >= 0;
+    });
+}
+
+}  // namespace
+
+void StoreManager::Inject(ioc::Injector& in) {
+    in.Into(iapConfigModel);
+    in.Into(itemConfigModel);
+    in.Into(itemGroupConfigModel);
+    in.Into(inventoryStateModel);
+    in.Into(currencyStateModel);
+    in.Into(restrictionVerifier);
+    in.Into(billingService);
+    in.Into(requestPurchaseInAppItemSignal);
+    in.Into(collectGameElementsSignal);
+    in.Into(iapPurchaseDoneSignal);
+    in.Into(rewardItemBoughtSignal);
+    in.Into(logger);
+}
+
+bool StoreManager::IsPurchaseInProgress() const { return billingService->IsPurchaseInProgress(); }
+
+promise::Promise<BuyItemResult> StoreManager::BuyItem(const std::string& itemId, CurrencyType currencyType) {
+    promise::Promise<BuyItemResult> result;
+    const auto item = itemConfigModel->GetItem(itemId);
+    if (!item) {
+        logger->LogError(Tag, "BuyItem - Attempted to purchase an item that is not in the catalogue: " + itemId);
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return result;
+    }
+    switch (currencyType) {
+        case CurrencyType::VirtualCurrency:
+            result.Resolve(BuyItemWithVC(*item));
+            break;
+        case CurrencyType::HardCurrency:
+            BuyItemByIAP(*item, result);
+            break;
+        default:
+            if (itemConfigModel->HasAnyCosts(*item)) {
+                result.Resolve(BuyItemWithVC(*item));
+            } else if (!item->iapConfigId.empty()) {
+                BuyItemByIAP(*item, result);
+            } else {
+                logger->LogError(Tag, "Attempted to purchase an item with no defined costs");
+                result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+            }
+            break;
+    }
+    return result;
+}
+
+BuyItemResult StoreManager::BuyItemWithVC(const ItemConfigData& item) {
+    if (!item.costs.empty()) return BuyItemByCostArray(item, item.costs);
+    if (!item.alternativeCosts.empty()) return BuyItemByCostArray(item, item.alternativeCosts);
+    return BuyItemResult(BuyItemResultCode::Error);
+}
+
+bool StoreManager::Affordable(const GameElementList& costs) { return currencyStateModel->SufficientCurrencyTotals(costs); }
+
+BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs) {
+    if (!restrictionVerifier->VerifyRestrictions(item.restrictions)) {
+        logger->Log(Tag, "StoreManager.BuyItemByCostArray - Restrictions not met for item - " + item.id);
+        return BuyItemResult(BuyItemResultCode::RestrictionsNotMet);
+    }
+    if (!PayableCosts(costs)) {
+        logger->LogError(Tag, "StoreManager.BuyItemByCostArray - Costs of item - " + item.id +
+                                  " are not all currency amounts of zero or more; nothing is charged");
+        return BuyItemResult(BuyItemResultCode::Error);
+    }
+    if (!Affordable(costs)) {
+        logger->Log(Tag, "StoreManager.BuyItemByCostArray - Insufficient currency for item - " + item.id);
+        return BuyItemResult(BuyItemResultCode::InsufficientCurrency);
+    }
+    if (!currencyStateModel->DecreaseCurrency(costs)) {
+        // After the checks above only a failed save refuses: every amount was
+        // taken in memory, so it is given back rather than kept for nothing.
+        logger->LogError(Tag, "StoreManager.BuyItemByCostArray - Could not charge the costs of item - " + item.id +
+                                  "; nothing is granted");
+        currencyStateModel->IncreaseCurrency(costs);
+        return BuyItemResult(BuyItemResultCode::Error);
+    }
+    collectGameElementsSignal->Dispatch(GameElementList{itemConfigModel->ToGameElement(item)});
+    if (item.itemType == ItemType::Reward) rewardItemBoughtSignal->Dispatch(std::make_shared<ItemConfigData>(item));
+    return BuyItemResult(BuyItemResultCode::Success);
+}
+
+void StoreManager::BuyItemByIAP(const ItemConfigData& item, promise::Promise<BuyItemResult> result) {
+    const auto row = iapConfigModel->GetIAP(item.iapConfigId);
+    if (!row) {
+        logger->LogError(Tag, ".PurchaseItemByIAP - Could not find iap data for item : " + item.id);
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return;
+    }
+    if (IsPurchaseInProgress()) {
+        logger->Log(Tag, ".PurchaseItemByIAP - Purchase is in progress - ignoring new purchase request for item : " +
+                             item.id);
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return;
+    }
+    std::weak_ptr<StoreManager> weakSelf = weak_from_this();
+    auto bought = std::make_shared<ItemConfigData>(item);
+    iapPurchaseDoneSignal->AddOnce([weakSelf, bought, result](const std::shared_ptr<PurchaseIAPResult>& report) mutable {
+        auto self = weakSelf.lock();
+        result.Resolve(self ? self->HandleIapResult(*bought, report)
+                            : BuyItemResult(BuyItemResultCode::Error, report));
+    });
+    requestPurchaseInAppItemSignal->Dispatch(row);
+}
+
+BuyItemResult StoreManager::HandleIapResult(const ItemConfigData& item,
+                                            const std::shared_ptr<PurchaseIAPResult>& purchaseResult) {
+    if (!purchaseResult || purchaseResult->result != PurchaseIAPResultCode::Success)
+        return BuyItemResult(BuyItemResultCode::InAppPurchaseFailed, purchaseResult);
+    // A success is this caller's only when billing bought the product of the
+    // item asked for: a product that names no row or no item was granted
+    // nothing, and another product (say, one a restore reported) is not the
+    // one this caller paid for.
+    const auto row = iapConfigModel->GetIAPByPurchaseId(purchaseResult->purchasedItem.id);
+    const auto boughtItem = row ? itemConfigModel->GetItemByIapConfigId(row->id) : nullptr;
+    if (!row || !boughtItem) return BuyItemResult(BuyItemResultCode::Error, purchaseResult);
+    if (row->id != item.iapConfigId) {
+        logger->LogError(Tag, "HandleIapResult - billing reported the product " + purchaseResult->purchasedItem.id +
+                                  " while the item " + item.id + " was being bought");
+        return BuyItemResult(BuyItemResultCode::Error, purchaseResult);
+    }
+    return BuyItemResult(BuyItemResultCode::Success, purchaseResult);
+}
+
+promise::Promise<BuyItemResult> StoreManager::BuyItemGroup(const std::string& itemGroupId) {
+    promise::Promise<BuyItemResult> result;
+    const auto group = itemGroupConfigModel->GetGroup(itemGroupId);
+    if (!group) {
+        logger->LogError(Tag, "Attempted to buy a non existing group with id " + itemGroupId);
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return result;
+    }
+    if (group->type == ItemGroupConfigType::Upgrades)
+        BuyUpgrade(*group, result);
+    else
+        BuyItemPack(*group, result);
+    return result;
+}
+
+void StoreManager::BuyItemPack(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result) {
+    if (group.items.empty()) {
+        logger->LogError(Tag, "BuyItemPack - Group contains no items");
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return;
+    }
+    const auto logFailure = [logger = logger](const BuyItemResult& bought) {
+        logger->Log(Tag, "BuyItemPack - Will not collect game elements since buy attempt failed. Result code: " +
+                             ToString(bought.resultCode));
+    };
+    if (group.items.size() == 1) {
+        // The item's own purchase grants it; a group grant would grant it twice.
+        BuyItem(group.items.front(), CurrencyType::AutoDetect).Then([result, logFailure](const BuyItemResult& bought) mutable {
+            if (bought.resultCode != BuyItemResultCode::Success) logFailure(bought);
+            result.Resolve(bought);
+        });
+        return;
+    }
+    const auto packCost = itemGroupConfigModel->GetPackCost(group.id);
+    if (!packCost) {
+        logger->LogError(Tag, "Cannot find Pack cost - item groups with more than one item require a pack cost item");
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return;
+    }
+    std::weak_ptr<StoreManager> weakSelf = weak_from_this();
+    auto pack = std::make_shared<ItemGroupConfigData>(group);
+    BuyItem(packCost->id, CurrencyType::AutoDetect)
+        .Then([weakSelf, pack, result, logFailure](const BuyItemResult& bought) mutable {
+            if (bought.resultCode != BuyItemResultCode::Success) {
+                logFailure(bought);
+                result.Resolve(bought);
+                return;
+            }
+            auto self = weakSelf.lock();
+            // Paid with costs there is no billing result and no one else to
+            // grant; paid in-app the first claim of the result grants.
+            if (self && (!bought.purchaseIAPResult || self->ClaimPackGrant(bought.purchaseIAPResult)))
+                self->GrantPack(*pack);
+            result.Resolve(bought);
+        });
+}
+
+void StoreManager::GrantPack(const ItemGroupConfigData& group) {
+    for (const auto& itemId : group.items) {
+        const auto item = itemConfigModel->GetItem(itemId);
+        if (!item) {
+            logger->LogError(Tag, "BuyItemPack - the pack " + group.id + " names the item " + itemId +
+                                      ", which the catalogue lacks; it is not granted");
+            continue;
+        }
+        if (item->itemType == ItemType::PackCost) continue;
+        collectGameElementsSignal->Dispatch(GameElementList{itemConfigModel->ToGameElement(*item)});
+    }
+}
+
+void StoreManager::BuyUpgrade(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result) {
+    const std::string current = itemGroupConfigModel->GetUsedItemId(group);
+    std::string toBuy;
+    if (current.empty()) {
+        if (!group.items.empty()) toBuy = group.items.front();
+    } else {
+        toBuy = itemGroupConfigModel->GetNextUpgradeItemId(current, group.id).value_or("");
+    }
+    if (toBuy.empty()) {
+        logger->LogError(Tag, "Cannot upgrade item since - no upgrade available for item in group " + group.id);
+        result.Resolve(BuyItemResult(BuyItemResultCode::Error));
+        return;
+    }
+    std::weak_ptr<StoreManager> weakSelf = weak_from_this();
+    BuyItem(toBuy, CurrencyType::AutoDetect)
+        .Then([weakSelf, current, toBuy, result](const BuyItemResult& bought) mutable {
+            auto self = weakSelf.lock();
+            if (bought.resultCode == BuyItemResultCode::Success) {
+                if (self) {
+                    if (!current.empty()) self->inventoryStateModel->SetItemUnUsed(current);
+                    self->inventoryStateModel->SetItemInUse(toBuy);
+                }
+            } else if (self) {
+                self->logger->Log(Tag, "BuyUpgrade - Will not collect item since buy attempt failed. Result code: " +
+                                           ToString(bought.resultCode));
+            }
+            result.Resolve(bought);
+        });
+}
+
+bool StoreManager::AnyItemAvailableToBuy(CurrencyType currencyType) {
+    std::vector<ItemConfigModel::Row> candidates = itemConfigModel->GetAllItems();
+    if (const auto inventory = inventoryStateModel->GetState()) {
+        for (const auto& owned : inventory->items) {
+            if (!owned) continue;
+            auto it = std::find_if(candidates.begin(), candidates.end(),
+                                   [&owned](const ItemConfigModel::Row& item) { return item->id == owned->itemConfigId; });
+            if (it != candidates.end()) candidates.erase(it);
+        }
+    }
+    if (currencyType != CurrencyType::AutoDetect) {
+        const std::string name = ToString(currencyType);
+        const auto otherKey = [&name](const GameElementList& costs) {
+            return std::any_of(costs.begin(), costs.end(),
+                               [&name](const std::shared_ptr<GameElementData>& cost) { return !cost || cost->key != name; });
+        };
+        std::erase_if(candidates, [&otherKey](const ItemConfigModel::Row& item) {
+            return otherKey(item->costs) || otherKey(item->alternativeCosts);
+        });
+    }
+    return std::any_of(candidates.begin(), candidates.end(), [this](const ItemConfigModel::Row& item) {
+        return (!item->costs.empty() && PayableCosts(item->costs) && Affordable(item->costs)) ||
+               (!item->alternativeCosts.empty() && PayableCosts(item->alternativeCosts) &&
+                Affordable(item->alternativeCosts));
+    });
+}
+
+bool StoreManager::ClaimPackGrant(const std::shared_ptr<PurchaseIAPResult>& purchaseResult) {
+    if (!purchaseResult) return false;
+    std::erase_if(claimedPackGrants_, [](const std::weak_ptr<PurchaseIAPResult>& claimed) { return claimed.expired(); });
+    for (const auto& claimed : claimedPackGrants_)
+        if (claimed.lock() == purchaseResult) return false;
+    claimedPackGrants_.push_back(purchaseResult);
+    return true;
+}
+
+}  // namespace Zintar

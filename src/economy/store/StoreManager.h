@@ -1,0 +1,94 @@
+#pragma once
+// The store: buys one catalogue item or one item group, paying with the
+// item's costs or with an in-app purchase, and grants what was bought
+// through collecting. Every purchase answers with a promise that is always
+// resolved, never rejected.
+//
+// Who grants what (each item of a purchase is granted exactly once):
+// - An item paid with costs: this store, right after charging.
+// - An item paid in-app: IAPPurchasedCommand, when billing reports.
+// - The contents of a pack (its items other than the pack-cost item):
+//   paid with costs, this store's pack flow; paid in-app, whichever of this
+//   store's pack flow and PurchaseItemGroupCommand claims the billing result
+//   first (ClaimPackGrant), so a pack bought through the store, a restore and
+//   a purchase billing reports on its own each grant the contents once.
+//   PurchaseItemGroupCommand also records the pack-cost item in the
+//   inventory, the ownership mark the shop reads.
+// - A one-item pack: its item's own purchase; there is no group grant.
+//
+// A list of costs is paid only whole: it is sufficient when, for each key,
+// the balance covers the sum of that key's entries; otherwise nothing is
+// charged. Alternative costs are used only for an item without costs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/catalogue/IAPConfigModel.h"
+#include "economy/catalogue/ItemConfigModel.h"
+#include "economy/groups/ItemGroupConfigModel.h"
+#include "economy/signals/ItemSignals.h"
+#include "economy/signals/StoreSignals.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/store/IStoreManager.h"
+#include "economy/store/RestrictionVerifier.h"
+#include "platform/engine/Logger.h"
+#include "platform/ioc/InjectionBinder.h"
+#include "vexa/interfaces/IBillingService.h"
+
+namespace Zintar {
+
+class StoreManager final : public IStoreManager, public std::enable_shared_from_this<StoreManager> {
+public:
+    static constexpr const char* Tag = "StoreManager";
+
+    std::shared_ptr<IAPConfigModel> iapConfigModel;
+    std::shared_ptr<ItemConfigModel> itemConfigModel;
+    std::shared_ptr<ItemGroupConfigModel> itemGroupConfigModel;
+    std::shared_ptr<InventoryStateModel> inventoryStateModel;
+    std::shared_ptr<CurrencyStateModel> currencyStateModel;
+    std::shared_ptr<RestrictionVerifier> restrictionVerifier;
+    std::shared_ptr<IBillingService> billingService;
+    std::shared_ptr<RequestPurchaseInAppItemSignal> requestPurchaseInAppItemSignal;
+    std::shared_ptr<CollectGameElementsSignal> collectGameElementsSignal;
+    std::shared_ptr<IAPPurchaseDoneSignal> iapPurchaseDoneSignal;
+    std::shared_ptr<RewardItemBoughtSignal> rewardItemBoughtSignal;
+    std::shared_ptr<engine::ILogger> logger;
+
+    void Inject(ioc::Injector& in);
+
+    // An id the catalogue lacks is logged and answered Error.
+    promise::Promise<BuyItemResult> BuyItem(const std::string& itemId, CurrencyType currencyType) override;
+    // A group id that does not exist is logged and answered Error.
+    promise::Promise<BuyItemResult> BuyItemGroup(const std::string& itemGroupId) override;
+    // Whether some catalogue item not owned has costs (or alternative costs)
+    // the balances cover. AutoDetect looks at every such item. VirtualCurrency
+    // and HardCurrency keep only items whose every cost and alternative cost
+    // is keyed by that member's name ("VirtualCurrency", "HardCurrency"), a
+    // name no currency carries, so they find nothing in a real catalogue; the
+    // one caller passes AutoDetect.
+    bool AnyItemAvailableToBuy(CurrencyType currencyType) override;
+
+    // Billing's flag: one in-app purchase runs at a time.
+    bool IsPurchaseInProgress() const;
+
+    // The first claim of a billing result's pack contents wins: true for the
+    // caller that is to grant them, false once they have been claimed. A null
+    // result claims nothing (false).
+    bool ClaimPackGrant(const std::shared_ptr<PurchaseIAPResult>& purchaseResult);
+
+private:
+    BuyItemResult BuyItemWithVC(const ItemConfigData& item);
+    BuyItemResult BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs);
+    void BuyItemByIAP(const ItemConfigData& item, promise::Promise<BuyItemResult> result);
+    BuyItemResult HandleIapResult(const ItemConfigData& item, const std::shared_ptr<PurchaseIAPResult>& purchaseResult);
+    void BuyItemPack(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result);
+    void BuyUpgrade(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result);
+    void GrantPack(const ItemGroupConfigData& group);
+    // Balances cover the list, per key summed (an empty list never holds here).
+    bool Affordable(const GameElementList& costs);
+
+    std::vector<std::weak_ptr<PurchaseIAPResult>> claimedPackGrants_;
+};
+
+}  // namespace Zintar

@@ -1,0 +1,219 @@
+#pragma once
+// The store and its purchase paths wired as the binding tables wire them, on
+// a real game database file whose catalogue tables hold only the rows a test
+// writes: a main context (models, signals, store, the purchase and restore
+// commands) and a game context (the pack-grant command), the scripted
+// billing stepped by engine frames, a kernel with its popup manager and the
+// waiting popup's template.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "../../data/models/ModelFixture.h"
+#include "ScriptedBilling.h"
+#include "data/db/Sqlite.h"
+#include "data/models/GeneralParameterConfigModel.h"
+#include "economy/catalogue/IAPConfigModel.h"
+#include "economy/catalogue/ItemConfigModel.h"
+#include "economy/catalogue/RankConfigModel.h"
+#include "economy/groups/ItemGroupConfigModel.h"
+#include "economy/signals/CurrencySignals.h"
+#include "economy/signals/ItemSignals.h"
+#include "economy/signals/ProgressSignals.h"
+#include "economy/signals/StoreSignals.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
+#include "economy/store/CollectGameElementsCommand.h"
+#include "economy/store/IAPPurchasedCommand.h"
+#include "economy/store/PurchaseInAppItemCommand.h"
+#include "economy/store/PurchaseItemGroupCommand.h"
+#include "economy/store/PurchasesRestoredCommand.h"
+#include "economy/store/RequestRestoreCommand.h"
+#include "economy/store/RestrictionVerifier.h"
+#include "economy/store/StoreManager.h"
+#include "foundation/scene/ObjectPool.h"
+#include "kernel/application/GameApplication.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Logger.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ioc/Context.h"
+#include "presentation/modality/ModalityManager.h"
+#include "presentation/modality/ModalsCanvas.h"
+#include "presentation/modals/AppModalView.h"
+#include "presentation/settings/SettingsStateModel.h"
+#include "vexa/interfaces/IBannerAds.h"
+
+namespace Zintar::testing {
+
+class RecordingBanner final : public IBannerAds {
+public:
+    promise::Promise<void> Hide() override {
+        ++hides;
+        return IBannerAds::Hide();
+    }
+    int hides = 0;
+};
+
+// Runs after IAPPurchasedCommand in the purchase sequence, as the purchase
+// analytics command does: counts the purchases that reached it.
+class AfterPurchaseCommand final : public ioc::Command {
+public:
+    static int& Runs() {
+        static int runs = 0;
+        return runs;
+    }
+    void Execute() override { ++Runs(); }
+};
+
+// A store answer caught from its promise; none while pending.
+using Answer = std::shared_ptr<std::optional<BuyItemResult>>;
+
+class StoreWorld : public ::zintar::testing::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ioc::Context::ResetForTests();
+        AfterPurchaseCommand::Runs() = 0;
+        for (const char* table : {"item_config", "iap_config", "item_group_config", "general_parameter_config"})
+            Sql(Local(), std::string("DELETE FROM ") + table);
+        GameApplication::ResetForTests();
+        kernelObject = engine::SceneObject::Create("Kernel");
+        kernel = kernelObject->AddComponent<GameApplication>();
+        GameApplication::CreateOrGet();
+        kernelObject->AddComponent<ObjectPool>();
+        auto* popups = engine::SceneObject::Create("Popups");
+        popups->transform().SetParent(&kernelObject->transform(), false);
+        popups->AddComponent<engine::Canvas>();
+        auto* mask = engine::SceneObject::Create("Mask");
+        mask->transform().SetParent(&popups->transform(), false);
+        mask->SetActive(false);
+        popups->AddComponent<ModalsCanvas>()->mask = mask;
+        modality = kernelObject->AddComponent<ModalityManager>();
+        modality->GetInitializer(kernel->ServiceResolver())->Start(0);
+        engine::Resources::AddTemplate(PurchaseInAppItemCommand::WaitForPurchaseModalPath, "WaitForPurchaseModal",
+                                       [](engine::SceneObject& root) { root.AddComponent<AppModalView>(); });
+        Frame();
+    }
+    void TearDown() override {
+        game.reset();
+        main.reset();
+        GameApplication::ResetForTests();
+        ModelTest::TearDown();
+    }
+
+    // Appends catalogue rows in order, each as its JSON text.
+    static void Rows(const std::string& table, const nlohmann::json& rows) {
+        for (const auto& row : rows) {
+            SqliteConnection connection(Local(), SqliteConnection::Mode::ReadWrite, 1000);
+            SqliteStatement statement(connection, "INSERT INTO " + QuoteIdentifier(table) + " VALUES (?, ?)");
+            statement.BindAll({row.value("id", std::string()), row.dump()});
+            statement.Step();
+        }
+    }
+    static nlohmann::json Cost(const std::string& key, int value) { return {{"type", 0}, {"key", key}, {"value", value}}; }
+    static nlohmann::json Element(int type, const std::string& key, int value) {
+        return {{"type", type}, {"key", key}, {"value", value}};
+    }
+    // An in-app product row with one product id for every store.
+    static nlohmann::json Product(const std::string& id, const std::string& productId, bool noAds = false) {
+        return {{"id", id}, {"iapData", {{{"store", 0}, {"iapId", productId}}}}, {"noAdsIap", noAds}, {"consumable", true}};
+    }
+
+    // Builds the contexts; the models load the rows written so far.
+    void Start() {
+        main = std::make_unique<ioc::Context>();
+        game = std::make_unique<ioc::Context>();
+        auto& in = main->injectionBinder();
+        in.Bind<IGameDB>().ToValue(std::static_pointer_cast<IGameDB>(db)).CrossContext();
+        in.Bind<SyncConfigsSignal>().ToValue(configsSignal).CrossContext();
+        in.Bind<SyncStatesSignal>().ToValue(statesSignal).CrossContext();
+        in.Bind<engine::ILogger>().ToValue(engine::Logger::Default()).CrossContext();
+        Shared<IAPConfigModel, ItemConfigModel, ItemGroupConfigModel, RankConfigModel, CurrencyStateModel,
+               InventoryStateModel, ProgressStateModel, SettingsStateModel, GeneralParameterConfigModel>();
+        Shared<CollectGameElementsSignal, RestrictionsNotMetSignal, RequestPurchaseInAppItemSignal,
+               RewardItemBoughtSignal, IAPPurchaseDoneSignal, PurchasedIAPSignal, RequestRestoreSignal,
+               PurchasesRestoredSignal, CurrencyIncreasingSignal, CurrencyDecreasingSignal, UpdateCurrencySignal,
+               InsufficientCurrencySignal, FirstWinInLevelSignal, RankUpSignal, TopScoreSignal,
+               SocialProgressUpdatedSignal>();
+        billing = std::make_shared<ScriptedBilling>(in.GetInstance<PurchasedIAPSignal>(),
+                                                    in.GetInstance<PurchasesRestoredSignal>());
+        in.Bind<IBillingService>().ToValue(std::static_pointer_cast<IBillingService>(billing)).CrossContext();
+        in.Bind<IBannerAds>().ToValue(std::static_pointer_cast<IBannerAds>(banner)).CrossContext();
+        in.Bind<IModalityManager>()
+            .ToValue(std::static_pointer_cast<IModalityManager>(engine::Ref<ModalityManager>(modality).Lock()))
+            .CrossContext();
+        Shared<RestrictionVerifier>();
+        in.Bind<IStoreManager, StoreManager>().To<StoreManager>().ToSingleton().CrossContext();
+
+        auto& commands = main->commandBinder();
+        commands.Bind<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
+        commands.Bind<RequestPurchaseInAppItemSignal>().To<PurchaseInAppItemCommand>();
+        commands.Bind<PurchasedIAPSignal>().To<IAPPurchasedCommand>().To<AfterPurchaseCommand>().InSequence();
+        commands.Bind<RequestRestoreSignal>().To<RequestRestoreCommand>();
+        commands.Bind<PurchasesRestoredSignal>().To<PurchasesRestoredCommand>();
+        game->commandBinder().Bind<PurchasedIAPSignal>().To<PurchaseItemGroupCommand>();
+
+        store = in.GetInstance<StoreManager>();
+        currency = in.GetInstance<CurrencyStateModel>();
+        inventory = in.GetInstance<InventoryStateModel>();
+        progress = in.GetInstance<ProgressStateModel>();
+        settings = in.GetInstance<SettingsStateModel>();
+        engine::SceneObject::Create("Billing")->AddComponent<BillingFrames>(billing);
+    }
+
+    template <class... T>
+    void Shared() {
+        (main->injectionBinder().Bind<T>().ToSingleton().CrossContext(), ...);
+    }
+    template <class T>
+    std::shared_ptr<T> Get() {
+        return main->injectionBinder().GetInstance<T>();
+    }
+
+    static void Frame() { engine::Engine::Instance().Tick(1.0f / 60); }
+
+    static Answer Catch(promise::Promise<BuyItemResult> promise) {
+        auto answer = std::make_shared<std::optional<BuyItemResult>>();
+        promise.Then([answer](const BuyItemResult& result) { *answer = result; });
+        return answer;
+    }
+    Answer Buy(const std::string& itemId, CurrencyType type = CurrencyType::AutoDetect) {
+        return Catch(store->BuyItem(itemId, type));
+    }
+    Answer BuyGroup(const std::string& groupId) { return Catch(store->BuyItemGroup(groupId)); }
+
+    int Balance(const std::string& key) const { return currency->GetCurrencyAmount(key); }
+    int Quantity(const std::string& itemId) const { return inventory->GetQuantity(itemId); }
+    void Give(const std::string& key, int value) {
+        ASSERT_TRUE(currency->IncreaseCurrency(std::make_shared<GameElementData>(GameElementType::Currency, key, value)));
+    }
+    bool WaitingPopupShown() const {
+        return engine::SceneObject::Find("WaitForPurchaseModal(Clone)") != nullptr &&
+               engine::SceneObject::Find("WaitForPurchaseModal(Clone)")->activeInHierarchy();
+    }
+
+    engine::LogCapture log;
+    engine::SceneObject* kernelObject = nullptr;
+    GameApplication* kernel = nullptr;
+    ModalityManager* modality = nullptr;
+    std::unique_ptr<ioc::Context> main;
+    std::unique_ptr<ioc::Context> game;
+    std::shared_ptr<ScriptedBilling> billing;
+    std::shared_ptr<RecordingBanner> banner = std::make_shared<RecordingBanner>();
+    std::shared_ptr<StoreManager> store;
+    std::shared_ptr<CurrencyStateModel> currency;
+    std::shared_ptr<InventoryStateModel> inventory;
+    std::shared_ptr<ProgressStateModel> progress;
+    std::shared_ptr<SettingsStateModel> settings;
+};
+
+}  // namespace Zintar::testing
