@@ -7,6 +7,8 @@
 
 #include "../general/GeneralFixture.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Text.h"
 
 namespace Zintar::testing {
 namespace {
@@ -67,6 +69,20 @@ TEST_F(StoreTest, ALevelBoughtWithCoinsBecomesTheGroupsCurrentLevel) {
     EXPECT_EQ(StoredBalances(), (nlohmann::json{{"SOFT", 50}}));
     EXPECT_EQ(StoredInventory(), (nlohmann::json{{"Speed1", {1, false}}, {"Speed2", {1, true}}}));
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(StoreTest, ACurrencyLabelRefreshedOnTheSignalShowsEachNewBalance) {
+    Begin(150);
+    auto* label = engine::SceneObject::Create("Coins")->AddComponent<engine::Text>();
+    std::vector<std::string> shown;
+    changed->AddListener([&] {
+        label->text = std::to_string(currencies->GetCurrencyAmount(Zintar::Currency::SOFT));
+        shown.push_back(label->text);
+    });
+    ASSERT_TRUE(BuyLevel("Speed2"));
+    ASSERT_TRUE(store->ClaimFree("FollowTwitter"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"50", "70", "70"})) << "the hard credit raises it too";
+    EXPECT_EQ(label->text, "70");
 }
 
 TEST_F(StoreTest, ALevelThatTheBalancesDoNotCoverIsNeitherGrantedNorCharged) {
