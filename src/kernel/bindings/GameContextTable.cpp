@@ -1,5 +1,7 @@
 #include "kernel/bindings/GameContextTable.h"
 
+#include "economy/levels/MapStateModel.h"
+#include "map/interfaces/MapConfigModel.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/ItemSignals.h"
 #include "foundation/signals/WidgetSignals.h"
@@ -44,7 +46,9 @@ void GameContextTable::BindLifecycle() {
     BindLocal<StartSignal, OnDestroySignal>();
 }
 
-void GameContextTable::BindConfigModels() {}
+void GameContextTable::BindConfigModels() {
+    BindShared<MapConfigModel>();
+}
 
 void GameContextTable::BindServices() {}
 
@@ -131,7 +135,9 @@ void GameContextTable::BindMapUIEvents() {
         PatronVisuallyAngeredAtTheBeginningLevel, OutroIn>();
 }
 
-void GameContextTable::BindStateModels() {}
+void GameContextTable::BindStateModels() {
+    BindShared<MapStateModel>();
+}
 
 void GameContextTable::BindManagers() {}
 

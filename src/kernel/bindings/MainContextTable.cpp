@@ -13,6 +13,9 @@
 #include "economy/catalogue/RankConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
 #include "data/models/SyncSignals.h"
+#include "economy/levels/LevelStateModel.h"
+#include "economy/rewards/RewardConfigModel.h"
+#include "economy/rewards/RewardStateModel.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -45,8 +48,10 @@
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/interfaces/ConnectionHandler.h"
+#include "server/reachability/NetworkCheck.h"
 #include "server/signals/NetworkSignals.h"
 #include "server/signals/SyncSignals.h"
+#include "server/time/ServerTime.h"
 #include "social/signals/EventSignals.h"
 #include "presentation/sdkpopup/PopupHandle.h"
 #include "social/signals/SocialNetworkSignals.h"
@@ -83,7 +88,7 @@ void MainContextTable::StartIoc() {
     BindTeams();
 
     BindShared<InnerPopUpHideHudElementsSignal, ModalOpenedSignal, ModalClosedSignal,
-               NetworkConnectionChangedSignal, VibrationSignal>();
+               NetworkConnectionChangedSignal, NetworkCheck, VibrationSignal>();
     BindValue<ObjectPool>(values_.objectPool, "object pool on its scene object");
     // A new handle for every SDK location request.
     injectionBinder_.Bind<IPopupHandle>().To<PopupHandle>();
@@ -159,7 +164,9 @@ void MainContextTable::BindSocialService() {
                RelationshipsScoresUpdateSignal, RelationshipsUpdateSignal, RequestReceivedSignal>();
 }
 
-void MainContextTable::BindRewardService() {}
+void MainContextTable::BindRewardService() {
+    BindShared<RewardConfigModel, RewardItemConfigModel, RewardStateModel>();
+}
 
 void MainContextTable::BindMysteryBox() {
     BindShared<OpenMysteryBoxSignal, MysteryBoxOpenedSignal, DoubleUpMysteryBoxSignal>();
@@ -215,6 +222,7 @@ void MainContextTable::BindModelEvents() {
 
 void MainContextTable::BindModelSync() {
     BindValue<IGameDB>(values_.gameDB, "game database (database-initializer module)");
+    BindShared<ServerTime>();
     BindShared<ServerResponseSignal>();
 }
 
@@ -227,6 +235,7 @@ void MainContextTable::BindStateModels() {
     BindShared<GameStateModel>();
     // The settings row also answers the texts' question of the chosen language.
     injectionBinder_.Bind<SettingsStateModel, ILanguageSource>().ToSingleton().CrossContext();
+    BindShared<LevelStateModel>();
 }
 
 void MainContextTable::BindRestrictions() {}

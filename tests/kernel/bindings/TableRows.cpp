@@ -14,6 +14,10 @@
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/catalogue/RankConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
+#include "economy/levels/LevelStateModel.h"
+#include "economy/levels/MapStateModel.h"
+#include "economy/rewards/RewardConfigModel.h"
+#include "economy/rewards/RewardStateModel.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -53,7 +57,10 @@
 #include "presentation/signals/SoundSignals.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/interfaces/ConnectionHandler.h"
+#include "map/interfaces/MapConfigModel.h"
+#include "server/reachability/NetworkCheck.h"
 #include "server/signals/NetworkSignals.h"
+#include "server/time/ServerTime.h"
 #include "server/signals/SyncSignals.h"
 #include "social/signals/EventSignals.h"
 #include "social/signals/SocialNetworkSignals.h"
@@ -153,9 +160,9 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindSocialService.RelationshipsUpdateSignal commands"),
         NotYet("main.BindSocialService.RequestReceivedSignal commands"),
         // BindRewardService
-        NotYet("main.BindRewardService.RewardConfigModel"),
-        NotYet("main.BindRewardService.RewardItemConfigModel"),
-        NotYet("main.BindRewardService.RewardStateModel"),
+        Shared<RewardConfigModel>("main.BindRewardService.RewardConfigModel"),
+        Shared<RewardItemConfigModel>("main.BindRewardService.RewardItemConfigModel"),
+        Shared<RewardStateModel>("main.BindRewardService.RewardStateModel"),
         NotYet("main.BindRewardService.RewardService"),
         // BindMysteryBox
         Shared<OpenMysteryBoxSignal>("main.BindMysteryBox.OpenMysteryBoxSignal"),
@@ -263,7 +270,7 @@ const std::vector<Row>& MainRows() {
         Shared<MatchScoreUpdatedSignal>("main.BindModelEvents.MatchScoreUpdatedSignal"),
         // BindModelSync
         Value<IGameDB>("main.BindModelSync.IGameDB", [](TableFixture& f) { return f.values().gameDB; }),
-        NotYet("main.BindModelSync.ServerTime"),
+        Shared<ServerTime>("main.BindModelSync.ServerTime"),
         NotYet("main.BindModelSync.ISyncService+ModelSyncService"),
         NotYet("main.BindModelSync.ISocialSync+SocialSync"),
         Shared<ServerResponseSignal>("main.BindModelSync.ServerResponseSignal"),
@@ -288,7 +295,7 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindStateModels.InventoryStateModel"),
         NotYet("main.BindStateModels.SocialStateModel"),
         NotYet("main.BindStateModels.ProgressStateModel"),
-        NotYet("main.BindStateModels.LevelStateModel"),
+        Shared<LevelStateModel>("main.BindStateModels.LevelStateModel"),
         NotYet("main.BindStateModels.RelationshipStateModel"),
         NotYet("main.BindStateModels.RelationshipScoreStateModel"),
         NotYet("main.BindStateModels.RequestStateModel"),
@@ -330,7 +337,7 @@ const std::vector<Row>& MainRows() {
         Shared<ModalOpenedSignal>("main.StartIoc.ModalOpenedSignal"),
         Shared<ModalClosedSignal>("main.StartIoc.ModalClosedSignal"),
         Shared<NetworkConnectionChangedSignal>("main.StartIoc.NetworkConnectionChangedSignal"),
-        NotYet("main.StartIoc.NetworkCheck"),
+        Shared<NetworkCheck>("main.StartIoc.NetworkCheck"),
         Shared<VibrationSignal>("main.StartIoc.VibrationSignal"),
         Value<ObjectPool>("main.StartIoc.ObjectPool", [](TableFixture& f) { return f.values().objectPool; }),
         Implementation<PopupHandle, IPopupHandle>("main.StartIoc.IPopupHandle", Home::MainOwn, kNewPerRequest),
@@ -354,7 +361,7 @@ const std::vector<Row>& GameRows() {
         NotYet("game.BindConfigModels.PatronConfigModel"),
         NotYet("game.BindConfigModels.VisualStyleConfigModel"),
         NotYet("game.BindConfigModels.LayoutConfigModel"),
-        NotYet("game.BindConfigModels.MapConfigModel"),
+        Shared<MapConfigModel>("game.BindConfigModels.MapConfigModel"),
         NotYet("game.BindConfigModels.WatcherConfigModel"),
         NotYet("game.BindConfigModels.WatcherBeamConfigModel"),
         NotYet("game.BindConfigModels.PowerupConfigModel"),
@@ -621,7 +628,7 @@ const std::vector<Row>& GameRows() {
             "game.BindMapUIEvents.PatronVisuallyAngeredAtTheBeginningLevel"),
         Shared<OutroIn>("game.BindMapUIEvents.OutroIn"),
         // BindStateModels
-        NotYet("game.BindStateModels.MapStateModel"),
+        Shared<MapStateModel>("game.BindStateModels.MapStateModel"),
         // BindManagers
         NotYet("game.BindManagers.IInterventionManager"),
         // StartIoc
