@@ -18,6 +18,8 @@
 #include "map/signals/MapSignals.h"
 #include "popups/signals/EventPopupSignals.h"
 #include "popups/signals/MenuPopupSignals.h"
+#include "economy/signals/RewardSignals.h"
+#include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
 #include "popups/signals/RewardPopupSignals.h"
 #include "popups/signals/ShopSignals.h"
 #include "presentation/savegame/SaveGameCheckerBindings.h"
@@ -53,6 +55,7 @@ void GameContextTable::BindConfigModels() {
 void GameContextTable::BindServices() {}
 
 void GameContextTable::BindCommands() {
+    commandBinder_.Bind<MysteryBoxOpenedSignal>().To<ShowMysteryBoxModalCommand>();
     // The main context's instance keeps its command binding but is never
     // dispatched again: every later request, through either context, gets the
     // instance bound here, so only the listeners grant an ad's reward.

@@ -16,6 +16,8 @@
 #include "economy/levels/LevelStateModel.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewards/RewardStateModel.h"
+#include "economy/mysterybox/CollectMysteryBoxCommand.h"
+#include "economy/rewardservice/RewardService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -37,6 +39,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/IInjector.h"
+#include "popups/mysterybox/DoubleUpMysteryBoxCommand.h"
 #include "presentation/sceneevents/SceneManagerEvents.h"
 #include "presentation/signals/ExampleSignals.h"
 #include "presentation/signals/ModalSignals.h"
@@ -165,11 +168,13 @@ void MainContextTable::BindSocialService() {
 }
 
 void MainContextTable::BindRewardService() {
-    BindShared<RewardConfigModel, RewardItemConfigModel, RewardStateModel>();
+    BindShared<RewardConfigModel, RewardItemConfigModel, RewardStateModel, RewardService>();
 }
 
 void MainContextTable::BindMysteryBox() {
     BindShared<OpenMysteryBoxSignal, MysteryBoxOpenedSignal, DoubleUpMysteryBoxSignal>();
+    commandBinder_.Bind<OpenMysteryBoxSignal>().To<CollectMysteryBoxCommand>();
+    commandBinder_.Bind<DoubleUpMysteryBoxSignal>().To<DoubleUpMysteryBoxCommand>();
 }
 
 void MainContextTable::BindBillingService() {

@@ -18,6 +18,8 @@
 #include "economy/levels/MapStateModel.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewards/RewardStateModel.h"
+#include "economy/mysterybox/CollectMysteryBoxCommand.h"
+#include "economy/rewardservice/RewardService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -43,6 +45,8 @@
 #include "map/signals/MapSignals.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/IInjector.h"
+#include "popups/mysterybox/DoubleUpMysteryBoxCommand.h"
+#include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
 #include "popups/signals/EventPopupSignals.h"
 #include "popups/signals/MenuPopupSignals.h"
 #include "popups/signals/RewardPopupSignals.h"
@@ -163,13 +167,15 @@ const std::vector<Row>& MainRows() {
         Shared<RewardConfigModel>("main.BindRewardService.RewardConfigModel"),
         Shared<RewardItemConfigModel>("main.BindRewardService.RewardItemConfigModel"),
         Shared<RewardStateModel>("main.BindRewardService.RewardStateModel"),
-        NotYet("main.BindRewardService.RewardService"),
+        Shared<RewardService>("main.BindRewardService.RewardService"),
         // BindMysteryBox
         Shared<OpenMysteryBoxSignal>("main.BindMysteryBox.OpenMysteryBoxSignal"),
         Shared<MysteryBoxOpenedSignal>("main.BindMysteryBox.MysteryBoxOpenedSignal"),
         Shared<DoubleUpMysteryBoxSignal>("main.BindMysteryBox.DoubleUpMysteryBoxSignal"),
-        NotYet("main.BindMysteryBox.OpenMysteryBoxSignal commands"),
-        NotYet("main.BindMysteryBox.DoubleUpMysteryBoxSignal commands"),
+        Commands<OpenMysteryBoxSignal>("main.BindMysteryBox.OpenMysteryBoxSignal commands", Home::MainOwn,
+                                       {"Zintar::CollectMysteryBoxCommand"}, kNoOption),
+        Commands<DoubleUpMysteryBoxSignal>("main.BindMysteryBox.DoubleUpMysteryBoxSignal commands", Home::MainOwn,
+                                           {"Zintar::DoubleUpMysteryBoxCommand"}, kNoOption),
         // BindBillingService
         Shared<BillerInitDoneSignal>("main.BindBillingService.BillerInitDoneSignal"),
         Shared<PurchasedIAPSignal>("main.BindBillingService.PurchasedIAPSignal"),
@@ -382,7 +388,8 @@ const std::vector<Row>& GameRows() {
         NotYet("game.BindServices.IAnalyticsService"),
         NotYet("game.BindServices.ICrashTools"),
         // BindCommands
-        NotYet("game.BindCommands.MysteryBoxOpenedSignal commands"),
+        Commands<MysteryBoxOpenedSignal>("game.BindCommands.MysteryBoxOpenedSignal commands", Home::GameOwn,
+                                         {"Zintar::ShowMysteryBoxModalCommand"}, kNoOption),
         Shared<RewardedAdResultSignal>("game.BindCommands.RewardedAdResultSignal"),
         NotYet("game.BindCommands.IAudience"),
         NotYet("game.BindCommands.PurchasedIAPSignal commands"),
