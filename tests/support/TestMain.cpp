@@ -27,6 +27,8 @@
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 #include "foundation/logging/CoreLogger.h"
+#include "gameplay/interfaces/Game.h"
+#include "gameplay/interfaces/GameDefinitions.h"
 #include "platform/net/HttpClient.h"
 
 namespace {
@@ -57,6 +59,8 @@ public:
         engine::AnimatorControllers::ResetForTests();
         engine::AudioResources::ResetForTests();
         engine::AudioPlayLog::ResetForTests();
+        Zintar::GameDefinitions::ResetForTests();
+        Zintar::Game::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }

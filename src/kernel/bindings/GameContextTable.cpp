@@ -2,6 +2,9 @@
 
 #include "economy/levels/MapStateModel.h"
 #include "map/interfaces/MapConfigModel.h"
+#include "economy/items/ItemServices.h"
+#include "economy/outfits/OutfitConfigModel.h"
+#include "economy/outfits/OutfitService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/ItemSignals.h"
 #include "foundation/signals/WidgetSignals.h"
@@ -50,9 +53,13 @@ void GameContextTable::BindLifecycle() {
 
 void GameContextTable::BindConfigModels() {
     BindShared<MapConfigModel>();
+    BindShared<OutfitConfigModel>();
 }
 
-void GameContextTable::BindServices() {}
+void GameContextTable::BindServices() {
+    BindShared<ItemServices>();
+    BindShared<OutfitService>();
+}
 
 void GameContextTable::BindCommands() {
     commandBinder_.Bind<MysteryBoxOpenedSignal>().To<ShowMysteryBoxModalCommand>();

@@ -20,6 +20,9 @@
 #include "economy/rewards/RewardStateModel.h"
 #include "economy/mysterybox/CollectMysteryBoxCommand.h"
 #include "economy/rewardservice/RewardService.h"
+#include "economy/items/ItemServices.h"
+#include "economy/outfits/OutfitConfigModel.h"
+#include "economy/outfits/OutfitService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
@@ -371,7 +374,7 @@ const std::vector<Row>& GameRows() {
         NotYet("game.BindConfigModels.WatcherConfigModel"),
         NotYet("game.BindConfigModels.WatcherBeamConfigModel"),
         NotYet("game.BindConfigModels.PowerupConfigModel"),
-        NotYet("game.BindConfigModels.OutfitConfigModel"),
+        Shared<OutfitConfigModel>("game.BindConfigModels.OutfitConfigModel"),
         // BindServices
         NotYet("game.BindServices.DeltaDNAEventsService"),
         NotYet("game.BindServices.AchievementStateModel"),
@@ -381,9 +384,9 @@ const std::vector<Row>& GameRows() {
         NotYet("game.BindServices.IRateUsService"),
         NotYet("game.BindServices.PictureLoadingManager"),
         NotYet("game.BindServices.Store"),
-        NotYet("game.BindServices.ItemServices"),
+        Shared<ItemServices>("game.BindServices.ItemServices"),
         NotYet("game.BindServices.GeneralServices"),
-        NotYet("game.BindServices.OutfitService"),
+        Shared<OutfitService>("game.BindServices.OutfitService"),
         NotYet("game.BindServices.InterstitialChecker"),
         NotYet("game.BindServices.IAnalyticsService"),
         NotYet("game.BindServices.ICrashTools"),
