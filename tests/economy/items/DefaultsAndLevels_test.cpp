@@ -4,6 +4,7 @@
 
 #include "ItemFixture.h"
 #include "platform/engine/Debug.h"
+#include "platform/ioc/Context.h"
 
 namespace Zintar::testing {
 namespace {
@@ -43,6 +44,28 @@ TEST_F(DefaultUnlocksTest, ANewPlayerGetsTheDefaultGroupsBothHeroesCostumesAndPl
     Start(true);
     EXPECT_EQ(StoredUnlocked().size(), 3u);
     EXPECT_EQ(StoredInventory(), stored);
+}
+
+TEST_F(DefaultUnlocksTest, InjectionCreatesTheServiceOnceAndRunsTheDefaultsRightAway) {
+    StarterTables();
+    Start();
+    ioc::Context context;
+    auto& binder = context.injectionBinder();
+    binder.Bind<ItemConfigModel>().ToValue(items);
+    binder.Bind<ItemGroupConfigModel>().ToValue(groups);
+    binder.Bind<InventoryStateModel>().ToValue(inventory);
+    binder.Bind<MapStateModel>().ToValue(mapState);
+    binder.Bind<CurrencyStateModel>().ToValue(currencies);
+    binder.Bind<CollectibleConfigModel>().ToValue(collectibles);
+    binder.Bind<ItemServices>().ToSingleton();
+    EXPECT_EQ(GameDefinitions::selectedCheater(), Cheaters::NONE);
+    auto injected = binder.GetInstance<ItemServices>();
+    EXPECT_EQ(injected->inventoryStateModel, inventory);
+    EXPECT_EQ(injected->collectibleConfigModel, collectibles);
+    EXPECT_EQ(GameDefinitions::selectedCheater(), Cheaters::DUSKO);
+    EXPECT_TRUE(mapState->ItemIsUnlocked("DuskoDefault"));
+    EXPECT_TRUE(inventory->ItemInUse("DuskoClassic"));
+    EXPECT_EQ(binder.GetInstance<ItemServices>(), injected);
 }
 
 struct HeroCase {
