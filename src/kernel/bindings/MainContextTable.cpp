@@ -18,12 +18,15 @@
 #include "economy/rewards/RewardStateModel.h"
 #include "economy/mysterybox/CollectMysteryBoxCommand.h"
 #include "economy/rewardservice/RewardService.h"
+#include "economy/energy/EnergyStateModel.h"
+#include "economy/energy/EnergySystemService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/ticker/TickerService.h"
 #include "kernel/app/AppLauncherService.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "kernel/ioc/startup/ApplicationPauseCommand.h"
@@ -256,11 +259,11 @@ void MainContextTable::BindExamples() {
 }
 
 void MainContextTable::BindEnergySystem() {
-    BindShared<EnergyChargeCompleteSignal, EnergyConsumedCompleteSignal>();
+    BindShared<EnergyChargeCompleteSignal, EnergyConsumedCompleteSignal, EnergySystemService, EnergyStateModel>();
 }
 
 void MainContextTable::BindTickerService() {
-    BindShared<TimerLoopCompleteSignal, SoundManagerReadySignal>();
+    BindShared<TimerLoopCompleteSignal, TickerService, SoundManagerReadySignal>();
 }
 
 void MainContextTable::BindEventSystem() {

@@ -23,12 +23,15 @@
 #include "economy/items/ItemServices.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "economy/outfits/OutfitService.h"
+#include "economy/energy/EnergyStateModel.h"
+#include "economy/energy/EnergySystemService.h"
 #include "economy/signals/CurrencySignals.h"
 #include "economy/signals/EnergySignals.h"
 #include "economy/signals/ItemSignals.h"
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/ticker/TickerService.h"
 #include "foundation/signals/WidgetSignals.h"
 #include "gameplay/signals/ActorSignals.h"
 #include "gameplay/signals/LevelSignals.h"
@@ -324,11 +327,11 @@ const std::vector<Row>& MainRows() {
         // BindEnergySystem
         Shared<EnergyChargeCompleteSignal>("main.BindEnergySystem.EnergyChargeCompleteSignal"),
         Shared<EnergyConsumedCompleteSignal>("main.BindEnergySystem.EnergyConsumedCompleteSignal"),
-        NotYet("main.BindEnergySystem.EnergySystemService"),
-        NotYet("main.BindEnergySystem.EnergyStateModel"),
+        Shared<EnergySystemService>("main.BindEnergySystem.EnergySystemService"),
+        Shared<EnergyStateModel>("main.BindEnergySystem.EnergyStateModel"),
         // BindTickerService
         Shared<TimerLoopCompleteSignal>("main.BindTickerService.TimerLoopCompleteSignal"),
-        NotYet("main.BindTickerService.TickerService"),
+        Shared<TickerService>("main.BindTickerService.TickerService"),
         Shared<SoundManagerReadySignal>("main.BindTickerService.SoundManagerReadySignal"),
         // BindEventSystem
         Shared<EventEndedSignal>("main.BindEventSystem.EventEndedSignal"),
