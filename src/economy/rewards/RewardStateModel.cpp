@@ -121,7 +121,10 @@ bool RewardStateModel::ClaimReward(const std::string& rewardConfigId, const std:
         logger.LogError(_class, "ClaimReward - there is no reward state row to record the claim of " + rewardItemConfigId);
         return false;
     }
-    RewardItemData claim(rewardItemConfigId, rewardConfigId, serverTime->ToServerString(serverTime->GetLocalTime()));
+    // Dated now on the clock. ToServerString(GetLocalTime()) would take the time counted since the
+    // last server time off again and date the claim back to that server time, so a timed schedule
+    // could be claimed again before its delay had passed.
+    RewardItemData claim(rewardItemConfigId, rewardConfigId, serverTime->GetAsServerString());
     auto& claims = _data->rewards;
     const bool again = std::any_of(claims.begin(), claims.end(), [&](const RewardItemData& item) {
         return item.rewardConfigId == rewardConfigId && item.rewardItemConfigId == rewardItemConfigId;

@@ -64,7 +64,7 @@ public:
     int RewardSkip(const std::string& rewardConfigId) const;
     // The entry the next claim grants; none (logged) for a schedule without entries.
     std::shared_ptr<RewardItemConfigData> NextReward(const std::string& rewardConfigId) const;
-    // Records the claim at the clock's server time and saves the row; the save's result.
+    // Records the claim dated now on the clock (in the server form) and saves the row; the save's result.
     // Coming back to an entry already in the schedule's claims starts a fresh history.
     bool ClaimReward(const std::string& rewardConfigId, const std::string& rewardItemConfigId);
     // Forgets the schedule's claims in memory only; the next claim writes the row.

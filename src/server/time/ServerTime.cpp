@@ -106,6 +106,8 @@ std::string ServerTime::ToServerString(const DateTime& localTime) const {
     return ServerTimeText::FormatUtc(utc);
 }
 
+std::string ServerTime::GetAsServerString() const { return ServerTimeText::FormatUtc(LocalToUtc(GetLocalTime())); }
+
 DateTime ServerTime::GetPersistedServerTime() const {
     if (!ZRPreferences::HasKey(Tag)) return DateTime();
     const std::string text = ZRPreferences::GetValue(Tag, std::string());

@@ -62,6 +62,8 @@ public:
     Data::DateTime ToLocal(const Data::DateTime& serverTime) const;
     // (localTime - the locally counted time) in UTC, as "yyyy-MM-ddTHH:mm:ssZ".
     std::string ToServerString(const Data::DateTime& localTime) const;
+    // GetLocalTime() in UTC, as "yyyy-MM-ddTHH:mm:ssZ": now on the clock, for the server.
+    std::string GetAsServerString() const;
     // The server time stored when the game last paused or quit; 0001-01-01 00:00:00 when none
     // (or when the stored text cannot be read, which is logged).
     Data::DateTime GetPersistedServerTime() const;

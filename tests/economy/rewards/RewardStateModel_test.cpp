@@ -91,6 +91,18 @@ TEST_F(RewardStateTest, AClaimIsSavedWithTheClocksServerTime) {
     EXPECT_EQ(Model()->GetLastReward("gifts")->id, "gifts-1");
 }
 
+TEST_F(RewardStateTest, AClaimIsDatedNowEvenLongAfterTheLastServerTime) {
+    Schedule("gifts", 1, 0, "[4]");
+    Entries("gifts", 3);
+    auto model = Model();
+    clock->Set("2026-03-01T10:00:00Z");
+    source->Advance(TimeSpan::FromHours(3) + TimeSpan::FromSeconds(20));
+    clock->SetSkipTimeForDebug(TimeSpan::FromMinutes(1));
+    Claim(*model, "gifts", "gifts-1");
+    EXPECT_EQ(model->GetLastRewardedDate("gifts"), "2026-03-01T13:01:20Z");
+    EXPECT_EQ(clock->GetLocalTime() - clock->ToLocal(model->GetLastRewardedDate("gifts")), TimeSpan());
+}
+
 TEST_F(RewardStateTest, AConsecutiveScheduleWrapsAndComingBackStartsAFreshHistory) {
     Schedule("daily", 1, 1, "[1]");
     Entries("daily", 7);

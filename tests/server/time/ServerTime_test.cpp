@@ -51,8 +51,9 @@ TEST_F(ServerTimeTest, ASetServerTimeIsTheBaseAndTheCountStartsAgain) {
     Advance(10.6);
     EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 1, 14, 0, 10));
     EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan::FromSeconds(10));
-    // The counted difference is taken off again for the server.
+    // The counted difference is taken off again for the server; now on the clock keeps it.
     EXPECT_EQ(clock.ToServerString(clock.GetLocalTime()), "2015-01-01T12:00:00Z");
+    EXPECT_EQ(clock.GetAsServerString(), "2015-01-01T12:00:10Z");
 
     clock.Set("2015-01-02T00:00:00+01:00");
     EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 2, 1, 0, 0));
