@@ -26,6 +26,11 @@
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
+#include "economy/state/commands/CurrencyDecreasingCommand.h"
+#include "economy/state/commands/CurrencyIncreasingCommand.h"
 #include "economy/ticker/TickerService.h"
 #include "kernel/app/AppLauncherService.h"
 #include "kernel/ioc/FrameworkSignals.h"
@@ -240,10 +245,10 @@ void MainContextTable::BindConfigsModels() {
 }
 
 void MainContextTable::BindStateModels() {
-    BindShared<GameStateModel>();
+    BindShared<GameStateModel, CurrencyStateModel>();
     // The settings row also answers the texts' question of the chosen language.
     injectionBinder_.Bind<SettingsStateModel, ILanguageSource>().ToSingleton().CrossContext();
-    BindShared<LevelStateModel>();
+    BindShared<InventoryStateModel, ProgressStateModel, LevelStateModel>();
 }
 
 void MainContextTable::BindRestrictions() {}
@@ -252,7 +257,10 @@ void MainContextTable::BindSounds() {
     BindShared<SoundManager>();
 }
 
-void MainContextTable::BindAnalytics() {}
+void MainContextTable::BindAnalytics() {
+    commandBinder_.Bind<CurrencyIncreasingSignal>().To<CurrencyIncreasingCommand>();
+    commandBinder_.Bind<CurrencyDecreasingSignal>().To<CurrencyDecreasingCommand>();
+}
 
 void MainContextTable::BindExamples() {
     commandBinder_.Bind<ExampleRequestOpenShopSignal>().To<ExampleShopButtonCommand>();

@@ -8,6 +8,9 @@
 #include "TableFixture.h"
 #include "data/texts/TextConfigModel.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
 #include "gameplay/signals/LevelSignals.h"
 #include "kernel/bindings/BinderExtensions.h"
 #include "kernel/ioc/FrameworkSignals.h"
@@ -86,6 +89,26 @@ TEST_F(BindingTables, TheRoutineRunnerRunsRoutinesOnTheRootsObject) {
     }(steps));
     for (int i = 0; i < 3; ++i) engine::Engine::Instance().Tick(1.0f / 60.0f);
     EXPECT_EQ(steps, 2);
+}
+
+// The player's rows resolve with everything they inject, one model for both
+// contexts; a currency change runs its commands, whose injection the table
+// provides (the table's database keeps nothing, so saves answer false).
+TEST_F(BindingTables, ThePlayersRowsResolveAndACurrencyChangeRunsItsCommands) {
+    BuildBoth();
+    auto currency = game().GetInstance<CurrencyStateModel>();
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(currency, main().GetInstance<CurrencyStateModel>());
+    EXPECT_TRUE(game().GetInstance<InventoryStateModel>()->itemConfigModel);
+    EXPECT_TRUE(game().GetInstance<ProgressStateModel>()->rankConfigModel);
+
+    int updates = 0;
+    game().GetInstance<UpdateCurrencySignal>()->AddListener([&updates](const auto&) { ++updates; });
+    engine::LogCapture log;
+    EXPECT_NO_THROW(currency->IncreaseCurrency(Currency::Tests, 1));
+    EXPECT_NO_THROW(currency->DecreaseCurrency(Currency::Tests, 1));
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 0);
 }
 
 // The texts ask the settings row for the language; both keys reach one row,

@@ -31,6 +31,9 @@
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
 #include "economy/ticker/TickerService.h"
 #include "foundation/signals/WidgetSignals.h"
 #include "gameplay/signals/ActorSignals.h"
@@ -301,12 +304,12 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindConfigsModels.EventConfigModel"),
         // BindStateModels
         Shared<GameStateModel>("main.BindStateModels.GameStateModel"),
-        NotYet("main.BindStateModels.CurrencyStateModel"),
+        Shared<CurrencyStateModel>("main.BindStateModels.CurrencyStateModel"),
         Implementation<SettingsStateModel, SettingsStateModel, ILanguageSource>("main.BindStateModels.SettingsStateModel",
                                                                    Home::Shared, kSingleton),
-        NotYet("main.BindStateModels.InventoryStateModel"),
+        Shared<InventoryStateModel>("main.BindStateModels.InventoryStateModel"),
         NotYet("main.BindStateModels.SocialStateModel"),
-        NotYet("main.BindStateModels.ProgressStateModel"),
+        Shared<ProgressStateModel>("main.BindStateModels.ProgressStateModel"),
         Shared<LevelStateModel>("main.BindStateModels.LevelStateModel"),
         NotYet("main.BindStateModels.RelationshipStateModel"),
         NotYet("main.BindStateModels.RelationshipScoreStateModel"),
@@ -319,8 +322,10 @@ const std::vector<Row>& MainRows() {
         // BindAnalytics
         NotYet("main.BindAnalytics.AnalyticsService"),
         NotYet("main.BindAnalytics.IWelkAnalyticsProvider"),
-        NotYet("main.BindAnalytics.CurrencyIncreasingSignal commands"),
-        NotYet("main.BindAnalytics.CurrencyDecreasingSignal commands"),
+        Commands<CurrencyIncreasingSignal>("main.BindAnalytics.CurrencyIncreasingSignal commands", Home::MainOwn,
+                                           {"Zintar::CurrencyIncreasingCommand"}, kNoOption),
+        Commands<CurrencyDecreasingSignal>("main.BindAnalytics.CurrencyDecreasingSignal commands", Home::MainOwn,
+                                           {"Zintar::CurrencyDecreasingCommand"}, kNoOption),
         // BindExamples
         Commands<ExampleRequestOpenShopSignal>("main.BindExamples.ExampleRequestOpenShopSignal commands", Home::MainOwn,
                                                {"Zintar::ExampleShopButtonCommand"}, kNoOption),
