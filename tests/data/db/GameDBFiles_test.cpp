@@ -34,6 +34,11 @@ void AddMarker(const fs::path& file) {
 
 class GameDBFiles : public GameDbTest {
 protected:
+    // The cases count versions from 1, whatever number the shipped file carries today.
+    void SetUp() override {
+        GameDbTest::SetUp();
+        SetVersion(Shipped(), 1);
+    }
     bool HasMarker() { return Scalar(Local(), "SELECT COUNT(*) FROM text_config WHERE text_config_id = 'marker'") == "1"; }
 };
 
