@@ -2,7 +2,9 @@
 
 #include "economy/levels/MapStateModel.h"
 #include "map/interfaces/MapConfigModel.h"
+#include "economy/general/GeneralServices.h"
 #include "economy/items/ItemServices.h"
+#include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "economy/outfits/OutfitService.h"
 #include "economy/signals/CurrencySignals.h"
@@ -57,8 +59,7 @@ void GameContextTable::BindConfigModels() {
 }
 
 void GameContextTable::BindServices() {
-    BindShared<ItemServices>();
-    BindShared<OutfitService>();
+    BindShared<Store, ItemServices, GeneralServices, OutfitService>();
 }
 
 void GameContextTable::BindCommands() {

@@ -28,6 +28,7 @@
 #include "economy/signals/StoreSignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
+#include "social/interfaces/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "economy/state/commands/CurrencyDecreasingCommand.h"
 #include "economy/state/commands/CurrencyIncreasingCommand.h"
@@ -248,7 +249,7 @@ void MainContextTable::BindStateModels() {
     BindShared<GameStateModel, CurrencyStateModel>();
     // The settings row also answers the texts' question of the chosen language.
     injectionBinder_.Bind<SettingsStateModel, ILanguageSource>().ToSingleton().CrossContext();
-    BindShared<InventoryStateModel, ProgressStateModel, LevelStateModel>();
+    BindShared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
 }
 
 void MainContextTable::BindRestrictions() {}

@@ -20,7 +20,10 @@
 #include "economy/rewards/RewardStateModel.h"
 #include "economy/mysterybox/CollectMysteryBoxCommand.h"
 #include "economy/rewardservice/RewardService.h"
+#include "economy/general/GeneralServices.h"
 #include "economy/items/ItemServices.h"
+#include "economy/storeviews/Store.h"
+#include "social/interfaces/SocialStateModel.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "economy/outfits/OutfitService.h"
 #include "economy/energy/EnergyStateModel.h"
@@ -308,7 +311,7 @@ const std::vector<Row>& MainRows() {
         Implementation<SettingsStateModel, SettingsStateModel, ILanguageSource>("main.BindStateModels.SettingsStateModel",
                                                                    Home::Shared, kSingleton),
         Shared<InventoryStateModel>("main.BindStateModels.InventoryStateModel"),
-        NotYet("main.BindStateModels.SocialStateModel"),
+        Shared<SocialStateModel>("main.BindStateModels.SocialStateModel"),
         Shared<ProgressStateModel>("main.BindStateModels.ProgressStateModel"),
         Shared<LevelStateModel>("main.BindStateModels.LevelStateModel"),
         NotYet("main.BindStateModels.RelationshipStateModel"),
@@ -391,9 +394,9 @@ const std::vector<Row>& GameRows() {
         NotYet("game.BindServices.AchievementManager"),
         NotYet("game.BindServices.IRateUsService"),
         NotYet("game.BindServices.PictureLoadingManager"),
-        NotYet("game.BindServices.Store"),
+        Shared<Store>("game.BindServices.Store"),
         Shared<ItemServices>("game.BindServices.ItemServices"),
-        NotYet("game.BindServices.GeneralServices"),
+        Shared<GeneralServices>("game.BindServices.GeneralServices"),
         Shared<OutfitService>("game.BindServices.OutfitService"),
         NotYet("game.BindServices.InterstitialChecker"),
         NotYet("game.BindServices.IAnalyticsService"),
