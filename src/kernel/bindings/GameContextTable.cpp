@@ -1,5 +1,7 @@
 #include "kernel/bindings/GameContextTable.h"
 
+#include "economy/signals/StoreSignals.h"
+#include "economy/store/PurchaseItemGroupCommand.h"
 #include "economy/levels/MapStateModel.h"
 #include "map/interfaces/MapConfigModel.h"
 #include "economy/general/GeneralServices.h"
@@ -69,6 +71,7 @@ void GameContextTable::BindCommands() {
     // instance bound here, so only the listeners grant an ad's reward.
     injectionBinder_.CrossContextBinder().Unbind<RewardedAdResultSignal>();
     BindShared<RewardedAdResultSignal>();
+    commandBinder_.Bind<PurchasedIAPSignal>().To<PurchaseItemGroupCommand>();
 }
 
 void GameContextTable::BindEvents() {

@@ -26,6 +26,13 @@
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/store/CollectGameElementsCommand.h"
+#include "economy/store/IAPPurchasedCommand.h"
+#include "economy/store/PurchaseInAppItemCommand.h"
+#include "economy/store/PurchasesRestoredCommand.h"
+#include "economy/store/RequestRestoreCommand.h"
+#include "economy/store/RestrictionVerifier.h"
+#include "economy/store/StoreManager.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "social/interfaces/SocialStateModel.h"
@@ -106,6 +113,7 @@ void MainContextTable::StartIoc() {
     injectionBinder_.Bind<IPopupHandle>().To<PopupHandle>();
     injectionBinder_.Bind<engine::ILogger>().ToValue(engine::Logger::Default()).CrossContext();
     BindShared<CollectGameElementsSignal>();
+    commandBinder_.Bind<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
 }
 
 void MainContextTable::ReportMissingValue(std::string_view what) {
@@ -188,6 +196,11 @@ void MainContextTable::BindMysteryBox() {
 
 void MainContextTable::BindBillingService() {
     BindShared<BillerInitDoneSignal, PurchasedIAPSignal, RequestRestoreSignal, PurchasesRestoredSignal>();
+    // The purchase analytics command follows IAPPurchasedCommand in this sequence once it exists;
+    // a failed IAPPurchasedCommand keeps it from running.
+    commandBinder_.Bind<PurchasedIAPSignal>().To<IAPPurchasedCommand>().InSequence();
+    commandBinder_.Bind<RequestRestoreSignal>().To<RequestRestoreCommand>();
+    commandBinder_.Bind<PurchasesRestoredSignal>().To<PurchasesRestoredCommand>();
 }
 
 void MainContextTable::BindSocialNetworkService() {
@@ -214,6 +227,8 @@ void MainContextTable::BindSettings() {
 
 void MainContextTable::BindStore() {
     BindShared<RequestPurchaseInAppItemSignal, RewardItemBoughtSignal, IAPPurchaseDoneSignal>();
+    commandBinder_.Bind<RequestPurchaseInAppItemSignal>().To<PurchaseInAppItemCommand>();
+    injectionBinder_.Bind<IStoreManager, StoreManager>().To<StoreManager>().ToSingleton().CrossContext();
 }
 
 void MainContextTable::BindModels() {
@@ -252,7 +267,9 @@ void MainContextTable::BindStateModels() {
     BindShared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
 }
 
-void MainContextTable::BindRestrictions() {}
+void MainContextTable::BindRestrictions() {
+    BindShared<RestrictionVerifier>();
+}
 
 void MainContextTable::BindSounds() {
     BindShared<SoundManager>();

@@ -34,6 +34,8 @@
 #include "economy/signals/ProgressSignals.h"
 #include "economy/signals/RewardSignals.h"
 #include "economy/signals/StoreSignals.h"
+#include "economy/store/RestrictionVerifier.h"
+#include "economy/store/StoreManager.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/ProgressStateModel.h"
@@ -193,9 +195,13 @@ const std::vector<Row>& MainRows() {
         Shared<PurchasedIAPSignal>("main.BindBillingService.PurchasedIAPSignal"),
         Shared<RequestRestoreSignal>("main.BindBillingService.RequestRestoreSignal"),
         Shared<PurchasesRestoredSignal>("main.BindBillingService.PurchasesRestoredSignal"),
-        NotYet("main.BindBillingService.PurchasedIAPSignal commands"),
-        NotYet("main.BindBillingService.RequestRestoreSignal commands"),
-        NotYet("main.BindBillingService.PurchasesRestoredSignal commands"),
+        Commands<PurchasedIAPSignal>("main.BindBillingService.PurchasedIAPSignal commands", Home::MainOwn,
+                                     {"Zintar::IAPPurchasedCommand"}, kInSequence),
+        NotYet("main.BindBillingService.PurchasedIAPSignal commands IAPPurchasedAnalyticsCommand"),
+        Commands<RequestRestoreSignal>("main.BindBillingService.RequestRestoreSignal commands", Home::MainOwn,
+                                       {"Zintar::RequestRestoreCommand"}, kNoOption),
+        Commands<PurchasesRestoredSignal>("main.BindBillingService.PurchasesRestoredSignal commands", Home::MainOwn,
+                                          {"Zintar::PurchasesRestoredCommand"}, kNoOption),
         // BindSocialNetworkService
         Shared<SocialNetworkInitSignal>("main.BindSocialNetworkService.SocialNetworkInitSignal"),
         Shared<SocialNetworkLoginCompletedSignal>(
@@ -263,8 +269,10 @@ const std::vector<Row>& MainRows() {
         Shared<RequestPurchaseInAppItemSignal>("main.BindStore.RequestPurchaseInAppItemSignal"),
         Shared<RewardItemBoughtSignal>("main.BindStore.RewardItemBoughtSignal"),
         Shared<IAPPurchaseDoneSignal>("main.BindStore.IAPPurchaseDoneSignal"),
-        NotYet("main.BindStore.RequestPurchaseInAppItemSignal commands"),
-        NotYet("main.BindStore.IStoreManager+StoreManager"),
+        Commands<RequestPurchaseInAppItemSignal>("main.BindStore.RequestPurchaseInAppItemSignal commands", Home::MainOwn,
+                                                 {"Zintar::PurchaseInAppItemCommand"}, kNoOption),
+        Implementation<StoreManager, IStoreManager, StoreManager>("main.BindStore.IStoreManager+StoreManager",
+                                                                  Home::Shared, kSingleton),
         // BindModelEvents
         Shared<ModelSyncStartSignal>("main.BindModelEvents.ModelSyncStartSignal"),
         Shared<ConnectionDisconnectedSignal>("main.BindModelEvents.ConnectionDisconnectedSignal"),
@@ -319,7 +327,7 @@ const std::vector<Row>& MainRows() {
         NotYet("main.BindStateModels.RequestStateModel"),
         NotYet("main.BindStateModels.EventStateModel"),
         // BindRestrictions
-        NotYet("main.BindRestrictions.RestrictionVerifier"),
+        Shared<RestrictionVerifier>("main.BindRestrictions.RestrictionVerifier"),
         // BindSounds
         Shared<SoundManager>("main.BindSounds.SoundManager"),
         // BindAnalytics
@@ -366,7 +374,8 @@ const std::vector<Row>& MainRows() {
         NotYet("main.StartIoc.TestSuite"),
         NotYet("main.StartIoc.TestCase"),
         Shared<CollectGameElementsSignal>("main.StartIoc.CollectGameElementsSignal"),
-        NotYet("main.StartIoc.CollectGameElementsSignal commands"),
+        Commands<CollectGameElementsSignal>("main.StartIoc.CollectGameElementsSignal commands", Home::MainOwn,
+                                            {"Zintar::CollectGameElementsCommand"}, kNoOption),
     };
     return rows;
 }
@@ -406,7 +415,8 @@ const std::vector<Row>& GameRows() {
                                          {"Zintar::ShowMysteryBoxModalCommand"}, kNoOption),
         Shared<RewardedAdResultSignal>("game.BindCommands.RewardedAdResultSignal"),
         NotYet("game.BindCommands.IAudience"),
-        NotYet("game.BindCommands.PurchasedIAPSignal commands"),
+        Commands<PurchasedIAPSignal>("game.BindCommands.PurchasedIAPSignal commands", Home::GameOwn,
+                                     {"Zintar::PurchaseItemGroupCommand"}, kNoOption),
         // BindEvents
         Shared<SceneObjectReferencesValid>("game.BindEvents.SceneObjectReferencesValid"),
         Shared<LevelInitialized>("game.BindEvents.LevelInitialized"),
