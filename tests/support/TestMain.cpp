@@ -29,6 +29,7 @@
 #include "foundation/logging/CoreLogger.h"
 #include "gameplay/interfaces/Game.h"
 #include "gameplay/interfaces/GameDefinitions.h"
+#include "levelflow/interfaces/LevelLoader.h"
 #include "platform/net/HttpClient.h"
 
 namespace {
@@ -61,6 +62,7 @@ public:
         engine::AudioPlayLog::ResetForTests();
         Zintar::GameDefinitions::ResetForTests();
         Zintar::Game::ResetForTests();
+        Zintar::LevelLoader::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
