@@ -50,7 +50,7 @@ void EngineSceneManager::SwitchScene(const std::string& newScene, const PreloadA
     }));
 }
 
-engine::Routine EngineSceneManager::SwitchRoutine(std::shared_ptr<Events> events, std::string newScene,
+engine::Routine EngineSceneManager::SwitchRoutine(std::shared_ptr<SceneEvents> events, std::string newScene,
                                                   PreloadActions preloadActions, bool async) {
     events->SceneRequested.Invoke(newScene);
     if (async) {
@@ -100,35 +100,5 @@ std::shared_ptr<ITask> EngineSceneManager::GetAdditiveLoader(const std::string& 
     task->Name("load scene " + newScene);
     return task;
 }
-
-HandlerId EngineSceneManager::SubscribeSceneRequested(SceneEventHandler handler) {
-    return _events->SceneRequested.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeSceneRequested(HandlerId id) { _events->SceneRequested.Unsubscribe(id); }
-
-HandlerId EngineSceneManager::SubscribeSceneLoadStarted(SceneEventHandler handler) {
-    return _events->SceneLoadStarted.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeSceneLoadStarted(HandlerId id) { _events->SceneLoadStarted.Unsubscribe(id); }
-HandlerId EngineSceneManager::SubscribeSceneLoaded(SceneEventHandler handler) {
-    return _events->SceneLoaded.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeSceneLoaded(HandlerId id) { _events->SceneLoaded.Unsubscribe(id); }
-HandlerId EngineSceneManager::SubscribeTransitionOutStarted(SceneEventHandler handler) {
-    return _events->TransitionOutStarted.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeTransitionOutStarted(HandlerId id) { _events->TransitionOutStarted.Unsubscribe(id); }
-HandlerId EngineSceneManager::SubscribeTransitionOutEnded(SceneEventHandler handler) {
-    return _events->TransitionOutEnded.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeTransitionOutEnded(HandlerId id) { _events->TransitionOutEnded.Unsubscribe(id); }
-HandlerId EngineSceneManager::SubscribeTransitionInStarted(SceneEventHandler handler) {
-    return _events->TransitionInStarted.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeTransitionInStarted(HandlerId id) { _events->TransitionInStarted.Unsubscribe(id); }
-HandlerId EngineSceneManager::SubscribeTransitionInEnded(SceneEventHandler handler) {
-    return _events->TransitionInEnded.Subscribe(std::move(handler));
-}
-void EngineSceneManager::UnsubscribeTransitionInEnded(HandlerId id) { _events->TransitionInEnded.Unsubscribe(id); }
 
 }  // namespace Zintar::SceneManager

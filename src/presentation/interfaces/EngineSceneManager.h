@@ -17,11 +17,11 @@
 #include "kernel/tasks/ITaskFactory.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/ISceneManager.h"
+#include "presentation/interfaces/SceneEventSubscriptions.h"
 
 namespace Zintar::SceneManager {
 
-class EngineSceneManager final : public ISceneManager {
+class EngineSceneManager final : public SceneEventSubscriptions {
 public:
     EngineSceneManager() = default;
 
@@ -49,37 +49,10 @@ public:
     // No transitions are ever placed.
     std::vector<engine::Ref<engine::SceneObject>> Transitions() const { return {}; }
 
-    HandlerId SubscribeSceneRequested(SceneEventHandler handler) override;
-    void UnsubscribeSceneRequested(HandlerId id) override;
-    HandlerId SubscribeSceneLoadStarted(SceneEventHandler handler) override;
-    void UnsubscribeSceneLoadStarted(HandlerId id) override;
-    HandlerId SubscribeSceneLoaded(SceneEventHandler handler) override;
-    void UnsubscribeSceneLoaded(HandlerId id) override;
-    HandlerId SubscribeTransitionOutStarted(SceneEventHandler handler) override;
-    void UnsubscribeTransitionOutStarted(HandlerId id) override;
-    HandlerId SubscribeTransitionOutEnded(SceneEventHandler handler) override;
-    void UnsubscribeTransitionOutEnded(HandlerId id) override;
-    HandlerId SubscribeTransitionInStarted(SceneEventHandler handler) override;
-    void UnsubscribeTransitionInStarted(HandlerId id) override;
-    HandlerId SubscribeTransitionInEnded(SceneEventHandler handler) override;
-    void UnsubscribeTransitionInEnded(HandlerId id) override;
-
 private:
-    // Shared with running switches, so a switch outliving the manager raises into nothing.
-    struct Events {
-        EventList<const std::string&> TransitionOutStarted;
-        EventList<const std::string&> TransitionOutEnded;
-        EventList<const std::string&> TransitionInStarted;
-        EventList<const std::string&> TransitionInEnded;
-        EventList<const std::string&> SceneRequested;
-        EventList<const std::string&> SceneLoadStarted;
-        EventList<const std::string&> SceneLoaded;
-    };
-
-    static engine::Routine SwitchRoutine(std::shared_ptr<Events> events, std::string newScene,
+    static engine::Routine SwitchRoutine(std::shared_ptr<SceneEvents> events, std::string newScene,
                                          PreloadActions preloadActions, bool async);
 
-    std::shared_ptr<Events> _events = std::make_shared<Events>();
     engine::Ref<ITaskFactory> _taskFactory;
     std::vector<std::shared_ptr<ITask>> _loadActions;
 };

@@ -25,6 +25,7 @@ SceneManager::SceneManager() : _sceneMapping(Identity) {}
 
 SceneManager::SceneManager(const SceneManager& other)
     : engine::CopyableComponent<SceneManager, ComponentService>(other),
+      SceneEventSubscriptions(other),
       defaultSceneTransition(other.defaultSceneTransition),
       sceneMapping(other.sceneMapping),
       sceneUnloadTimeout(other.sceneUnloadTimeout),
@@ -59,7 +60,7 @@ std::shared_ptr<ISceneLoaderTask> SceneManager::GetLoader(const std::string& sce
                                                           const ::Zintar::SceneManager::PreloadActions& preloadActions) {
     SceneTransition* transition = sceneTransition ? sceneTransition : defaultSceneTransition.Get();
     auto task = std::make_shared<SceneLoaderTask>(*this, sceneName, transition, preloadActions);
-    std::weak_ptr<Events> events = _events;
+    std::weak_ptr<SceneEvents> events = _events;
     task->SubscribeDone([events, sceneName](TaskEnding ending) {
         if (ending != TaskEnding::Done) return;
         SceneLog::Debug("loaded scene {0}", sceneName);
@@ -157,34 +158,5 @@ void SceneManager::HandlePreloadActions(const ::Zintar::SceneManager::PreloadAct
         }
     }
 }
-
-HandlerId SceneManager::SubscribeSceneRequested(SceneEventHandler handler) {
-    return _events->SceneRequested.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeSceneRequested(HandlerId id) { _events->SceneRequested.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeSceneLoadStarted(SceneEventHandler handler) {
-    return _events->SceneLoadStarted.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeSceneLoadStarted(HandlerId id) { _events->SceneLoadStarted.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeSceneLoaded(SceneEventHandler handler) {
-    return _events->SceneLoaded.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeSceneLoaded(HandlerId id) { _events->SceneLoaded.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeTransitionOutStarted(SceneEventHandler handler) {
-    return _events->TransitionOutStarted.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeTransitionOutStarted(HandlerId id) { _events->TransitionOutStarted.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeTransitionOutEnded(SceneEventHandler handler) {
-    return _events->TransitionOutEnded.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeTransitionOutEnded(HandlerId id) { _events->TransitionOutEnded.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeTransitionInStarted(SceneEventHandler handler) {
-    return _events->TransitionInStarted.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeTransitionInStarted(HandlerId id) { _events->TransitionInStarted.Unsubscribe(id); }
-HandlerId SceneManager::SubscribeTransitionInEnded(SceneEventHandler handler) {
-    return _events->TransitionInEnded.Subscribe(std::move(handler));
-}
-void SceneManager::UnsubscribeTransitionInEnded(HandlerId id) { _events->TransitionInEnded.Unsubscribe(id); }
 
 }  // namespace Zintar::SceneManager

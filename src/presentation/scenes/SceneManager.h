@@ -21,16 +21,16 @@
 #include "foundation/collections/DictionaryMapper.h"
 #include "foundation/collections/StringPair.h"
 #include "kernel/app/ComponentService.h"
-#include "kernel/tasks/EventList.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/ISceneManager.h"
+#include "presentation/interfaces/SceneEventSubscriptions.h"
 #include "presentation/scenes/ISceneLoaderTask.h"
 #include "presentation/scenes/SceneTransition.h"
 
 namespace Zintar::SceneManager {
 
-class SceneManager final : public engine::CopyableComponent<SceneManager, ComponentService>, public ISceneManager {
+class SceneManager final : public engine::CopyableComponent<SceneManager, ComponentService>,
+                           public SceneEventSubscriptions {
 public:
     // --- settings of the kernel's template ---
     // Placed in the closing scene at every switch; none: no transition effect.
@@ -86,36 +86,12 @@ public:
     // The scene name of a mapping lookup.
     std::string MapSceneName(const std::string& requested) const { return _sceneMapping.Get(requested); }
 
-    HandlerId SubscribeSceneRequested(SceneEventHandler handler) override;
-    void UnsubscribeSceneRequested(HandlerId id) override;
-    HandlerId SubscribeSceneLoadStarted(SceneEventHandler handler) override;
-    void UnsubscribeSceneLoadStarted(HandlerId id) override;
-    HandlerId SubscribeSceneLoaded(SceneEventHandler handler) override;
-    void UnsubscribeSceneLoaded(HandlerId id) override;
-    HandlerId SubscribeTransitionOutStarted(SceneEventHandler handler) override;
-    void UnsubscribeTransitionOutStarted(HandlerId id) override;
-    HandlerId SubscribeTransitionOutEnded(SceneEventHandler handler) override;
-    void UnsubscribeTransitionOutEnded(HandlerId id) override;
-    HandlerId SubscribeTransitionInStarted(SceneEventHandler handler) override;
-    void UnsubscribeTransitionInStarted(HandlerId id) override;
-    HandlerId SubscribeTransitionInEnded(SceneEventHandler handler) override;
-    void UnsubscribeTransitionInEnded(HandlerId id) override;
-
 protected:
     void OnCreate() override;
     // Keeps the resolver's task factory and ends at its first step.
     engine::Routine InitService(IServiceResolver& resolver) override;
 
 private:
-    struct Events {
-        EventList<const std::string&> SceneRequested;
-        EventList<const std::string&> SceneLoadStarted;
-        EventList<const std::string&> SceneLoaded;
-        EventList<const std::string&> TransitionOutStarted;
-        EventList<const std::string&> TransitionOutEnded;
-        EventList<const std::string&> TransitionInStarted;
-        EventList<const std::string&> TransitionInEnded;
-    };
     struct Hook {
         SceneTransition* transition = nullptr;
         engine::Ref<SceneTransition> alive;
@@ -128,8 +104,6 @@ private:
 
     DictionaryMapper<std::string, std::string> _sceneMapping;
     std::shared_ptr<ISceneLoaderTask> _pendingLoad;
-    // Shared with the tasks' handlers, which may outlive this component.
-    std::shared_ptr<Events> _events = std::make_shared<Events>();
     std::vector<std::shared_ptr<ITask>> _loadActions;
     std::vector<Hook> _hooks;
 };
