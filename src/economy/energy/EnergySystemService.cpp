@@ -105,7 +105,9 @@ void EnergySystemService::ConsumeEnergy(int energyToConsume) {
         LogError("ConsumeEnergy - refusing to consume a negative amount of energy: " + std::to_string(energyToConsume));
         return;
     }
-    if (EnergyAmount() < energyToConsume) return;
+    // The stored balance, not EnergyAmount: taking lives never seeds a missing entry
+    // (a missing balance holds 0 lives, so there is nothing to take).
+    if (currencyStateModel->GetCurrencyAmount(CurrenciesType::energy) < energyToConsume) return;
     currencyStateModel->DecreaseCurrency(CurrenciesType::energy, energyToConsume);
     Log("Consuming energy by " + std::to_string(energyToConsume));
     energyConsumedCompleteSignal->Dispatch();
@@ -146,7 +148,7 @@ std::string EnergySystemService::TimeLeftUntilNextCharge(const Stringifier& stri
 
     Data::TimeSpan elapsed = CalcTimeSinceLastCharge();
     if (elapsed < Data::TimeSpan()) {
-        LogWarning("TimeLeftUntilNextCharge - possible time manipulation, time since last charge : " +
+        Log("TimeLeftUntilNextCharge - possible time manipulation, time since last charge : " +
                    SecondsPart(elapsed));
         SetLastChargeTime(Now());
         elapsed = Data::TimeSpan();
@@ -217,8 +219,6 @@ void EnergySystemService::SetLastChargeTime(const Data::DateTime& time) {
 Data::DateTime EnergySystemService::Now() const { return serverTime->GetLocalTime(); }
 
 void EnergySystemService::Log(const std::string& message) const { logger->Log(LogTag(), message); }
-
-void EnergySystemService::LogWarning(const std::string& message) const { logger->LogWarning(LogTag(), message); }
 
 void EnergySystemService::LogError(const std::string& message) const { logger->LogError(LogTag(), message); }
 

@@ -108,7 +108,6 @@ private:
     void SetLastChargeTime(const Data::DateTime& time);
     Data::DateTime Now() const;
     void Log(const std::string& message) const;
-    void LogWarning(const std::string& message) const;
     void LogError(const std::string& message) const;
 };
 

@@ -86,6 +86,20 @@ TEST_F(EnergyTest, ConsumingTakesLivesOnlyWhenEnoughAreHeldAndLeavesTheClock) {
     EXPECT_TRUE(energy.IsEnergyEmpty());
 }
 
+TEST_F(EnergyTest, TakingLivesFromAPlayerWithoutAnEntryTakesNothingAndSeedsNothing) {
+    auto& energy = Service();
+    ASSERT_EQ(currencies->GetIndex("energy"), -1);
+    engine::LogCapture log;
+    energy.ConsumeEnergy(1);
+    EXPECT_EQ(currencies->GetIndex("energy"), -1) << "the missing balance holds 0 lives: nothing to take";
+    EXPECT_EQ(chargeSignals, 0);
+    EXPECT_EQ(consumeSignals, 0);
+    EXPECT_FALSE(log.Contains("Consuming energy by"));
+    // The first read still gives the new player full lives.
+    EXPECT_EQ(energy.EnergyAmount(), 5);
+    EXPECT_EQ(chargeSignals, 1);
+}
+
 TEST_F(EnergyTest, ChargingWhileFullChangesNothingNotEvenTheClock) {
     StoreLives(5);
     StoreLastCharge("2026-03-01T10:00:00");
@@ -210,8 +224,12 @@ TEST_F(EnergyTest, ALastChargeInTheFutureIsTakenAsTimeManipulationAndRestartsAtN
     auto& energy = Service();
     engine::LogCapture log;
     EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "5:00");
-    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning,
-                             "TimeLeftUntilNextCharge - possible time manipulation, time since last charge : -50"));
+    // A plain log line: only the negative time left is an error.
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Message,
+                             "<color=green>EnergySystemService</color>: TimeLeftUntilNextCharge - possible time "
+                             "manipulation, time since last charge : -50"));
+    EXPECT_FALSE(log.Contains(engine::LogChannel::Warning, "possible time manipulation"));
+    EXPECT_FALSE(log.Contains(engine::LogChannel::Error, "possible time manipulation"));
     EXPECT_EQ(energyState->LastChargeTime(), NowText());
     EXPECT_EQ(Lives(), 3);
 }
