@@ -144,6 +144,13 @@ void EnergySystemService::Charge(int energyToCharge, bool allowOvercharge, bool 
 
 std::string EnergySystemService::TimeLeftUntilNextCharge(const Stringifier& stringifier) {
     const Stringifier& write = stringifier ? stringifier : Stringifier(DefaultTimeUntilNextChargeStringfier);
+    if (!energyStateModel->GetState()) {
+        // The last charge time can be neither read nor stored: counting from the zero
+        // date would refill every lost life at once, on every query.
+        LogError("TimeLeftUntilNextCharge - no recharge until the energy row can be read");
+        const int period = MaxCooldownTimer();
+        return write(period < 0 ? FallbackSecondsLeft : period);
+    }
     AdjustForShiftInServerTime();
 
     Data::TimeSpan elapsed = CalcTimeSinceLastCharge();
@@ -171,6 +178,8 @@ std::string EnergySystemService::TimeLeftUntilNextCharge(const Stringifier& stri
 }
 
 void EnergySystemService::AdjustForShiftInServerTime() {
+    // Without a row there is no last charge to move (and nothing could be stored).
+    if (!energyStateModel->GetState()) return;
     const Data::TimeSpan elapsed = CalcTimeSinceLastCharge();
     if (elapsed.TotalSeconds() <= static_cast<double>(ShiftThresholdSeconds)) return;
     Log("AdjustForShiftInServerTime - shift in time since last charge");

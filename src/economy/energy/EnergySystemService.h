@@ -83,7 +83,8 @@ public:
     void Init();
 
     // Applies the recharge that is due and returns the time left until the
-    // next life as the stringifier's text (none: the default).
+    // next life as the stringifier's text (none: the default). While the energy
+    // row cannot be read nothing recharges and the full period is shown.
     std::string TimeLeftUntilNextCharge(const Stringifier& stringifier = {});
     // Takes lives; more than are held (or a negative number) is refused.
     void ConsumeEnergy(int energyToConsume);

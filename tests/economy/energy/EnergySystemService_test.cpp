@@ -382,6 +382,24 @@ TEST_F(EnergyTest, AnUnreadableCurrencyRowNeitherSeedsNorSignalsSoListenersCanno
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "could not create the energy balance"));
 }
 
+TEST_F(EnergyTest, AnUnreadableEnergyRowRechargesNothingInsteadOfRefillingEveryLostLife) {
+    NotFirstRun();
+    StoreLives(2);
+    Sql(Local(), "UPDATE state SET state_data = 'not json' WHERE state_id = 'energyState'");
+    auto& energy = Service();
+    engine::LogCapture log;
+    // Without a row no clock can be kept: the recharge waits, the full period is shown.
+    EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "5:00");
+    EXPECT_EQ(Lives(), 2);
+    EXPECT_EQ(chargeSignals, 0);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "no recharge until the energy row can be read"));
+    EXPECT_FALSE(log.Contains("TimeLeftUntilNextCharge ERROR"));
+    EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'energyState'"), "not json");
+    // A bought refill still adds its lives.
+    energy.ChargeEnergy(1, false);
+    EXPECT_EQ(Lives(), 3);
+}
+
 TEST_F(EnergyTest, LivesAndTheLastChargeSurviveARestart) {
     NotFirstRun();
     StoreLives(2);
