@@ -1,11 +1,13 @@
 #include "economy/state/CurrencyStateModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/util/GameElementListExtensions.h"
+#include "platform/engine/TextFormat.h"
 
 namespace Zintar {
 
@@ -79,14 +81,33 @@ std::int32_t CurrencyStateModel::GetCurrencyAmount(const std::string& key) const
     return _data->currencies[static_cast<std::size_t>(index)]->value;
 }
 
+bool CurrencyStateModel::FitsBalance(const CurrencyStateData& row, const GameElementData& amount) const {
+    // The entry the addition lands on: the first of the same kind and key.
+    std::int64_t balance = 0;
+    for (const auto& entry : row.currencies) {
+        if (entry && entry->type == amount.type && entry->key == amount.key) {
+            balance = entry->value;
+            break;
+        }
+    }
+    const std::int64_t sum = balance + amount.value;
+    if (sum >= std::numeric_limits<std::int32_t>::min() && sum <= std::numeric_limits<std::int32_t>::max()) return true;
+    // A wrapped balance would turn a fortune into a debt.
+    logger.LogError("CurrencyStateModel", engine::TextFormat::Format("IncreaseCurrency refused: {0} + {1} leaves the "
+                                                                     "range of the balance {2}",
+                                                                     balance, amount.value, amount.key));
+    return false;
+}
+
 bool CurrencyStateModel::IncreaseCurrency(const std::shared_ptr<GameElementData>& amount) {
     if (!Present(amount, "IncreaseCurrency")) return false;
-    if (!Row("IncreaseCurrency")) return false;
+    const CurrencyStateData* before = Row("IncreaseCurrency");
+    if (!before || !FitsBalance(*before, *amount)) return false;
     if (currencyIncreasingSignal) currencyIncreasingSignal->Dispatch(amount);
     // Re-read the row: a listener may have reloaded it. A copy goes into the
     // list, so the caller's element never becomes a balance.
     CurrencyStateData* row = Row("IncreaseCurrency");
-    if (!row) return false;
+    if (!row || !FitsBalance(*row, *amount)) return false;
     GameElementListExtensions::Increase(row->currencies, amount->Clone());
     RaiseUpdate(*row);
     return Save();
@@ -101,17 +122,21 @@ bool CurrencyStateModel::IncreaseCurrency(CurrenciesType currency, std::int32_t 
 }
 
 bool CurrencyStateModel::IncreaseCurrency(const GameElementList& amounts) {
-    bool allPresent = true;
+    bool allApplied = true;
     for (const auto& amount : amounts) {
         if (!amount) {
             Present(amount, "IncreaseCurrency");
-            allPresent = false;
+            allApplied = false;
+            continue;
+        }
+        if (_data && !FitsBalance(*_data, *amount)) {
+            allApplied = false;
             continue;
         }
         IncreaseCurrency(amount);
     }
     const bool saved = Save();
-    return allPresent && saved;
+    return allApplied && saved;
 }
 
 bool CurrencyStateModel::TakeAmount(CurrencyStateData& row, const std::shared_ptr<GameElementData>& amount) {

@@ -10,7 +10,9 @@
 //
 // Results:
 //  - Increases return the save result. They accept any value, negative ones
-//    included (a negative increase lowers the balance).
+//    included (a negative increase lowers the balance), except one that would
+//    take the balance out of 32 bits: refused with an error, nothing raised
+//    or saved (the list form then answers false).
 //  - Decreases return false when the decrease was refused (too little, no
 //    entry, a negative amount or an amount of another kind); the row is still
 //    saved. A decrease that took place returns the save result. Only a
@@ -61,7 +63,7 @@ public:
     bool IncreaseCurrency(Currency currency, std::int32_t value);
     bool IncreaseCurrency(CurrenciesType currency, std::int32_t value);
     // Each element in order (each saves), then one more save: the last save's
-    // result, or false when an element was absent.
+    // result, or false when an element was absent or refused.
     bool IncreaseCurrency(const GameElementList& amounts);
 
     bool DecreaseCurrency(const std::shared_ptr<GameElementData>& amount);
@@ -100,6 +102,8 @@ private:
     bool Present(const std::shared_ptr<GameElementData>& element, const char* operation) const;
     // Takes the amount when it may be taken; whether it was. Does not save.
     bool TakeAmount(CurrencyStateData& row, const std::shared_ptr<GameElementData>& amount);
+    // Whether adding the amount keeps its balance within 32 bits; logs the refusal.
+    bool FitsBalance(const CurrencyStateData& row, const GameElementData& amount) const;
     void RaiseUpdate(const CurrencyStateData& row) const;
     void RaiseInsufficient(const CurrencyStateData& row) const;
 };

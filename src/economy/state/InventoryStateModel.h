@@ -82,10 +82,10 @@ public:
     bool IncreaseQuantity(const std::string& itemId, int amount);
     // As IncreaseQuantity, but an existing row's quantity becomes the amount.
     bool SetQuantity(const std::string& itemId, int amount);
-    // Subtracts the amount when the row holds at least that much. Refused,
-    // with a warning and false, when there is no row, the row holds less, or
-    // the amount is negative; the row is saved in every case, and a decrease
-    // that took place returns the save result.
+    // Subtracts the amount when the row holds at least that much. Refused
+    // with false when there is no row, and with a warning and false when the
+    // row holds less or the amount is negative; the row is saved in every
+    // case, and a decrease that took place returns the save result.
     bool DecreaseQuantity(const std::string& itemId, int amount);
 
     // False unless the element is of kind Item; else GetQuantity(key) >= value.

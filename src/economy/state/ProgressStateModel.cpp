@@ -132,6 +132,22 @@ bool ProgressStateModel::IncreaseProgress(const std::shared_ptr<GameElementData>
     if (!Present(progress, "IncreaseProgress")) return false;
     ProgressStateData* data = Data("IncreaseProgress");
     if (!data) return false;
+    // The counter the addition lands on: the first of the same kind and key.
+    std::int64_t counter = 0;
+    for (const auto& entry : data->progress) {
+        if (entry && entry->type == progress->type && entry->key == progress->key) {
+            counter = entry->value;
+            break;
+        }
+    }
+    const std::int64_t sum = counter + progress->value;
+    if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min()) {
+        // A wrapped running total would fail every restriction on it.
+        logger.LogError(_class, engine::TextFormat::Format("IncreaseProgress refused: {0} + {1} leaves the range of "
+                                                           "the counter {2}",
+                                                           counter, progress->value, progress->key));
+        return false;
+    }
     // A copy: the caller's element never becomes the model's counter.
     GameElementListExtensions::Increase(data->progress, progress->Clone());
     return Save();

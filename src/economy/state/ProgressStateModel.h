@@ -9,7 +9,7 @@
 // wins; IncreaseProgress adds to the entry of the same key and kind.
 //
 // Refusals: an absent element, a model whose row could not be read, and
-// experience that would leave 32 bits are refused with an error in the
+// experience or a counter that would leave 32 bits are refused with an error in the
 // engine log (false, 0 or none; nothing changed).
 #include <cstdint>
 #include <memory>
@@ -69,8 +69,9 @@ public:
     std::shared_ptr<GameElementData> GetProgress(const std::string& key) const;
     // Its value; 0 when there is none.
     std::int32_t GetProgressValue(const std::string& key) const;
-    // The entry of the same key and kind gains the value (32-bit, wrapping),
-    // else a copy of the element is appended; the save result.
+    // The entry of the same key and kind gains the value, else a copy of the
+    // element is appended; the save result. A sum that would leave 32 bits is
+    // refused with an error: false, nothing changed or saved.
     bool IncreaseProgress(const std::shared_ptr<GameElementData>& progress);
     // The same with a State element.
     bool IncreaseProgress(const std::string& key, std::int32_t value);

@@ -110,6 +110,33 @@ TEST_F(CurrencyStateTest, KeysAreExactAndAnIncreaseTakesNegativeValuesAsTheyCome
     EXPECT_EQ(model->GetCurrencyAmount(Currency::SOFT), 6);
 }
 
+TEST_F(CurrencyStateTest, AnIncreaseThatWouldLeave32BitsIsRefusedWithoutSignalOrSave) {
+    auto model = Model();
+    ASSERT_TRUE(model->IncreaseCurrency(Soft(INT_MAX - 5)));
+    ASSERT_TRUE(model->IncreaseCurrency(Hard(INT_MIN + 5)));
+    MarkUpdated();
+    events.clear();
+    engine::LogCapture log;
+
+    EXPECT_FALSE(model->IncreaseCurrency(Soft(10)));
+    EXPECT_FALSE(model->IncreaseCurrency(Hard(-10))) << "a negative increase may not wrap either";
+    EXPECT_EQ(model->GetCurrencyAmount(Currency::SOFT), INT_MAX - 5);
+    EXPECT_EQ(model->GetCurrencyAmount(Currency::HARD), INT_MIN + 5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(IsOutdated());
+    EXPECT_EQ(log.Lines(engine::LogChannel::Error).size(), 2u);
+
+    // In a list the refused element is skipped, the others still count, and the answer tells.
+    EXPECT_FALSE(model->IncreaseCurrency(GameElementList{Soft(10), Hard(5)}));
+    EXPECT_EQ(model->GetCurrencyAmount(Currency::SOFT), INT_MAX - 5);
+    EXPECT_EQ(model->GetCurrencyAmount(Currency::HARD), INT_MIN + 10);
+    // Up to the limit itself is fine; an entry of another kind is a balance of its own.
+    EXPECT_TRUE(model->IncreaseCurrency(Soft(5)));
+    EXPECT_EQ(model->GetCurrencyAmount(Currency::SOFT), INT_MAX);
+    EXPECT_TRUE(model->IncreaseCurrency(GameElementData::CreateItem("SOFT", 10)));
+    EXPECT_EQ(Stored()["currencies"][0]["value"], INT_MAX);
+}
+
 TEST_F(CurrencyStateTest, ADecreaseTakesPlaceOnlyWhenTheBalanceCoversAnAcceptableAmount) {
     struct Case {
         const char* name;

@@ -185,6 +185,22 @@ TEST_F(ProgressStateTest, ExperienceBeyond32BitsIsRefusedWithoutChange) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(ProgressStateTest, ACounterBeyond32BitsIsRefusedWithoutChange) {
+    auto model = Model();
+    ASSERT_TRUE(model->IncreaseProgress("LEVEL_SCORE", INT_MAX - 5));
+    MarkUpdated();
+    engine::LogCapture log;
+    EXPECT_FALSE(model->IncreaseProgress("LEVEL_SCORE", 10));
+    EXPECT_EQ(model->GetProgressValue("LEVEL_SCORE"), INT_MAX - 5);
+    EXPECT_EQ(log.Lines(engine::LogChannel::Error).size(), 1u);
+    EXPECT_FALSE(IsOutdated());
+    // Up to the limit is fine, and a counter of another kind under the same key is its own.
+    EXPECT_TRUE(model->IncreaseProgress("LEVEL_SCORE", 5));
+    EXPECT_EQ(model->GetProgressValue("LEVEL_SCORE"), INT_MAX);
+    EXPECT_TRUE(model->IncreaseProgress(GameElementData::CreateItem("LEVEL_SCORE", 10)));
+    EXPECT_EQ(Stored()["progress"][0]["value"], INT_MAX);
+}
+
 TEST_F(ProgressStateTest, CountersFoundByKeySetResetAndCopied) {
     auto model = Model();
     EXPECT_EQ(model->GetProgress("LEVEL_STARS"), nullptr);
