@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "platform/engine/Random.h"
 #include "platform/engine/TextFormat.h"
@@ -12,11 +13,11 @@ namespace Zintar {
 namespace {
 
 // The delay that belongs to the entry at that index: index modulo the number of
-// delays, never negative (a negative index would otherwise fall outside the list).
-std::int32_t DelayFor(const std::vector<std::int32_t>& delays, std::int32_t index) {
-    const auto count = static_cast<std::int64_t>(delays.size());
-    const auto position = ((static_cast<std::int64_t>(index) % count) + count) % count;
-    return delays[static_cast<std::size_t>(position)];
+// delays. A negative index names no delay (the remainder would fall outside the
+// list), so it answers none and the caller refuses.
+std::optional<std::int32_t> DelayFor(const std::vector<std::int32_t>& delays, std::int32_t index) {
+    if (index < 0 || delays.empty()) return std::nullopt;
+    return delays[static_cast<std::size_t>(index) % delays.size()];
 }
 
 }  // namespace
@@ -71,7 +72,13 @@ bool RewardService::VerifyDelayPassed(const std::string& rewardConfigId) {
         LogError("VerifyDelayPassed - the reward schedule " + rewardConfigId + " has no entries");
         return false;
     }
-    const std::int64_t d = DelayFor(delays, next->index);
+    const auto delay = DelayFor(delays, next->index);
+    if (!delay) {
+        LogError("VerifyDelayPassed - the reward item " + next->id + " of " + rewardConfigId +
+                 " has the negative index " + std::to_string(next->index) + "; it has no delay and is not eligible");
+        return false;
+    }
+    const std::int64_t d = *delay;
     const Data::TimeSpan passed = serverTime->GetLocalTime() - LastClaimDate(rewardConfigId);
     switch (row->delayType) {
         case DelayType::Hours:
@@ -116,7 +123,13 @@ bool RewardService::TimeForConsecutiveRewardPassed(const std::string& rewardConf
         LogError("TimeForConsecutiveRewardPassed - the reward schedule " + rewardConfigId + " has no entries");
         return false;
     }
-    const std::int64_t d = DelayFor(row->delays, next->index);
+    const auto delay = DelayFor(row->delays, next->index);
+    if (!delay) {
+        LogError("TimeForConsecutiveRewardPassed - the reward item " + next->id + " of " + rewardConfigId +
+                 " has the negative index " + std::to_string(next->index) + "; it has no delay");
+        return false;
+    }
+    const std::int64_t d = *delay;
     const Data::DateTime today = serverTime->GetDateStart(serverTime->GetLocalTime());
     const Data::DateTime lastDay = serverTime->GetDateStart(LastClaimDate(rewardConfigId));
     return today - lastDay > Data::TimeSpan::FromDays(d);

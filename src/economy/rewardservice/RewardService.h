@@ -47,7 +47,8 @@ public:
 
     // VerifyDelayPassed and then VerifyRestrictions.
     bool EligbleForReward(const std::string& rewardConfigId);
-    // Whether the waiting time before the schedule's next entry has passed.
+    // Whether the waiting time before the schedule's next entry has passed; an entry with a
+    // negative index names no delay and is refused (logged).
     bool VerifyDelayPassed(const std::string& rewardConfigId);
     // The restriction verifier over the schedule's restrictions.
     bool VerifyRestrictions(const std::string& rewardConfigId);

@@ -358,5 +358,31 @@ TEST_F(RewardServiceTest, AnUnknownScheduleOrEntryIsRefusedWithAnError) {
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "RewardService: ClaimItemConfigId - no reward item with id : nope"));
 }
 
+TEST_F(RewardServiceTest, AnEntryWithANegativeIndexHasNoDelayAndIsRefusedWithAnError) {
+    // Delays [1, 5] hours: wrapping the index -1 round would borrow the 5 hours of index 1.
+    Schedule("steps", RewardType::NonConsecutive, DelayType::Hours, {1, 5});
+    Entry("steps", "minus", -1, {Coins(7)});
+    Entry("steps", "zero", 0, {Coins(1)});
+    Schedule("run", RewardType::Consecutive, DelayType::Days, {1, 2});
+    Entry("run", "runMinus", -1, {Coins(9)});
+    Schedule("free", RewardType::NonConsecutive, DelayType::Hours, {});
+    Entry("free", "freeMinus", -1, {Coins(3)});
+    auto service = Service();
+    At(2026, 3, 10, 10);
+
+    EXPECT_FALSE(service->VerifyDelayPassed("steps"));
+    EXPECT_FALSE(service->EligbleForReward("steps"));
+    EXPECT_TRUE(service->CollectReward("steps").empty());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "has the negative index -1"));
+    EXPECT_FALSE(service->TimeForConsecutiveRewardPassed("run")) << "no delay to measure the run by";
+    EXPECT_TRUE(service->CollectReward("run").empty());
+    EXPECT_TRUE(StoredClaims(StoredRewardState()).empty());
+    EXPECT_EQ(Balance(Currency::SOFT), 0);
+
+    // Without delays there is nothing to choose, so the index does not matter.
+    EXPECT_EQ(service->CollectReward("free").size(), 1u);
+    EXPECT_EQ(Balance(Currency::SOFT), 3);
+}
+
 }  // namespace
 }  // namespace Zintar::testing
