@@ -87,16 +87,19 @@ bool DailyRewardManager::IsAvailable() {
     // Calendar dates, midnight-based: a claim the day before yesterday or earlier
     // restarts the schedule.
     if (!rewardStateModel->GetRewardHistory(dailyRewardConfigID).empty()) {
+        const std::string lastText = rewardStateModel->GetLastRewardedDate(dailyRewardConfigID);
+        Data::DateTime lastClaim;
         try {
-            const Data::DateTime lastClaim =
-                serverTime->ToLocal(rewardStateModel->GetLastRewardedDate(dailyRewardConfigID));
-            if (now.Date() - lastClaim.Date() > Data::TimeSpan::FromDays(1))
-                rewardService->ResetState(dailyRewardConfigID);
+            lastClaim = serverTime->ToLocal(lastText);
         } catch (const std::exception& e) {
-            // An unreadable claim date cannot say a day was skipped; the schedule goes on.
-            engine::Debug::LogError(std::string(kTag) + ": the last claim date of " + dailyRewardConfigID +
-                                    " cannot be read: " + e.what());
+            // Counted from the never-claimed date, as the reward service counts the wait:
+            // that is long past, so the schedule starts again at day 1.
+            engine::Debug::LogError(std::string(kTag) + ": the last claim date \"" + lastText + "\" of " +
+                                    dailyRewardConfigID + " cannot be read (" + e.what() + "); counting from " +
+                                    RewardStateModel::NeverClaimedDate);
+            lastClaim = serverTime->ToLocal(std::string_view(RewardStateModel::NeverClaimedDate));
         }
+        if (now.Date() - lastClaim.Date() > Data::TimeSpan::FromDays(1)) rewardService->ResetState(dailyRewardConfigID);
     }
     return true;
 }

@@ -224,5 +224,26 @@ TEST_F(DailyRewardManagerTest, ADamagedFlagIsReadAsNotYetPassed) {
     EXPECT_EQ(StoredDays().second, "true");
 }
 
+TEST_F(DailyRewardManagerTest, AnUnreadableLastClaimDateCountsAsLongAgoAndRestartsTheSchedule) {
+    engine::PlayerPrefs::SetInt("presentDay", 1);
+    engine::PlayerPrefs::SetString("oneDayPass", "true");
+    Claim(2026, 3, 9, 10);
+    Claim(2026, 3, 10, 10);
+    // The stored date of the last claim is damaged; the models read the row again.
+    Sql(Local(), R"(UPDATE state SET state_data = '{"rewards":[{"rewardItemConfigId":"dailyReward_1",
+        "rewardConfigId":"dailyReward","rewardDate":"2026-03-09T10:00:00Z"},{"rewardItemConfigId":"dailyReward_2",
+        "rewardConfigId":"dailyReward","rewardDate":"soon"}]}' WHERE state_id = 'rewardState')");
+    statesSignal->Dispatch({"rewardState"});
+    ASSERT_EQ(History().size(), 2u);
+
+    At(2026, 3, 10, 11);
+    engine::LogCapture errors;
+    EXPECT_TRUE(StartMap()->IsAvailable()) << "the wait counts from 2015-01-01";
+    EXPECT_TRUE(History().empty()) << "and so does the day gap: the schedule starts again";
+    EXPECT_EQ(Get<RewardStateModel>()->NextReward("dailyReward")->id, "dailyReward_1");
+    EXPECT_TRUE(errors.Contains(engine::LogChannel::Error, "\"soon\""));
+    EXPECT_TRUE(PopupOpened());
+}
+
 }  // namespace
 }  // namespace Zintar::testing
