@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../catalogue/CatalogueFixture.h"
+#include "../groups/GroupModelsFixture.h"
 #include "economy/general/GeneralServices.h"
 #include "levelflow/interfaces/LevelLoader.h"
 #include "platform/engine/Engine.h"
@@ -35,10 +35,10 @@ struct ScriptedLogin final : ISocialNetworkService {
     std::string UserId() const override { return userId; }
 };
 
-class GeneralServicesTest : public ::zintar::testing::CatalogueTest {
+class GeneralServicesTest : public ::zintar::testing::GroupModelsTest {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
+        GroupModelsTest::SetUp();
         for (const char* table : {"reward_item_config", "map_config", "general_parameter_config", "level_state"})
             Sql(Local(), std::string("DELETE FROM ") + table);
         LevelLoader::ResetForTests();
@@ -47,19 +47,12 @@ protected:
         engine::Engine::ResetForTests();
         engine::SceneManager::ResetForTests();
         LevelLoader::ResetForTests();
-        CatalogueTest::TearDown();
+        GroupModelsTest::TearDown();
     }
 
     // Models over the rows written so far, wired as the injector would.
     void Start() {
-        iap = std::make_shared<IAPConfigModel>(db, configsSignal);
-        iap->Init();
-        items = std::make_shared<ItemConfigModel>(db, configsSignal, iap);
-        items->Init();
-        inventory = std::make_shared<InventoryStateModel>(db, statesSignal, items);
-        inventory->Init();
-        groups = std::make_shared<ItemGroupConfigModel>(db, configsSignal, items, inventory);
-        groups->Init();
+        StartGroupModels();
         rewards = std::make_shared<RewardItemConfigModel>(db, configsSignal);
         rewards->Init();
         currencies = std::make_shared<CurrencyStateModel>(db, statesSignal);
@@ -126,10 +119,6 @@ protected:
     std::shared_ptr<CurrencyStateChanged> changed = std::make_shared<CurrencyStateChanged>();
     int changes = 0;
 
-    std::shared_ptr<IAPConfigModel> iap;
-    std::shared_ptr<ItemConfigModel> items;
-    std::shared_ptr<InventoryStateModel> inventory;
-    std::shared_ptr<ItemGroupConfigModel> groups;
     std::shared_ptr<RewardItemConfigModel> rewards;
     std::shared_ptr<CurrencyStateModel> currencies;
     std::shared_ptr<GeneralParameterConfigModel> parameters;

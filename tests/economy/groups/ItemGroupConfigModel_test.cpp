@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../catalogue/CatalogueFixture.h"
+#include "GroupModelsFixture.h"
 #include "economy/catalogue/CategoryConfigModel.h"
 #include "platform/engine/Debug.h"
 
@@ -10,10 +10,10 @@ namespace {
 
 using namespace Zintar;
 
-class ItemGroupsTest : public zintar::testing::CatalogueTest {
+class ItemGroupsTest : public zintar::testing::GroupModelsTest {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
+        GroupModelsTest::SetUp();
         Rows("item_config",
              nlohmann::json::array({{{"id", "Dog_1"}, {"category", "Powerup"}},
                                     {{"id", "Dog_2"}, {"category", "Powerup"}},
@@ -32,23 +32,12 @@ protected:
                    {"items", {"Box", "Missing", "PackPrice", "OtherPrice"}}},
                   {{"id", "NoPrice"}, {"name", "No price"}, {"category", "DuskoCostumes"}, {"index", 2}, {"items", {"Hat", "Box"}}},
                   {{"id", "Dogs"}, {"name", "Second dogs"}, {"index", 0}, {"type", 0}}}));
-        iap = std::make_shared<IAPConfigModel>(db, configsSignal);
-        iap->Init();
-        items = std::make_shared<ItemConfigModel>(db, configsSignal, iap);
-        items->Init();
-        inventory = std::make_shared<InventoryStateModel>(db, statesSignal, items);
-        inventory->Init();
-        groups = std::make_shared<ItemGroupConfigModel>(db, configsSignal, items, inventory);
-        groups->Init();
+        StartGroupModels();
     }
     void Own(const std::string& itemId, bool inUse) {
         ASSERT_TRUE(inventory->IncreaseQuantity(itemId, 1));
         ASSERT_TRUE(inventory->SetItemUsability(itemId, inUse));
     }
-    std::shared_ptr<IAPConfigModel> iap;
-    std::shared_ptr<ItemConfigModel> items;
-    std::shared_ptr<InventoryStateModel> inventory;
-    std::shared_ptr<ItemGroupConfigModel> groups;
 };
 
 TEST_F(ItemGroupsTest, TheLevelInUseAndTheLevelAfterIt) {

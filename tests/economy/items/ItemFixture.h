@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../catalogue/CatalogueFixture.h"
+#include "../groups/GroupModelsFixture.h"
 #include "economy/items/ItemServices.h"
 #include "gameplay/interfaces/GameDefinitions.h"
 
@@ -36,28 +36,21 @@ inline nlohmann::json Group(const char* id, const char* category, int index, std
             {"properties", properties}};
 }
 
-class ItemServicesTest : public ::zintar::testing::CatalogueTest {
+class ItemServicesTest : public ::zintar::testing::GroupModelsTest {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
+        GroupModelsTest::SetUp();
         GameDefinitions::ResetForTests();
     }
     void TearDown() override {
         GameDefinitions::ResetForTests();
-        CatalogueTest::TearDown();
+        GroupModelsTest::TearDown();
     }
 
     // Models over the rows written so far; the services are injected by hand
     // and, unless asked not to, run their default unlocks as after injection.
     void Start(bool postConstruct = false) {
-        iap = std::make_shared<IAPConfigModel>(db, configsSignal);
-        iap->Init();
-        items = std::make_shared<ItemConfigModel>(db, configsSignal, iap);
-        items->Init();
-        inventory = std::make_shared<InventoryStateModel>(db, statesSignal, items);
-        inventory->Init();
-        groups = std::make_shared<ItemGroupConfigModel>(db, configsSignal, items, inventory);
-        groups->Init();
+        StartGroupModels();
         collectibles = std::make_shared<CollectibleConfigModel>(db, configsSignal);
         collectibles->Init();
         currencies = std::make_shared<CurrencyStateModel>(db, statesSignal);
@@ -96,10 +89,6 @@ protected:
         return nlohmann::json::parse(text).value("unlocked", std::vector<std::string>{});
     }
 
-    std::shared_ptr<IAPConfigModel> iap;
-    std::shared_ptr<ItemConfigModel> items;
-    std::shared_ptr<InventoryStateModel> inventory;
-    std::shared_ptr<ItemGroupConfigModel> groups;
     std::shared_ptr<CollectibleConfigModel> collectibles;
     std::shared_ptr<CurrencyStateModel> currencies;
     std::shared_ptr<MapStateModel> mapState;
