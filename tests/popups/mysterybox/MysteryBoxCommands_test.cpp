@@ -2,7 +2,7 @@
 // with its data, and the doubled prize granted once more through the collect signal.
 #include <gtest/gtest.h>
 
-#include "kernel/app/NullService.h"
+#include "RecordingModalityManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/Context.h"
@@ -13,23 +13,6 @@
 
 namespace Zintar {
 namespace {
-
-class RecordingModalityManager final : public NullService, public IModalityManager {
-public:
-    struct Call {
-        std::shared_ptr<IModalHandle> handle;
-        bool isOverriding;
-        bool isStacking;
-    };
-    std::shared_ptr<IModalHandle> Add(std::shared_ptr<IModalHandle> handle, bool isOverriding, bool isStacking) override {
-        calls.push_back({handle, isOverriding, isStacking});
-        return handle;
-    }
-    bool IsModalPresent() const override { return !calls.empty(); }
-    std::string ModalName() const override { return ""; }
-    void CloseAllModals() override {}
-    std::vector<Call> calls;
-};
 
 struct MysteryBoxCommands : ::testing::Test {
     MysteryBoxCommands() {

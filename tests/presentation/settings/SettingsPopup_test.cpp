@@ -2,7 +2,7 @@
 // click hooks.
 #include <gtest/gtest.h>
 
-#include "kernel/app/NullService.h"
+#include "RecordingModalityManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EventTrigger.h"
@@ -18,24 +18,6 @@
 
 namespace Zintar {
 namespace {
-
-// Records what it is asked to show.
-class RecordingModalityManager final : public NullService, public IModalityManager {
-public:
-    struct Call {
-        std::shared_ptr<IModalHandle> handle;
-        bool isOverriding;
-        bool isStacking;
-    };
-    std::shared_ptr<IModalHandle> Add(std::shared_ptr<IModalHandle> handle, bool isOverriding, bool isStacking) override {
-        calls.push_back({handle, isOverriding, isStacking});
-        return handle;
-    }
-    bool IsModalPresent() const override { return !calls.empty(); }
-    std::string ModalName() const override { return ""; }
-    void CloseAllModals() override {}
-    std::vector<Call> calls;
-};
 
 TEST(OpenSettingCommand, TheRequestOpensTheMaskedSettingsPopupInFrontWithoutStacking) {
     CoreLogger::Enabled = true;
