@@ -12,7 +12,7 @@
 #include "kernel/application/GameApplication.h"
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
-#include "kernel/bindings/BindingTables.h"
+#include "root/tables/BindingTables.h"
 #include "kernel/modules/KernelModuleTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/app/ComponentService.h"
-#include "presentation/interfaces/IGeneralDialogService.h"
+#include "core/services/ComponentService.h"
+#include "contracts/presentation/IGeneralDialogService.h"
 
 namespace Zintar::Game {
 

@@ -38,7 +38,7 @@ class WalletModel final : public Zintar::StateModel<WalletData> {
 public:
     using StateModel::StateModel;
     bool Add(int amount) {
-        _data->balances["SOFT"] += amount;
+        data_->balances["SOFT"] += amount;
         return Save();
     }
 };

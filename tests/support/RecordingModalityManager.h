@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/app/NullService.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "core/services/NullService.h"
+#include "contracts/presentation/IModalityManager.h"
 
 namespace Zintar {
 

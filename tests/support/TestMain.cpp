@@ -27,9 +27,9 @@
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 #include "foundation/logging/CoreLogger.h"
-#include "gameplay/interfaces/Game.h"
-#include "gameplay/interfaces/GameDefinitions.h"
-#include "levelflow/interfaces/LevelLoader.h"
+#include "contracts/gameplay/Game.h"
+#include "contracts/gameplay/GameDefinitions.h"
+#include "contracts/levelflow/LevelLoader.h"
 #include "platform/net/HttpClient.h"
 
 namespace {

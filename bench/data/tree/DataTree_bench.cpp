@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/tree/DataTree.h"
+#include "foundation/tree/DataTree.h"
 
 using namespace Zintar::Data;
 

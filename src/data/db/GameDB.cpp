@@ -9,7 +9,7 @@
 
 #include "data/db/AssetUtils.h"
 #include "data/db/TypeName.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -81,12 +81,12 @@ std::string JoinQuoted(const std::vector<std::string>& names) {
 // outer one's connection, and only the outermost closes it.
 class GameDB::Operation {
 public:
-    explicit Operation(GameDB& db) : db_(db), lock_(db._dbAccessLock) {
-        if (db_._operationDepth == 0) db_.ConnectDB();
-        ++db_._operationDepth;
+    explicit Operation(GameDB& db) : db_(db), lock_(db.dbAccessLock_) {
+        if (db_.operationDepth_ == 0) db_.ConnectDB();
+        ++db_.operationDepth_;
     }
     ~Operation() {
-        if (--db_._operationDepth == 0) db_.DisconnectDB();
+        if (--db_.operationDepth_ == 0) db_.DisconnectDB();
     }
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
@@ -118,19 +118,19 @@ DatabaseConfig GameDB::ReadDatabaseConfiguration() {
         }
         return false;
     };
-    config.forceReset = flag(_configKeyForceReset);
-    config.debugQueries = flag(_configKeyDebugQueries);
+    config.forceReset = flag(configKeyForceReset_);
+    config.debugQueries = flag(configKeyDebugQueries_);
     return config;
 }
 
-GameDB::GameDB(Dependencies dependencies) : _deps(std::move(dependencies)) {
-    if (!_deps.secretStore)
-        _deps.secretStore = std::make_shared<secrets::FileSecretStore>(engine::Application::persistentDataPath());
+GameDB::GameDB(Dependencies dependencies) : deps_(std::move(dependencies)) {
+    if (!deps_.secretStore)
+        deps_.secretStore = std::make_shared<secrets::FileSecretStore>(engine::Application::persistentDataPath());
 }
 
 GameDB::~GameDB() {
-    std::lock_guard lock(_dbAccessLock);
-    _dbcon.reset();
+    std::lock_guard lock(dbAccessLock_);
+    dbcon_.reset();
 }
 
 // ---------------------------------------------------------------- files
@@ -138,14 +138,14 @@ GameDB::~GameDB() {
 bool GameDB::InitDB() {
     const std::string dataPath = engine::Application::persistentDataPath().string();
     dbFolder = dataPath + "/DB/";
-    dbPath = dbFolder + _dbName;
-    dbStreamingAsset = (engine::StreamingAssets::Path() / "DB" / _dbName).string();
+    dbPath = dbFolder + dbName_;
+    dbStreamingAsset = (engine::StreamingAssets::Path() / "DB" / dbName_).string();
 
     std::error_code ec;
     if (engine::Application::platform() == engine::RuntimePlatform::Android) {
         const std::string tempFolder = dbFolder + "AndroidTemp/";
         fs::create_directories(tempFolder, ec);
-        const std::string copy = tempFolder + _dbName;
+        const std::string copy = tempFolder + dbName_;
         if (AssetUtils::CopyStreamingAssetsFile("DB/game.db", copy)) {
             dbStreamingAsset = copy;
             Debug::Log("GameDB Android: Copied DB from streaming assets to temp folder:" + copy);
@@ -174,12 +174,12 @@ bool GameDB::InitDB() {
 
     fs::create_directories(dbFolder, ec);
 
-    DatabaseConfig config = _deps.databaseConfig ? _deps.databaseConfig() : ReadDatabaseConfiguration();
+    DatabaseConfig config = deps_.databaseConfig ? deps_.databaseConfig() : ReadDatabaseConfiguration();
     if (config.forceReset) {
         Debug::Log("GameDB Forcing database reset by local config setting");
         upgrade = true;
     }
-    _debugQueries = config.debugQueries;
+    debugQueries_ = config.debugQueries;
 
     if (upgrade) {
         Debug::Log("GameDB Found newer version of database in assest, storing current state and updating new configs");
@@ -232,20 +232,20 @@ bool GameDB::InstallShipped(const fs::path& source, const fs::path& target) {
 void GameDB::InitLocalDB() {
     Debugger::Assert(engine::Application::isEditor(), "GameDB.InitLocalDB() - the local DB can only be used in the editor");
     dbFolder = (engine::StreamingAssets::Path() / "DB").string() + "/";
-    dbPath = dbFolder + _dbName;
+    dbPath = dbFolder + dbName_;
     dbStreamingAsset = dbPath;
     SetupDbConnectionAndStatus();
 }
 
 void GameDB::Terminate() {
     Debug::Log("GameDB.Terminate()");
-    std::lock_guard lock(_dbAccessLock);
+    std::lock_guard lock(dbAccessLock_);
     DisconnectDB();
 }
 
 int GameDB::CheckDBVersion(const std::string& path) {
     // Reads with a connection of its own: the settings of the operations stay as they are.
-    std::lock_guard lock(_dbAccessLock);
+    std::lock_guard lock(dbAccessLock_);
     try {
         SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly, 0);
         SqliteStatement statement(connection, "SELECT db_version_version FROM db_version");
@@ -274,11 +274,11 @@ bool GameDB::TableCopyFlow(const std::string& source, const std::string& target)
         fs::copy_file(source, work, fs::copy_options::overwrite_existing);
         Debug::Log("GameDB DB temp copy");
         {
-            SqliteConnection connection(work, SqliteConnection::Mode::ReadWrite, _deps.busyTimeoutMs);
+            SqliteConnection connection(work, SqliteConnection::Mode::ReadWrite, deps_.busyTimeoutMs);
             Tables(connection, "main");  // the shipped copy must be a database
             if (Exists(target)) {
                 try {
-                    SqliteConnection probe(target, SqliteConnection::Mode::ReadOnly, _deps.busyTimeoutMs);
+                    SqliteConnection probe(target, SqliteConnection::Mode::ReadOnly, deps_.busyTimeoutMs);
                     Tables(probe, "main");
                 } catch (const SqliteError& e) {
                     if (!e.IsDamagedFile()) throw;
@@ -348,8 +348,8 @@ void GameDB::CarryOverPlayerData(SqliteConnection& work) {
         token.Bind(1, std::string(TokenKey));
         if (token.Step()) {
             const std::string value = token.ColumnText(0);
-            if (!value.empty() && !_deps.secretStore->Get(TokenSecretName))
-                _deps.secretStore->Set(TokenSecretName, value);
+            if (!value.empty() && !deps_.secretStore->Get(TokenSecretName))
+                deps_.secretStore->Set(TokenSecretName, value);
         }
     }
 
@@ -394,14 +394,14 @@ void GameDB::CarryOverPlayerData(SqliteConnection& work) {
 
 void GameDB::SetupDbConnectionAndStatus() {
     {
-        std::lock_guard lock(_dbAccessLock);
-        _connectionString = ConnectionSettings{dbPath, _deps.busyTimeoutMs, kDefaultStatementTimeoutMs};
-        Debug::Log("GameDB Connection settings: " + _connectionString.ToString());
+        std::lock_guard lock(dbAccessLock_);
+        connectionString_ = ConnectionSettings{dbPath, deps_.busyTimeoutMs, kDefaultStatementTimeoutMs};
+        Debug::Log("GameDB Connection settings: " + connectionString_.ToString());
     }
     auto tables = GetAllStateTableNames();
     {
-        std::lock_guard lock(_dbAccessLock);
-        _listStateTables = std::move(tables);
+        std::lock_guard lock(dbAccessLock_);
+        listStateTables_ = std::move(tables);
     }
     MoveClearTokenToSecretStore();
     // An upload that was under way when the game last stopped is repeated.
@@ -417,7 +417,7 @@ void GameDB::MoveClearTokenToSecretStore() {
         if (!token.Step()) return;
         const std::string value = token.ColumnText(0);
         if (value.empty()) return;
-        if (!_deps.secretStore->Get(TokenSecretName) && !_deps.secretStore->Set(TokenSecretName, value)) return;
+        if (!deps_.secretStore->Get(TokenSecretName) && !deps_.secretStore->Set(TokenSecretName, value)) return;
         Connection().Run("UPDATE sync_info SET sync_info_value = '' WHERE sync_info_key = ?", {std::string(TokenKey)});
         Debug::Log("GameDB - moved the server token out of the database into the secret store");
     } catch (const std::exception& e) {
@@ -426,11 +426,11 @@ void GameDB::MoveClearTokenToSecretStore() {
 }
 
 void GameDB::ConnectDB() {
-    std::lock_guard lock(_dbAccessLock);
-    _dbcon.reset();
+    std::lock_guard lock(dbAccessLock_);
+    dbcon_.reset();
     try {
-        _dbcon = std::make_unique<SqliteConnection>(_connectionString.file, SqliteConnection::Mode::ReadWrite,
-                                                    _connectionString.busyTimeoutMs);
+        dbcon_ = std::make_unique<SqliteConnection>(connectionString_.file, SqliteConnection::Mode::ReadWrite,
+                                                    connectionString_.busyTimeoutMs);
     } catch (const std::exception& e) {
         Debug::LogError(std::string("GameDB Error in GameDB.Connect - ") + e.what());
         throw;
@@ -438,17 +438,17 @@ void GameDB::ConnectDB() {
 }
 
 void GameDB::DisconnectDB() {
-    std::lock_guard lock(_dbAccessLock);
+    std::lock_guard lock(dbAccessLock_);
     try {
-        _dbcon.reset();
+        dbcon_.reset();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("GameDB Error in GameDB.Disconnect - ") + e.what());
     }
 }
 
 SqliteConnection& GameDB::Connection() {
-    if (!_dbcon) ConnectDB();
-    return *_dbcon;
+    if (!dbcon_) ConnectDB();
+    return *dbcon_;
 }
 
 void GameDB::DownloadDefaultDB() { throw std::runtime_error(PlainTypeName<GameDB>() + ".DownloadDefaultDB() - not supported."); }
@@ -476,11 +476,11 @@ void GameDB::LogException(const std::string& operation, const std::exception& e)
 
 void GameDB::LogDebugQuery(int affected, const std::string& query) {
     // Statements are logged as written, with their placeholders: bound values never reach the log.
-    if (_debugQueries) Debug::Log("GameDB Activated query (affected " + std::to_string(affected) + " rows):\n" + query);
+    if (debugQueries_) Debug::Log("GameDB Activated query (affected " + std::to_string(affected) + " rows):\n" + query);
 }
 
 std::optional<int> GameDB::ExecuteWithRetry(const std::string& query, const std::vector<SqlValue>& params) {
-    std::lock_guard lock(_dbAccessLock);
+    std::lock_guard lock(dbAccessLock_);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         try {
             int affected = Connection().Run(query, params);
@@ -544,12 +544,12 @@ std::vector<std::string> GameDB::GetAllTableNamesWithPostfix(const std::string& 
     // Its own connection, so it needs neither the lock nor the shared connection.
     fs::path file;
     {
-        std::lock_guard lock(_dbAccessLock);
-        file = _connectionString.file;
+        std::lock_guard lock(dbAccessLock_);
+        file = connectionString_.file;
     }
     std::vector<std::string> names;
     try {
-        SqliteConnection connection(file, SqliteConnection::Mode::ReadOnly, _deps.busyTimeoutMs);
+        SqliteConnection connection(file, SqliteConnection::Mode::ReadOnly, deps_.busyTimeoutMs);
         SqliteStatement statement(connection,
                                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE ? ORDER BY rowid");
         statement.Bind(1, "%" + postfix);
@@ -561,18 +561,18 @@ std::vector<std::string> GameDB::GetAllTableNamesWithPostfix(const std::string& 
 }
 
 std::vector<std::string> GameDB::ListStateTables() const {
-    std::lock_guard lock(_dbAccessLock);
-    return _listStateTables;
+    std::lock_guard lock(dbAccessLock_);
+    return listStateTables_;
 }
 
 bool GameDB::RegisterAndInitSharedState(const std::string& tableName) {
-    std::lock_guard lock(_dbAccessLock);
-    if (Contains(_listStateTables, tableName)) return false;
+    std::lock_guard lock(dbAccessLock_);
+    if (Contains(listStateTables_, tableName)) return false;
     if (!TableExists(tableName)) {
         Debug::LogError("GameDB - Cannot register non existing shared state table: " + tableName);
         return false;
     }
-    _listStateTables.push_back(tableName);
+    listStateTables_.push_back(tableName);
     try {
         Operation op(*this);
         const std::string sync = QuoteIdentifier(tableName + "_sync");
@@ -587,11 +587,11 @@ bool GameDB::RegisterAndInitSharedState(const std::string& tableName) {
 // ---------------------------------------------------------------- sync info
 
 std::string GameDB::LoadSyncInfo(const std::string& key) {
-    if (key == TokenKey) return _deps.secretStore->Get(TokenSecretName).value_or(std::string());
+    if (key == TokenKey) return deps_.secretStore->Get(TokenSecretName).value_or(std::string());
     static const std::string query = "SELECT sync_info_value FROM sync_info WHERE sync_info_key = ?";
     try {
         Operation op(*this);
-        if (_debugQueries) Debug::Log("GameDB Activating query: " + query);
+        if (debugQueries_) Debug::Log("GameDB Activating query: " + query);
         SqliteStatement statement(Connection(), query);
         statement.Bind(1, key);
         if (!statement.Step()) {
@@ -599,7 +599,7 @@ std::string GameDB::LoadSyncInfo(const std::string& key) {
             return {};
         }
         std::string value = statement.ColumnText(0);
-        if (_debugQueries) Debug::Log("GameDB Loaded sync info: \"" + key + "\"=\"" + value + "\"");
+        if (debugQueries_) Debug::Log("GameDB Loaded sync info: \"" + key + "\"=\"" + value + "\"");
         return value;
     } catch (const std::exception& e) {
         LogException("LoadSyncInfo", e);
@@ -609,7 +609,7 @@ std::string GameDB::LoadSyncInfo(const std::string& key) {
 
 bool GameDB::SaveSyncInfo(const std::string& key, const std::string& value) {
     if (key == TokenKey)
-        return value.empty() ? _deps.secretStore->Remove(TokenSecretName) : _deps.secretStore->Set(TokenSecretName, value);
+        return value.empty() ? deps_.secretStore->Remove(TokenSecretName) : deps_.secretStore->Set(TokenSecretName, value);
     static const std::string query = "UPDATE sync_info SET sync_info_value = ? WHERE sync_info_key = ?";
     try {
         Operation op(*this);
@@ -628,7 +628,7 @@ IGameDB::StateRow GameDB::LoadStateRow(const std::string& stateName) {
     static const std::string query = "SELECT state_data FROM state WHERE state_id = ?";
     try {
         Operation op(*this);
-        if (_debugQueries) Debug::Log("GameDB Activating query: " + query);
+        if (debugQueries_) Debug::Log("GameDB Activating query: " + query);
         SqliteStatement statement(Connection(), query);
         statement.Bind(1, stateName);
         if (statement.Step()) return {RowRead::Found, statement.ColumnText(0)};
@@ -702,7 +702,7 @@ std::optional<std::vector<std::string>> GameDB::LoadTableData(const std::string&
         SqliteStatement statement(Connection(), query);
         std::vector<std::string> texts;
         while (statement.Step()) texts.push_back(statement.ColumnText(0));
-        if (_debugQueries) {
+        if (debugQueries_) {
             Debug::Log(std::string(kind == TableKind::Config ? "GameDB LoadConfig (got " : "GameDB LoadSharedState (got ") +
                        std::to_string(texts.size()) + " records): " + query);
         }
@@ -835,7 +835,7 @@ int GameDB::SetSyncStatus(SyncStatus oldStatus, SyncStatus newStatus) {
         Operation op(*this);
         auto last = ExecuteWithRetry("UPDATE state SET state_sync = ? WHERE state_sync = ?",
                                      {Flag(newStatus), Flag(oldStatus)});
-        for (const auto& table : _listStateTables) {
+        for (const auto& table : listStateTables_) {
             const std::string sync = QuoteIdentifier(table + "_sync");
             last = ExecuteWithRetry("UPDATE " + QuoteIdentifier(table) + " SET " + sync + " = ? WHERE " + sync + " = ?",
                                     {Flag(newStatus), Flag(oldStatus)});
@@ -858,11 +858,11 @@ int GameDB::GetOutdatedData(std::map<std::string, std::string>& outdated) {
             while (statement.Step()) {
                 std::string id = statement.ColumnText(0);
                 std::string data = statement.ColumnText(1);
-                if (_debugQueries) Debug::Log("GameDB Syncing state to server: id=" + id + " data=" + data);
+                if (debugQueries_) Debug::Log("GameDB Syncing state to server: id=" + id + " data=" + data);
                 outdated[id] = std::move(data);
             }
         }
-        if (_debugQueries)
+        if (debugQueries_)
             Debug::Log("GameDB GetOutdatedData (got " + std::to_string(outdated.size()) + "state records): " + query);
         if (outdated.empty()) return 0;
         return ExecuteWithRetry("UPDATE state SET state_sync = ? WHERE state_sync = ?",
@@ -879,7 +879,7 @@ SyncUpdates GameDB::GetOutdatedData() {
     try {
         Operation op(*this);
         GetOutdatedData(updates.playerData);
-        for (const auto& table : _listStateTables) {
+        for (const auto& table : listStateTables_) {
             const std::string quoted = QuoteIdentifier(table);
             const std::string sync = QuoteIdentifier(table + "_sync");
             const std::string query = "SELECT " + QuoteIdentifier(table + "_id") + ", " +
@@ -895,7 +895,7 @@ SyncUpdates GameDB::GetOutdatedData() {
                     rows.push_back(std::move(data));
                 }
             }
-            if (_debugQueries)
+            if (debugQueries_)
                 Debug::Log("GameDB GetOutdatedData (got " + std::to_string(rows.size()) + "shared records): " + query);
             if (rows.empty()) continue;
             ExecuteWithRetry("UPDATE " + quoted + " SET " + sync + " = ? WHERE " + sync + " = ?",

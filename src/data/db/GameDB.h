@@ -34,10 +34,10 @@ public:
         int busyTimeoutMs = 1000;
     };
 
-    static constexpr const char* _dbName = "game.db";
-    static constexpr const char* _configKeyForceReset = "forceReset";
-    static constexpr const char* _configKeyDebugQueries = "debugQueries";
-    static constexpr const char* _sqliteSystemTable = "sqlite_master";
+    static constexpr const char* dbName_ = "game.db";
+    static constexpr const char* configKeyForceReset_ = "forceReset";
+    static constexpr const char* configKeyDebugQueries_ = "debugQueries";
+    static constexpr const char* sqliteSystemTable_ = "sqlite_master";
     // The sync-info key whose value lives in the secret store, never in the file.
     static constexpr const char* TokenKey = "token";
     static constexpr const char* TokenSecretName = "gameServerToken";
@@ -97,7 +97,7 @@ public:
     const std::string& DbPath() const { return dbPath; }
     const std::string& DbStreamingAsset() const { return dbStreamingAsset; }
     std::vector<std::string> ListStateTables() const;
-    bool DebugQueries() const { return _debugQueries; }
+    bool DebugQueries() const { return debugQueries_; }
     std::string WorkCopyPath() const;
 
 protected:
@@ -127,16 +127,16 @@ private:
     void CarryOverPlayerData(SqliteConnection& work);
     void MoveClearTokenToSecretStore();
 
-    Dependencies _deps;
-    ConnectionSettings _connectionString;
-    std::unique_ptr<SqliteConnection> _dbcon;
-    int _operationDepth = 0;
-    mutable std::recursive_mutex _dbAccessLock;
-    std::vector<std::string> _listStateTables;
+    Dependencies deps_;
+    ConnectionSettings connectionString_;
+    std::unique_ptr<SqliteConnection> dbcon_;
+    int operationDepth_ = 0;
+    mutable std::recursive_mutex dbAccessLock_;
+    std::vector<std::string> listStateTables_;
     std::string dbFolder;
     std::string dbPath;
     std::string dbStreamingAsset;
-    bool _debugQueries = false;
+    bool debugQueries_ = false;
 };
 
 }  // namespace Zintar

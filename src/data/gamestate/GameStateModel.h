@@ -7,15 +7,15 @@ namespace Zintar {
 
 class GameStateModel {
 public:
-    bool GameStarted() const { return _gameStarted; }
-    const std::string& CurrentSceneName() const { return _currentSceneName; }
+    bool GameStarted() const { return gameStarted_; }
+    const std::string& CurrentSceneName() const { return currentSceneName_; }
 
-    void StartGame() { _gameStarted = true; }
-    void StartScene(std::string sceneName) { _currentSceneName = std::move(sceneName); }
+    void StartGame() { gameStarted_ = true; }
+    void StartScene(std::string sceneName) { currentSceneName_ = std::move(sceneName); }
 
 private:
-    bool _gameStarted = false;
-    std::string _currentSceneName;
+    bool gameStarted_ = false;
+    std::string currentSceneName_;
 };
 
 }  // namespace Zintar

@@ -14,7 +14,7 @@
 #include "data/db/TypeName.h"
 #include "data/models/IConfigData.h"
 #include "data/models/SyncSignals.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 
 namespace Zintar {
@@ -34,11 +34,11 @@ concept ConfigRecordType = std::derived_from<T, IConfigData> && TableRecord<T> &
 template <ConfigRecordType T>
 class ConfigModel : public IConfigModel {
 public:
-    static constexpr int _maxLogItems = 25;
+    static constexpr int maxLogItems_ = 25;
 
     ConfigModel() = default;
     ConfigModel(std::shared_ptr<IGameDB> gameDB, std::shared_ptr<SyncConfigsSignal> syncConfigsSignal)
-        : _gameDB(std::move(gameDB)), syncConfigsSignal(std::move(syncConfigsSignal)) {}
+        : gameDB_(std::move(gameDB)), syncConfigsSignal(std::move(syncConfigsSignal)) {}
     ConfigModel(const ConfigModel&) = delete;
     ConfigModel& operator=(const ConfigModel&) = delete;
     ~ConfigModel() override {
@@ -47,25 +47,25 @@ public:
 
     template <class Injector>
     void Inject(Injector& in) {
-        in.Into(_gameDB);
+        in.Into(gameDB_);
         in.Into(syncConfigsSignal);
     }
     void PostConstruct() { Init(); }
 
     // Once, after the dependencies are in place.
     void Init() {
-        Debugger::Assert(_gameDB != nullptr && syncConfigsSignal != nullptr,
+        Debugger::Assert(gameDB_ != nullptr && syncConfigsSignal != nullptr,
                          PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
         Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
-        _class = PlainTypeName(typeid(*this));
-        _loggerModule = CoreLogger::RegisterModule(_class);
+        class_ = PlainTypeName(typeid(*this));
+        loggerModule_ = CoreLogger::RegisterModule(class_);
         Load();
         listenerId_ = syncConfigsSignal->AddListener([this](const NamesSignal::Names& names) { OnConfigSync(names); });
     }
 
     bool Load() {
-        _configs.clear();
-        _configs = _gameDB->LoadConfig<T>();
+        configs_.clear();
+        configs_ = gameDB_->LoadConfig<T>();
         LogLoaded();
         return true;
     }
@@ -75,44 +75,44 @@ public:
         if (std::find(affectedTables.begin(), affectedTables.end(), table) != affectedTables.end()) Load();
     }
 
-    std::vector<T> GetAllConfigs() const { return _configs; }
+    std::vector<T> GetAllConfigs() const { return configs_; }
 
     // A copy of the first row with exactly this id; an id no row has fails the
     // assertion (logged as an error and thrown to the caller).
     T GetConfig(const std::string& id) const {
-        for (const auto& config : _configs)
+        for (const auto& config : configs_)
             if (config.GetId() == id) return config;
-        Debugger::Assert(false, _class + ".GetConfig(id) - Request for config data with illegal id: " + id);
+        Debugger::Assert(false, class_ + ".GetConfig(id) - Request for config data with illegal id: " + id);
         return T{};
     }
 
     std::string GetTableName() const override { return T{}.GetTableName(); }
     std::vector<std::shared_ptr<const IConfigData>> GetAllConfigData() const override {
         std::vector<std::shared_ptr<const IConfigData>> rows;
-        rows.reserve(_configs.size());
-        for (const auto& config : _configs) rows.push_back(std::make_shared<T>(config));
+        rows.reserve(configs_.size());
+        for (const auto& config : configs_) rows.push_back(std::make_shared<T>(config));
         return rows;
     }
 
 protected:
-    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<IGameDB> gameDB_;
     std::shared_ptr<SyncConfigsSignal> syncConfigsSignal;
-    std::string _class;
-    int _loggerModule = 0;
-    std::vector<T> _configs;
+    std::string class_;
+    int loggerModule_ = 0;
+    std::vector<T> configs_;
 
 private:
     void LogLoaded() const {
         // Built only when the line would be written: tables can be large.
-        if (!CoreLogger::Enabled || CoreLogger::GetThreshold(_loggerModule) > CoreLogger::Severity::Debug) return;
-        const std::size_t count = _configs.size();
-        std::string text = "LOAD CONFIG (" + _class + ") got " + std::to_string(count) + " configs:";
-        for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(_maxLogItems); ++i)
-            text += "\n" + _configs[i].ToLogString();
-        if (count > static_cast<std::size_t>(_maxLogItems))
-            text += "\n.... (Reached maximum items to display. Displayed " + std::to_string(_maxLogItems) +
+        if (!CoreLogger::Enabled || CoreLogger::GetThreshold(loggerModule_) > CoreLogger::Severity::Debug) return;
+        const std::size_t count = configs_.size();
+        std::string text = "LOAD CONFIG (" + class_ + ") got " + std::to_string(count) + " configs:";
+        for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(maxLogItems_); ++i)
+            text += "\n" + configs_[i].ToLogString();
+        if (count > static_cast<std::size_t>(maxLogItems_))
+            text += "\n.... (Reached maximum items to display. Displayed " + std::to_string(maxLogItems_) +
                     " items out of " + std::to_string(count) + ")";
-        CoreLogger::LogDebug(_loggerModule, text);
+        CoreLogger::LogDebug(loggerModule_, text);
     }
 
     int listenerId_ = 0;

@@ -4,12 +4,12 @@
 
 namespace Zintar {
 
-void ConfigurationService::Init() { _connConfig = ConfigurationSource::GetConfiguration("connection"); }
+void ConfigurationService::Init() { connConfig_ = ConfigurationSource::GetConfiguration("connection"); }
 
 std::string ConfigurationService::GetConfigParam(const std::string& key) const {
-    if (!_connConfig || !_connConfig->is_object()) return NotAvailable;
-    auto it = _connConfig->find(key);
-    if (it == _connConfig->end()) return NotAvailable;
+    if (!connConfig_ || !connConfig_->is_object()) return NotAvailable;
+    auto it = connConfig_->find(key);
+    if (it == connConfig_->end()) return NotAvailable;
     // The text form of the value, as configuration readers see it: strings
     // unquoted, Booleans as "True"/"False", a JSON null as empty text.
     if (it->is_string()) return it->get<std::string>();

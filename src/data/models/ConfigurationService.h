@@ -20,7 +20,7 @@ public:
     std::string GetServerUrl() const { return GetConfigParam("server"); }
 
 private:
-    std::optional<nlohmann::json> _connConfig;
+    std::optional<nlohmann::json> connConfig_;
 };
 
 }  // namespace Zintar

@@ -61,14 +61,14 @@ bool ParseBool(std::string_view text, bool& out) {
 
 const GeneralParameterConfigData* GeneralParameterConfigModel::Find(const char* operation, const std::string& id,
                                                                     const char* expected) const {
-    for (const auto& row : _configs) {
+    for (const auto& row : configs_) {
         if (row.id != id) continue;
         if (row.type == expected) return &row;
-        CoreLogger::LogWarning(_loggerModule, std::string(operation) + ": called for id=\"" + id +
+        CoreLogger::LogWarning(loggerModule_, std::string(operation) + ": called for id=\"" + id +
                                                   "\" that stored as type=" + row.type + ". Returning default value.");
         return nullptr;
     }
-    CoreLogger::LogWarning(_loggerModule,
+    CoreLogger::LogWarning(loggerModule_,
                            std::string(operation) + ": id=\"" + id + "\" not found. Returning default value.");
     return nullptr;
 }

@@ -16,7 +16,7 @@
 #include "data/models/ISharedData.h"
 #include "data/models/StateModel.h"
 #include "data/models/SyncSignals.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 
 namespace Zintar {
 
@@ -28,7 +28,7 @@ class SharedStateModel {
 public:
     SharedStateModel() = default;
     SharedStateModel(std::shared_ptr<IGameDB> gameDB, std::shared_ptr<SyncSharedStateSignal> syncSharedStateSignal)
-        : _gameDB(std::move(gameDB)), syncSharedStateSignal(std::move(syncSharedStateSignal)) {}
+        : gameDB_(std::move(gameDB)), syncSharedStateSignal(std::move(syncSharedStateSignal)) {}
     SharedStateModel(const SharedStateModel&) = delete;
     SharedStateModel& operator=(const SharedStateModel&) = delete;
     virtual ~SharedStateModel() {
@@ -37,32 +37,32 @@ public:
 
     template <class Injector>
     void Inject(Injector& in) {
-        in.Into(_gameDB);
+        in.Into(gameDB_);
         in.Into(syncSharedStateSignal);
     }
     void PostConstruct() { Init(); }
 
     void Init() {
-        Debugger::Assert(_gameDB != nullptr && syncSharedStateSignal != nullptr,
+        Debugger::Assert(gameDB_ != nullptr && syncSharedStateSignal != nullptr,
                          PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
         Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
-        _class = PlainTypeName(typeid(*this));
-        _gameDB->RegisterAndInitSharedState(T{}.GetTableName());
+        class_ = PlainTypeName(typeid(*this));
+        gameDB_->RegisterAndInitSharedState(T{}.GetTableName());
         Load();
         ValidateInit();
         listenerId_ =
             syncSharedStateSignal->AddListener([this](const NamesSignal::Names& names) { OnSharedStateSync(names); });
     }
 
-    const std::string& Tag() const { return _class; }
+    const std::string& Tag() const { return class_; }
 
     bool Load() {
-        _sharedStateItems.clear();
-        _sharedStateItems = _gameDB->LoadSharedState<T>();
-        std::string text = "LOAD SHAREDSTATE (" + _class + ") got " + std::to_string(_sharedStateItems.size()) +
+        sharedStateItems_.clear();
+        sharedStateItems_ = gameDB_->LoadSharedState<T>();
+        std::string text = "LOAD SHAREDSTATE (" + class_ + ") got " + std::to_string(sharedStateItems_.size()) +
                            " sharedStates:";
-        for (const auto& item : _sharedStateItems) text += "\n" + item.ToLogString();
-        logger.Log(_class, text);
+        for (const auto& item : sharedStateItems_) text += "\n" + item.ToLogString();
+        logger.Log(class_, text);
         return true;
     }
 
@@ -70,20 +70,20 @@ public:
     virtual bool ValidateAfterSync() { return true; }
 
     bool Save(const T& shared) {
-        const bool saved = _gameDB->UpdateSharedState(shared);
+        const bool saved = gameDB_->UpdateSharedState(shared);
         if (saved) Load();
         return saved;
     }
 
     bool DeleteSharedState(const T& shared) {
         const std::string id = shared.GetId();
-        std::erase_if(_sharedStateItems, [&](const T& item) { return item.GetId() == id; });
-        return _gameDB->DeleteSharedState(shared);
+        std::erase_if(sharedStateItems_, [&](const T& item) { return item.GetId() == id; });
+        return gameDB_->DeleteSharedState(shared);
     }
 
     void OnClearSharedState() {
-        _sharedStateItems.clear();
-        _gameDB->template ClearSharedStateData<T>();
+        sharedStateItems_.clear();
+        gameDB_->template ClearSharedStateData<T>();
     }
 
     void OnSharedStateSync(const std::vector<std::string>& affectedTables) {
@@ -93,19 +93,19 @@ public:
         ValidateAfterSync();
     }
 
-    std::vector<T> GetAllSharedState() const { return _sharedStateItems; }
+    std::vector<T> GetAllSharedState() const { return sharedStateItems_; }
 
     virtual std::optional<T> GetSharedStateItem(const std::string& id) const {
-        for (const auto& item : _sharedStateItems)
+        for (const auto& item : sharedStateItems_)
             if (item.GetId() == id) return item;
         return std::nullopt;
     }
 
 protected:
-    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<IGameDB> gameDB_;
     std::shared_ptr<SyncSharedStateSignal> syncSharedStateSignal;
-    std::string _class;
-    std::vector<T> _sharedStateItems;
+    std::string class_;
+    std::vector<T> sharedStateItems_;
     ModelLogger logger;
 
 private:

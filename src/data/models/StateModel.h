@@ -1,6 +1,6 @@
 #pragma once
 // Base of every player-state model: owns one row of `state` and keeps its
-// record in memory. Subclasses change `_data` in place and call Save, which
+// record in memory. Subclasses change `data_` in place and call Save, which
 // writes the whole record and marks the row Outdated for the next upload.
 //
 // Wiring: construct with the database and the signal (or default-construct and
@@ -16,7 +16,7 @@
 #include "data/db/TypeName.h"
 #include "data/models/IStateData.h"
 #include "data/models/SyncSignals.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar {
@@ -40,7 +40,7 @@ class StateModel {
 public:
     StateModel() = default;
     StateModel(std::shared_ptr<IGameDB> gameDB, std::shared_ptr<SyncStatesSignal> syncStateSignal)
-        : _gameDB(std::move(gameDB)), syncStateSignal(std::move(syncStateSignal)) {}
+        : gameDB_(std::move(gameDB)), syncStateSignal(std::move(syncStateSignal)) {}
     StateModel(const StateModel&) = delete;
     StateModel& operator=(const StateModel&) = delete;
     virtual ~StateModel() {
@@ -49,17 +49,17 @@ public:
 
     template <class Injector>
     void Inject(Injector& in) {
-        in.Into(_gameDB);
+        in.Into(gameDB_);
         in.Into(syncStateSignal);
     }
     void PostConstruct() { Init(); }
 
     virtual void Init() {
-        Debugger::Assert(_gameDB != nullptr && syncStateSignal != nullptr,
+        Debugger::Assert(gameDB_ != nullptr && syncStateSignal != nullptr,
                          PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
         Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
-        _class = PlainTypeName(typeid(*this));
-        logger.Log(_class, "Name is " + _class);
+        class_ = PlainTypeName(typeid(*this));
+        logger.Log(class_, "Name is " + class_);
         Load();
         ValidateInit();
         listenerId_ = syncStateSignal->AddListener([this](const NamesSignal::Names& names) { OnStateSync(names); });
@@ -68,22 +68,22 @@ public:
     bool Load() {
         try {
             RowRead read = RowRead::Failed;
-            _data = _gameDB->LoadState<T>(&read);
-            _rowMissing = read == RowRead::Missing;
-            if (_rowMissing) {
+            data_ = gameDB_->LoadState<T>(&read);
+            rowMissing_ = read == RowRead::Missing;
+            if (rowMissing_) {
                 // The shipped file has a row for every state name; one that is gone
                 // starts from the defaults, and the next save puts the row back.
-                logger.LogError(_class, "state row \"" + T{}.GetStateName() +
+                logger.LogError(class_, "state row \"" + T{}.GetStateName() +
                                             "\" is missing; using default values until the next save inserts it");
-                _data = T{};
+                data_ = T{};
             }
-            if (_data)
-                logger.Log(_class, "LOAD STATE (" + _class + ") " + _data->ToLogString());
+            if (data_)
+                logger.Log(class_, "LOAD STATE (" + class_ + ") " + data_->ToLogString());
             else
-                logger.Log(_class, "Loaded empty data for : " + _class);
+                logger.Log(class_, "Loaded empty data for : " + class_);
             return true;
         } catch (const std::exception& e) {
-            logger.LogError(_class, "Error in " + _class + ".Load: - " + e.what());
+            logger.LogError(class_, "Error in " + class_ + ".Load: - " + e.what());
             return false;
         }
     }
@@ -93,14 +93,14 @@ public:
     // Writes the whole record; false when there is no record or the write failed
     // (the record in memory keeps the change either way).
     bool Save() {
-        if (!_data) return false;
-        const std::string name = _data->GetStateName();
-        const std::string text = RecordText(*_data);
+        if (!data_) return false;
+        const std::string name = data_->GetStateName();
+        const std::string text = RecordText(*data_);
         bool saved = false;
-        if (_rowMissing) saved = _gameDB->InsertState(name, text) || _gameDB->UpdateState(name, text);
+        if (rowMissing_) saved = gameDB_->InsertState(name, text) || gameDB_->UpdateState(name, text);
         else
-            saved = _gameDB->UpdateState(name, text);
-        if (saved) _rowMissing = false;
+            saved = gameDB_->UpdateState(name, text);
+        if (saved) rowMissing_ = false;
         return saved;
     }
 
@@ -114,17 +114,17 @@ public:
     virtual void PerformAfterSync() {}
 
     // A copy of the record; none when the model has no record.
-    std::optional<T> GetState() const { return _data; }
+    std::optional<T> GetState() const { return data_; }
 
 protected:
-    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<IGameDB> gameDB_;
     std::shared_ptr<SyncStatesSignal> syncStateSignal;
-    std::string _class;
-    std::optional<T> _data;
+    std::string class_;
+    std::optional<T> data_;
     ModelLogger logger;
 
 private:
-    bool _rowMissing = false;
+    bool rowMissing_ = false;
     int listenerId_ = 0;
 };
 

@@ -5,8 +5,8 @@
 namespace Zintar {
 
 Progress::AsyncOperationProgress::AsyncOperationProgress(std::shared_ptr<engine::AsyncOperation> operation)
-    : _operation(std::move(operation)) {
-    if (!_operation) throw std::invalid_argument("a progress adapter needs an operation");
+    : operation_(std::move(operation)) {
+    if (!operation_) throw std::invalid_argument("a progress adapter needs an operation");
 }
 
 std::shared_ptr<IProgress> Progress::FromAsyncOperation(std::shared_ptr<engine::AsyncOperation> operation) {

@@ -2,7 +2,7 @@
 // Progress adapters.
 #include <memory>
 
-#include "kernel/tasks/ITask.h"
+#include "core/tasks/ITask.h"
 #include "platform/engine/AsyncOperation.h"
 
 namespace Zintar {
@@ -16,10 +16,10 @@ public:
     public:
         // Throws std::invalid_argument without an operation.
         explicit AsyncOperationProgress(std::shared_ptr<engine::AsyncOperation> operation);
-        float Progress() const override { return _operation->progress(); }
+        float Progress() const override { return operation_->progress(); }
 
     private:
-        std::shared_ptr<engine::AsyncOperation> _operation;
+        std::shared_ptr<engine::AsyncOperation> operation_;
     };
 
     static std::shared_ptr<IProgress> FromAsyncOperation(std::shared_ptr<engine::AsyncOperation> operation);

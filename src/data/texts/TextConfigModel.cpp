@@ -1,6 +1,6 @@
 #include "data/texts/TextConfigModel.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 
 namespace Zintar {
@@ -8,9 +8,9 @@ namespace Zintar {
 std::string TextConfigModel::GetText(const std::string& key) const {
     Debugger::Assert(settings != nullptr, "TextConfigModel.GetText(key) - the settings are required");
     const std::string language = settings->Language();
-    for (const auto& text : _configs)
+    for (const auto& text : configs_)
         if (text.key == key && text.lang == language) return text.value;
-    CoreLogger::LogWarning(_loggerModule,
+    CoreLogger::LogWarning(loggerModule_,
                            "TextConfigModel.GetText - no text for key \"" + key + "\" in language \"" + language + "\"");
     return key;
 }

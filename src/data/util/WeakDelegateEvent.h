@@ -25,12 +25,12 @@ public:
 
     // Lists the callback without keeping it alive.
     void Add(const std::shared_ptr<Delegate>& callback) {
-        if (callback) _callbacks.push_back(callback);
+        if (callback) callbacks_.push_back(callback);
     }
 
     // Drops every entry whose target is `callback`.
     void Remove(const std::shared_ptr<Delegate>& callback) {
-        std::erase_if(_callbacks, [&callback](const std::weak_ptr<Delegate>& entry) {
+        std::erase_if(callbacks_, [&callback](const std::weak_ptr<Delegate>& entry) {
             return !entry.owner_before(callback) && !callback.owner_before(entry);
         });
     }
@@ -39,9 +39,9 @@ public:
     // order, logging "calling delegate {0}" with it. Callbacks added or
     // removed meanwhile take effect from the next call.
     void Invoke(Args... args) {
-        std::erase_if(_callbacks, [](const std::weak_ptr<Delegate>& entry) { return entry.expired(); });
+        std::erase_if(callbacks_, [](const std::weak_ptr<Delegate>& entry) { return entry.expired(); });
         std::vector<std::shared_ptr<Delegate>> live;
-        for (const auto& entry : _callbacks) {
+        for (const auto& entry : callbacks_) {
             if (auto callback = entry.lock()) live.push_back(std::move(callback));
         }
         for (const auto& callback : live) {
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    std::vector<std::weak_ptr<Delegate>> _callbacks;
+    std::vector<std::weak_ptr<Delegate>> callbacks_;
 };
 
 }  // namespace Zintar

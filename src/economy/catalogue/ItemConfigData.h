@@ -12,7 +12,7 @@
 #include "data/models/IConfigData.h"
 #include "data/util/GenericPropertyData.h"
 #include "economy/catalogue/ItemType.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "presentation/assets/AssetData.h"
 
 namespace Zintar {

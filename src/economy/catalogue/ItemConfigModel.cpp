@@ -1,6 +1,6 @@
 #include "economy/catalogue/ItemConfigModel.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 
 namespace Zintar {
 

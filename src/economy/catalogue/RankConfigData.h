@@ -7,7 +7,7 @@
 
 #include "data/models/IConfigData.h"
 #include "data/util/GenericPropertyData.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 
 namespace Zintar {
 

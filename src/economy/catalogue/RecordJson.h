@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 
 namespace Zintar::RecordJson {
 

@@ -63,8 +63,8 @@ protected:
 private:
     void RebuildRows() {
         rows_.clear();
-        rows_.reserve(this->_configs.size());
-        for (const auto& config : this->_configs) rows_.push_back(std::make_shared<const T>(config));
+        rows_.reserve(this->configs_.size());
+        for (const auto& config : this->configs_) rows_.push_back(std::make_shared<const T>(config));
     }
 
     std::vector<Row> rows_;

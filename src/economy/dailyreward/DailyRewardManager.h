@@ -15,8 +15,8 @@
 #include "economy/rewards/RewardStateModel.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Routine.h"
-#include "popups/signals/RewardPopupSignals.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "contracts/popups/RewardPopupSignals.h"
+#include "contracts/presentation/IModalityManager.h"
 #include "server/reachability/NetworkCheck.h"
 #include "server/time/ServerTime.h"
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <limits>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 #include "platform/engine/TextFormat.h"
 #include "server/preferences/ZRPreferences.h"

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "data/models/GeneralParameterConfigModel.h"
-#include "data/tree/DateTime.h"
+#include "foundation/tree/DateTime.h"
 #include "economy/energy/EnergyStateModel.h"
-#include "economy/signals/EnergySignals.h"
+#include "contracts/economy/EnergySignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "platform/engine/Logger.h"
 #include "server/time/ServerTime.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "levelflow/interfaces/LevelLoader.h"
+#include "contracts/levelflow/LevelLoader.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar {

@@ -15,15 +15,15 @@
 #include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateModel.h"
 #include "economy/rewards/RewardConfigModel.h"
-#include "economy/signals/CurrencySignals.h"
+#include "contracts/economy/CurrencySignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
-#include "map/interfaces/MapConfigModel.h"
+#include "map/config/MapConfigModel.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "social/interfaces/ISocialNetworkService.h"
-#include "social/interfaces/SocialStateModel.h"
+#include "contracts/social/ISocialNetworkService.h"
+#include "social/state/SocialStateModel.h"
 
 namespace Zintar {
 

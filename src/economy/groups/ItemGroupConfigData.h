@@ -8,7 +8,7 @@
 
 #include "data/models/IConfigData.h"
 #include "data/util/GenericPropertyData.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/groups/ItemGroupConfigType.h"
 #include "presentation/assets/AssetData.h"
 

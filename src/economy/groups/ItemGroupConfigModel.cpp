@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "devtools/core/Debugger.h"
-#include "gameplay/interfaces/GameDefinitions.h"
+#include "foundation/debug/Debugger.h"
+#include "contracts/gameplay/GameDefinitions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
@@ -220,14 +220,14 @@ std::vector<std::string> ItemServices::GetItemsAvailableToBuy(CheckAvailabilityI
     });
 
     if (checkAvailabilityIn == CheckAvailabilityIn::CHARACTER_SELECTION) {
-        std::erase_if(items, [this](const auto& item) { return !Contains(_characterSelectionCategories, item->category); });
+        std::erase_if(items, [this](const auto& item) { return !Contains(characterSelectionCategories_, item->category); });
         std::erase_if(items, [](const auto& item) {
             return std::any_of(item->restrictions.begin(), item->restrictions.end(), [](const auto& restriction) {
                 return restriction && restriction->type == GameElementType::Item && restriction->key == FbConnectId;
             });
         });
     } else if (checkAvailabilityIn == CheckAvailabilityIn::SHOP) {
-        std::erase_if(items, [this](const auto& item) { return !Contains(_shopCategories, item->category); });
+        std::erase_if(items, [this](const auto& item) { return !Contains(shopCategories_, item->category); });
         // An item whose own-category group is still locked waits for the unlock.
         for (std::size_t i = items.size(); i-- > 0;) {
             const auto& item = items[i];

@@ -15,13 +15,13 @@
 
 #include "economy/catalogue/CollectibleConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
-#include "economy/core/Currency.h"
+#include "contracts/economy/Currency.h"
 #include "economy/groups/ItemGroupConfigModel.h"
 #include "economy/levels/MapStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
-#include "levelflow/interfaces/LevelImagesHolder.h"
-#include "map/interfaces/MapImagesHolder.h"
+#include "contracts/levelflow/LevelImagesHolder.h"
+#include "contracts/map/MapImagesHolder.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ioc/InjectionBinder.h"
 
@@ -128,14 +128,14 @@ public:
     engine::Ref<MapImagesHolder> mapImagesHolder;
     engine::Ref<LevelImagesHolder> levelImagesHolder;
 
-    const std::vector<std::string>& ShopCategories() const { return _shopCategories; }
-    const std::vector<std::string>& CharacterSelectionCategories() const { return _characterSelectionCategories; }
+    const std::vector<std::string>& ShopCategories() const { return shopCategories_; }
+    const std::vector<std::string>& CharacterSelectionCategories() const { return characterSelectionCategories_; }
 
 private:
     static bool IsMapScene(const std::string& sceneName);
 
-    const std::vector<std::string> _shopCategories{"Powerup"};
-    const std::vector<std::string> _characterSelectionCategories{"DuskoCostumes", "QuilloCostumes"};
+    const std::vector<std::string> shopCategories_{"Powerup"};
+    const std::vector<std::string> characterSelectionCategories_{"DuskoCostumes", "QuilloCostumes"};
 };
 
 }  // namespace Zintar

@@ -9,8 +9,8 @@
 
 #include "data/models/ISharedData.h"
 #include "economy/catalogue/ItemData.h"
-#include "economy/core/GameElementData.h"
-#include "levelflow/interfaces/MatchStatus.h"
+#include "contracts/economy/GameElementData.h"
+#include "contracts/levelflow/MatchStatus.h"
 
 namespace Zintar {
 

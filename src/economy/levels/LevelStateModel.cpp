@@ -3,7 +3,7 @@
 namespace Zintar {
 
 LevelStateData LevelStateModel::GetLevel(const std::string& levelConfigId) const {
-    for (const auto& level : _sharedStateItems)
+    for (const auto& level : sharedStateItems_)
         if (level.id == levelConfigId) return level;
     return LevelStateData(levelConfigId);
 }
@@ -13,7 +13,7 @@ bool LevelStateModel::SetLevel(const LevelStateData& level) { return Save(level)
 std::shared_ptr<GameElementData> LevelStateModel::GetLevelProgress(const std::string& levelConfigId,
                                                                    Game::LevelProgress key) const {
     const std::string name = ToString(key);
-    for (const auto& level : _sharedStateItems) {
+    for (const auto& level : sharedStateItems_) {
         if (level.id != levelConfigId) continue;
         for (const auto& entry : level.progress)
             if (entry && entry->key == name) return entry->Clone();

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/models/SharedStateModel.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/levels/LevelStateData.h"
-#include "gameplay/interfaces/Game.h"
+#include "contracts/gameplay/Game.h"
 
 namespace Zintar {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "data/models/IStateData.h"
-#include "gameplay/interfaces/GameDefinitions.h"
+#include "contracts/gameplay/GameDefinitions.h"
 
 namespace Zintar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "gameplay/interfaces/Game.h"
+#include "contracts/gameplay/Game.h"
 
 namespace Zintar {
 
@@ -18,7 +18,7 @@ bool Contains(const std::vector<T>& list, const T& value) {
 
 const MapStateData& MapStateModel::Row() const {
     static const MapStateData defaults;
-    return _data ? *_data : defaults;
+    return data_ ? *data_ : defaults;
 }
 
 bool MapStateModel::ItemIsUnlocked(const std::string& groupId) const { return Contains(Row().unlocked, groupId); }
@@ -181,13 +181,13 @@ std::int32_t MapStateModel::GetLastLevelIndexWithFinishedPinAnim() const {
 std::int32_t MapStateModel::GetPositionOfPinLevelIndex() const { return Row().LevelIndexPositionOfPin; }
 
 void MapStateModel::SetLasIndexLevelPositionOfPin(std::int32_t index) {
-    if (_data && index <= _data->LevelIndexPositionOfPin) return;
+    if (data_ && index <= data_->LevelIndexPositionOfPin) return;
     ChangeAndSave("SetLasIndexLevelPositionOfPin", [&](MapStateData& row) { row.LevelIndexPositionOfPin = index; });
 }
 
 bool MapStateModel::isEnergySystemEnabled(std::int32_t levelIndex) const {
     if (!generalParameters) {
-        logger.LogError(_class, "isEnergySystemEnabled - no general parameters; the default level 5 applies");
+        logger.LogError(class_, "isEnergySystemEnabled - no general parameters; the default level 5 applies");
         return levelIndex >= 5;
     }
     return levelIndex >= generalParameters->GetInt("EnergyEnabledAfterLevel", 5);
@@ -195,12 +195,12 @@ bool MapStateModel::isEnergySystemEnabled(std::int32_t levelIndex) const {
 
 int MapStateModel::IndexOfLastLevelFinish() const {
     if (!mapConfigModel || !levelStateModel) {
-        logger.LogError(_class, "IndexOfLastLevelFinish - the map configuration and the level state are required");
+        logger.LogError(class_, "IndexOfLastLevelFinish - the map configuration and the level state are required");
         return 0;
     }
     const auto map = mapConfigModel->GetMapConfigById("Default");
     if (!map) {
-        logger.LogWarning(_class, "IndexOfLastLevelFinish - there is no map configuration \"Default\"");
+        logger.LogWarning(class_, "IndexOfLastLevelFinish - there is no map configuration \"Default\"");
         return 0;
     }
     int finished = 0;

@@ -15,7 +15,7 @@
 #include "data/models/StateModel.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateData.h"
-#include "map/interfaces/MapConfigModel.h"
+#include "map/config/MapConfigModel.h"
 
 namespace Zintar {
 
@@ -104,11 +104,11 @@ private:
     // Applies the change to the row and saves; with no readable row the change is refused and logged.
     template <class Change>
     void ChangeAndSave(const char* operation, Change change) {
-        if (!_data) {
-            logger.LogError(_class, std::string(operation) + " - there is no map state row to change");
+        if (!data_) {
+            logger.LogError(class_, std::string(operation) + " - there is no map state row to change");
             return;
         }
-        change(*_data);
+        change(*data_);
         Save();
     }
     // The row to read; the defaults while there is no readable row.

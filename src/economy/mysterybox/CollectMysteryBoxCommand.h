@@ -13,8 +13,8 @@
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewardservice/RewardService.h"
-#include "economy/signals/ItemSignals.h"
-#include "economy/signals/RewardSignals.h"
+#include "contracts/economy/ItemSignals.h"
+#include "contracts/economy/RewardSignals.h"
 #include "economy/state/InventoryStateModel.h"
 #include "kernel/ioc/GameCommand.h"
 

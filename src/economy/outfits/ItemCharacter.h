@@ -12,7 +12,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/SceneObject.h"
-#include "popups/signals/ShopSignals.h"
+#include "contracts/popups/ShopSignals.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar {

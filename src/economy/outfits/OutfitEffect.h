@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "gameplay/interfaces/PowerupConfigData.h"
+#include "contracts/gameplay/PowerupConfigData.h"
 
 namespace Zintar {
 

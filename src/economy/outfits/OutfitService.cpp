@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "gameplay/interfaces/Game.h"
+#include "contracts/gameplay/Game.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneObject.h"

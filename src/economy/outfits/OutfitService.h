@@ -7,8 +7,8 @@
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "economy/state/InventoryStateModel.h"
-#include "gameplay/interfaces/Hero.h"
-#include "gameplay/interfaces/PowerupConfigData.h"
+#include "contracts/gameplay/Hero.h"
+#include "contracts/gameplay/PowerupConfigData.h"
 #include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {

@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "data/models/IConfigData.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/rewards/RewardTypes.h"
 
 namespace Zintar {

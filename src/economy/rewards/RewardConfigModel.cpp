@@ -8,7 +8,7 @@
 namespace Zintar {
 
 const RewardConfigData* RewardConfigModel::Find(const std::string& id) const {
-    for (const auto& config : _configs)
+    for (const auto& config : configs_)
         if (config.id == id) return &config;
     return nullptr;
 }
@@ -47,20 +47,20 @@ DelayType RewardConfigModel::GetDelayType(const std::string& id) const {
 }
 
 std::shared_ptr<RewardItemConfigData> RewardItemConfigModel::GetItemById(const std::string& rewardItemConfigId) const {
-    for (const auto& item : _configs)
+    for (const auto& item : configs_)
         if (item.id == rewardItemConfigId) return std::make_shared<RewardItemConfigData>(item);
     return nullptr;
 }
 
 GameElementList RewardItemConfigModel::GetRewardsForItem(const std::string& rewardItemConfigId) const {
-    for (const auto& item : _configs)
+    for (const auto& item : configs_)
         if (item.id == rewardItemConfigId) return ICollectionExtensions::Clone(item.rewards);
     return {};
 }
 
 std::vector<RewardItemConfigData> RewardItemConfigModel::GetRewards(const std::string& rewardConfigId) const {
     std::vector<RewardItemConfigData> entries;
-    for (const auto& item : _configs)
+    for (const auto& item : configs_)
         if (item.rewardConfigId == rewardConfigId) entries.push_back(item);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RewardItemConfigData& a, const RewardItemConfigData& b) { return a.index < b.index; });
@@ -68,7 +68,7 @@ std::vector<RewardItemConfigData> RewardItemConfigModel::GetRewards(const std::s
 }
 
 int RewardItemConfigModel::GetRewardsLength(const std::string& rewardConfigId) const {
-    return static_cast<int>(std::count_if(_configs.begin(), _configs.end(), [&](const RewardItemConfigData& item) {
+    return static_cast<int>(std::count_if(configs_.begin(), configs_.end(), [&](const RewardItemConfigData& item) {
         return item.rewardConfigId == rewardConfigId;
     }));
 }

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "data/models/IStateData.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 
 namespace Zintar {
 

@@ -17,9 +17,9 @@ void RewardStateModel::Init() {
 
 std::vector<RewardStateModel::HistoryEntry> RewardStateModel::History(const std::string& rewardConfigId) const {
     std::vector<HistoryEntry> history;
-    if (!_data) return history;
+    if (!data_) return history;
     const auto entries = rewardItemConfigModel->GetRewards(rewardConfigId);
-    for (const auto& claim : _data->rewards) {
+    for (const auto& claim : data_->rewards) {
         if (claim.rewardConfigId != rewardConfigId) continue;
         const auto entry = std::find_if(entries.begin(), entries.end(), [&](const RewardItemConfigData& item) {
             return item.id == claim.rewardItemConfigId;
@@ -73,7 +73,7 @@ int RewardStateModel::RewardSkip(const std::string& rewardConfigId) const {
         last = serverTime->ToLocal(lastText);
     } catch (const engine::FormatException&) {
         // A damaged claim date must not stop the schedule: count from the never-claimed date.
-        logger.LogError(_class, "RewardSkip - the claim date \"" + lastText + "\" of " + rewardConfigId +
+        logger.LogError(class_, "RewardSkip - the claim date \"" + lastText + "\" of " + rewardConfigId +
                                     " cannot be read; counting from " + NeverClaimedDate);
         last = serverTime->ToLocal(std::string_view(NeverClaimedDate));
     }
@@ -84,7 +84,7 @@ int RewardStateModel::RewardSkip(const std::string& rewardConfigId) const {
 
     const auto delays = rewardConfigModel->GetDelays(rewardConfigId);
     if (delays.size() != 1) {
-        logger.LogError(_class, engine::TextFormat::Format("RewardConfigId {0} is Advent but has more than one delay or "
+        logger.LogError(class_, engine::TextFormat::Format("RewardConfigId {0} is Advent but has more than one delay or "
                                                            "none at all, set to only have one delay value",
                                                            rewardConfigId));
         return 0;
@@ -98,7 +98,7 @@ int RewardStateModel::RewardSkip(const std::string& rewardConfigId) const {
 std::shared_ptr<RewardItemConfigData> RewardStateModel::NextReward(const std::string& rewardConfigId) const {
     const auto entries = rewardItemConfigModel->GetRewards(rewardConfigId);
     if (entries.empty()) {
-        logger.LogError(_class, "NextReward - the reward schedule " + rewardConfigId + " has no entries");
+        logger.LogError(class_, "NextReward - the reward schedule " + rewardConfigId + " has no entries");
         return nullptr;
     }
     const auto last = GetLastReward(rewardConfigId);
@@ -117,15 +117,15 @@ std::shared_ptr<RewardItemConfigData> RewardStateModel::NextReward(const std::st
 }
 
 bool RewardStateModel::ClaimReward(const std::string& rewardConfigId, const std::string& rewardItemConfigId) {
-    if (!_data) {
-        logger.LogError(_class, "ClaimReward - there is no reward state row to record the claim of " + rewardItemConfigId);
+    if (!data_) {
+        logger.LogError(class_, "ClaimReward - there is no reward state row to record the claim of " + rewardItemConfigId);
         return false;
     }
     // Dated now on the clock. ToServerString(GetLocalTime()) would take the time counted since the
     // last server time off again and date the claim back to that server time, so a timed schedule
     // could be claimed again before its delay had passed.
     RewardItemData claim(rewardItemConfigId, rewardConfigId, serverTime->GetAsServerString());
-    auto& claims = _data->rewards;
+    auto& claims = data_->rewards;
     const bool again = std::any_of(claims.begin(), claims.end(), [&](const RewardItemData& item) {
         return item.rewardConfigId == rewardConfigId && item.rewardItemConfigId == rewardItemConfigId;
     });
@@ -135,8 +135,8 @@ bool RewardStateModel::ClaimReward(const std::string& rewardConfigId, const std:
 }
 
 void RewardStateModel::ResetRewards(const std::string& rewardConfigId) {
-    if (!_data) return;
-    std::erase_if(_data->rewards, [&](const RewardItemData& item) { return item.rewardConfigId == rewardConfigId; });
+    if (!data_) return;
+    std::erase_if(data_->rewards, [&](const RewardItemData& item) { return item.rewardConfigId == rewardConfigId; });
 }
 
 }  // namespace Zintar

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "data/tree/DateTime.h"
-#include "economy/core/GameElementData.h"
+#include "foundation/tree/DateTime.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewards/RewardStateData.h"
 #include "economy/rewards/RewardStateModel.h"
 #include "economy/rewards/RewardTypes.h"
-#include "economy/signals/ItemSignals.h"
+#include "contracts/economy/ItemSignals.h"
 #include "economy/store/RestrictionVerifier.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/InjectionBinder.h"

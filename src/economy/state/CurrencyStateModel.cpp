@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/util/GameElementListExtensions.h"
+#include "contracts/economy/GameElementListExtensions.h"
 #include "platform/engine/TextFormat.h"
 
 namespace Zintar {
@@ -20,7 +20,7 @@ void CurrencyStateModel::Inject(ioc::Injector& in) {
 }
 
 CurrencyStateData* CurrencyStateModel::Row(const char* operation) {
-    if (_data) return &*_data;
+    if (data_) return &*data_;
     logger.LogError("CurrencyStateModel", std::string(operation) +
                                               " refused: the currency row could not be read, no balance is known");
     return nullptr;
@@ -46,8 +46,8 @@ void CurrencyStateModel::RaiseInsufficient(const CurrencyStateData& row) const {
 }
 
 int CurrencyStateModel::GetIndex(const std::string& key) const {
-    if (!_data) return -1;
-    return GameElementListExtensions::GetIndex(_data->currencies, key);
+    if (!data_) return -1;
+    return GameElementListExtensions::GetIndex(data_->currencies, key);
 }
 
 int CurrencyStateModel::GetIndex(const std::shared_ptr<GameElementData>& element) const {
@@ -58,13 +58,13 @@ int CurrencyStateModel::GetIndex(const std::shared_ptr<GameElementData>& element
 std::shared_ptr<GameElementData> CurrencyStateModel::GetCurrency(Currency currency) const {
     const int index = GetIndex(ToString(currency));
     if (index < 0) return nullptr;
-    return _data->currencies[static_cast<std::size_t>(index)]->Clone();
+    return data_->currencies[static_cast<std::size_t>(index)]->Clone();
 }
 
 std::shared_ptr<GameElementData> CurrencyStateModel::GetCurrency(CurrenciesType currency) const {
     const int index = GetIndex(ToString(currency));
     if (index < 0) return nullptr;
-    return _data->currencies[static_cast<std::size_t>(index)]->Clone();
+    return data_->currencies[static_cast<std::size_t>(index)]->Clone();
 }
 
 std::int32_t CurrencyStateModel::GetCurrencyAmount(Currency currency) const {
@@ -78,7 +78,7 @@ std::int32_t CurrencyStateModel::GetCurrencyAmount(CurrenciesType currency) cons
 std::int32_t CurrencyStateModel::GetCurrencyAmount(const std::string& key) const {
     const int index = GetIndex(key);
     if (index < 0) return 0;
-    return _data->currencies[static_cast<std::size_t>(index)]->value;
+    return data_->currencies[static_cast<std::size_t>(index)]->value;
 }
 
 bool CurrencyStateModel::FitsBalance(const CurrencyStateData& row, const GameElementData& amount) const {
@@ -129,7 +129,7 @@ bool CurrencyStateModel::IncreaseCurrency(const GameElementList& amounts) {
             allApplied = false;
             continue;
         }
-        if (_data && !FitsBalance(*_data, *amount)) {
+        if (data_ && !FitsBalance(*data_, *amount)) {
             allApplied = false;
             continue;
         }

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "data/models/StateModel.h"
-#include "economy/core/Currency.h"
-#include "economy/core/GameElementData.h"
-#include "economy/signals/CurrencySignals.h"
+#include "contracts/economy/Currency.h"
+#include "contracts/economy/GameElementData.h"
+#include "contracts/economy/CurrencySignals.h"
 #include "economy/state/CurrencyStateData.h"
 #include "platform/ioc/InjectionBinder.h"
 

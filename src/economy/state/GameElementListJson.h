@@ -5,7 +5,7 @@
 // elements.
 #include <nlohmann/json_fwd.hpp>
 
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 
 namespace Zintar::GameElementListJson {
 

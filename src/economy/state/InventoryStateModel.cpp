@@ -14,7 +14,7 @@ void InventoryStateModel::Inject(ioc::Injector& in) {
 }
 
 InventoryStateData* InventoryStateModel::Data(const char* operation) {
-    if (_data) return &*_data;
+    if (data_) return &*data_;
     logger.LogError("InventoryStateModel", std::string(operation) +
                                                " refused: the inventory row could not be read, nothing is known owned");
     return nullptr;
@@ -26,17 +26,17 @@ const InventoryStateData* InventoryStateModel::Data(const char* operation) const
 
 InventoryStateModel::Row InventoryStateModel::Find(const std::string& itemId) const {
     const int index = GetIndex(itemId);
-    return index < 0 ? nullptr : _data->items[static_cast<std::size_t>(index)];
+    return index < 0 ? nullptr : data_->items[static_cast<std::size_t>(index)];
 }
 
-int InventoryStateModel::ItemsCount() const { return _data ? static_cast<int>(_data->items.size()) : 0; }
+int InventoryStateModel::ItemsCount() const { return data_ ? static_cast<int>(data_->items.size()) : 0; }
 
 int InventoryStateModel::GetIndex(const ItemData& item) const { return GetIndex(item.itemConfigId); }
 
 int InventoryStateModel::GetIndex(const std::string& itemId) const {
-    if (!_data) return -1;
-    for (std::size_t i = 0; i < _data->items.size(); ++i) {
-        if (_data->items[i] && _data->items[i]->itemConfigId == itemId) return static_cast<int>(i);
+    if (!data_) return -1;
+    for (std::size_t i = 0; i < data_->items.size(); ++i) {
+        if (data_->items[i] && data_->items[i]->itemConfigId == itemId) return static_cast<int>(i);
     }
     return -1;
 }
@@ -48,8 +48,8 @@ InventoryStateModel::Row InventoryStateModel::GetItem(const std::string& itemId)
 
 std::vector<InventoryStateModel::Row> InventoryStateModel::GetItemsByCategory(const std::string& category) const {
     std::vector<Row> rows;
-    if (!_data) return rows;
-    for (const Row& row : _data->items) {
+    if (!data_) return rows;
+    for (const Row& row : data_->items) {
         if (row && row->category == category) rows.push_back(row);
     }
     return rows;
@@ -76,8 +76,8 @@ bool InventoryStateModel::SetItemUsability(const std::string& itemId, bool inUse
 
 std::vector<InventoryStateModel::Row> InventoryStateModel::GetItemsInUse() const {
     std::vector<Row> rows;
-    if (!_data) return rows;
-    for (const Row& row : _data->items) {
+    if (!data_) return rows;
+    for (const Row& row : data_->items) {
         if (row && row->inUse) rows.push_back(row);
     }
     return rows;
@@ -120,7 +120,7 @@ bool InventoryStateModel::ChangeQuantity(const std::string& itemId, int amount, 
         const std::int64_t quantity = replace ? amount : std::int64_t{row->quantity} + amount;
         if (quantity > std::numeric_limits<int>::max() || quantity < std::numeric_limits<int>::min()) {
             // A wrapped count would turn a large stock into a debt.
-            logger.LogError(_class, engine::TextFormat::Format("{0} refused: {1} + {2} leaves the quantity's range",
+            logger.LogError(class_, engine::TextFormat::Format("{0} refused: {1} + {2} leaves the quantity's range",
                                                                operation, row->quantity, amount));
             return false;
         }
@@ -129,7 +129,7 @@ bool InventoryStateModel::ChangeQuantity(const std::string& itemId, int amount, 
     }
     const auto item = itemConfigModel ? itemConfigModel->GetItem(itemId) : nullptr;
     if (!item) {
-        logger.LogError(_class, "Attempted to access non existing item config");
+        logger.LogError(class_, "Attempted to access non existing item config");
         return false;
     }
     data->items.push_back(std::make_shared<ItemData>(itemId, amount, item->category, false));
@@ -143,10 +143,10 @@ bool InventoryStateModel::DecreaseQuantity(const std::string& itemId, int amount
     if (const Row row = Find(itemId)) {
         if (amount < 0) {
             // Taking a negative amount would add items through a spending path.
-            logger.LogWarning(_class, engine::TextFormat::Format("Tried to decrease {0} by a negative amount {1}",
+            logger.LogWarning(class_, engine::TextFormat::Format("Tried to decrease {0} by a negative amount {1}",
                                                                  itemId, amount));
         } else if (row->quantity < amount) {
-            logger.LogWarning(_class, engine::TextFormat::Format(
+            logger.LogWarning(class_, engine::TextFormat::Format(
                                           "Tried to decrease {0} by {1} when only {2} are available", itemId, amount,
                                           row->quantity));
         } else {

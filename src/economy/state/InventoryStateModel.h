@@ -25,7 +25,7 @@
 #include "data/models/StateModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/catalogue/ItemData.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/state/InventoryStateData.h"
 #include "platform/ioc/InjectionBinder.h"
 

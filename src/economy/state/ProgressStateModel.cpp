@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "foundation/util/GameElementListExtensions.h"
+#include "contracts/economy/GameElementListExtensions.h"
 #include "platform/engine/TextFormat.h"
 
 namespace Zintar {
@@ -18,7 +18,7 @@ void ProgressStateModel::Inject(ioc::Injector& in) {
 }
 
 ProgressStateData* ProgressStateModel::Data(const char* operation) {
-    if (_data) return &*_data;
+    if (data_) return &*data_;
     logger.LogError("ProgressStateModel",
                     std::string(operation) + " refused: the progress row could not be read, no progress is known");
     return nullptr;
@@ -30,7 +30,7 @@ bool ProgressStateModel::Present(const std::shared_ptr<GameElementData>& element
     return false;
 }
 
-std::int32_t ProgressStateModel::GetMaxLevel() const { return _data ? _data->maxLevel : 0; }
+std::int32_t ProgressStateModel::GetMaxLevel() const { return data_ ? data_->maxLevel : 0; }
 
 bool ProgressStateModel::ReportLevel(std::int32_t level) {
     ProgressStateData* data = Data("ReportLevel");
@@ -47,7 +47,7 @@ bool ProgressStateModel::ResetMaxLevel() {
     return Save();
 }
 
-std::int32_t ProgressStateModel::GetRank() const { return _data ? _data->rankIndex : 0; }
+std::int32_t ProgressStateModel::GetRank() const { return data_ ? data_->rankIndex : 0; }
 
 bool ProgressStateModel::ResetRank() {
     ProgressStateData* data = Data("ResetRank");
@@ -55,16 +55,16 @@ bool ProgressStateModel::ResetRank() {
     if (rankConfigModel) {
         if (const auto rank = rankConfigModel->GetRankForXp(0)) data->rankIndex = rank->index;
     } else {
-        logger.LogError(_class, "ResetRank - there is no rank table; the rank stays");
+        logger.LogError(class_, "ResetRank - there is no rank table; the rank stays");
     }
     return Save();
 }
 
-std::int32_t ProgressStateModel::GetXp() const { return _data ? _data->xp : 0; }
+std::int32_t ProgressStateModel::GetXp() const { return data_ ? data_->xp : 0; }
 
 bool ProgressStateModel::UpdateRank(ProgressStateData& data) {
     if (!rankConfigModel) {
-        logger.LogError(_class, "the rank cannot follow the experience: there is no rank table");
+        logger.LogError(class_, "the rank cannot follow the experience: there is no rank table");
         return false;
     }
     const auto rank = rankConfigModel->GetRankForXp(data.xp);
@@ -81,7 +81,7 @@ bool ProgressStateModel::IncreaseXp(std::int32_t deltaXp) {
     const std::int64_t xp = std::int64_t{data->xp} + deltaXp;
     if (xp > std::numeric_limits<std::int32_t>::max() || xp < std::numeric_limits<std::int32_t>::min()) {
         // A wrapped total would throw the player's experience far back.
-        logger.LogError(_class, engine::TextFormat::Format("IncreaseXp refused: {0} + {1} leaves the range of the "
+        logger.LogError(class_, engine::TextFormat::Format("IncreaseXp refused: {0} + {1} leaves the range of the "
                                                            "experience",
                                                            data->xp, deltaXp));
         return false;
@@ -98,7 +98,7 @@ bool ProgressStateModel::ResetXp() {
     return Save();
 }
 
-std::int32_t ProgressStateModel::GetTopScore() const { return _data ? _data->topScore : 0; }
+std::int32_t ProgressStateModel::GetTopScore() const { return data_ ? data_->topScore : 0; }
 
 bool ProgressStateModel::ReportScore(std::int32_t score, bool notifyOnTopScore) {
     ProgressStateData* data = Data("ReportScore");
@@ -118,9 +118,9 @@ bool ProgressStateModel::ResetTopScore() {
 }
 
 std::shared_ptr<GameElementData> ProgressStateModel::GetProgress(const std::string& key) const {
-    if (!_data) return nullptr;
-    const int index = GameElementListExtensions::GetIndex(_data->progress, key);
-    return index < 0 ? nullptr : _data->progress[static_cast<std::size_t>(index)]->Clone();
+    if (!data_) return nullptr;
+    const int index = GameElementListExtensions::GetIndex(data_->progress, key);
+    return index < 0 ? nullptr : data_->progress[static_cast<std::size_t>(index)]->Clone();
 }
 
 std::int32_t ProgressStateModel::GetProgressValue(const std::string& key) const {
@@ -143,7 +143,7 @@ bool ProgressStateModel::IncreaseProgress(const std::shared_ptr<GameElementData>
     const std::int64_t sum = counter + progress->value;
     if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min()) {
         // A wrapped running total would fail every restriction on it.
-        logger.LogError(_class, engine::TextFormat::Format("IncreaseProgress refused: {0} + {1} leaves the range of "
+        logger.LogError(class_, engine::TextFormat::Format("IncreaseProgress refused: {0} + {1} leaves the range of "
                                                            "the counter {2}",
                                                            counter, progress->value, progress->key));
         return false;
@@ -193,16 +193,16 @@ bool ProgressStateModel::ResetProgress(const std::string& key, std::int32_t valu
 
 bool ProgressStateModel::VerifyRestriction(const std::shared_ptr<GameElementData>& restriction) const {
     if (!Present(restriction, "VerifyRestriction")) return false;
-    if (restriction->type != GameElementType::State || !_data) return false;
+    if (restriction->type != GameElementType::State || !data_) return false;
     const std::string& key = restriction->key;
     std::int32_t value = 0;
-    if (key == ToString(ProgressType::maxLevel)) value = _data->maxLevel;
+    if (key == ToString(ProgressType::maxLevel)) value = data_->maxLevel;
     else if (key == ToString(ProgressType::rank))
-        value = _data->rankIndex;
+        value = data_->rankIndex;
     else if (key == ToString(ProgressType::xp))
-        value = _data->xp;
+        value = data_->xp;
     else if (key == ToString(ProgressType::topScore))
-        value = _data->topScore;
+        value = data_->topScore;
     else {
         const auto entry = GetProgress(key);
         if (!entry) return false;

@@ -17,8 +17,8 @@
 
 #include "data/models/StateModel.h"
 #include "economy/catalogue/RankConfigModel.h"
-#include "economy/core/GameElementData.h"
-#include "economy/signals/ProgressSignals.h"
+#include "contracts/economy/GameElementData.h"
+#include "contracts/economy/ProgressSignals.h"
 #include "economy/state/ProgressStateData.h"
 #include "economy/state/ProgressType.h"
 #include "platform/ioc/InjectionBinder.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/signals/BuyItemResultCode.h"
+#include "contracts/economy/BuyItemResultCode.h"
 #include "economy/store/PurchaseIAPResult.h"
 
 namespace Zintar {

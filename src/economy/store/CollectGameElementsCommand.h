@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "economy/catalogue/ItemConfigModel.h"
-#include "economy/core/GameElementData.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/ProgressStateModel.h"

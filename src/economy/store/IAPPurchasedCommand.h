@@ -15,12 +15,12 @@
 
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
-#include "economy/signals/ItemSignals.h"
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/ItemSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "economy/store/PurchaseIAPResult.h"
 #include "kernel/ioc/GameCommand.h"
 #include "presentation/settings/SettingsStateModel.h"
-#include "vexa/interfaces/IBannerAds.h"
+#include "contracts/vexa/IBannerAds.h"
 
 namespace Zintar {
 

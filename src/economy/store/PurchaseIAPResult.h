@@ -4,7 +4,7 @@
 // the purchase commands hand the same record on with IAPPurchaseDoneSignal.
 #include "economy/store/InAppPurchasableItem.h"
 #include "economy/store/PurchaseIAPResultCode.h"
-#include "vexa/signals/BillerErrors.h"
+#include "contracts/vexa/BillerErrors.h"
 
 namespace Zintar {
 

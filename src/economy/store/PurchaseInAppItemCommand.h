@@ -11,12 +11,12 @@
 #include "data/models/GeneralParameterConfigModel.h"
 #include "economy/catalogue/IAPConfigData.h"
 #include "economy/catalogue/IAPConfigModel.h"
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "kernel/ioc/GameCommand.h"
 #include "platform/ioc/Signal.h"
-#include "presentation/interfaces/IModalHandle.h"
-#include "presentation/interfaces/IModalityManager.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/presentation/IModalHandle.h"
+#include "contracts/presentation/IModalityManager.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar {
 

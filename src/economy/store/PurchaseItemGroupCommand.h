@@ -15,7 +15,7 @@
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
-#include "economy/signals/ItemSignals.h"
+#include "contracts/economy/ItemSignals.h"
 #include "economy/store/PurchaseIAPResult.h"
 #include "economy/store/StoreManager.h"
 #include "kernel/ioc/GameCommand.h"

@@ -3,9 +3,9 @@
 // itself until the next PurchasesRestoredSignal.
 #include <memory>
 
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "kernel/ioc/GameCommand.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar {
 

@@ -8,8 +8,8 @@
 // State: the progress value the key names is at least the value.
 #include <memory>
 
-#include "economy/core/GameElementData.h"
-#include "economy/signals/ItemSignals.h"
+#include "contracts/economy/GameElementData.h"
+#include "contracts/economy/ItemSignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/ProgressStateModel.h"

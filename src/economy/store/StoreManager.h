@@ -26,15 +26,15 @@
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
-#include "economy/signals/ItemSignals.h"
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/ItemSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/store/IStoreManager.h"
 #include "economy/store/RestrictionVerifier.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar {
 

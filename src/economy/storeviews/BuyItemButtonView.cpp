@@ -1,6 +1,6 @@
 #include "economy/storeviews/BuyItemButtonView.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Debug.h"
 #include "presentation/sound/SoundMapping.h"
@@ -22,8 +22,8 @@ void BuyItemButtonView::OnRegister() {
         engine::Debug::LogError("BuyItemButtonView - the catalogue has no item " + itemID);
         return;
     }
-    _iapConfigId = itemConfig->iapConfigId;
-    if (!_iapConfigId.empty()) _storeSpecificId = iapConfigModel->GetIAPId(_iapConfigId);
+    iapConfigId_ = itemConfig->iapConfigId;
+    if (!iapConfigId_.empty()) storeSpecificId_ = iapConfigModel->GetIAPId(iapConfigId_);
     derived_ = true;
     if (!IsItemPurchased()) UpdatePrice();
     RefreshButtonUI();
@@ -47,12 +47,12 @@ void BuyItemButtonView::RemoveListeners() {
 }
 
 bool BuyItemButtonView::IsItemPurchased() const {
-    return billingService->IsPurchased(_storeSpecificId) && !IsConsumableItem();
+    return billingService->IsPurchased(storeSpecificId_) && !IsConsumableItem();
 }
 
 bool BuyItemButtonView::IsConsumableItem() const {
-    if (_iapConfigId.empty()) return false;
-    return billingService->IsConsumable(_storeSpecificId);
+    if (iapConfigId_.empty()) return false;
+    return billingService->IsConsumable(storeSpecificId_);
 }
 
 bool BuyItemButtonView::IsNoAdsPurchased() const {
@@ -62,13 +62,13 @@ bool BuyItemButtonView::IsNoAdsPurchased() const {
 void BuyItemButtonView::UpdatePrice() {
     auto* text = price.Get();
     if (!text) return;
-    const std::string localized = billingService->GetLocalizedPriceString(_storeSpecificId);
+    const std::string localized = billingService->GetLocalizedPriceString(storeSpecificId_);
     if (!localized.empty()) text->text = localized;
 }
 
 void BuyItemButtonView::RefreshButtonUI() {
     if (!derived_ || IsConsumableItem()) return;
-    if (!billingService->IsPurchased(_storeSpecificId) && !IsNoAdsPurchased()) return;
+    if (!billingService->IsPurchased(storeSpecificId_) && !IsNoAdsPurchased()) return;
     if (auto* button = sceneObject().GetComponent<engine::Button>())
         button->interactable = false;
     else

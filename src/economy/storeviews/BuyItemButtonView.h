@@ -10,7 +10,7 @@
 
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "economy/store/IStoreManager.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/MessageTable.h"
@@ -19,7 +19,7 @@
 #include "presentation/settings/SettingsStateModel.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/reachability/NetworkCheck.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar {
 
@@ -35,8 +35,8 @@ public:
     // when the catalogue lacks itemID), its in-app row id and the running
     // store's product id (both empty for an item not sold for real money).
     std::shared_ptr<ItemConfigData> itemConfig;
-    std::string _iapConfigId;
-    std::string _storeSpecificId;
+    std::string iapConfigId_;
+    std::string storeSpecificId_;
 
     // Injected.
     std::shared_ptr<IBillingService> billingService;

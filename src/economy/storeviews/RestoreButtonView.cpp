@@ -1,6 +1,6 @@
 #include "economy/storeviews/RestoreButtonView.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Debug.h"

@@ -6,7 +6,7 @@
 // longer interactable; with hideOnAndroid it is hidden on Android.
 #include <memory>
 
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "kernel/ioc/MainView.h"
 #include "platform/engine/MessageTable.h"
 #include "presentation/sound/SoundManager.h"

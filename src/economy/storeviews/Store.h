@@ -9,7 +9,7 @@
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
 #include "economy/items/ItemServices.h"
-#include "economy/signals/CurrencySignals.h"
+#include "contracts/economy/CurrencySignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "platform/ioc/InjectionBinder.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/TextParse.h"
 #include "server/time/ServerTimeText.h"
@@ -50,7 +50,7 @@ void TickerService::StartEventTimer(const std::string& eventID) {
 }
 
 void TickerService::StartTimer(float from, const std::string& id, bool looping) {
-    if (_runningTickers.count(id) != 0) {
+    if (runningTickers_.count(id) != 0) {
         LogError(TickerTag, "StartTimer - a countdown \"" + id + "\" is running already; stop it first");
         return;
     }
@@ -59,13 +59,13 @@ void TickerService::StartTimer(float from, const std::string& id, bool looping) 
     auto ticker = std::make_shared<TickerObject>();
     // The loop's first step runs inside this call.
     ticker->routine = routineRunner->StartRoutine(TimerLoop(owner, ticker, from, id, looping));
-    if (_runningTickers.count(id) != 0) {
+    if (runningTickers_.count(id) != 0) {
         // A listener of the first step's signal started the same id meanwhile.
         ticker->stop = true;
         LogError(TickerTag, "StartTimer - a countdown \"" + id + "\" was started meanwhile; this one stops");
         return;
     }
-    _runningTickers[id] = std::move(ticker);
+    runningTickers_[id] = std::move(ticker);
 }
 
 engine::Routine TickerService::TimerLoop(std::weak_ptr<TickerService> owner, std::shared_ptr<TickerObject> ticker,
@@ -78,8 +78,8 @@ engine::Routine TickerService::TimerLoop(std::weak_ptr<TickerService> owner, std
             if (ticker->stop) {
                 ticker->routine = {};
                 // Only this countdown: the id may have been started anew after a stop.
-                const auto it = service->_runningTickers.find(id);
-                if (it != service->_runningTickers.end() && it->second == ticker) service->_runningTickers.erase(it);
+                const auto it = service->runningTickers_.find(id);
+                if (it != service->runningTickers_.end() && it->second == ticker) service->runningTickers_.erase(it);
                 co_return;
             }
             service->Step(*ticker, from, id, looping);
@@ -122,28 +122,28 @@ Data::DateTime TickerService::ReadClock() const {
 }
 
 void TickerService::StopTimer(const std::string& id) {
-    const auto it = _runningTickers.find(id);
-    if (it == _runningTickers.end()) return;
+    const auto it = runningTickers_.find(id);
+    if (it == runningTickers_.end()) return;
     it->second->stop = true;
-    _runningTickers.erase(it);
+    runningTickers_.erase(it);
 }
 
 void TickerService::StopAllTimers() {
-    for (auto& [id, ticker] : _runningTickers) ticker->stop = true;
-    _runningTickers.clear();
+    for (auto& [id, ticker] : runningTickers_) ticker->stop = true;
+    runningTickers_.clear();
 }
 
 std::string TickerService::TimerCounter(const std::string& id) const {
-    const auto it = _runningTickers.find(id);
-    if (it != _runningTickers.end()) return it->second->timerCounter;
+    const auto it = runningTickers_.find(id);
+    if (it != runningTickers_.end()) return it->second->timerCounter;
     if (id == RewardTimerID()) return " ";
     if (id == EnergyTimerID()) return "Full";
     return "00:00";
 }
 
 std::string TickerService::TimerCounterInSeconds(const std::string& id) const {
-    const auto it = _runningTickers.find(id);
-    if (it != _runningTickers.end()) return std::to_string(static_cast<long long>(std::trunc(it->second->timeLeft)));
+    const auto it = runningTickers_.find(id);
+    if (it != runningTickers_.end()) return std::to_string(static_cast<long long>(std::trunc(it->second->timeLeft)));
     if (id == RewardTimerID()) return " ";
     if (id == EnergyTimerID()) return "Full";
     return "0";
@@ -158,37 +158,37 @@ std::string TickerService::TimeInDays(const std::string& id) const {
 }
 
 bool TickerService::IsTimerRunning(const std::string& id) const {
-    if (id == AnyId) return !_runningTickers.empty();
-    return _runningTickers.count(id) != 0;
+    if (id == AnyId) return !runningTickers_.empty();
+    return runningTickers_.count(id) != 0;
 }
 
 void TickerService::StartStopwatch(const std::string& id) {
-    if (_runningStopwatches.count(id) != 0) {
+    if (runningStopwatches_.count(id) != 0) {
         LogError(TickerTag, "StartStopwatch - a stopwatch \"" + id + "\" is running already; stop it first");
         return;
     }
     auto stopwatch = std::make_shared<StopwatchObject>();
     stopwatch->id = id;
     stopwatch->stopwatch.Start();
-    _runningStopwatches[id] = std::move(stopwatch);
+    runningStopwatches_[id] = std::move(stopwatch);
 }
 
 std::string TickerService::StopwatchCounter(const std::string& id) const {
-    const auto it = _runningStopwatches.find(id);
-    if (it == _runningStopwatches.end()) return "-";
+    const auto it = runningStopwatches_.find(id);
+    if (it == runningStopwatches_.end()) return "-";
     return engine::TextFormat::FormatNumber(it->second->stopwatch.ElapsedSeconds(), "0.0");
 }
 
 void TickerService::StopStopwatch(const std::string& id) {
-    const auto it = _runningStopwatches.find(id);
-    if (it == _runningStopwatches.end()) return;
+    const auto it = runningStopwatches_.find(id);
+    if (it == runningStopwatches_.end()) return;
     it->second->stopwatch.Stop();
-    _runningStopwatches.erase(it);
+    runningStopwatches_.erase(it);
 }
 
 bool TickerService::IsStopwatchRunning(const std::string& id) const {
-    if (id == AnyId) return !_runningStopwatches.empty();
-    return _runningStopwatches.count(id) != 0;
+    if (id == AnyId) return !runningStopwatches_.empty();
+    return runningStopwatches_.count(id) != 0;
 }
 
 float TickerService::GetRewardDelayInSeconds() {

@@ -15,18 +15,18 @@
 #include <memory>
 #include <string>
 
-#include "data/tree/DateTime.h"
+#include "foundation/tree/DateTime.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewards/RewardStateModel.h"
-#include "economy/signals/EnergySignals.h"
+#include "contracts/economy/EnergySignals.h"
 #include "economy/ticker/TickerObject.h"
-#include "kernel/tasks/RoutineRunner.h"
-#include "kernel/tasks/StopwatchObject.h"
+#include "core/tasks/RoutineRunner.h"
+#include "core/tasks/StopwatchObject.h"
 #include "platform/engine/Logger.h"
 #include "platform/engine/Routine.h"
 #include "server/reachability/NetworkCheck.h"
 #include "server/time/ServerTime.h"
-#include "social/interfaces/IEventSystemService.h"
+#include "contracts/social/IEventSystemService.h"
 
 namespace Zintar {
 
@@ -118,8 +118,8 @@ private:
     void Log(const std::string& tag, const std::string& message) const;
     void LogError(const std::string& tag, const std::string& message) const;
 
-    std::map<std::string, std::shared_ptr<TickerObject>> _runningTickers;
-    std::map<std::string, std::shared_ptr<StopwatchObject>> _runningStopwatches;
+    std::map<std::string, std::shared_ptr<TickerObject>> runningTickers_;
+    std::map<std::string, std::shared_ptr<StopwatchObject>> runningStopwatches_;
 };
 
 }  // namespace Zintar

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "economy/energy/EnergySystemService.h"
-#include "economy/signals/EnergySignals.h"
+#include "contracts/economy/EnergySignals.h"
 #include "kernel/ioc/MainView.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -14,9 +14,9 @@ class AutoDictionary : public std::unordered_map<TKey, TValue, Hash, KeyEqual> {
 public:
     using Factory = std::function<TValue(const TKey&)>;
 
-    AutoDictionary() : _factory([](const TKey&) { return TValue{}; }) {}
-    explicit AutoDictionary(Factory factory) : _factory(std::move(factory)) {
-        if (!_factory) throw std::invalid_argument("AutoDictionary: the factory must not be empty");
+    AutoDictionary() : factory_([](const TKey&) { return TValue{}; }) {}
+    explicit AutoDictionary(Factory factory) : factory_(std::move(factory)) {
+        if (!factory_) throw std::invalid_argument("AutoDictionary: the factory must not be empty");
     }
 
     // The stored value; a missing key is created and stored first. The reference
@@ -24,7 +24,7 @@ public:
     TValue& Get(const TKey& key) {
         auto it = this->find(key);
         if (it != this->end()) return it->second;
-        TValue value = _factory(key);
+        TValue value = factory_(key);
         return this->insert_or_assign(key, std::move(value)).first->second;
     }
     void Set(const TKey& key, TValue value) { this->insert_or_assign(key, std::move(value)); }
@@ -32,7 +32,7 @@ public:
     TValue& operator[](const TKey& key) { return Get(key); }
 
 private:
-    Factory _factory;
+    Factory factory_;
 };
 
 }  // namespace Zintar

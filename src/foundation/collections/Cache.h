@@ -23,37 +23,37 @@ namespace cache_detail {
 template <class TValue>
 class CacheEntry {
 public:
-    explicit CacheEntry(TValue value) : _value(std::move(value)), _creationTime(engine::Time::time()) {}
+    explicit CacheEntry(TValue value) : value_(std::move(value)), creationTime_(engine::Time::time()) {}
 
-    const TValue& Value() const { return _value; }
-    int RequestCount() const { return _requestCount; }
+    const TValue& Value() const { return value_; }
+    int RequestCount() const { return requestCount_; }
 
     // The counters saturate rather than overflow.
     void IncRequestCount() {
-        if (_requestCount < INT_MAX) ++_requestCount;
+        if (requestCount_ < INT_MAX) ++requestCount_;
     }
     void Retain() {
-        if (_refCount < INT_MAX) ++_refCount;
+        if (refCount_ < INT_MAX) ++refCount_;
     }
     // No lower bound: releasing more often than retaining leaves the entry
     // unevictable until it is retained back to zero.
     void Release() {
-        if (_refCount > INT_MIN) --_refCount;
+        if (refCount_ > INT_MIN) --refCount_;
     }
-    bool ReadyForGabage() const { return _refCount == 0; }
+    bool ReadyForGabage() const { return refCount_ == 0; }
 
     // Requests per game second since creation; infinite for an entry created now.
     float RequestFrequency() const {
-        const float elapsed = engine::Time::time() - _creationTime;
+        const float elapsed = engine::Time::time() - creationTime_;
         if (elapsed == 0.0f) return std::numeric_limits<float>::infinity();
-        return static_cast<float>(_requestCount) / elapsed;
+        return static_cast<float>(requestCount_) / elapsed;
     }
 
 private:
-    TValue _value;
-    int _refCount = 0;
-    int _requestCount = 1;
-    float _creationTime;
+    TValue value_;
+    int refCount_ = 0;
+    int requestCount_ = 1;
+    float creationTime_;
 };
 
 // Shared by every cache of one key and value type, whatever its dictionary.
@@ -74,52 +74,52 @@ public:
     using Factory = std::function<TValue(const TKey&)>;
     using Destroyer = std::function<void(const TValue&)>;
 
-    int MaxSize() const { return _maxSize; }
-    void MaxSize(int maxSize) { _maxSize = CheckedSize(maxSize); }
+    int MaxSize() const { return maxSize_; }
+    void MaxSize(int maxSize) { maxSize_ = CheckedSize(maxSize); }
 
     void Add(const TKey& key) override {
-        if (_data.contains(key)) return;
+        if (data_.contains(key)) return;
         MakeRoom();
-        TValue value = _factory(key);
+        TValue value = factory_(key);
         Store(key, std::move(value));
     }
 
     void Add(const TKey& key, const TValue& value) override {
-        if (_data.contains(key)) return;
+        if (data_.contains(key)) return;
         MakeRoom();
         Store(key, value);
     }
 
     TValue Get(const TKey& key, bool retain) override {
-        auto it = _data.find(key);
-        if (it != _data.end()) {
+        auto it = data_.find(key);
+        if (it != data_.end()) {
             it->second.IncRequestCount();
             if (retain) it->second.Retain();
             return it->second.Value();
         }
         MakeRoom();
-        TValue value = _factory(key);
+        TValue value = factory_(key);
         CacheEntry& entry = Store(key, std::move(value));
         if (retain) entry.Retain();
         return entry.Value();
     }
 
     void Release(const TKey& key) override {
-        auto it = _data.find(key);
-        if (it != _data.end()) it->second.Release();
+        auto it = data_.find(key);
+        if (it != data_.end()) it->second.Release();
     }
 
     void Release(const TValue& value) override {
-        for (auto& [key, entry] : _data) {
+        for (auto& [key, entry] : data_) {
             if (SameObject(entry.Value(), value)) entry.Release();
         }
     }
 
-    bool ContainsKey(const TKey& key) const override { return _data.contains(key); }
+    bool ContainsKey(const TKey& key) const override { return data_.contains(key); }
 
     bool TryGetValue(const TKey& key, TValue& value) const override {
-        auto it = _data.find(key);
-        if (it == _data.end()) {
+        auto it = data_.find(key);
+        if (it == data_.end()) {
             value = TValue{};
             return false;
         }
@@ -129,12 +129,12 @@ public:
 
 protected:
     Cache(Factory factory, Destroyer destroyer, int maxSize)
-        : _maxSize(CheckedSize(maxSize)), _factory(std::move(factory)), _destroyer(std::move(destroyer)) {
-        if (!_factory) throw std::invalid_argument("Cache: the factory must not be empty");
-        if (!_destroyer) _destroyer = [](const TValue&) {};
+        : maxSize_(CheckedSize(maxSize)), factory_(std::move(factory)), destroyer_(std::move(destroyer)) {
+        if (!factory_) throw std::invalid_argument("Cache: the factory must not be empty");
+        if (!destroyer_) destroyer_ = [](const TValue&) {};
     }
 
-    TData _data;
+    TData data_;
 
 private:
     static int CheckedSize(int maxSize) {
@@ -145,17 +145,17 @@ private:
     }
 
     CacheEntry& Store(const TKey& key, TValue value) {
-        return _data.insert_or_assign(key, CacheEntry(std::move(value))).first->second;
+        return data_.insert_or_assign(key, CacheEntry(std::move(value))).first->second;
     }
 
     void MakeRoom() {
-        if (static_cast<long long>(_data.size()) >= _maxSize) EvictOnce();
+        if (static_cast<long long>(data_.size()) >= maxSize_) EvictOnce();
     }
 
     void EvictOnce() {
-        auto chosen = _data.end();
+        auto chosen = data_.end();
         float lowest = std::numeric_limits<float>::max();
-        for (auto it = _data.begin(); it != _data.end(); ++it) {
+        for (auto it = data_.begin(); it != data_.end(); ++it) {
             if (!it->second.ReadyForGabage()) continue;
             const float frequency = it->second.RequestFrequency();
             if (frequency < lowest) {
@@ -163,17 +163,17 @@ private:
                 chosen = it;
             }
         }
-        if (chosen == _data.end()) return;
+        if (chosen == data_.end()) return;
         // Copies first: the destroyer may reach back into this cache.
         const TKey key = chosen->first;
         const TValue value = chosen->second.Value();
-        if (!IsAbsent(value)) _destroyer(value);
-        _data.erase(key);
+        if (!IsAbsent(value)) destroyer_(value);
+        data_.erase(key);
     }
 
-    int _maxSize;
-    Factory _factory;
-    Destroyer _destroyer;
+    int maxSize_;
+    Factory factory_;
+    Destroyer destroyer_;
 };
 
 }  // namespace Zintar

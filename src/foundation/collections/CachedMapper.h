@@ -14,7 +14,7 @@ public:
     using Mapper = std::function<TValue(const TKey&)>;
 
     explicit CachedMapper(Mapper mapper = nullptr)
-        : _mapper(mapper ? std::move(mapper) : Mapper([](const TKey&) { return TValue{}; })) {}
+        : mapper_(mapper ? std::move(mapper) : Mapper([](const TKey&) { return TValue{}; })) {}
 
     // The stored value; a missing key is mapped and stored first. The reference
     // stays valid until the entry is erased.
@@ -23,7 +23,7 @@ public:
         if (it != this->end()) return it->second;
         // The mapper may itself read this dictionary (memoised recursion), so
         // no iterator is held across the call.
-        TValue value = _mapper(key);
+        TValue value = mapper_(key);
         return this->insert_or_assign(key, std::move(value)).first->second;
     }
     void Set(const TKey& key, TValue value) { this->insert_or_assign(key, std::move(value)); }
@@ -31,7 +31,7 @@ public:
     TValue& operator[](const TKey& key) { return Get(key); }
 
 private:
-    Mapper _mapper;
+    Mapper mapper_;
 };
 
 }  // namespace Zintar

@@ -17,15 +17,15 @@ class DefaultingDictionary : public std::unordered_map<TKey, TValue, Hash, KeyEq
 public:
     using Indexer = DictionaryIndexer<DefaultingDictionary, TKey, TValue>;
 
-    explicit DefaultingDictionary(TValue defaultValue) : _default(std::move(defaultValue)) {}
+    explicit DefaultingDictionary(TValue defaultValue) : default_(std::move(defaultValue)) {}
 
-    const TValue& Default() const { return _default; }
-    void Default(TValue value) { _default = std::move(value); }
+    const TValue& Default() const { return default_; }
+    void Default(TValue value) { default_ = std::move(value); }
 
     // The stored value, or Default when the key is missing (nothing is stored).
     const TValue& Get(const TKey& key) const {
         auto it = this->find(key);
-        return it == this->end() ? _default : it->second;
+        return it == this->end() ? default_ : it->second;
     }
     void Set(const TKey& key, TValue value) { this->insert_or_assign(key, std::move(value)); }
 
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    TValue _default;
+    TValue default_;
 };
 
 }  // namespace Zintar

@@ -17,11 +17,11 @@ public:
     using Indexer = DictionaryIndexer<DictionaryMapper, TKey, TValue>;
 
     explicit DictionaryMapper(Mapper mapper = nullptr)
-        : _mapper(mapper ? std::move(mapper) : Mapper([](const TKey&) { return TValue{}; })) {}
+        : mapper_(mapper ? std::move(mapper) : Mapper([](const TKey&) { return TValue{}; })) {}
 
     TValue Get(const TKey& key) const {
         auto it = this->find(key);
-        return it == this->end() ? _mapper(key) : it->second;
+        return it == this->end() ? mapper_(key) : it->second;
     }
     void Set(const TKey& key, TValue value) { this->insert_or_assign(key, std::move(value)); }
 
@@ -29,7 +29,7 @@ public:
     Indexer operator[](const TKey& key) { return Indexer(*this, key); }
 
 private:
-    Mapper _mapper;
+    Mapper mapper_;
 };
 
 }  // namespace Zintar

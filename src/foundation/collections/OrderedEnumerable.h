@@ -32,8 +32,8 @@ public:
     template <std::ranges::input_range R>
     requires std::same_as<std::ranges::range_value_t<std::remove_cvref_t<R>>, T> OrderedEnumerable(
         R&& source, Comparison comparison)
-        : _source(sequence_detail::Snapshot(std::forward<R>(source))), _comparison(std::move(comparison)) {
-        if (!_comparison) throw std::invalid_argument("OrderedEnumerable: the comparison must not be empty");
+        : source_(sequence_detail::Snapshot(std::forward<R>(source))), comparison_(std::move(comparison)) {
+        if (!comparison_) throw std::invalid_argument("OrderedEnumerable: the comparison must not be empty");
     }
 
     // A new sequence over the same source: this order first, then the key's.
@@ -50,11 +50,11 @@ public:
                 return static_cast<int>(keyComparer(keySelector(a), keySelector(b)));
             };
         }
-        Comparison combined = [first = _comparison, second](const T& a, const T& b) {
+        Comparison combined = [first = comparison_, second](const T& a, const T& b) {
             const int c = first(a, b);
             return c != 0 ? c : second(a, b);
         };
-        return OrderedEnumerable(_source, std::move(combined));
+        return OrderedEnumerable(source_, std::move(combined));
     }
 
     // One walk over a sorted copy: not started, yielding, finished.
@@ -106,10 +106,10 @@ public:
 
 private:
     OrderedEnumerable(std::function<std::vector<T>()> source, Comparison comparison)
-        : _source(std::move(source)), _comparison(std::move(comparison)) {}
+        : source_(std::move(source)), comparison_(std::move(comparison)) {}
 
     std::vector<T> SortedCopy() const {
-        std::vector<T> items = _source();
+        std::vector<T> items = source_();
         MergeSort(items);
         return items;
     }
@@ -125,7 +125,7 @@ private:
                 const std::size_t hi = std::min(lo + 2 * width, items.size());
                 std::size_t i = lo, j = mid, k = lo;
                 while (i < mid && j < hi)
-                    buffer[k++] = _comparison(items[j], items[i]) < 0 ? items[j++] : items[i++];
+                    buffer[k++] = comparison_(items[j], items[i]) < 0 ? items[j++] : items[i++];
                 while (i < mid) buffer[k++] = items[i++];
                 while (j < hi) buffer[k++] = items[j++];
             }
@@ -133,8 +133,8 @@ private:
         }
     }
 
-    std::function<std::vector<T>()> _source;
-    Comparison _comparison;
+    std::function<std::vector<T>()> source_;
+    Comparison comparison_;
 };
 
 // Refines the order by a further key, ascending, under the key type's default ordering.

@@ -30,8 +30,8 @@ Range::Range(float min_, float max_) : min(min_), max(max_) {
     current(min_);
 }
 
-Range::Range(float min_, float max_, float current_) : min(min_), max(max_) {
-    current(current_);
+Range::Range(float minValue, float maxValue, float currentValue) : min(minValue), max(maxValue) {
+    current(currentValue);
 }
 
 Range::Range(float a, float b, Ordered) : min(a < b ? a : b), max(a < b ? b : a) {
@@ -39,13 +39,13 @@ Range::Range(float a, float b, Ordered) : min(a < b ? a : b), max(a < b ? b : a)
 }
 
 void Range::current(float value) {
-    if (value == _current) return;
+    if (value == current_) return;
     if (value < min) {
-        _current = min;
+        current_ = min;
     } else if (max < value) {
-        _current = max;
+        current_ = max;
     } else {
-        _current = value;
+        current_ = value;
     }
 }
 
@@ -56,7 +56,7 @@ float Range::MaxToMinRatio() const {
     return max / NonZero(min);
 }
 float Range::CurrentToMaxRatio() const {
-    return _current / NonZero(max);
+    return current_ / NonZero(max);
 }
 
 float Range::GetRandom() const {
@@ -77,7 +77,7 @@ float Range::Percentage(float value) const {
 
 float Range::CurrentPercentage() const {
     if (min == max) return 0.0f;
-    return (_current - min) / (max - min);
+    return (current_ - min) / (max - min);
 }
 
 float Range::Clamp(float value) const {
@@ -126,7 +126,7 @@ float Range::Get(int index) const {
         case 1:
             return max;
         default:
-            return _current;
+            return current_;
     }
 }
 

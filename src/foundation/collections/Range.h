@@ -42,7 +42,7 @@ public:
     static Range clamp01() { return Range(0.0f, 1.0f); }
     static Range clamp100() { return Range(0.0f, 100.0f); }
 
-    float current() const { return _current; }
+    float current() const { return current_; }
     // Unchanged when equal to the stored value; otherwise min when below min,
     // else max when above max, else the value.
     void current(float value);
@@ -57,7 +57,7 @@ public:
     float MinToMaxRatio() const;
     float MaxToMinRatio() const;
     float CurrentToMaxRatio() const;
-    float CurrentOffset() const { return _current - min; }
+    float CurrentOffset() const { return current_ - min; }
 
     // A uniform float between min and max, both included, from the engine's shared generator.
     float GetRandom() const;
@@ -96,7 +96,7 @@ private:
     void Set(int index, float value);
     static void CheckIndex(int index);
 
-    float _current = 0.0f;
+    float current_ = 0.0f;
 };
 
 }  // namespace Zintar

@@ -78,25 +78,25 @@ int EntryInt(const nlohmann::json& document, const char* key) {
 }  // namespace
 
 LogAction ServerLoggerProvider::LogTrace() {
-    return BuildLogMethod("trace", passthrough, _oldLogTrace);
+    return BuildLogMethod("trace", passthrough, oldLogTrace_);
 }
 LogAction ServerLoggerProvider::LogInfo() {
-    return BuildLogMethod("info", passthrough, _oldLogInfo);
+    return BuildLogMethod("info", passthrough, oldLogInfo_);
 }
 LogAction ServerLoggerProvider::LogDebug() {
-    return BuildLogMethod("debug", passthrough, _oldLogDebug);
+    return BuildLogMethod("debug", passthrough, oldLogDebug_);
 }
 LogAction ServerLoggerProvider::LogNotice() {
-    return BuildLogMethod("notice", passthrough, _oldLogNotice);
+    return BuildLogMethod("notice", passthrough, oldLogNotice_);
 }
 LogAction ServerLoggerProvider::LogWarning() {
-    return BuildLogMethod("warning", passthrough, _oldLogWarning);
+    return BuildLogMethod("warning", passthrough, oldLogWarning_);
 }
 LogAction ServerLoggerProvider::LogError() {
-    return BuildLogMethod("error", passthrough, _oldLogError);
+    return BuildLogMethod("error", passthrough, oldLogError_);
 }
 LogAction ServerLoggerProvider::LogCritical() {
-    return BuildLogMethod("critical", passthrough, _oldLogCritical);
+    return BuildLogMethod("critical", passthrough, oldLogCritical_);
 }
 
 LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool passthrough,
@@ -104,7 +104,7 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
     // The format is put together once per output.
     const std::string prefix = "+log|ZintarLog|";
     if (passthrough) {
-        return [link = _link, prefix, severity, fallback = std::move(fallback)](std::string_view moduleName,
+        return [link = link_, prefix, severity, fallback = std::move(fallback)](std::string_view moduleName,
                                                                                 std::string_view message) {
             if (link->socket) {
                 auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
@@ -114,7 +114,7 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
             if (fallback) fallback(moduleName, message);
         };
     }
-    return [link = _link, prefix, severity](std::string_view moduleName, std::string_view message) {
+    return [link = link_, prefix, severity](std::string_view moduleName, std::string_view message) {
         if (!link->socket) return;
         auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
         if (result.error)
@@ -123,7 +123,7 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
 }
 
 bool ServerLoggerProvider::IsConnected() const {
-    return _link->socket && _link->socket->IsConnected();
+    return link_->socket && link_->socket->IsConnected();
 }
 
 bool ServerLoggerProvider::HasSavedServerAddress() const {
@@ -150,8 +150,8 @@ void ServerLoggerProvider::SetServerAddress(const std::string& ip, int port) {
 }
 
 void ServerLoggerProvider::DropSocket() {
-    if (_link->socket) _link->socket->Close();
-    _link->socket.reset();
+    if (link_->socket) link_->socket->Close();
+    link_->socket.reset();
 }
 
 void ServerLoggerProvider::Connect() {
@@ -161,11 +161,11 @@ void ServerLoggerProvider::Connect() {
 
         // The socket is held from here on, so lines logged before it connects fail to
         // send and are reported like any other failed send.
-        _link->socket = std::make_unique<net::TcpClient>();
-        auto error = _link->socket->Create();
+        link_->socket = std::make_unique<net::TcpClient>();
+        auto error = link_->socket->Create();
         if (!error) {
             CoreLogger::LogInfo(ModuleName, "socket created");
-            error = _link->socket->SetSendTimeout(sendTimeout);
+            error = link_->socket->SetSendTimeout(sendTimeout);
         }
         if (error) {
             // No stack traces here: the failing call names where it broke.
@@ -188,7 +188,7 @@ void ServerLoggerProvider::Connect() {
         }
         CoreLogger::LogInfo(ModuleName, "server is in " + endPoint->ToString());
 
-        error = _link->socket->Connect(*endPoint);
+        error = link_->socket->Connect(*endPoint);
         if (error) {
             CoreLogger::LogWarning(ModuleName, "failed to connect to socket: " + error->message);
             DropSocket();
@@ -196,46 +196,46 @@ void ServerLoggerProvider::Connect() {
         }
 
         SendRegistrations();
-        if (!_link->socket) return;
+        if (!link_->socket) return;
 
-        BuildLogMethod("debug", passthrough, _oldLogDebug)(ModuleName, "provider set");
+        BuildLogMethod("debug", passthrough, oldLogDebug_)(ModuleName, "provider set");
     } catch (const std::exception& e) {
         // Never let the sink's set-up break its caller: report and keep passing lines on.
         DropSocket();
-        if (_oldLogWarning)
-            _oldLogWarning(ModuleName, std::string("failed to connect to socket: ") + e.what());
+        if (oldLogWarning_)
+            oldLogWarning_(ModuleName, std::string("failed to connect to socket: ") + e.what());
     }
 }
 
 void ServerLoggerProvider::SendRegistrations() {
     for (const auto& name : CoreLogger::Modules()) {
         const std::string line = ToAscii("+node|" + name + "|ZintarLog\r\n");
-        const auto result = _link->socket->Send(line);
+        const auto result = link_->socket->Send(line);
         if (result.error) {
             // A broken connection: later registrations and lines would fail too, so give it up.
             DropSocket();
-            if (_oldLogWarning)
-                _oldLogWarning(ModuleName, "failed to send registraion of module " + name + ": " +
+            if (oldLogWarning_)
+                oldLogWarning_(ModuleName, "failed to send registraion of module " + name + ": " +
                                                result.error->message + " - reverting to previous logger");
             return;
         }
-        if (result.sent != line.size() && _oldLogWarning)
-            _oldLogWarning(ModuleName, "failed to send registraion of module " + name);
+        if (result.sent != line.size() && oldLogWarning_)
+            oldLogWarning_(ModuleName, "failed to send registraion of module " + name);
     }
 }
 
 void ServerLoggerProvider::OnCreate() {
     try {
         engine::DontDestroyOnLoad(this);
-        _oldProvider = CoreLogger::Provider();
-        if (_oldProvider) {
-            _oldLogTrace = _oldProvider->LogTrace();
-            _oldLogInfo = _oldProvider->LogInfo();
-            _oldLogDebug = _oldProvider->LogDebug();
-            _oldLogNotice = _oldProvider->LogNotice();
-            _oldLogWarning = _oldProvider->LogWarning();
-            _oldLogError = _oldProvider->LogError();
-            _oldLogCritical = _oldProvider->LogCritical();
+        oldProvider_ = CoreLogger::Provider();
+        if (oldProvider_) {
+            oldLogTrace_ = oldProvider_->LogTrace();
+            oldLogInfo_ = oldProvider_->LogInfo();
+            oldLogDebug_ = oldProvider_->LogDebug();
+            oldLogNotice_ = oldProvider_->LogNotice();
+            oldLogWarning_ = oldProvider_->LogWarning();
+            oldLogError_ = oldProvider_->LogError();
+            oldLogCritical_ = oldProvider_->LogCritical();
         }
         // The engine owns components through shared pointers, so the logger can share this one.
         CoreLogger::Provider(std::dynamic_pointer_cast<CoreLogger::ILoggerProvider>(shared_from_this()));

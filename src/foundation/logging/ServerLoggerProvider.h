@@ -64,7 +64,7 @@ public:
     // Stores both preferences; the next Connect uses them.
     static void SetServerAddress(const std::string& ip, int port);
 
-    std::shared_ptr<CoreLogger::ILoggerProvider> oldProvider() const { return _oldProvider; }
+    std::shared_ptr<CoreLogger::ILoggerProvider> oldProvider() const { return oldProvider_; }
 
 protected:
     void OnCreate() override;
@@ -79,10 +79,10 @@ private:
     void DropSocket();
     void SendRegistrations();
 
-    std::shared_ptr<Link> _link = std::make_shared<Link>();
-    std::shared_ptr<CoreLogger::ILoggerProvider> _oldProvider;
-    LogAction _oldLogTrace, _oldLogInfo, _oldLogDebug, _oldLogNotice, _oldLogWarning, _oldLogError,
-        _oldLogCritical;
+    std::shared_ptr<Link> link_ = std::make_shared<Link>();
+    std::shared_ptr<CoreLogger::ILoggerProvider> oldProvider_;
+    LogAction oldLogTrace_, oldLogInfo_, oldLogDebug_, oldLogNotice_, oldLogWarning_, oldLogError_,
+        oldLogCritical_;
 };
 
 }  // namespace Zintar

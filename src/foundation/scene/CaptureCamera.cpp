@@ -13,13 +13,13 @@ CaptureCamera::CaptureCamera(engine::Camera* camera) {
     if (!camera) throw std::invalid_argument("CaptureCamera: there is no camera to capture");
     engine::Camera* copy = CameraUtils::CloneCamera(camera);
     copy->SetEnabled(false);
-    _texture = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
-    copy->targetTexture = _texture;
-    _camera = copy;
+    texture_ = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
+    copy->targetTexture = texture_;
+    camera_ = copy;
 }
 
 void CaptureCamera::Capture() {
-    _camera->Render();
+    camera_->Render();
 }
 
 }  // namespace Zintar

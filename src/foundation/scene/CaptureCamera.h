@@ -17,16 +17,16 @@ public:
     // Throws std::invalid_argument for nullptr.
     explicit CaptureCamera(engine::Camera* camera);
 
-    const std::shared_ptr<engine::RenderTexture>& Texture() const { return _texture; }
+    const std::shared_ptr<engine::RenderTexture>& Texture() const { return texture_; }
     // The copy; nullptr once its object is destroyed.
-    engine::Camera* Camera() const { return _camera.Get(); }
+    engine::Camera* Camera() const { return camera_.Get(); }
     // Renders the copy once into the texture. Throws
     // engine::MissingReferenceError once the copy is destroyed.
     void Capture();
 
 private:
-    engine::Ref<engine::Camera> _camera;
-    std::shared_ptr<engine::RenderTexture> _texture;
+    engine::Ref<engine::Camera> camera_;
+    std::shared_ptr<engine::RenderTexture> texture_;
 };
 
 }  // namespace Zintar

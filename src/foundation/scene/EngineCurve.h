@@ -8,12 +8,12 @@ namespace Zintar {
 class EngineCurve final : public ICurve {
 public:
     explicit EngineCurve(engine::AnimationCurve animationCurve)
-        : _animationCurve(std::move(animationCurve)) {}
+        : animationCurve_(std::move(animationCurve)) {}
     // The curve's value at the ratio.
-    float Get(float ratio) const override { return _animationCurve.Evaluate(ratio); }
+    float Get(float ratio) const override { return animationCurve_.Evaluate(ratio); }
 
 private:
-    engine::AnimationCurve _animationCurve;
+    engine::AnimationCurve animationCurve_;
 };
 
 }  // namespace Zintar

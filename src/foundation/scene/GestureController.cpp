@@ -20,13 +20,13 @@ Vector3 ToVector3(engine::Vector2 v) {
 }  // namespace
 
 void GestureController::OnStart() {
-    _isDrag = false;
-    _isMouseDown = false;
+    isDrag_ = false;
+    isMouseDown_ = false;
 }
 
 void GestureController::Reset() {
-    _isDrag = false;
-    _isMouseDown = false;
+    isDrag_ = false;
+    isMouseDown_ = false;
     touchPositions.clear();
 }
 
@@ -53,14 +53,14 @@ void GestureController::UpdateTouches() {
                 break;
             case engine::TouchPhase::Ended: {
                 if (touchPositions.empty()) break;
-                _firstTouchPos = touchPositions.front();
-                _lastTouchPosition = touchPositions.back();
+                firstTouchPos_ = touchPositions.front();
+                lastTouchPosition_ = touchPositions.back();
                 // The gesture is over; a stray end later must not compare these again.
                 touchPositions.clear();
-                engine::Debug::Log("Last touch pos: " + engine::ToString(_lastTouchPosition) +
-                                   " , first touch pos: " + engine::ToString(_firstTouchPos));
-                if (std::abs(_lastTouchPosition.x - _firstTouchPos.x) > dragThreshold ||
-                    std::abs(_lastTouchPosition.y - _firstTouchPos.y) > dragThreshold) {
+                engine::Debug::Log("Last touch pos: " + engine::ToString(lastTouchPosition_) +
+                                   " , first touch pos: " + engine::ToString(firstTouchPos_));
+                if (std::abs(lastTouchPosition_.x - firstTouchPos_.x) > dragThreshold ||
+                    std::abs(lastTouchPosition_.y - firstTouchPos_.y) > dragThreshold) {
                     engine::Debug::Log("Gesture Controller : Swipe Detected");
                     OnSwipeDetected();
                 }
@@ -73,36 +73,36 @@ void GestureController::UpdateTouches() {
 }
 
 void GestureController::UpdateMouse() {
-    if (!_isMouseDown) {
+    if (!isMouseDown_) {
         if (engine::Input::GetMouseButtonDown(0)) {
-            _isMouseDown = true;
-            _firstTouchPos = engine::Input::mousePosition();
+            isMouseDown_ = true;
+            firstTouchPos_ = engine::Input::mousePosition();
         }
         return;
     }
     if (engine::Input::GetMouseButtonUp(0)) {
-        _isMouseDown = false;
-        _isDrag = false;
+        isMouseDown_ = false;
+        isDrag_ = false;
     } else {
         OnTouchMove(engine::Input::mousePosition());
     }
 }
 
 void GestureController::OnTouchBegin(Vector3 position) {
-    _firstTouchPos = position;
+    firstTouchPos_ = position;
 }
 
 void GestureController::OnTouchMove(Vector3 position) {
-    if (_isDrag) return;
-    if (Vector3::Distance(_firstTouchPos, position) > dragThreshold) {
-        _isDrag = true;
+    if (isDrag_) return;
+    if (Vector3::Distance(firstTouchPos_, position) > dragThreshold) {
+        isDrag_ = true;
         OnBeginDrag();
     }
 }
 
 void GestureController::OnTouchEnd(Vector3 position) {
     (void)position;
-    _isDrag = false;
+    isDrag_ = false;
 }
 
 void GestureController::OnBeginDrag() {

@@ -47,20 +47,20 @@ public:
     void OnEndDrag() {}
     void OnSwipeDetected();
 
-    bool isDrag() const { return _isDrag; }
-    bool isMouseDown() const { return _isMouseDown; }
-    engine::Vector3 firstTouchPosition() const { return _firstTouchPos; }
-    engine::Vector3 lastTouchPosition() const { return _lastTouchPosition; }
+    bool isDrag() const { return isDrag_; }
+    bool isMouseDown() const { return isMouseDown_; }
+    engine::Vector3 firstTouchPosition() const { return firstTouchPos_; }
+    engine::Vector3 lastTouchPosition() const { return lastTouchPosition_; }
 
 protected:
     void OnStart() override;
     void OnUpdate() override;
 
 private:
-    engine::Vector3 _firstTouchPos;
-    engine::Vector3 _lastTouchPosition;
-    bool _isDrag = false;
-    bool _isMouseDown = false;
+    engine::Vector3 firstTouchPos_;
+    engine::Vector3 lastTouchPosition_;
+    bool isDrag_ = false;
+    bool isMouseDown_ = false;
 };
 
 }  // namespace Zintar

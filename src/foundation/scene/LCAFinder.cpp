@@ -5,47 +5,47 @@
 
 namespace Zintar {
 
-LCAFinder::LCAFinder(engine::Transform& root) : _root(&root) {
-    _nodes.push_back(&root);
-    _objects.emplace_back(&root.sceneObject());
+LCAFinder::LCAFinder(engine::Transform& root) : root_(&root) {
+    nodes_.push_back(&root);
+    objects_.emplace_back(&root.sceneObject());
     Tour(0);
 }
 
 void LCAFinder::Tour(std::int32_t number) {
-    engine::Transform* node = _nodes[static_cast<std::size_t>(number)];
-    _nodeIndex.Set(node, NodeRegistry{node, static_cast<std::int32_t>(_eulerianPath.size())});
-    _eulerianPath.push_back(number);
+    engine::Transform* node = nodes_[static_cast<std::size_t>(number)];
+    nodeIndex_.Set(node, NodeRegistry{node, static_cast<std::int32_t>(eulerianPath_.size())});
+    eulerianPath_.push_back(number);
     for (int i = 0; i < node->childCount(); ++i) {
         engine::Transform* child = node->GetChild(i);
-        _nodes.push_back(child);
-        _objects.emplace_back(&child->sceneObject());
-        Tour(static_cast<std::int32_t>(_nodes.size()) - 1);
-        _eulerianPath.push_back(number);
+        nodes_.push_back(child);
+        objects_.emplace_back(&child->sceneObject());
+        Tour(static_cast<std::int32_t>(nodes_.size()) - 1);
+        eulerianPath_.push_back(number);
     }
 }
 
 engine::Transform* LCAFinder::Node(std::int32_t number) const {
     const auto index = static_cast<std::size_t>(number);
-    return _objects[index] ? _nodes[index] : nullptr;
+    return objects_[index] ? nodes_[index] : nullptr;
 }
 
 Sequence<engine::Transform*> LCAFinder::EulerianPath() const {
     return Sequence<engine::Transform*>::FromSteps([this] {
         return [this, index = std::size_t{0}]() mutable -> std::optional<engine::Transform*> {
-            if (index >= _eulerianPath.size()) return std::nullopt;
-            return _nodes[static_cast<std::size_t>(_eulerianPath[index++])];
+            if (index >= eulerianPath_.size()) return std::nullopt;
+            return nodes_[static_cast<std::size_t>(eulerianPath_[index++])];
         };
     });
 }
 
 engine::Transform* LCAFinder::FindLCA(engine::Transform* a, engine::Transform* b) const {
-    const auto& first = _nodeIndex.Get(a);
+    const auto& first = nodeIndex_.Get(a);
     if (!first) return nullptr;
-    const auto& second = _nodeIndex.Get(b);
+    const auto& second = nodeIndex_.Get(b);
     if (!second) return nullptr;
     // A destroyed node's address may since belong to another object.
     auto alive = [this](const NodeRegistry& r) {
-        return Node(_eulerianPath[static_cast<std::size_t>(r.firstVisitIndex)]) != nullptr;
+        return Node(eulerianPath_[static_cast<std::size_t>(r.firstVisitIndex)]) != nullptr;
     };
     if (!alive(*first) || !alive(*second)) return nullptr;
     if (a == b) return a;
@@ -53,8 +53,8 @@ engine::Transform* LCAFinder::FindLCA(engine::Transform* a, engine::Transform* b
     const std::int32_t hi = std::max(first->firstVisitIndex, second->firstVisitIndex);
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t i = lo; i < hi; ++i)
-        if (_eulerianPath[static_cast<std::size_t>(i)] < lowest)
-            lowest = _eulerianPath[static_cast<std::size_t>(i)];
+        if (eulerianPath_[static_cast<std::size_t>(i)] < lowest)
+            lowest = eulerianPath_[static_cast<std::size_t>(i)];
     return Node(lowest);
 }
 

@@ -46,12 +46,12 @@ private:
     // The node of that number while its object lives.
     engine::Transform* Node(std::int32_t number) const;
 
-    engine::Transform* _root;
-    std::vector<engine::Transform*> _nodes;
+    engine::Transform* root_;
+    std::vector<engine::Transform*> nodes_;
     // Liveness of each node, by number.
-    std::vector<engine::Ref<engine::SceneObject>> _objects;
-    std::vector<std::int32_t> _eulerianPath;
-    DefaultingDictionary<const engine::Transform*, std::optional<NodeRegistry>> _nodeIndex{std::nullopt};
+    std::vector<engine::Ref<engine::SceneObject>> objects_;
+    std::vector<std::int32_t> eulerianPath_;
+    DefaultingDictionary<const engine::Transform*, std::optional<NodeRegistry>> nodeIndex_{std::nullopt};
 };
 
 }  // namespace Zintar

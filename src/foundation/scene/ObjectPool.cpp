@@ -12,27 +12,27 @@ namespace Zintar {
 using engine::Ref;
 using engine::SceneObject;
 
-ObjectPool::ObjectPool() : _library(std::make_shared<EngineResourceLibrary>()) {}
+ObjectPool::ObjectPool() : library_(std::make_shared<EngineResourceLibrary>()) {}
 
-ObjectPool::ObjectPool(std::shared_ptr<IResourceLibrary> library) : _library(std::move(library)) {
-    if (!_library) throw std::invalid_argument("ObjectPool: a resource library is required");
+ObjectPool::ObjectPool(std::shared_ptr<IResourceLibrary> library) : library_(std::move(library)) {
+    if (!library_) throw std::invalid_argument("ObjectPool: a resource library is required");
 }
 
 ObjectPool::ObjectPool(const ObjectPool& other)
-    : engine::CopyableComponent<ObjectPool>(other), _library(other._library) {}
+    : engine::CopyableComponent<ObjectPool>(other), library_(other.library_) {}
 
 void ObjectPool::LogError(const std::string& message) {
     CoreLogger::LogError(CoreLogger::RegisterModule("ObjectPool"), message);
 }
 
 ObjectPool::FreeList& ObjectPool::FreeListOf(SceneObject& prefab) {
-    FreeList& list = _poolDictionary[prefab.GetInstanceID()];
+    FreeList& list = poolDictionary_[prefab.GetInstanceID()];
     if (!list.prefab) list.prefab = &prefab;
     return list;
 }
 
 SceneObject* ObjectPool::LoadTemplate(const std::string& path) {
-    SceneObject* prefab = _library->GetResource<SceneObject>(path);
+    SceneObject* prefab = library_->GetResource<SceneObject>(path);
     if (!prefab) LogError("no template at the resource path \"" + path + "\"");
     return prefab;
 }
@@ -52,7 +52,7 @@ void ObjectPool::AddToPool(SceneObject* prefab, int count) {
     }
     for (int i = 0; i < count; ++i) {
         SceneObject* instance = CreateInstance(*prefab, nullptr, nullptr);
-        _allocatedDictionary[instance->GetInstanceID()] = {instance, prefab->GetInstanceID(), prefab};
+        allocatedDictionary_[instance->GetInstanceID()] = {instance, prefab->GetInstanceID(), prefab};
         Release(instance);
     }
 }
@@ -60,7 +60,7 @@ void ObjectPool::AddToPool(SceneObject* prefab, int count) {
 void ObjectPool::AddToPool(const std::string& path, int count) {
     SceneObject* prefab = LoadTemplate(path);
     if (!prefab) return;
-    _templatePathDictionary[path] = prefab;
+    templatePathDictionary_[path] = prefab;
     AddToPool(prefab, count);
 }
 
@@ -74,7 +74,7 @@ SceneObject* ObjectPool::Take(SceneObject& prefab, const engine::Vector3* positi
         list.instances.pop_front();
     }
     if (!instance) instance = CreateInstance(prefab, position, rotation);
-    _allocatedDictionary[instance->GetInstanceID()] = {instance, prefab.GetInstanceID(), &prefab};
+    allocatedDictionary_[instance->GetInstanceID()] = {instance, prefab.GetInstanceID(), &prefab};
     instance->SetActive(true);
     return instance;
 }
@@ -97,31 +97,31 @@ SceneObject* ObjectPool::Allocate(SceneObject* prefab, engine::Vector3 position,
 }
 
 SceneObject* ObjectPool::Allocate(const std::string& path) {
-    auto it = _templatePathDictionary.find(path);
-    SceneObject* prefab = it != _templatePathDictionary.end() ? it->second.Get() : nullptr;
+    auto it = templatePathDictionary_.find(path);
+    SceneObject* prefab = it != templatePathDictionary_.end() ? it->second.Get() : nullptr;
     if (!prefab) {
         prefab = LoadTemplate(path);
         if (!prefab) return nullptr;
-        _templatePathDictionary[path] = prefab;
+        templatePathDictionary_[path] = prefab;
     }
     return Take(*prefab, nullptr, nullptr);
 }
 
 void ObjectPool::Release(SceneObject* instance) {
     if (!instance) return;
-    auto it = _allocatedDictionary.find(instance->GetInstanceID());
-    if (it != _allocatedDictionary.end() && it->second.instance.Get() != instance) {
+    auto it = allocatedDictionary_.find(instance->GetInstanceID());
+    if (it != allocatedDictionary_.end() && it->second.instance.Get() != instance) {
         // Destroyed since it was handed out: nothing left to reuse.
-        _allocatedDictionary.erase(it);
-        it = _allocatedDictionary.end();
+        allocatedDictionary_.erase(it);
+        it = allocatedDictionary_.end();
     }
-    if (it == _allocatedDictionary.end()) {
+    if (it == allocatedDictionary_.end()) {
         engine::Destroy(instance);
         return;
     }
     const Allocation allocation = it->second;
-    _allocatedDictionary.erase(it);
-    FreeList& list = _poolDictionary[allocation.prefab];
+    allocatedDictionary_.erase(it);
+    FreeList& list = poolDictionary_[allocation.prefab];
     if (!list.prefab) list.prefab = allocation.prefabObject;
     instance->SetActive(false);
     instance->transform().SetParent(&transform(), false);
@@ -129,50 +129,50 @@ void ObjectPool::Release(SceneObject* instance) {
 }
 
 bool ObjectPool::IsInPool(const SceneObject* prefab) const {
-    return engine::IsAlive(prefab) && _poolDictionary.contains(prefab->GetInstanceID());
+    return engine::IsAlive(prefab) && poolDictionary_.contains(prefab->GetInstanceID());
 }
 
 bool ObjectPool::IsInPool(const std::string& path) const {
-    auto it = _templatePathDictionary.find(path);
-    return it != _templatePathDictionary.end() && IsInPool(it->second.Get());
+    auto it = templatePathDictionary_.find(path);
+    return it != templatePathDictionary_.end() && IsInPool(it->second.Get());
 }
 
 bool ObjectPool::IsInstanceAllocated(const SceneObject* instance) const {
     if (!engine::IsAlive(instance)) return false;
-    auto it = _allocatedDictionary.find(instance->GetInstanceID());
-    return it != _allocatedDictionary.end() && it->second.instance.Get() == instance;
+    auto it = allocatedDictionary_.find(instance->GetInstanceID());
+    return it != allocatedDictionary_.end() && it->second.instance.Get() == instance;
 }
 
 void ObjectPool::RemoveFromPool(const std::string& path) {
-    auto it = _templatePathDictionary.find(path);
-    if (it == _templatePathDictionary.end()) return;
+    auto it = templatePathDictionary_.find(path);
+    if (it == templatePathDictionary_.end()) return;
     RemoveFromPool(it->second.Get());
 }
 
 void ObjectPool::RemoveFromPool(SceneObject* prefab) {
     if (!engine::IsAlive(prefab)) return;
     const Id id = prefab->GetInstanceID();
-    std::erase_if(_allocatedDictionary, [id](const auto& entry) { return entry.second.prefab == id; });
-    std::erase_if(_templatePathDictionary,
+    std::erase_if(allocatedDictionary_, [id](const auto& entry) { return entry.second.prefab == id; });
+    std::erase_if(templatePathDictionary_,
                   [prefab](const auto& entry) { return entry.second.Get() == prefab; });
-    auto it = _poolDictionary.find(id);
-    if (it == _poolDictionary.end()) return;
+    auto it = poolDictionary_.find(id);
+    if (it == poolDictionary_.end()) return;
     for (const auto& instance : it->second.instances) engine::Destroy(instance.Get());
-    _poolDictionary.erase(it);
+    poolDictionary_.erase(it);
 }
 
 void ObjectPool::RemoveFromPoolAll() {
-    for (const auto& [id, list] : _poolDictionary)
+    for (const auto& [id, list] : poolDictionary_)
         for (const auto& instance : list.instances) engine::Destroy(instance.Get());
-    for (const auto& [id, allocation] : _allocatedDictionary) engine::Destroy(allocation.instance.Get());
-    _poolDictionary.clear();
-    _allocatedDictionary.clear();
-    _templatePathDictionary.clear();
+    for (const auto& [id, allocation] : allocatedDictionary_) engine::Destroy(allocation.instance.Get());
+    poolDictionary_.clear();
+    allocatedDictionary_.clear();
+    templatePathDictionary_.clear();
 }
 
 void ObjectPool::DebugPrint() const {
     engine::Debug::Log("============DebugPrint");
-    for (const auto& [id, list] : _poolDictionary) {
+    for (const auto& [id, list] : poolDictionary_) {
         std::size_t free = 0;
         for (const auto& instance : list.instances) free += instance ? 1 : 0;
         const SceneObject* prefab = list.prefab.Get();

@@ -101,13 +101,13 @@ private:
                                         const engine::Quaternion* rotation);
     static void LogError(const std::string& message);
 
-    std::shared_ptr<IResourceLibrary> _library;
+    std::shared_ptr<IResourceLibrary> library_;
     // Template to its free instances, oldest release first (in template order).
-    std::map<Id, FreeList> _poolDictionary;
+    std::map<Id, FreeList> poolDictionary_;
     // Instance handed out to its template.
-    std::unordered_map<Id, Allocation> _allocatedDictionary;
+    std::unordered_map<Id, Allocation> allocatedDictionary_;
     // Resource path to the template loaded for it.
-    std::map<std::string, engine::Ref<engine::SceneObject>> _templatePathDictionary;
+    std::map<std::string, engine::Ref<engine::SceneObject>> templatePathDictionary_;
 };
 
 }  // namespace Zintar

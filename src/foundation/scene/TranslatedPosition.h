@@ -7,16 +7,16 @@ namespace Zintar {
 class TranslatedPosition {
 public:
     TranslatedPosition(engine::Vector3 position, engine::Vector3 translation)
-        : _position(position), _translation(translation) {}
+        : position_(position), translation_(translation) {}
 
-    engine::Vector3 Position() const { return _position; }
-    engine::Vector3 Translation() const { return _translation; }
+    engine::Vector3 Position() const { return position_; }
+    engine::Vector3 Translation() const { return translation_; }
     // The position moved by the translation.
-    engine::Vector3 FinalPosition() const { return _position + _translation; }
+    engine::Vector3 FinalPosition() const { return position_ + translation_; }
 
 private:
-    engine::Vector3 _position;
-    engine::Vector3 _translation;
+    engine::Vector3 position_;
+    engine::Vector3 translation_;
 };
 
 }  // namespace Zintar

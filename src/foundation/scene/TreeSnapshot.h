@@ -20,7 +20,7 @@ public:
     // The root transform; nullptr once its object is destroyed.
     engine::Transform* Root() const;
     // The root's object, read live; nullptr once destroyed.
-    engine::SceneObject* SceneObject() const { return _root.Get(); }
+    engine::SceneObject* SceneObject() const { return root_.Get(); }
     // The root's object name, read live; empty once destroyed.
     std::string Name() const;
 
@@ -40,13 +40,13 @@ public:
 private:
     void AddNodes(const TreeSnapshot& snapshot);
 
-    engine::Ref<engine::SceneObject> _root;
-    const engine::Transform* _rootTransform;
-    DefaultingDictionary<std::string, std::shared_ptr<TreeSnapshot>> _children{nullptr};
-    // The keys of _children in the order they first occurred.
-    std::vector<std::string> _childOrder;
-    DefaultingDictionary<const engine::Transform*, const engine::Transform*> _allNodes{nullptr};
-    DefaultingDictionary<std::string, std::string> _allNodeNames{std::string()};
+    engine::Ref<engine::SceneObject> root_;
+    const engine::Transform* rootTransform_;
+    DefaultingDictionary<std::string, std::shared_ptr<TreeSnapshot>> children_{nullptr};
+    // The keys of children_ in the order they first occurred.
+    std::vector<std::string> childOrder_;
+    DefaultingDictionary<const engine::Transform*, const engine::Transform*> allNodes_{nullptr};
+    DefaultingDictionary<std::string, std::string> allNodeNames_{std::string()};
 };
 
 }  // namespace Zintar

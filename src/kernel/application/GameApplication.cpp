@@ -6,27 +6,27 @@
 #include <map>
 
 #include "data/db/IGameDB.h"
-#include "data/tree/DataTree.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/tree/DataTree.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/logging/IConfigurationSource.h"
 #include "foundation/scene/SceneObjectExtensions.h"
-#include "kernel/tasks/EnumerableAction.h"
-#include "kernel/tasks/KernelTaskFactory.h"
-#include "levelflow/interfaces/IRealtimeMultiplayerService.h"
+#include "core/tasks/EnumerableAction.h"
+#include "core/tasks/KernelTaskFactory.h"
+#include "contracts/levelflow/IRealtimeMultiplayerService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
-#include "presentation/interfaces/EngineAssetManager.h"
-#include "presentation/interfaces/EngineSceneManager.h"
-#include "presentation/interfaces/NullBackButtonService.h"
-#include "presentation/interfaces/NullGeneralDialogService.h"
-#include "presentation/interfaces/NullModalityManager.h"
-#include "vexa/interfaces/NullBillingService.h"
-#include "vexa/notifications/NullNotifications.h"
+#include "kernel/application/EngineAssetManager.h"
+#include "kernel/application/EngineSceneManager.h"
+#include "contracts/presentation/NullBackButtonService.h"
+#include "contracts/presentation/NullGeneralDialogService.h"
+#include "contracts/presentation/NullModalityManager.h"
+#include "contracts/vexa/NullBillingService.h"
+#include "contracts/vexa/NullNotifications.h"
 
 namespace Zintar {
 
@@ -171,23 +171,23 @@ GameApplication::GameApplication(const GameApplication& other)
 GameApplication::~GameApplication() = default;
 
 void GameApplication::Construct() {
-    _assetManager = std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this), FrameworkResources());
-    _notificationServices = std::make_shared<NullNotifications>();
-    _sceneManager = std::make_shared<EngineSceneManager>();
-    _generalDialogService = std::make_shared<NullGeneralDialogService>();
-    _backButtonService = std::make_shared<NullBackButtonService>();
-    _modalityManager = std::make_shared<NullModalityManager>();
-    _billingService = std::make_shared<NullBillingService>();
-    _events = std::make_shared<Events>();
-    _applicationEvents = std::make_unique<ApplicaitonEvents>(_events);
-    _configurationService = std::make_shared<ConfigurationServiceAdaptor>();
+    assetManager_ = std::make_shared<EngineAssetManager>(static_cast<IRoutineFactory&>(*this), FrameworkResources());
+    notificationServices_ = std::make_shared<NullNotifications>();
+    sceneManager_ = std::make_shared<EngineSceneManager>();
+    generalDialogService_ = std::make_shared<NullGeneralDialogService>();
+    backButtonService_ = std::make_shared<NullBackButtonService>();
+    modalityManager_ = std::make_shared<NullModalityManager>();
+    billingService_ = std::make_shared<NullBillingService>();
+    events_ = std::make_shared<Events>();
+    applicationEvents_ = std::make_unique<ApplicaitonEvents>(events_);
+    configurationService_ = std::make_shared<ConfigurationServiceAdaptor>();
     // The resolver steps its tasks on this component, which the engine owns
     // only once construction is over: it is made at the creation step (or at
     // the first request for it), before anything can use it.
 }
 
 void GameApplication::CreateServiceResolver() {
-    if (_serviceResolver) return;
+    if (serviceResolver_) return;
     auto resolver = std::make_unique<Zintar::ServiceResolver>(static_cast<ITaskFactory&>(*this), Log());
     resolver->AddServices({ServiceType::Of<ISceneManager>(), ServiceType::Of<IAssetManager>(),
                            ServiceType::Of<ILocalNotificationServices>(), ServiceType::Of<IGeneralDialogService>(),
@@ -201,12 +201,12 @@ void GameApplication::CreateServiceResolver() {
     resolver->AddProvider<NullBackButtonService>([] { return std::make_shared<NullBackButtonService>(); });
     resolver->AddProvider<NullGeneralDialogService>([] { return std::make_shared<NullGeneralDialogService>(); });
     resolver->AddProvider<NullModalityManager>([] { return std::make_shared<NullModalityManager>(); });
-    _serviceResolver = std::move(resolver);
+    serviceResolver_ = std::move(resolver);
 }
 
 void GameApplication::CreateModuleContainer() {
-    if (_gameModules) return;
-    _gameModules = std::make_unique<Zintar::ModuleContainer>(*this, ServiceResolver());
+    if (gameModules_) return;
+    gameModules_ = std::make_unique<Zintar::ModuleContainer>(*this, ServiceResolver());
 }
 
 void GameApplication::OnCreate() {
@@ -309,16 +309,16 @@ void GameApplication::UnsubscribeInitDone(HandlerId id) { S().initDone.Unsubscri
 
 void GameApplication::ResetForTests() { S() = KernelState{}; }
 
-IApplicationEvents& GameApplication::ApplicationEvents() { return *_applicationEvents; }
+IApplicationEvents& GameApplication::ApplicationEvents() { return *applicationEvents_; }
 
 IServiceResolver& GameApplication::ServiceResolver() {
     CreateServiceResolver();
-    return *_serviceResolver;
+    return *serviceResolver_;
 }
 
 IModuleContainer& GameApplication::ModuleContainer() {
-    Debugger::Assert(_gameModules != nullptr, "the kernel's module container is made at its creation step");
-    return *_gameModules;
+    Debugger::Assert(gameModules_ != nullptr, "the kernel's module container is made at its creation step");
+    return *gameModules_;
 }
 
 Publishing::PopupResultHandler GameApplication::PopupResultHandler() const {
@@ -345,10 +345,10 @@ bool GameApplication::AddExit(std::shared_ptr<Zintar::SceneManager::ISceneExit> 
 }
 
 void GameApplication::InitSceneManager() {
-    _sceneManager = ServiceResolver().Get<ISceneManager>();
-    if (!_sceneManager) return;
-    _sceneManager->SubscribeSceneLoadStarted([](const std::string&) {});
-    _sceneManager->SubscribeSceneLoaded([](const std::string&) {});
+    sceneManager_ = ServiceResolver().Get<ISceneManager>();
+    if (!sceneManager_) return;
+    sceneManager_->SubscribeSceneLoadStarted([](const std::string&) {});
+    sceneManager_->SubscribeSceneLoaded([](const std::string&) {});
 }
 
 // --- framework resources and configuration ---
@@ -423,7 +423,7 @@ void GameApplication::LoadLoggerConfig() {
 // --- start-up ---
 
 TaskQueue& GameApplication::Queue() {
-    TaskQueue* queue = _taskQueue.Get();
+    TaskQueue* queue = taskQueue_.Get();
     Debugger::Assert(queue != nullptr, "the kernel's task queue is added by Init");
     return *queue;
 }
@@ -453,7 +453,7 @@ void GameApplication::EnqueueAddProviders() {
                                     std::vector<std::shared_ptr<IService>> providers;
                                     for (IService* provider : self->GetComponentsInChildren<IService>(false))
                                         providers.push_back(engine::Ref<IService>(provider).Lock());
-                                    self->_serviceResolver->AddProviders(providers);
+                                    self->serviceResolver_->AddProviders(providers);
                                 }),
                                 "Add Service Providers to Service Resolver");
     task->SubscribeDone([](TaskEnding ending) {
@@ -465,22 +465,22 @@ void GameApplication::EnqueuePreStageServiceResolution(bool blocking) {
     engine::Ref<GameApplication> self(this);
     EnqueueServiceResolution<IConfigurationService>(
         [self](std::shared_ptr<IConfigurationService> p) {
-            if (self) self->_configurationService = std::move(p);
+            if (self) self->configurationService_ = std::move(p);
         },
         blocking);
     EnqueueServiceResolution<IModalityManager>(
         [self](std::shared_ptr<IModalityManager> p) {
-            if (self) self->_modalityManager = std::move(p);
+            if (self) self->modalityManager_ = std::move(p);
         },
         blocking);
     EnqueueServiceResolution<IBackButtonService>(
         [self](std::shared_ptr<IBackButtonService> p) {
-            if (self) self->_backButtonService = std::move(p);
+            if (self) self->backButtonService_ = std::move(p);
         },
         blocking);
     EnqueueServiceResolution<IGeneralDialogService>(
         [self](std::shared_ptr<IGeneralDialogService> p) {
-            if (self) self->_generalDialogService = std::move(p);
+            if (self) self->generalDialogService_ = std::move(p);
         },
         blocking);
 }
@@ -489,12 +489,12 @@ void GameApplication::EnqueueServiceResolution(bool blocking) {
     engine::Ref<GameApplication> self(this);
     EnqueueServiceResolution<IAssetManager>(
         [self](std::shared_ptr<IAssetManager> p) {
-            if (self) self->_assetManager = std::move(p);
+            if (self) self->assetManager_ = std::move(p);
         },
         blocking);
     EnqueueServiceResolution<ISceneManager>(
         [self](std::shared_ptr<ISceneManager> p) {
-            if (self) self->_sceneManager = std::move(p);
+            if (self) self->sceneManager_ = std::move(p);
         },
         blocking);
 }
@@ -505,7 +505,7 @@ void GameApplication::EnqueueInitModules(int fromStage, int toStage, bool block)
     engine::Ref<GameApplication> self(this);
     if (block) {
         Queue().Enqueue(std::function<void()>([self, fromStage, toStage] {
-                            if (self) self->_gameModules->Init(fromStage, toStage);
+                            if (self) self->gameModules_->Init(fromStage, toStage);
                         }),
                         "");
         return;
@@ -513,7 +513,7 @@ void GameApplication::EnqueueInitModules(int fromStage, int toStage, bool block)
     // Each range has its own mark, so a later range never sees an earlier one's.
     auto done = std::make_shared<bool>(false);
     Queue().Enqueue(std::function<void()>([self, fromStage, toStage, done] {
-                        if (self) self->_gameModules->Init(fromStage, toStage, [done] { *done = true; });
+                        if (self) self->gameModules_->Init(fromStage, toStage, [done] { *done = true; });
                     }),
                     "");
     Queue().Parallelize([done] { return *done; }, -1, "");
@@ -533,7 +533,7 @@ engine::Routine GameApplication::InitRoutine(engine::Ref<GameApplication> kernel
     s.initInProgress = true;
 
     TaskQueue* queue = SceneObjectExtensions::AddMissingComponent<TaskQueue>(kernel->sceneObject());
-    kernel->_taskQueue = engine::Ref<TaskQueue>(queue);
+    kernel->taskQueue_ = engine::Ref<TaskQueue>(queue);
     queue->Active(false);
 
     auto stagesDone = std::make_shared<bool>(false);
@@ -566,7 +566,7 @@ engine::Routine GameApplication::InitRoutine(engine::Ref<GameApplication> kernel
 
     if (block) {
         queue->HandleAll();
-        kernel->_gameModules->Start();
+        kernel->gameModules_->Start();
         co_return;
     }
 
@@ -577,7 +577,7 @@ engine::Routine GameApplication::InitRoutine(engine::Ref<GameApplication> kernel
         if (*stagesDone) break;
         co_yield nullptr;
     }
-    kernel->_gameModules->Start();
+    kernel->gameModules_->Start();
     engine::RoutineHandle wait = kernel->StartRoutine(
         EnumeratorFactory([kernel] { return WaitForIocServicesInitRoutine(kernel); }));
     if (wait.isRunning()) co_yield wait;
@@ -592,7 +592,7 @@ engine::Routine GameApplication::WaitForIocServicesInit() {
 
 engine::Routine GameApplication::WaitForIocServicesInitRoutine(engine::Ref<GameApplication> kernel) {
     for (;;) {
-        if (!kernel || kernel->_iocServicesInitDone) co_return;
+        if (!kernel || kernel->iocServicesInitDone_) co_return;
         co_yield nullptr;
     }
 }
@@ -603,10 +603,10 @@ void GameApplication::OnApplicationFocus(bool hasFocus) {
     const std::string now = Seconds(engine::Time::realtimeSinceStartup());
     if (hasFocus) {
         CoreLogger::LogInfo(Log(), "Game gained focus at time: " + now);
-        _events->GainedFocus.Invoke();
+        events_->GainedFocus.Invoke();
     } else {
         CoreLogger::LogInfo(Log(), "Game lost focus at time: " + now);
-        _events->LostFocus.Invoke();
+        events_->LostFocus.Invoke();
     }
 }
 
@@ -614,21 +614,21 @@ void GameApplication::OnApplicationPause(bool paused) {
     const float now = engine::Time::realtimeSinceStartup();
     if (paused) {
         CoreLogger::LogInfo(Log(), "Game Paused at time " + Seconds(now));
-        _pauseStart = now;
-        _events->Paused.Invoke();
+        pauseStart_ = now;
+        events_->Paused.Invoke();
         return;
     }
-    const float pausedFor = now - _pauseStart;
+    const float pausedFor = now - pauseStart_;
     CoreLogger::LogInfo(Log(), fmt::format("Game Resumed at time {}, after {} seconds", Seconds(now), Seconds(pausedFor)));
-    _events->Resumed.Invoke(pausedFor);
-    _pauseStart = 0;
+    events_->Resumed.Invoke(pausedFor);
+    pauseStart_ = 0;
 }
 
 void GameApplication::OnApplicationQuit() {
     CoreLogger::LogInfo(Log(), "application quit!");
-    _events->Quit.Invoke();
+    events_->Quit.Invoke();
 }
 
-void GameApplication::OnLevelLoaded(int level) { _events->LevelLoaded.Invoke(level); }
+void GameApplication::OnLevelLoaded(int level) { events_->LevelLoaded.Invoke(level); }
 
 }  // namespace Zintar

@@ -27,17 +27,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/tree/DataElement.h"
-#include "kernel/app/ModuleContainer.h"
-#include "kernel/app/ServiceResolver.h"
+#include "foundation/tree/DataElement.h"
+#include "core/services/ModuleContainer.h"
+#include "core/services/ServiceResolver.h"
 #include "kernel/application/IGameApplication.h"
-#include "kernel/tasks/EventList.h"
-#include "kernel/tasks/TaskFactory.h"
-#include "kernel/tasks/TaskQueue.h"
+#include "core/tasks/EventList.h"
+#include "core/tasks/TaskFactory.h"
+#include "core/tasks/TaskQueue.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/TypeRegistry.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar {
 
@@ -119,21 +119,21 @@ public:
 
     // --- IGameApplication ---
 
-    std::shared_ptr<AssetManagement::IAssetManager> AssetManager() const override { return _assetManager; }
-    std::shared_ptr<ILocalNotificationServices> NotificationServices() const override { return _notificationServices; }
-    std::shared_ptr<Zintar::SceneManager::ISceneManager> SceneManager() const override { return _sceneManager; }
-    std::shared_ptr<IGeneralDialogService> GeneralDialog() const override { return _generalDialogService; }
-    std::shared_ptr<IBackButtonService> BackButtonService() const override { return _backButtonService; }
-    std::shared_ptr<IModalityManager> ModalityManager() const override { return _modalityManager; }
+    std::shared_ptr<AssetManagement::IAssetManager> AssetManager() const override { return assetManager_; }
+    std::shared_ptr<ILocalNotificationServices> NotificationServices() const override { return notificationServices_; }
+    std::shared_ptr<Zintar::SceneManager::ISceneManager> SceneManager() const override { return sceneManager_; }
+    std::shared_ptr<IGeneralDialogService> GeneralDialog() const override { return generalDialogService_; }
+    std::shared_ptr<IBackButtonService> BackButtonService() const override { return backButtonService_; }
+    std::shared_ptr<IModalityManager> ModalityManager() const override { return modalityManager_; }
     IApplicationEvents& ApplicationEvents() override;
-    std::shared_ptr<IConfigurationService> Configuration() const override { return _configurationService; }
+    std::shared_ptr<IConfigurationService> Configuration() const override { return configurationService_; }
     IServiceResolver& ServiceResolver() override;
     IModuleContainer& ModuleContainer() override;
-    bool IocServicesInitDone() const override { return _iocServicesInitDone; }
-    void IocServicesInitDone(bool done) override { _iocServicesInitDone = done; }
+    bool IocServicesInitDone() const override { return iocServicesInitDone_; }
+    void IocServicesInitDone(bool done) override { iocServicesInitDone_ = done; }
     Publishing::PopupResultHandler PopupResultHandler() const override;
     Publishing::PopupHandleReceiver PopupHandleReceiver() const;
-    std::shared_ptr<IBillingService> BillingService() const { return _billingService; }
+    std::shared_ptr<IBillingService> BillingService() const { return billingService_; }
 
     // --- as a scene controller ---
 
@@ -189,21 +189,21 @@ private:
     static std::string FindInFrameworkFolders(const std::string& name, const std::function<bool(const std::string&)>& found,
                                               bool log);
 
-    std::shared_ptr<AssetManagement::IAssetManager> _assetManager;
-    std::shared_ptr<ILocalNotificationServices> _notificationServices;
-    std::shared_ptr<Zintar::SceneManager::ISceneManager> _sceneManager;
-    std::shared_ptr<IGeneralDialogService> _generalDialogService;
-    std::shared_ptr<IBackButtonService> _backButtonService;
-    std::shared_ptr<IModalityManager> _modalityManager;
-    std::shared_ptr<IBillingService> _billingService;
-    std::shared_ptr<Events> _events;
-    std::unique_ptr<IApplicationEvents> _applicationEvents;
-    std::shared_ptr<IConfigurationService> _configurationService;
-    std::unique_ptr<Zintar::ServiceResolver> _serviceResolver;
-    engine::Ref<TaskQueue> _taskQueue;
-    float _pauseStart = 0;
-    std::unique_ptr<Zintar::ModuleContainer> _gameModules;
-    bool _iocServicesInitDone = false;
+    std::shared_ptr<AssetManagement::IAssetManager> assetManager_;
+    std::shared_ptr<ILocalNotificationServices> notificationServices_;
+    std::shared_ptr<Zintar::SceneManager::ISceneManager> sceneManager_;
+    std::shared_ptr<IGeneralDialogService> generalDialogService_;
+    std::shared_ptr<IBackButtonService> backButtonService_;
+    std::shared_ptr<IModalityManager> modalityManager_;
+    std::shared_ptr<IBillingService> billingService_;
+    std::shared_ptr<Events> events_;
+    std::unique_ptr<IApplicationEvents> applicationEvents_;
+    std::shared_ptr<IConfigurationService> configurationService_;
+    std::unique_ptr<Zintar::ServiceResolver> serviceResolver_;
+    engine::Ref<TaskQueue> taskQueue_;
+    float pauseStart_ = 0;
+    std::unique_ptr<Zintar::ModuleContainer> gameModules_;
+    bool iocServicesInitDone_ = false;
 };
 
 template <class T>
@@ -243,7 +243,7 @@ void GameApplication::EnqueueServiceResolution(std::function<void(std::shared_pt
     engine::Ref<GameApplication> self(this);
     if (blocking) {
         Queue().Enqueue(std::function<void()>([self, setter] {
-                            if (self) setter(self->_serviceResolver->template Get<T>());
+                            if (self) setter(self->serviceResolver_->template Get<T>());
                         }),
                         "");
         return;
@@ -253,7 +253,7 @@ void GameApplication::EnqueueServiceResolution(std::function<void(std::shared_pt
     auto provider = std::make_shared<std::shared_ptr<T>>();
     Queue().Enqueue(std::function<void()>([self, setter, found, provider] {
                         if (!self) return;
-                        self->_serviceResolver->template Get<T>(std::function<void(TaskEnding, std::shared_ptr<T>)>(
+                        self->serviceResolver_->template Get<T>(std::function<void(TaskEnding, std::shared_ptr<T>)>(
                             [setter, found, provider](TaskEnding ending, std::shared_ptr<T> answer) {
                                 *provider = ending == TaskEnding::Cancelled ? nullptr : std::move(answer);
                                 setter(*provider);

@@ -1,6 +1,6 @@
 #include "kernel/application/GameInitializer.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 #include "kernel/application/GameApplication.h"
 #include "kernel/application/SplashScreen.h"
@@ -18,25 +18,25 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 GameInitializer::ServiceInitializer& GameInitializer::ServiceInitializer::Run(
     const std::vector<IApplicationPreInit*>& preInits, std::function<void(bool)> handler) {
     Done.Subscribe(std::move(handler));
-    _numServices += static_cast<int>(preInits.size());
+    numServices_ += static_cast<int>(preInits.size());
     auto self = shared_from_this();
     for (IApplicationPreInit* preInit : preInits) {
         preInit->SubscribeDone([self](bool result) { self->OnServiceDone(result); });
         preInit->Init();
     }
-    if (_numServices == 0 && !_reported) {
-        _reported = true;
-        Done.Invoke(_currentResult);
+    if (numServices_ == 0 && !reported_) {
+        reported_ = true;
+        Done.Invoke(currentResult_);
     }
     return *this;
 }
 
 void GameInitializer::ServiceInitializer::OnServiceDone(bool result) {
-    if (!result) _currentResult = false;
-    ++_servicesDone;
-    if (_servicesDone == _numServices && !_reported) {
-        _reported = true;
-        Done.Invoke(_currentResult);
+    if (!result) currentResult_ = false;
+    ++servicesDone_;
+    if (servicesDone_ == numServices_ && !reported_) {
+        reported_ = true;
+        Done.Invoke(currentResult_);
     }
 }
 
@@ -44,19 +44,19 @@ void GameInitializer::ServiceInitializer::OnServiceDone(bool result) {
 
 void GameInitializer::OnCreate() {
     engine::Debug::Log("GameInitializer.OnCreate");
-    _nextScene = openingScene;
+    nextScene_ = openingScene;
     SplashScreen* splash = GetComponentInChildren<SplashScreen>(false);
-    _splash = splash;
+    splash_ = splash;
     GameApplication* kernel = GameApplication::CreateOrGet();
-    _kernel = kernel;
+    kernel_ = kernel;
     const bool initializedBefore = GameApplication::Instance() != nullptr;
-    _serviceInitializer = std::make_shared<ServiceInitializer>();
+    serviceInitializer_ = std::make_shared<ServiceInitializer>();
 
     std::function<void(bool)> resultHandler;
     engine::Ref<GameInitializer> self(this);
     if (!splash) {
         engine::Ref<GameApplication> kernelRef(kernel);
-        const std::string scene = _nextScene;
+        const std::string scene = nextScene_;
         GameApplication::SubscribeInitDone([kernelRef, scene] {
             engine::Debug::Log("+++ GameInitializer SwitchScene nextScene: " + scene);
             SwitchToNextScene(kernelRef.Get(), scene);
@@ -70,7 +70,7 @@ void GameInitializer::OnCreate() {
             if (self) self->OnInitializersDoneSplash(success);
         };
     }
-    _serviceInitializer->Run(GetComponentsInChildren<IApplicationPreInit>(false), std::move(resultHandler));
+    serviceInitializer_->Run(GetComponentsInChildren<IApplicationPreInit>(false), std::move(resultHandler));
 
     Debugger::Assert(!initializedBefore, "GameApplication initialization called twice!");
 }
@@ -81,7 +81,7 @@ void GameInitializer::OnInitializersDoneNoSplash(bool success) {
         engine::Engine::Instance().Quit();
         return;
     }
-    if (GameApplication* kernel = _kernel.Get()) StartCoroutine(kernel->Init(false));
+    if (GameApplication* kernel = kernel_.Get()) StartCoroutine(kernel->Init(false));
 }
 
 void GameInitializer::OnInitializersDoneSplash(bool success) {
@@ -92,12 +92,12 @@ void GameInitializer::OnInitializersDoneSplash(bool success) {
         engine::Engine::Instance().Quit();
         return;
     }
-    SplashScreen* splash = _splash.Get();
+    SplashScreen* splash = splash_.Get();
     if (!splash) return;
-    engine::Ref<GameApplication> kernel = _kernel;
+    engine::Ref<GameApplication> kernel = kernel_;
     splash->Enqueue(EnumeratorFactory([kernel] { return kernel ? kernel->Init(false) : engine::Routine(); }),
                     "Build Game Application");
-    const std::string scene = _nextScene;
+    const std::string scene = nextScene_;
     splash->SubscribeDone([kernel, scene] {
         GameApplication* k = kernel.Get();
         CoreLogger::LogDebug(std::string("GameApplication.Instance == ") + (k ? k->name() + " (GameApplication)" : "null"));

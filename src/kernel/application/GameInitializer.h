@@ -43,10 +43,10 @@ public:
         void OnServiceDone(bool result);
 
         EventList<bool> Done;
-        bool _currentResult = true;
-        int _numServices = 0;
-        int _servicesDone = 0;
-        bool _reported = false;
+        bool currentResult_ = true;
+        int numServices_ = 0;
+        int servicesDone_ = 0;
+        bool reported_ = false;
     };
 
 protected:
@@ -57,10 +57,10 @@ private:
     void OnInitializersDoneSplash(bool success);
     static void SwitchToNextScene(GameApplication* kernel, const std::string& sceneName);
 
-    std::string _nextScene;
-    engine::Ref<SplashScreen> _splash;
-    engine::Ref<GameApplication> _kernel;
-    std::shared_ptr<ServiceInitializer> _serviceInitializer;
+    std::string nextScene_;
+    engine::Ref<SplashScreen> splash_;
+    engine::Ref<GameApplication> kernel_;
+    std::shared_ptr<ServiceInitializer> serviceInitializer_;
 };
 
 }  // namespace Zintar

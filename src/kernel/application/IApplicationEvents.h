@@ -3,7 +3,7 @@
 // but the kernel subscribes to them.
 #include <functional>
 
-#include "kernel/tasks/EventList.h"
+#include "core/tasks/EventList.h"
 
 namespace Zintar {
 

@@ -4,8 +4,8 @@
 // of them report true.
 #include <functional>
 
-#include "kernel/app/IService.h"
-#include "kernel/tasks/EventList.h"
+#include "core/services/IService.h"
+#include "core/tasks/EventList.h"
 
 namespace Zintar {
 

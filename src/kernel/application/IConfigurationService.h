@@ -2,8 +2,8 @@
 // The framework configuration documents by id, merged over the framework folders.
 #include <string>
 
-#include "data/tree/DataElement.h"
-#include "kernel/app/IService.h"
+#include "foundation/tree/DataElement.h"
+#include "core/services/IService.h"
 
 namespace Zintar {
 

@@ -4,19 +4,19 @@
 // factory, its modules and the application events.
 #include <memory>
 
-#include "kernel/app/IModuleContainer.h"
-#include "kernel/app/IServiceResolver.h"
+#include "core/services/IModuleContainer.h"
+#include "core/services/IServiceResolver.h"
 #include "kernel/application/IApplicationEvents.h"
 #include "kernel/application/IComponentContainer.h"
 #include "kernel/application/IConfigurationService.h"
 #include "kernel/application/ISceneController.h"
-#include "presentation/interfaces/IAssetManager.h"
-#include "presentation/interfaces/IBackButtonService.h"
-#include "presentation/interfaces/IGeneralDialogService.h"
-#include "presentation/interfaces/IModalityManager.h"
-#include "presentation/interfaces/ISceneManager.h"
-#include "presentation/interfaces/PopupResult.h"
-#include "vexa/notifications/ILocalNotificationServices.h"
+#include "contracts/presentation/IAssetManager.h"
+#include "contracts/presentation/IBackButtonService.h"
+#include "contracts/presentation/IGeneralDialogService.h"
+#include "contracts/presentation/IModalityManager.h"
+#include "contracts/presentation/ISceneManager.h"
+#include "contracts/presentation/PopupResult.h"
+#include "contracts/vexa/ILocalNotificationServices.h"
 
 namespace Zintar {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "kernel/application/ITransform.h"
-#include "kernel/tasks/IDispatcher.h"
-#include "kernel/tasks/IRoutineFactory.h"
-#include "kernel/tasks/ITaskFactory.h"
+#include "core/tasks/IDispatcher.h"
+#include "core/tasks/IRoutineFactory.h"
+#include "core/tasks/ITaskFactory.h"
 
 namespace Zintar::SceneManager {
 // A step that runs before a scene unloads (a transition, for one); the scene framework defines it.

@@ -3,8 +3,8 @@
 #include "kernel/application/GameApplication.h"
 #include "kernel/application/GameInitializer.h"
 #include "kernel/application/SplashScreen.h"
-#include "kernel/tasks/TaskQueue.h"
-#include "levelflow/interfaces/NullRealtimeService.h"
+#include "core/tasks/TaskQueue.h"
+#include "contracts/levelflow/NullRealtimeService.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace Zintar {

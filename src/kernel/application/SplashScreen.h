@@ -15,7 +15,7 @@
 
 #include "foundation/scene/CaptureCamera.h"
 #include "foundation/scene/ShaderProcessor.h"
-#include "kernel/tasks/TaskQueue.h"
+#include "core/tasks/TaskQueue.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Sprite.h"
@@ -51,9 +51,9 @@ public:
 
     // For inspection: the camera in use, the copied material (none without an
     // effect) and the index of the next picture.
-    engine::Camera* Camera() const { return _camera.Get(); }
-    const std::shared_ptr<engine::Material>& Material() const { return _material; }
-    int SplashIndex() const { return _splashIndex; }
+    engine::Camera* Camera() const { return camera_.Get(); }
+    const std::shared_ptr<engine::Material>& Material() const { return material_; }
+    int SplashIndex() const { return splashIndex_; }
 
 protected:
     // Registers the logger module "SplashScreen" only: no dispatch loop, and
@@ -67,14 +67,14 @@ private:
     // Shows the segment's picture (nothing when it already shows) and gives the seconds to wait.
     float SetSprite(const SplashScreenSegment& segment);
 
-    engine::Ref<engine::Camera> _camera;
-    engine::Ref<engine::SpriteRenderer> _renderer;
-    std::unique_ptr<CaptureCamera> _captureCamera;
-    int _splashIndex = 0;
-    engine::Ref<ShaderProcessor> _processor;
-    std::shared_ptr<engine::Material> _material;
-    float _switchTime = 0;
-    int _loggerModule = 0;
+    engine::Ref<engine::Camera> camera_;
+    engine::Ref<engine::SpriteRenderer> renderer_;
+    std::unique_ptr<CaptureCamera> captureCamera_;
+    int splashIndex_ = 0;
+    engine::Ref<ShaderProcessor> processor_;
+    std::shared_ptr<engine::Material> material_;
+    float switchTime_ = 0;
+    int loggerModule_ = 0;
     EventList<> Done;
 };
 

@@ -1,6 +1,6 @@
 #include "kernel/ioc/ContextBindings.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 
 namespace Zintar {
 

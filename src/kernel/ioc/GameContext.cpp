@@ -6,7 +6,7 @@
 
 namespace Zintar {
 
-GameContext::GameContext(GameRoot& view) : BaseContext(view), _container(KernelAccess::Kernel()) { StartIoc(); }
+GameContext::GameContext(GameRoot& view) : BaseContext(view), container_(KernelAccess::Kernel()) { StartIoc(); }
 
 void GameContext::StartIoc() { GameContextBindings::Apply(*this); }
 

@@ -14,7 +14,7 @@ public:
     explicit GameContext(GameRoot& view);
 
     // The kernel when the context was made (none without a kernel); no table row reads it.
-    IGameApplication* _container = nullptr;
+    IGameApplication* container_ = nullptr;
 
 private:
     void StartIoc();

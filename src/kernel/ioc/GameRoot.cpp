@@ -1,6 +1,6 @@
 #include "kernel/ioc/GameRoot.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "kernel/ioc/GameContext.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneObject.h"

@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
-#include "kernel/app/IModuleContainer.h"
+#include "core/services/IModuleContainer.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "kernel/ioc/GameRoot.h"
 #include "kernel/ioc/KernelAccess.h"

@@ -9,10 +9,10 @@
 //     GameApplication's module container, Get<IocRoot>().
 #include <memory>
 
-#include "kernel/app/IModule.h"
+#include "core/services/IModule.h"
 #include "kernel/ioc/GameRoot.h"
 #include "kernel/ioc/IContextView.h"
-#include "kernel/tasks/TaskFactory.h"
+#include "core/tasks/TaskFactory.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -6,7 +6,7 @@
 
 namespace Zintar {
 
-MainContext::MainContext(IocRoot& view) : BaseContext(view), _container(KernelAccess::Kernel()) { StartIoc(); }
+MainContext::MainContext(IocRoot& view) : BaseContext(view), container_(KernelAccess::Kernel()) { StartIoc(); }
 
 void MainContext::StartIoc() { MainContextBindings::Apply(*this); }
 

@@ -14,7 +14,7 @@ public:
     explicit MainContext(IocRoot& view);
 
     // The kernel when the context was made (none without a kernel).
-    IGameApplication* _container = nullptr;
+    IGameApplication* container_ = nullptr;
 
 private:
     void StartIoc();

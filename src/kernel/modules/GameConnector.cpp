@@ -1,9 +1,10 @@
 #include "kernel/modules/GameConnector.h"
 
-#include "kernel/app/IServiceResolver.h"
+#include <stdexcept>
+
+#include "core/services/IServiceResolver.h"
 #include "platform/engine/Debug.h"
-#include "server/interfaces/ConnectionHandler.h"
-#include "server/interfaces/ServerErrorData.h"
+#include "contracts/server/ServerErrorData.h"
 
 namespace Zintar {
 
@@ -11,7 +12,16 @@ namespace {
 constexpr int ClientUpdateCode = 17;
 constexpr const char* MaintenanceTitle = "Server under maintenance";
 constexpr const char* MaintenanceMessage = "Server is under maintenance. Please try again in 1 hour.";
+
+GameConnector::ConnectionHandlerFactory& DefaultFactory() {
+    static GameConnector::ConnectionHandlerFactory factory;
+    return factory;
+}
 }  // namespace
+
+void GameConnector::SetDefaultConnectionHandlerFactory(ConnectionHandlerFactory factory) {
+    DefaultFactory() = std::move(factory);
+}
 
 const char* ToString(GameConnector::HandshakeLoopState state) {
     switch (state) {
@@ -26,28 +36,32 @@ GameConnector::GameConnector(const GameConnector& other)
     : engine::CopyableComponent<GameConnector, Module>(other),
       keyError(other.keyError),
       connectionHandlerFactory(other.connectionHandlerFactory) {
-    _dialogService.reset();
-    _connectionHandler.reset();
-    _state = HandshakeLoopState::TryHandshake;
+    dialogService_.reset();
+    connectionHandler_.reset();
+    state_ = HandshakeLoopState::TryHandshake;
 }
 
 engine::Routine GameConnector::ModuleInitializer() { return HandshakeLoop(engine::Ref<GameConnector>(this)); }
 
 engine::Routine GameConnector::HandshakeLoop(engine::Ref<GameConnector> self) {
     engine::Debug::Log("Handshake Start ------------");
-    self->_dialogService = self->_serviceResolver ? self->_serviceResolver->Get<IGeneralDialogService>() : nullptr;
-    self->_state = HandshakeLoopState::TryHandshake;
-    self->_connectionHandler =
-        self->connectionHandlerFactory ? self->connectionHandlerFactory() : std::make_shared<ConnectionHandler>();
-    self->_connectionHandler->Init(nullptr, *self);
+    self->dialogService_ = self->serviceResolver_ ? self->serviceResolver_->Get<IGeneralDialogService>() : nullptr;
+    self->state_ = HandshakeLoopState::TryHandshake;
+    const ConnectionHandlerFactory& factory =
+        self->connectionHandlerFactory ? self->connectionHandlerFactory : DefaultFactory();
+    if (factory) self->connectionHandler_ = factory();
+    if (!self->connectionHandler_) {
+        throw std::runtime_error("GameConnector: no request layer is installed, so the handshake cannot start");
+    }
+    self->connectionHandler_->Init(nullptr, *self);
     for (;;) {
-        switch (self->_state) {
+        switch (self->state_) {
             case HandshakeLoopState::CanContinue:
                 engine::Debug::Log("Handshake end ------------");
                 co_return;
             case HandshakeLoopState::TryHandshake: {
                 engine::Ref<GameConnector> callbackTarget = self;
-                engine::RoutineHandle request = self->StartCoroutine(self->_connectionHandler->SendRequest(
+                engine::RoutineHandle request = self->StartCoroutine(self->connectionHandler_->SendRequest(
                     RequestType::GetVersion,
                     [callbackTarget](RequestResult result, const std::string& response) {
                         if (callbackTarget) callbackTarget->HandleHandshakeResponse(result, response);
@@ -69,7 +83,7 @@ engine::Routine GameConnector::HandshakeLoop(engine::Ref<GameConnector> self) {
 void GameConnector::HandleHandshakeResponse(RequestResult result, const std::string& response) {
     engine::Debug::Log("HandleHandshakeResponse (result=" + ToString(result) + ")\nresponse=" + response);
     if (result == RequestResult::Ok) {
-        _state = HandshakeLoopState::CanContinue;
+        state_ = HandshakeLoopState::CanContinue;
         engine::Debug::Log("HandleGetVersionResponse - no update required");
         return;
     }
@@ -112,24 +126,24 @@ void GameConnector::HandleErrorResponse(RequestResult result, const std::string&
 }
 
 void GameConnector::ShowDialog(const std::string& title, const std::string& message) {
-    _state = HandshakeLoopState::DisconnectedOnHold;
+    state_ = HandshakeLoopState::DisconnectedOnHold;
     GeneralDialogData data;
     data.title = title;
     data.message = message;
     data.hasCloseButton = false;
     engine::Ref<GameConnector> self(this);
     data.buttons.push_back(std::make_shared<DialogButtonData>("Retry", [self] {
-        if (self) self->_state = HandshakeLoopState::TryHandshake;
+        if (self) self->state_ = HandshakeLoopState::TryHandshake;
     }));
     data.buttons.push_back(std::make_shared<DialogButtonData>("Continue without handshake", [self] {
-        if (self) self->_state = HandshakeLoopState::CanContinue;
+        if (self) self->state_ = HandshakeLoopState::CanContinue;
     }));
-    auto shown = _dialogService ? _dialogService->Show(data, true, false, false) : nullptr;
+    auto shown = dialogService_ ? dialogService_->Show(data, true, false, false) : nullptr;
     if (!shown) {
         // No dialog could be shown, so no one could ever answer it: waiting would hold the start-up for good.
         engine::Debug::LogWarning("GameConnector: the handshake dialog '" + title +
                                   "' could not be shown; continuing without handshake");
-        _state = HandshakeLoopState::CanContinue;
+        state_ = HandshakeLoopState::CanContinue;
     }
 }
 

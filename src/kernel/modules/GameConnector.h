@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "kernel/app/Module.h"
-#include "presentation/interfaces/IGeneralDialogService.h"
-#include "server/interfaces/IConnectionHandler.h"
+#include "core/services/Module.h"
+#include "contracts/presentation/IGeneralDialogService.h"
+#include "contracts/server/IConnectionHandler.h"
 
 namespace Zintar {
 
@@ -21,8 +21,12 @@ public:
 
     // The member of a server reply that holds the error object.
     std::string keyError = "error";
-    // Makes the request layer at the first step (a ConnectionHandler unless set).
+    // Makes the request layer at the first step; when empty, the process-wide
+    // default is used. The kernel names no request layer of its own: the
+    // composition root installs the server's (SetDefaultConnectionHandlerFactory).
     ConnectionHandlerFactory connectionHandlerFactory;
+
+    static void SetDefaultConnectionHandlerFactory(ConnectionHandlerFactory factory);
 
     GameConnector() = default;
     // A copy of the kernel's template: its settings, a fresh handshake.
@@ -31,7 +35,7 @@ public:
 
     // The request layer's callback.
     void HandleHandshakeResponse(RequestResult result, const std::string& response);
-    HandshakeLoopState State() const { return _state; }
+    HandshakeLoopState State() const { return state_; }
 
 protected:
     engine::Routine ModuleInitializer() override;
@@ -41,9 +45,9 @@ private:
     void HandleErrorResponse(RequestResult result, const std::string& response);
     void ShowDialog(const std::string& title, const std::string& message);
 
-    std::shared_ptr<IGeneralDialogService> _dialogService;
-    HandshakeLoopState _state = HandshakeLoopState::TryHandshake;
-    std::shared_ptr<IConnectionHandler> _connectionHandler;
+    std::shared_ptr<IGeneralDialogService> dialogService_;
+    HandshakeLoopState state_ = HandshakeLoopState::TryHandshake;
+    std::shared_ptr<IConnectionHandler> connectionHandler_;
 };
 
 const char* ToString(GameConnector::HandshakeLoopState state);

@@ -15,7 +15,7 @@ constexpr const char* LogModule = "GameDbInitializer";
 
 GameDbInitializer::GameDbInitializer(const GameDbInitializer& other)
     : engine::CopyableComponent<GameDbInitializer, Module>(other) {
-    _gameDB.reset();
+    gameDB_.reset();
 }
 
 engine::Routine GameDbInitializer::ModuleInitializer() { return Initialize(engine::Ref<GameDbInitializer>(this)); }
@@ -23,7 +23,7 @@ engine::Routine GameDbInitializer::ModuleInitializer() { return Initialize(engin
 engine::Routine GameDbInitializer::Initialize(engine::Ref<GameDbInitializer> self) {
     engine::Debug::Log("GameDbInitializer - ModuleInitializer start --------------------------------------------1");
     auto db = std::make_shared<Zintar::GameDB>();
-    self->_gameDB = db;
+    self->gameDB_ = db;
     const bool uploadTool = engine::Application::isEditor() &&
                             engine::SceneManager::GetActiveScene().name().find("Upload") != std::string::npos;
     if (uploadTool) {
@@ -42,7 +42,7 @@ void GameDbInitializer::OnApplicationPause(bool paused) {
 }
 
 void GameDbInitializer::OnDestroyed() {
-    if (_gameDB) _gameDB->Terminate();
+    if (gameDB_) gameDB_->Terminate();
     Module::OnDestroyed();
 }
 

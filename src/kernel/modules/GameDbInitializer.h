@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/db/GameDB.h"
-#include "kernel/app/Module.h"
+#include "core/services/Module.h"
 
 namespace Zintar {
 
@@ -19,7 +19,7 @@ public:
     ~GameDbInitializer() override = default;
 
     // The database made by the initialisation; none before it.
-    std::shared_ptr<Zintar::GameDB> GameDB() const { return _gameDB; }
+    std::shared_ptr<Zintar::GameDB> GameDB() const { return gameDB_; }
 
 protected:
     // One step: makes the database and installs (or, in the editor in a
@@ -32,7 +32,7 @@ protected:
 private:
     static engine::Routine Initialize(engine::Ref<GameDbInitializer> self);
 
-    std::shared_ptr<Zintar::GameDB> _gameDB;
+    std::shared_ptr<Zintar::GameDB> gameDB_;
 };
 
 }  // namespace Zintar

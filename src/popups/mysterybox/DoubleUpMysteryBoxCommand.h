@@ -3,8 +3,8 @@
 // video), through the one collect path.
 #include <memory>
 
-#include "economy/core/MysteryBoxData.h"
-#include "economy/signals/ItemSignals.h"
+#include "contracts/economy/MysteryBoxData.h"
+#include "contracts/economy/ItemSignals.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/Command.h"
 #include "platform/ioc/InjectionBinder.h"

@@ -3,11 +3,11 @@
 // current popup and over it, with the box's rewards handed to the popup view.
 #include <memory>
 
-#include "economy/core/MysteryBoxData.h"
+#include "contracts/economy/MysteryBoxData.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/Command.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "contracts/presentation/IModalityManager.h"
 
 namespace Zintar {
 

@@ -6,8 +6,8 @@
 
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/logging/IConfigurationSource.h"
-#include "kernel/app/IServiceResolver.h"
-#include "kernel/tasks/EnumerableAction.h"
+#include "core/services/IServiceResolver.h"
+#include "core/tasks/EnumerableAction.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
@@ -38,11 +38,11 @@ bool ReadAddress(const nlohmann::json& value, ServerAddress& address) {
 
 // --- AssetCatalog ---
 
-AssetManager::AssetCatalog::AssetCatalog() : _data(Data::DataElement::Null()), _index(Data::DataObject::Create()) {}
+AssetManager::AssetCatalog::AssetCatalog() : data_(Data::DataElement::Null()), index_(Data::DataObject::Create()) {}
 
 AssetManager::AssetCatalog::AssetCatalog(Data::DataElementPtr data) : AssetCatalog() {
-    _data = data ? data : Data::DataElement::Null();
-    const Data::DataArray* array = _data->AsArray();
+    data_ = data ? data : Data::DataElement::Null();
+    const Data::DataArray* array = data_->AsArray();
     if (array == nullptr || array->Count() == 0) return;
     const Data::DataElementPtr first = array->Get(0);
     if (!first) return;
@@ -55,18 +55,18 @@ AssetManager::AssetCatalog::AssetCatalog(Data::DataElementPtr data) : AssetCatal
         if (assets == nullptr) continue;
         for (const auto& asset : *assets) {
             if (!asset || asset->AsObject() == nullptr || !asset->ContainsKey("path")) continue;
-            _index->Set(asset->GetString("path"),
+            index_->Set(asset->GetString("path"),
                         Data::DataObject::Create({{"name", asset->GetString("name")}, {"bundle", bundleName}}));
         }
     }
 }
 
 std::string AssetManager::AssetCatalog::GetBundleName(const std::string& path) const {
-    return (*_index)[path].GetString("bundle");
+    return (*index_)[path].GetString("bundle");
 }
 
 std::string AssetManager::AssetCatalog::GetAssetName(const std::string& path) const {
-    return (*_index)[path].GetString("name");
+    return (*index_)[path].GetString("name");
 }
 
 // --- LoadFromBundleTask ---
@@ -79,18 +79,18 @@ std::shared_ptr<AssetManager::LoadFromBundleTask> AssetManager::LoadFromBundleTa
         EnumeratorFactory([weak, manager, path, serves] { return Run(weak, manager, path, serves); }),
         std::function<ResourceRef()>([weak] {
             auto self = weak.lock();
-            return self ? self->_result : ResourceRef();
+            return self ? self->result_ : ResourceRef();
         }),
         INT_MAX, "");
     task->Init(engine::Ref<IRoutineFactory>(manager), std::move(action));
     return task;
 }
 
-float AssetManager::LoadFromBundleTask::Progress() const { return _bundleRequest ? _bundleRequest->progress() : 0.0f; }
+float AssetManager::LoadFromBundleTask::Progress() const { return bundleRequest_ ? bundleRequest_->progress() : 0.0f; }
 
 void AssetManager::LoadFromBundleTask::SetResult(engine::SceneObject* resource) {
-    _result = ResourceRef(resource);
-    if (_result) InvokeResultSet();
+    result_ = ResourceRef(resource);
+    if (result_) InvokeResultSet();
 }
 
 engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBundleTask> weakTask,
@@ -105,7 +105,7 @@ engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBund
         engine::RoutineHandle fetch = manager->GetBundle(
             bundleName,
             [weakTask](const std::shared_ptr<engine::AssetBundle>& bundle) {
-                if (auto task = weakTask.lock()) task->_bundle = bundle;
+                if (auto task = weakTask.lock()) task->bundle_ = bundle;
             },
             0);
         while (fetch.isRunning()) co_yield fetch;
@@ -115,15 +115,15 @@ engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBund
     auto task = weakTask.lock();
     if (!task || !manager) co_return;
 
-    if (task->_bundle) {
+    if (task->bundle_) {
         const std::string assetName = manager->GetAssetName(path);
-        task->_bundleRequest = task->_bundle->LoadAssetAsync(assetName);
+        task->bundleRequest_ = task->bundle_->LoadAssetAsync(assetName);
         CoreLogger::LogInfo(module, engine::TextFormat::Format("requesting load of asset {0} from bundle {1} - waiting...",
                                                                assetName, bundleName));
         do {
-            co_yield task->_bundleRequest;
-        } while (!task->_bundleRequest->isDone());
-        engine::SceneObject* asset = task->_bundleRequest->asset();
+            co_yield task->bundleRequest_;
+        } while (!task->bundleRequest_->isDone());
+        engine::SceneObject* asset = task->bundleRequest_->asset();
         if (Accepts(serves, asset)) {
             task->SetResult(asset);
             CoreLogger::LogInfo(module, engine::TextFormat::Format("finished loading asset {0}", path));
@@ -138,11 +138,11 @@ engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBund
                                            bundleName, path));
     }
 
-    task->_request = engine::ResourceRequest::LoadAsync(path);
+    task->request_ = engine::ResourceRequest::LoadAsync(path);
     do {
-        co_yield task->_request;
-    } while (!task->_request->isDone());
-    engine::SceneObject* local = task->_request->asset();
+        co_yield task->request_;
+    } while (!task->request_->isDone());
+    engine::SceneObject* local = task->request_->asset();
     task->SetResult(Accepts(serves, local) ? local : nullptr);
 }
 
@@ -179,11 +179,11 @@ void AssetManager::RegisterComponentType() {
     });
 }
 
-void AssetManager::OnStart() { _loggerModule = LoggerModules::AssetManager(); }
+void AssetManager::OnStart() { loggerModule_ = LoggerModules::AssetManager(); }
 
 void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
     if (!configuration.is_object()) {
-        CoreLogger::LogWarning(_loggerModule, std::string("configuration \"") + ConfigurationId +
+        CoreLogger::LogWarning(loggerModule_, std::string("configuration \"") + ConfigurationId +
                                                   "\" is not an object - addresses are left as they are");
         return;
     }
@@ -191,7 +191,7 @@ void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
         if (it->is_string() && (*it == "http" || *it == "https")) {
             scheme = it->get<std::string>();
         } else {
-            CoreLogger::LogWarning(_loggerModule, "configuration scheme " + it->dump() +
+            CoreLogger::LogWarning(loggerModule_, "configuration scheme " + it->dump() +
                                                       " is not \"http\" or \"https\" - keeping " + scheme);
         }
     }
@@ -199,7 +199,7 @@ void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
         auto it = configuration.find(key);
         if (it == configuration.end()) continue;
         if (!ReadAddress(*it, *field))
-            CoreLogger::LogWarning(_loggerModule, std::string("configuration ") + key + " " + it->dump() +
+            CoreLogger::LogWarning(loggerModule_, std::string("configuration ") + key + " " + it->dump() +
                                                       " is not {\"ip\": text, \"port\": 1..65535} - keeping " +
                                                       field->ToString());
     }
@@ -215,7 +215,7 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
     if (auto configuration = ConfigurationSource::GetConfiguration(ConfigurationId)) self->ApplyConfiguration(*configuration);
 
     const std::string url = self->scheme + "://" + self->assetServerAddress.ToString() + "/api/assetcatalogs";
-    CoreLogger::LogInfo(self->_loggerModule, engine::TextFormat::Format("url {0} requested", url));
+    CoreLogger::LogInfo(self->loggerModule_, engine::TextFormat::Format("url {0} requested", url));
 
     std::string failure;
     std::shared_ptr<net::HttpRequest> request;
@@ -241,7 +241,7 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
 
     Data::DataElementPtr document;
     if (!failure.empty()) {
-        CoreLogger::LogWarning(self->_loggerModule, engine::TextFormat::Format("failed to retrieve url - {0}", failure));
+        CoreLogger::LogWarning(self->loggerModule_, engine::TextFormat::Format("failed to retrieve url - {0}", failure));
     } else {
         try {
             document = Data::DataElement::Parse(request->body());
@@ -251,20 +251,20 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
     }
 
     if (document && document->DataType() == Data::DataType::Array) {
-        CoreLogger::LogInfo(self->_loggerModule, engine::TextFormat::Format("received catalog: {0}", document->ToString()));
-        self->_catalog = std::make_shared<const AssetCatalog>(document);
+        CoreLogger::LogInfo(self->loggerModule_, engine::TextFormat::Format("received catalog: {0}", document->ToString()));
+        self->catalog_ = std::make_shared<const AssetCatalog>(document);
     } else {
-        CoreLogger::LogWarning(self->_loggerModule, "response is not a json array - no catalog will be available");
-        self->_catalog = std::make_shared<const AssetCatalog>();
+        CoreLogger::LogWarning(self->loggerModule_, "response is not a json array - no catalog will be available");
+        self->catalog_ = std::make_shared<const AssetCatalog>();
     }
 }
 
 std::string AssetManager::GetBundleName(const std::string& path) const {
-    return _catalog ? _catalog->GetBundleName(path) : std::string();
+    return catalog_ ? catalog_->GetBundleName(path) : std::string();
 }
 
 std::string AssetManager::GetAssetName(const std::string& path) const {
-    return _catalog ? _catalog->GetAssetName(path) : std::string();
+    return catalog_ ? catalog_->GetAssetName(path) : std::string();
 }
 
 engine::SceneObject* AssetManager::FindResource(const std::string& name) { return FindResourceOf(name, false, nullptr); }
@@ -275,7 +275,7 @@ engine::SceneObject* AssetManager::FindResourceOf(const std::string& name, bool 
     const std::string bundleName = GetBundleName(name);
     std::shared_ptr<engine::AssetBundle> bundle = GetBundle(bundleName, 0);
     if (!bundle) {
-        CoreLogger::LogDebug(_loggerModule, engine::TextFormat::Format(
+        CoreLogger::LogDebug(loggerModule_, engine::TextFormat::Format(
                                                 "unable to obtain bundle {0} from cache; loading {1} locally in {2} seconds",
                                                 bundleName, name, engine::Time::realtimeSinceStartup() - start));
         engine::SceneObject* local = nullptr;
@@ -289,14 +289,14 @@ engine::SceneObject* AssetManager::FindResourceOf(const std::string& name, bool 
     // The catalogue's asset name is the asset's key in its bundle.
     engine::SceneObject* asset = bundle->LoadAsset(GetAssetName(name));
     if (!Accepts(serves, asset)) asset = nullptr;
-    CoreLogger::LogDebug(_loggerModule,
+    CoreLogger::LogDebug(loggerModule_,
                          engine::TextFormat::Format("resource {0} requested immediately, loaded from bundle {1} in {2} seconds",
                                                     name, bundleName, engine::Time::realtimeSinceStartup() - start));
     return asset;
 }
 
 std::shared_ptr<ResourceTask> AssetManager::LoadResourceOf(const std::string& name, ResourceTypeTest serves) {
-    CoreLogger::LogDebug(_loggerModule,
+    CoreLogger::LogDebug(loggerModule_,
                          engine::TextFormat::Format("resource {0} requested - adding a loader task from bundle", name));
     return LoadFromBundleTask::Create(engine::Ref<AssetManager>(this), name, serves);
 }

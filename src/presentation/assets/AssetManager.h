@@ -24,13 +24,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "data/tree/DataTree.h"
+#include "foundation/tree/DataTree.h"
 #include "foundation/logging/ServerAddress.h"
-#include "kernel/tasks/RoutineTask.h"
+#include "core/tasks/RoutineTask.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/bundles/ResourceRequest.h"
 #include "presentation/assets/BundleManager.h"
-#include "presentation/interfaces/IAssetManager.h"
+#include "contracts/presentation/IAssetManager.h"
 
 namespace Zintar::AssetManagement {
 
@@ -47,10 +47,10 @@ public:
         // "" when the path has no entry.
         std::string GetBundleName(const std::string& path) const;
         std::string GetAssetName(const std::string& path) const;
-        int Count() const { return _index->Count(); }
+        int Count() const { return index_->Count(); }
 
-        Data::DataElementPtr _data;
-        std::shared_ptr<Data::DataObject> _index;
+        Data::DataElementPtr data_;
+        std::shared_ptr<Data::DataObject> index_;
     };
 
     // Loads one asset from its bundle, or locally when the bundle or the
@@ -64,9 +64,9 @@ public:
         // The progress of the asset request from the bundle; 0 while there is none.
         float Progress() const override;
 
-        std::shared_ptr<engine::AssetBundleRequest> _bundleRequest;
-        std::shared_ptr<engine::ResourceRequest> _request;
-        std::shared_ptr<engine::AssetBundle> _bundle;
+        std::shared_ptr<engine::AssetBundleRequest> bundleRequest_;
+        std::shared_ptr<engine::ResourceRequest> request_;
+        std::shared_ptr<engine::AssetBundle> bundle_;
 
     private:
         static engine::Routine Run(std::weak_ptr<LoadFromBundleTask> task, engine::Ref<AssetManager> manager,
@@ -94,9 +94,9 @@ public:
     // A task of the resolver's factory over Init, which fetches the catalogue;
     // it ends Done whatever the reply.
     std::shared_ptr<ITask> GetInitializer(IServiceResolver& resolver) override;
-    bool CatalogReady() const { return _catalog != nullptr; }
-    std::shared_ptr<const AssetCatalog> Catalog() const { return _catalog; }
-    int LoggerModule() const { return _loggerModule; }
+    bool CatalogReady() const { return catalog_ != nullptr; }
+    std::shared_ptr<const AssetCatalog> Catalog() const { return catalog_; }
+    int LoggerModule() const { return loggerModule_; }
 
     std::string GetBundleName(const std::string& path) const;
     std::string GetAssetName(const std::string& path) const;
@@ -125,8 +125,8 @@ private:
     static engine::Routine Init(engine::Ref<AssetManager> self);
     static engine::Routine CacheBundles(engine::Ref<AssetManager> self, std::vector<std::string> names);
 
-    int _loggerModule = 0;
-    std::shared_ptr<const AssetCatalog> _catalog;
+    int loggerModule_ = 0;
+    std::shared_ptr<const AssetCatalog> catalog_;
 };
 
 }  // namespace Zintar::AssetManagement

@@ -44,20 +44,20 @@ BundleManager::BundleManager(const BundleManager& other)
       scheme(other.scheme) {}
 
 BundleManager::LoadedBundle* BundleManager::Find(const std::string& name) {
-    for (auto& [held, record] : _bundles)
+    for (auto& [held, record] : bundles_)
         if (held == name) return &record;
     return nullptr;
 }
 
 const BundleManager::LoadedBundle* BundleManager::FindLoadedBundle(const std::string& name) const {
-    for (const auto& [held, record] : _bundles)
+    for (const auto& [held, record] : bundles_)
         if (held == name) return &record;
     return nullptr;
 }
 
 std::vector<std::string> BundleManager::HeldBundleNames() const {
     std::vector<std::string> names;
-    for (const auto& [held, record] : _bundles) names.push_back(held);
+    for (const auto& [held, record] : bundles_) names.push_back(held);
     return names;
 }
 
@@ -124,8 +124,8 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
             answer(held->bundle);
             co_return;
         }
-        auto flight = self->_flights.find(name);
-        if (flight == self->_flights.end()) break;
+        auto flight = self->flights_.find(name);
+        if (flight == self->flights_.end()) break;
         const std::shared_ptr<Flight> running = flight->second;
         while (!running->done) co_yield nullptr;
         if (!self) {
@@ -144,7 +144,7 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
     }
 
     auto flight = std::make_shared<Flight>();
-    self->_flights[name] = flight;
+    self->flights_[name] = flight;
     struct FlightGuard {
         engine::Ref<BundleManager> owner;
         std::string name;
@@ -152,8 +152,8 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
         ~FlightGuard() {
             flight->done = true;
             if (BundleManager* manager = owner.Get()) {
-                auto it = manager->_flights.find(name);
-                if (it != manager->_flights.end() && it->second == flight) manager->_flights.erase(it);
+                auto it = manager->flights_.find(name);
+                if (it != manager->flights_.end() && it->second == flight) manager->flights_.erase(it);
             }
         }
     } flightGuard{self, name, flight};
@@ -206,25 +206,25 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
         record.version = version;
         record.lastRequest = record.initialRequest = engine::Time::time();
         record.numRequests = 1;
-        self->_bundles.emplace_back(name, std::move(record));
+        self->bundles_.emplace_back(name, std::move(record));
     }
     answer(bundle);
 }
 
 void BundleManager::CollectGarbage() {
-    if (static_cast<int>(_bundles.size()) <= memoryCachedBundles) return;
+    if (static_cast<int>(bundles_.size()) <= memoryCachedBundles) return;
     float lowest = FLT_MAX;
-    std::size_t picked = _bundles.size();
-    for (std::size_t i = 0; i < _bundles.size(); ++i) {
-        const float frequency = _bundles[i].second.RequestFrequency();
+    std::size_t picked = bundles_.size();
+    for (std::size_t i = 0; i < bundles_.size(); ++i) {
+        const float frequency = bundles_[i].second.RequestFrequency();
         if (frequency < lowest) {
             lowest = frequency;
             picked = i;
         }
     }
-    if (picked == _bundles.size()) return;
-    if (auto& bundle = _bundles[picked].second.bundle) bundle->Unload(false);
-    _bundles.erase(_bundles.begin() + static_cast<std::ptrdiff_t>(picked));
+    if (picked == bundles_.size()) return;
+    if (auto& bundle = bundles_[picked].second.bundle) bundle->Unload(false);
+    bundles_.erase(bundles_.begin() + static_cast<std::ptrdiff_t>(picked));
 }
 
 }  // namespace Zintar::AssetManagement

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "foundation/logging/ServerAddress.h"
-#include "kernel/tasks/TaskFactory.h"
+#include "core/tasks/TaskFactory.h"
 #include "platform/bundles/AssetBundle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/YieldInstruction.h"
@@ -85,7 +85,7 @@ protected:
     BundleManager(const BundleManager& other);
 
     // Loaded bundles by bundle name, in the order first held.
-    std::vector<std::pair<std::string, LoadedBundle>> _bundles;
+    std::vector<std::pair<std::string, LoadedBundle>> bundles_;
 
 private:
     // A download in flight, shared with the requests that wait for it.
@@ -97,7 +97,7 @@ private:
     static engine::Routine Download(engine::Ref<BundleManager> self, std::string name, BundleHandler handler,
                                     int version);
 
-    std::map<std::string, std::shared_ptr<Flight>> _flights;
+    std::map<std::string, std::shared_ptr<Flight>> flights_;
 };
 
 }  // namespace Zintar::AssetManagement

@@ -19,13 +19,13 @@ void BackButtonService::AddListener(IBackButtonListener* listener) {
         entry.object = engine::Ref<engine::Object>(object);
         entry.isEngineObject = true;
     }
-    _listeners.push_back(std::move(entry));
+    listeners_.push_back(std::move(entry));
 }
 
 void BackButtonService::RemoveListener(IBackButtonListener* listener) {
-    for (auto it = _listeners.begin(); it != _listeners.end(); ++it) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
         if (it->listener == listener) {
-            _listeners.erase(it);
+            listeners_.erase(it);
             return;
         }
     }
@@ -38,14 +38,14 @@ bool BackButtonService::IsGone(const Entry& entry) { return entry.isEngineObject
 void BackButtonService::NotifyListeners() {
     // By index from the end, re-checked each round, so a listener that removes
     // itself (or others) while asked does not disturb the ones still to be asked.
-    for (std::size_t i = _listeners.size(); i > 0; --i) {
-        if (i > _listeners.size()) i = _listeners.size();
+    for (std::size_t i = listeners_.size(); i > 0; --i) {
+        if (i > listeners_.size()) i = listeners_.size();
         if (i == 0) break;
-        const Entry entry = _listeners[i - 1];
+        const Entry entry = listeners_[i - 1];
         if (IsGone(entry)) {
             engine::Debug::LogWarning(
                 "BackButtonService: a listener was destroyed without unregistering; it is dropped");
-            _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i - 1));
             continue;
         }
         if (entry.listener->HandleBackButtonPress()) return;

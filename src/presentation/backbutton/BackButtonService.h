@@ -7,11 +7,11 @@
 // object of the IoC contexts and binds it to IBackButtonService for injection.
 #include <vector>
 
-#include "kernel/app/IServiceResolver.h"
+#include "core/services/IServiceResolver.h"
 #include "kernel/ioc/MainView.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/IBackButtonService.h"
+#include "contracts/presentation/IBackButtonService.h"
 
 namespace Zintar {
 
@@ -37,7 +37,7 @@ public:
     std::shared_ptr<ITask> GetInitializer(IServiceResolver& resolver) override;
 
     // Registered listeners, oldest first (for diagnostics and tests).
-    std::size_t ListenerCount() const { return _listeners.size(); }
+    std::size_t ListenerCount() const { return listeners_.size(); }
 
 private:
     struct Entry {
@@ -51,7 +51,7 @@ private:
     static engine::Routine Init();
     static bool IsGone(const Entry& entry);
 
-    std::vector<Entry> _listeners;
+    std::vector<Entry> listeners_;
 };
 
 }  // namespace Zintar

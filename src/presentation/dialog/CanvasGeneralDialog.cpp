@@ -61,19 +61,19 @@ const engine::MessageTable* CanvasGeneralDialog::Messages() const {
 
 void CanvasGeneralDialog::OnCreate() {
     BaseModalView::OnCreate();
-    _appModal = GetComponent<AppModalView>();
-    if (IGameApplication* kernel = GameApplication::Instance()) _assetManager = kernel->AssetManager();
-    _titleTxt = FirstText(titleContainer);
-    _messageTxt = FirstText(messageContainer);
+    appModal_ = GetComponent<AppModalView>();
+    if (IGameApplication* kernel = GameApplication::Instance()) assetManager_ = kernel->AssetManager();
+    titleTxt_ = FirstText(titleContainer);
+    messageTxt_ = FirstText(messageContainer);
 }
 
 void CanvasGeneralDialog::SetData(GeneralDialogData data) {
-    _data = std::move(data);
+    data_ = std::move(data);
     InitFromData();
 }
 
 void CanvasGeneralDialog::Close() {
-    if (auto* modal = _appModal.Get()) modal->Close();
+    if (auto* modal = appModal_.Get()) modal->Close();
 }
 
 bool CanvasGeneralDialog::HandleBackButtonPress() {
@@ -82,27 +82,27 @@ bool CanvasGeneralDialog::HandleBackButtonPress() {
 }
 
 void CanvasGeneralDialog::InitFromData() {
-    SetActive(closeBtn, _data.hasCloseButton);
-    SetActive(titleContainer, !_data.title.empty());
-    if (auto* t = _titleTxt.Get(); t && !_data.title.empty()) t->text = _data.title;
-    SetActive(messageContainer, !_data.message.empty());
-    if (auto* t = _messageTxt.Get(); t && !_data.message.empty()) t->text = _data.message;
-    if (_data.imageTemplatePath.empty())
+    SetActive(closeBtn, data_.hasCloseButton);
+    SetActive(titleContainer, !data_.title.empty());
+    if (auto* t = titleTxt_.Get(); t && !data_.title.empty()) t->text = data_.title;
+    SetActive(messageContainer, !data_.message.empty());
+    if (auto* t = messageTxt_.Get(); t && !data_.message.empty()) t->text = data_.message;
+    if (data_.imageTemplatePath.empty())
         SetActive(imageContainer, false);
     else
-        InsertImage(_data.imageTemplatePath);
+        InsertImage(data_.imageTemplatePath);
     ClearButtons();
-    if (_data.buttons.empty()) {
+    if (data_.buttons.empty()) {
         SetActive(buttonsContainer, false);
         return;
     }
     // A reused dialog may have hidden the container for an earlier dialog without buttons.
     SetActive(buttonsContainer, true);
-    for (const auto& button : _data.buttons) AddButton(button);
+    for (const auto& button : data_.buttons) AddButton(button);
 }
 
 void CanvasGeneralDialog::InsertImage(const std::string& path) {
-    engine::SceneObject* image = _assetManager ? _assetManager->GetResource<engine::SceneObject>(path) : nullptr;
+    engine::SceneObject* image = assetManager_ ? assetManager_->GetResource<engine::SceneObject>(path) : nullptr;
     auto* container = imageContainer.Get();
     if (image == nullptr || container == nullptr) {
         CoreLogger::LogWarning("CanvasGeneralDialogController", "InsertImage prefab" + path + " not found");

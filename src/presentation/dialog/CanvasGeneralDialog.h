@@ -7,8 +7,8 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
-#include "presentation/interfaces/GeneralDialogData.h"
-#include "presentation/interfaces/IAssetManager.h"
+#include "contracts/presentation/GeneralDialogData.h"
+#include "contracts/presentation/IAssetManager.h"
 #include "presentation/modality/AppModalHandle.h"
 #include "presentation/modals/BaseModalView.h"
 
@@ -38,7 +38,7 @@ public:
     void SubscribeToBackButtonEvent() override {}
     void UnSubscribeFromBackButtonEvent() override {}
 
-    const GeneralDialogData& Data() const { return _data; }
+    const GeneralDialogData& Data() const { return data_; }
     // "OnCloseClick" for the template's close button.
     const engine::MessageTable* Messages() const override;
     void RemapReferences(const engine::CloneMap& map) override;
@@ -52,11 +52,11 @@ private:
     void ClearButtons();
     void AddButton(const std::shared_ptr<BasicDialogButtonData>& button);
 
-    engine::Ref<AppModalView> _appModal;
-    GeneralDialogData _data;
-    std::shared_ptr<AssetManagement::IAssetManager> _assetManager;
-    engine::Ref<engine::Text> _titleTxt;
-    engine::Ref<engine::Text> _messageTxt;
+    engine::Ref<AppModalView> appModal_;
+    GeneralDialogData data_;
+    std::shared_ptr<AssetManagement::IAssetManager> assetManager_;
+    engine::Ref<engine::Text> titleTxt_;
+    engine::Ref<engine::Text> messageTxt_;
 };
 
 }  // namespace Zintar

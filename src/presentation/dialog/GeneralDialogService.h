@@ -3,9 +3,9 @@
 // "GamePopups/GenericDialog" and adds it to the popup manager.
 #include <memory>
 
-#include "kernel/app/ComponentService.h"
-#include "presentation/interfaces/IGeneralDialogService.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "core/services/ComponentService.h"
+#include "contracts/presentation/IGeneralDialogService.h"
+#include "contracts/presentation/IModalityManager.h"
 
 namespace Zintar {
 
@@ -26,7 +26,7 @@ protected:
     engine::Routine InitService(IServiceResolver& resolver) override;
 
 private:
-    std::shared_ptr<IModalityManager> _modalityManager;
+    std::shared_ptr<IModalityManager> modalityManager_;
 };
 
 }  // namespace Zintar

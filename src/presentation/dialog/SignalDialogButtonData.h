@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ioc/Signal.h"
-#include "presentation/interfaces/GeneralDialogData.h"
+#include "contracts/presentation/GeneralDialogData.h"
 
 namespace Zintar {
 

@@ -22,9 +22,9 @@ AppModalHandleBase::~AppModalHandleBase() { Unsubscribe(); }
 void AppModalHandleBase::Init() {
     logger = engine::Logger::Default();
     if (IGameApplication* kernel = GameApplication::Instance()) {
-        _assetManager = kernel->AssetManager();
+        assetManager_ = kernel->AssetManager();
         if (auto* component = dynamic_cast<engine::Component*>(kernel))
-            _objectPool = component->GetComponent<ObjectPool>();
+            objectPool_ = component->GetComponent<ObjectPool>();
     }
     maskType_ = IModalMaskType::Masked;
 }
@@ -35,17 +35,17 @@ std::string AppModalHandleBase::Name() const {
 }
 
 bool AppModalHandleBase::IsCached() const {
-    auto* pool = _objectPool.Get();
+    auto* pool = objectPool_.Get();
     if (pool == nullptr) return false;
     if (auto* t = template_.Get()) return pool->IsInPool(t);
     return hasPath_ && pool->IsInPool(templatePath_);
 }
 
 void AppModalHandleBase::Open() {
-    if (_view.Get() != nullptr) return;
+    if (view_.Get() != nullptr) return;
     AppModalView* view = IsCached() ? GetViewFromCache() : CreateView();
     if (view == nullptr) return;
-    _view = view;
+    view_ = view;
     GiveData(view->sceneObject());
     viewCloseId_ = view->SubscribeCloseCompleteEvent([this] { OnCloseComplete(); });
     OpenHandlerEvent.Invoke();
@@ -60,7 +60,7 @@ void AppModalHandleBase::PlaceUnderParent(engine::SceneObject& popup) {
 }
 
 AppModalView* AppModalHandleBase::GetViewFromCache() {
-    auto* pool = _objectPool.Get();
+    auto* pool = objectPool_.Get();
     engine::SceneObject* instance = template_.Get() ? pool->Allocate(template_.Get()) : pool->Allocate(templatePath_);
     if (instance == nullptr) {
         logger->LogError(Tag, "GetViewFromCache " + templatePath_ + " not allocated by the pool");
@@ -92,7 +92,7 @@ AppModalView* AppModalHandleBase::CreateView() {
         originParent_ = parent ? &parent->sceneObject() : nullptr;
     } else {
         engine::SceneObject* loaded =
-            _assetManager ? _assetManager->GetResource<engine::SceneObject>(templatePath_, true) : nullptr;
+            assetManager_ ? assetManager_->GetResource<engine::SceneObject>(templatePath_, true) : nullptr;
         template_ = loaded;
         if (loaded == nullptr) {
             logger->LogError(Tag, "Open prefab " + templatePath_ + " not found");
@@ -113,15 +113,15 @@ AppModalView* AppModalHandleBase::CreateView() {
 }
 
 void AppModalHandleBase::Close() {
-    if (auto* view = _view.Get()) view->Close();
+    if (auto* view = view_.Get()) view->Close();
 }
 
 void AppModalHandleBase::MoveToBackground() {
-    if (auto* view = _view.Get()) view->MoveToBackground();
+    if (auto* view = view_.Get()) view->MoveToBackground();
 }
 
 void AppModalHandleBase::RetunToForeground() {
-    if (auto* view = _view.Get()) view->RetunToForeground();
+    if (auto* view = view_.Get()) view->RetunToForeground();
 }
 
 void AppModalHandleBase::OnCloseComplete() {
@@ -130,12 +130,12 @@ void AppModalHandleBase::OnCloseComplete() {
 }
 
 void AppModalHandleBase::Unsubscribe() {
-    if (auto* view = _view.Get()) view->UnsubscribeCloseCompleteEvent(viewCloseId_);
+    if (auto* view = view_.Get()) view->UnsubscribeCloseCompleteEvent(viewCloseId_);
     viewCloseId_ = 0;
 }
 
 void AppModalHandleBase::Destroy() {
-    AppModalView* view = _view.Get();
+    AppModalView* view = view_.Get();
     if (view == nullptr) return;
     Unsubscribe();
     engine::SceneObject& popup = view->sceneObject();
@@ -144,12 +144,12 @@ void AppModalHandleBase::Destroy() {
             popup.transform().SetParent(&origin->transform(), true);
         else
             engine::Destroy(&popup);
-    } else if (auto* pool = _objectPool.Get(); pool && pool->IsInstanceAllocated(&popup)) {
+    } else if (auto* pool = objectPool_.Get(); pool && pool->IsInstanceAllocated(&popup)) {
         pool->Release(&popup);
     } else {
         engine::Destroy(&popup);
     }
-    _view = nullptr;
+    view_ = nullptr;
 }
 
 }  // namespace Zintar

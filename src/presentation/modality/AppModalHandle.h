@@ -16,8 +16,8 @@
 #include "foundation/scene/ObjectPool.h"
 #include "foundation/scene/SceneObjectExtensions.h"
 #include "platform/engine/Logger.h"
-#include "presentation/interfaces/IAssetManager.h"
-#include "presentation/interfaces/IModalHandle.h"
+#include "contracts/presentation/IAssetManager.h"
+#include "contracts/presentation/IModalHandle.h"
 #include "presentation/modals/AppModalView.h"
 
 namespace Zintar {
@@ -65,11 +65,11 @@ public:
     // Nothing without a view; afterwards the handle can be opened again.
     void Destroy() override;
 
-    AppModalView* View() const { return _view.Get(); }
+    AppModalView* View() const { return view_.Get(); }
     bool IsUsingExistingObject() const { return !hasPath_; }
     bool IsCached() const;
-    const std::string& Id() const { return _id; }
-    void SetId(std::string id) { _id = std::move(id); }
+    const std::string& Id() const { return id_; }
+    void SetId(std::string id) { id_ = std::move(id); }
     const std::string& TemplatePath() const { return templatePath_; }
     engine::SceneObject* Template() const { return template_.Get(); }
 
@@ -100,11 +100,11 @@ private:
     engine::Ref<engine::SceneObject> parent_;
     engine::Ref<engine::SceneObject> originParent_;
     std::shared_ptr<engine::ILogger> logger;
-    engine::Ref<AppModalView> _view;
+    engine::Ref<AppModalView> view_;
     HandlerId viewCloseId_ = 0;
-    std::shared_ptr<AssetManagement::IAssetManager> _assetManager;
-    std::string _id;
-    engine::Ref<ObjectPool> _objectPool;
+    std::shared_ptr<AssetManagement::IAssetManager> assetManager_;
+    std::string id_;
+    engine::Ref<ObjectPool> objectPool_;
 };
 
 template <class T = std::any>

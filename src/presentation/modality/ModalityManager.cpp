@@ -6,7 +6,7 @@
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/scene/SceneObjectExtensions.h"
 #include "kernel/application/GameApplication.h"
-#include "kernel/tasks/EnumerableAction.h"
+#include "core/tasks/EnumerableAction.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
 
@@ -34,40 +34,40 @@ engine::SceneObject* FindCanvasBelow(engine::SceneObject& object) {
 
 ModalityManager::~ModalityManager() {
     for (auto& l : listened_) l.handle->UnsubscribeCloseCompleteEvent(l.id);
-    if (_modalsCanvasComponent.Get() && _modalsCanvas) _modalsCanvas->UnsubscribeMaskClickEvent(maskClickId_);
+    if (modalsCanvasComponent_.Get() && modalsCanvas_) modalsCanvas_->UnsubscribeMaskClickEvent(maskClickId_);
 }
 
 std::shared_ptr<IModalHandle> ModalityManager::Add(std::shared_ptr<IModalHandle> handle, bool isOverriding,
                                                    bool isStacking) {
     if (!handle) throw std::invalid_argument("ModalityManager::Add: the handle is null");
-    if (_current != nullptr && !isStacking && !isOverriding) {
-        _queueModals.push_back(handle);
+    if (current_ != nullptr && !isStacking && !isOverriding) {
+        queueModals_.push_back(handle);
         return handle;
     }
-    if (_current != nullptr && isStacking && isOverriding) {
-        _sustainedModals.push_back(_current);
+    if (current_ != nullptr && isStacking && isOverriding) {
+        sustainedModals_.push_back(current_);
     } else {
         // Moving a closing popup behind completes its close, which promotes
         // the next one; only a popup that stays current is pushed, so the
         // stack never holds a closed handle.
-        while (_current != nullptr) {
-            auto behind = _current;
+        while (current_ != nullptr) {
+            auto behind = current_;
             behind->MoveToBackground();
-            if (_current == behind) {
-                _sustainedModals.push_back(behind);
+            if (current_ == behind) {
+                sustainedModals_.push_back(behind);
                 break;
             }
         }
-        if (_current == nullptr && _modalsCanvasComponent.Get() && handle->MaskType() != IModalMaskType::NonMasked)
-            _modalsCanvas->ShowMask();
+        if (current_ == nullptr && modalsCanvasComponent_.Get() && handle->MaskType() != IModalMaskType::NonMasked)
+            modalsCanvas_->ShowMask();
     }
     Open(handle);
     return handle;
 }
 
 void ModalityManager::Open(std::shared_ptr<IModalHandle> modal) {
-    _current = modal;
-    modal->Parent(_modalsParent.Get());
+    current_ = modal;
+    modal->Parent(modalsParent_.Get());
     HandlerId id = modal->SubscribeCloseCompleteEvent([this](IModalHandle& h) { OnCloseComplete(h); });
     listened_.push_back({modal, id});
     modal->Open();
@@ -85,19 +85,19 @@ void ModalityManager::OnCloseComplete(IModalHandle& closedHandle) {
         }
     }
     closedHandle.Destroy();
-    if (_current.get() != &closedHandle) {
-        RemoveFrom(_sustainedModals, &closedHandle);
-        RemoveFrom(_queueModals, &closedHandle);
+    if (current_.get() != &closedHandle) {
+        RemoveFrom(sustainedModals_, &closedHandle);
+        RemoveFrom(queueModals_, &closedHandle);
         return;
     }
-    _current = nullptr;
-    if (!_sustainedModals.empty()) {
-        _current = _sustainedModals.back();
-        _sustainedModals.pop_back();
-        _current->RetunToForeground();
-    } else if (!_queueModals.empty()) {
-        auto next = _queueModals.front();
-        _queueModals.erase(_queueModals.begin());
+    current_ = nullptr;
+    if (!sustainedModals_.empty()) {
+        current_ = sustainedModals_.back();
+        sustainedModals_.pop_back();
+        current_->RetunToForeground();
+    } else if (!queueModals_.empty()) {
+        auto next = queueModals_.front();
+        queueModals_.erase(queueModals_.begin());
         Open(next);
     } else {
         HideMask();
@@ -105,38 +105,38 @@ void ModalityManager::OnCloseComplete(IModalHandle& closedHandle) {
 }
 
 void ModalityManager::HideMask() {
-    if (_modalsCanvasComponent.Get() && _modalsCanvas) _modalsCanvas->HideMask();
+    if (modalsCanvasComponent_.Get() && modalsCanvas_) modalsCanvas_->HideMask();
 }
 
 void ModalityManager::OnMaskClickEvent() {
-    if (_current && _current->MaskType() == IModalMaskType::CloseOnOutSideTap) _current->Close();
+    if (current_ && current_->MaskType() == IModalMaskType::CloseOnOutSideTap) current_->Close();
 }
 
 void ModalityManager::CloseAllModals() {
-    if (_current == nullptr) return;
-    auto current = _current;
+    if (current_ == nullptr) return;
+    auto current = current_;
     current->Close();
-    _sustainedModals.clear();
-    _queueModals.clear();
+    sustainedModals_.clear();
+    queueModals_.clear();
 }
 
 engine::Routine ModalityManager::InitService(IServiceResolver& resolver) {
     (void)resolver;
     // A second initialisation replaces the first one's canvas subscription.
-    if (_modalsCanvasComponent.Get() && _modalsCanvas) _modalsCanvas->UnsubscribeMaskClickEvent(maskClickId_);
-    _modalsCanvas = nullptr;
-    _modalsCanvasComponent = nullptr;
+    if (modalsCanvasComponent_.Get() && modalsCanvas_) modalsCanvas_->UnsubscribeMaskClickEvent(maskClickId_);
+    modalsCanvas_ = nullptr;
+    modalsCanvasComponent_ = nullptr;
     maskClickId_ = 0;
     engine::SceneObject* parent = nullptr;
     if (auto* kernel = dynamic_cast<engine::Component*>(GameApplication::Instance()))
         parent = FindCanvasBelow(kernel->sceneObject());
-    _modalsParent = parent;
+    modalsParent_ = parent;
     if (parent != nullptr) {
-        _modalsCanvas = SceneObjectExtensions::GetComponentOrInterface<IModalsCanvas>(*parent);
-        _modalsCanvasComponent = dynamic_cast<engine::Component*>(_modalsCanvas);
-        if (_modalsCanvas) {
+        modalsCanvas_ = SceneObjectExtensions::GetComponentOrInterface<IModalsCanvas>(*parent);
+        modalsCanvasComponent_ = dynamic_cast<engine::Component*>(modalsCanvas_);
+        if (modalsCanvas_) {
             engine::Ref<ModalityManager> self(this);
-            maskClickId_ = _modalsCanvas->SubscribeMaskClickEvent([self] {
+            maskClickId_ = modalsCanvas_->SubscribeMaskClickEvent([self] {
                 if (auto* manager = self.Get()) manager->OnMaskClickEvent();
             });
         }

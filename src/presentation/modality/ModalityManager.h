@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/app/ComponentService.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "core/services/ComponentService.h"
+#include "contracts/presentation/IModalityManager.h"
 #include "presentation/modality/ModalsCanvas.h"
 
 namespace Zintar {
@@ -25,16 +25,16 @@ public:
     // Always returns the handle passed in; a null handle is refused (std::invalid_argument).
     std::shared_ptr<IModalHandle> Add(std::shared_ptr<IModalHandle> handle, bool isOverriding,
                                       bool isStacking) override;
-    bool IsModalPresent() const override { return _current != nullptr; }
-    std::string ModalName() const override { return _current ? _current->Name() : std::string(); }
+    bool IsModalPresent() const override { return current_ != nullptr; }
+    std::string ModalName() const override { return current_ ? current_->Name() : std::string(); }
     // Closes the current popup only, then empties the stack and the queue.
     void CloseAllModals() override;
 
     // For inspection: the stack (last is the top) and the queue (first is next).
-    const std::vector<std::shared_ptr<IModalHandle>>& SustainedModals() const { return _sustainedModals; }
-    const std::vector<std::shared_ptr<IModalHandle>>& QueueModals() const { return _queueModals; }
-    std::shared_ptr<IModalHandle> Current() const { return _current; }
-    engine::SceneObject* ModalsParent() const { return _modalsParent.Get(); }
+    const std::vector<std::shared_ptr<IModalHandle>>& SustainedModals() const { return sustainedModals_; }
+    const std::vector<std::shared_ptr<IModalHandle>>& QueueModals() const { return queueModals_; }
+    std::shared_ptr<IModalHandle> Current() const { return current_; }
+    engine::SceneObject* ModalsParent() const { return modalsParent_.Get(); }
 
 protected:
     engine::Routine InitService(IServiceResolver& resolver) override;
@@ -50,12 +50,12 @@ private:
     void OnMaskClickEvent();
     void HideMask();
 
-    std::vector<std::shared_ptr<IModalHandle>> _queueModals;
-    std::vector<std::shared_ptr<IModalHandle>> _sustainedModals;
-    std::shared_ptr<IModalHandle> _current;
-    IModalsCanvas* _modalsCanvas = nullptr;
-    engine::Ref<engine::Component> _modalsCanvasComponent;
-    engine::Ref<engine::SceneObject> _modalsParent;
+    std::vector<std::shared_ptr<IModalHandle>> queueModals_;
+    std::vector<std::shared_ptr<IModalHandle>> sustainedModals_;
+    std::shared_ptr<IModalHandle> current_;
+    IModalsCanvas* modalsCanvas_ = nullptr;
+    engine::Ref<engine::Component> modalsCanvasComponent_;
+    engine::Ref<engine::SceneObject> modalsParent_;
     HandlerId maskClickId_ = 0;
     // The close-complete subscriptions of opened handles, so a handle
     // released by its close is held until the manager is done with it.

@@ -19,8 +19,8 @@ void ModalsCanvas::RemapReferences(const engine::CloneMap& map) {
 void ModalsCanvas::OnCreate() {
     auto* m = mask.Get();
     if (m == nullptr) return;
-    _maskEventTrigger = m->GetComponent<engine::EventTrigger>();
-    if (auto* trigger = _maskEventTrigger.Get()) {
+    maskEventTrigger_ = m->GetComponent<engine::EventTrigger>();
+    if (auto* trigger = maskEventTrigger_.Get()) {
         engine::Ref<ModalsCanvas> self(this);
         EventTriggerExtensions::AddTriggertListener(*trigger, engine::EventTriggerType::PointerClick,
                                                     [self](const engine::BaseEventData&) {

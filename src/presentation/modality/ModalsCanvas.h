@@ -3,7 +3,7 @@
 // open; a tap on it is reported to the popup manager.
 #include <functional>
 
-#include "kernel/tasks/EventList.h"
+#include "core/tasks/EventList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventTrigger.h"
 #include "platform/engine/SceneObject.h"
@@ -45,7 +45,7 @@ private:
     void OnMaskClick();
 
     EventList<> MaskClickEvent;
-    engine::Ref<engine::EventTrigger> _maskEventTrigger;
+    engine::Ref<engine::EventTrigger> maskEventTrigger_;
 };
 
 }  // namespace Zintar

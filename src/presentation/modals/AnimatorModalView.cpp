@@ -6,24 +6,24 @@
 namespace Zintar {
 
 void AnimatorModalView::Open(const std::string& trigger) {
-    _openTrigger = trigger;
+    openTrigger_ = trigger;
     Open();
 }
 
 void AnimatorModalView::Close(const std::string& trigger) {
-    _closeTrigger = trigger;
+    closeTrigger_ = trigger;
     Close();
 }
 
 void AnimatorModalView::OnOpen() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger(_openTrigger);
+    if (auto* animator = animator_.Get()) animator->SetTrigger(openTrigger_);
 }
 
 void AnimatorModalView::OnClose() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger(_closeTrigger);
+    if (auto* animator = animator_.Get()) animator->SetTrigger(closeTrigger_);
 }
 
-void AnimatorModalView::OnCreate() { _animator = GetComponent<engine::Animator>(); }
+void AnimatorModalView::OnCreate() { animator_ = GetComponent<engine::Animator>(); }
 
 void AnimatorModalView::OnEnable() {
     if (State() == States::Opening) OnOpen();

@@ -14,7 +14,7 @@ public:
     AnimatorModalView() = default;
     // A copy takes its own object's animator at its creation.
     AnimatorModalView(const AnimatorModalView& other)
-        : CopyableComponent(other), _openTrigger(other._openTrigger), _closeTrigger(other._closeTrigger) {}
+        : CopyableComponent(other), openTrigger_(other.openTrigger_), closeTrigger_(other.closeTrigger_) {}
 
     using AppModalView::Close;
     using AppModalView::Open;
@@ -29,8 +29,8 @@ public:
     void OnOpenAnimationComplete() { AppModalView::OnOpenComplete(); }
     void OnCloseAnimationComplete() { AppModalView::OnCloseComplete(); }
 
-    const std::string& OpenTrigger() const { return _openTrigger; }
-    const std::string& CloseTrigger() const { return _closeTrigger; }
+    const std::string& OpenTrigger() const { return openTrigger_; }
+    const std::string& CloseTrigger() const { return closeTrigger_; }
 
     // "OnOpenAnimationComplete" and "OnCloseAnimationComplete" for animation events.
     const engine::MessageTable* Messages() const override;
@@ -42,9 +42,9 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Ref<engine::Animator> _animator;
-    std::string _openTrigger = "open";
-    std::string _closeTrigger = "close";
+    engine::Ref<engine::Animator> animator_;
+    std::string openTrigger_ = "open";
+    std::string closeTrigger_ = "close";
 };
 
 }  // namespace Zintar

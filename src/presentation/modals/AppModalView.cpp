@@ -5,21 +5,21 @@
 namespace Zintar {
 
 void AppModalView::Open() {
-    if (_state == States::Opening || _state == States::Open) return;
+    if (state_ == States::Opening || state_ == States::Open) return;
     sceneObject().SetActive(true);
-    _state = States::Opening;
+    state_ = States::Opening;
     OpenEvent.Invoke();
     OnOpen();
 }
 
 void AppModalView::Close() {
-    if (_state == States::Closing) return;
-    if (_state == States::Opening) {
+    if (state_ == States::Closing) return;
+    if (state_ == States::Opening) {
         OnCloseComplete();
         return;
     }
-    _state = States::Closing;
-    if (_isInBackground) {
+    state_ = States::Closing;
+    if (isInBackground_) {
         OnCloseComplete();
     } else {
         OnClose();
@@ -27,28 +27,28 @@ void AppModalView::Close() {
 }
 
 void AppModalView::OnOpenComplete() {
-    _state = States::Open;
+    state_ = States::Open;
     OpenCompleteEvent.Invoke();
 }
 
 void AppModalView::OnCloseComplete() {
-    _state = States::Closed;
+    state_ = States::Closed;
     sceneObject().SetActive(false);
     CloseCompleteEvent.Invoke();
 }
 
 void AppModalView::RetunToForeground() {
-    if (_state == States::Closing) return;
-    _isInBackground = false;
+    if (state_ == States::Closing) return;
+    isInBackground_ = false;
     sceneObject().SetActive(true);
 }
 
 void AppModalView::MoveToBackground() {
-    if (_state == States::Closing) {
+    if (state_ == States::Closing) {
         OnCloseComplete();
         return;
     }
-    _isInBackground = true;
+    isInBackground_ = true;
     sceneObject().SetActive(false);
 }
 

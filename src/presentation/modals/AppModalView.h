@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "kernel/tasks/EventList.h"
+#include "core/tasks/EventList.h"
 #include "platform/engine/Component.h"
 
 namespace Zintar {
@@ -19,7 +19,7 @@ public:
     AppModalView() = default;
     // A copy starts in the original's state with no listeners.
     AppModalView(const AppModalView& other)
-        : CopyableComponent(other), _state(other._state), _isInBackground(other._isInBackground) {}
+        : CopyableComponent(other), state_(other.state_), isInBackground_(other.isInBackground_) {}
 
     // Nothing while opening or open; otherwise activates the object, enters
     // Opening, raises OpenEvent and starts the open presentation.
@@ -29,11 +29,11 @@ public:
     // else starts the close presentation.
     void Close();
 
-    States State() const { return _state; }
-    void State(States state) { _state = state; }
+    States State() const { return state_; }
+    void State(States state) { state_ = state; }
     // True unless closed.
-    bool IsOpen() const { return _state != States::Closed; }
-    bool IsInBackground() const { return _isInBackground; }
+    bool IsOpen() const { return state_ != States::Closed; }
+    bool IsInBackground() const { return isInBackground_; }
 
     HandlerId SubscribeOpenEvent(std::function<void()> handler) { return OpenEvent.Subscribe(std::move(handler)); }
     void UnsubscribeOpenEvent(HandlerId id) { OpenEvent.Unsubscribe(id); }
@@ -67,8 +67,8 @@ protected:
     EventList<> OpenEvent;
 
 private:
-    States _state = States::Closed;
-    bool _isInBackground = false;
+    States state_ = States::Closed;
+    bool isInBackground_ = false;
 };
 
 }  // namespace Zintar

@@ -40,13 +40,13 @@ void BaseModalView::CloseModalView() {
 }
 
 void BaseModalView::OnCreate() {
-    _appModalView = GetComponent<AppModalView>();
+    appModalView_ = GetComponent<AppModalView>();
     GameView::OnCreate();
 }
 
 void BaseModalView::AddListeners() {
     GameView::AddListeners();
-    AppModalView* modal = _appModalView.Get();
+    AppModalView* modal = appModalView_.Get();
     if (modal == nullptr || openComplete_ != 0) return;
     // Held weakly: a pooled popup's state machine may outlive this view.
     engine::Ref<BaseModalView> self(this);
@@ -67,7 +67,7 @@ void BaseModalView::AddListeners() {
 
 void BaseModalView::RemoveListeners() {
     GameView::RemoveListeners();
-    if (AppModalView* modal = _appModalView.Get()) {
+    if (AppModalView* modal = appModalView_.Get()) {
         modal->UnsubscribeOpenCompleteEvent(subscribeBack_);
         modal->UnsubscribeOpenCompleteEvent(openComplete_);
         modal->UnsubscribeCloseCompleteEvent(unsubscribeBack_);

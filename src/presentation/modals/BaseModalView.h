@@ -7,10 +7,10 @@
 #include <string>
 
 #include "kernel/ioc/GameView.h"
-#include "kernel/tasks/EventList.h"
-#include "presentation/interfaces/IBackButtonService.h"
+#include "core/tasks/EventList.h"
+#include "contracts/presentation/IBackButtonService.h"
 #include "presentation/modals/AppModalView.h"
-#include "presentation/signals/ModalSignals.h"
+#include "contracts/presentation/ModalSignals.h"
 
 namespace Zintar {
 
@@ -34,7 +34,7 @@ public:
     // Closes the popup's state machine.
     void CloseModalView();
 
-    AppModalView* ModalView() const { return _appModalView.Get(); }
+    AppModalView* ModalView() const { return appModalView_.Get(); }
 
 protected:
     BaseModalView() = default;
@@ -46,7 +46,7 @@ protected:
     void AddListeners() override;
     void RemoveListeners() override;
 
-    engine::Ref<AppModalView> _appModalView;
+    engine::Ref<AppModalView> appModalView_;
 
 private:
     HandlerId subscribeBack_ = 0, openComplete_ = 0, unsubscribeBack_ = 0, closeComplete_ = 0;

@@ -5,15 +5,15 @@
 namespace Zintar {
 
 void GameModalView::Close() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger(CLOSE_TRIGGER);
+    if (auto* animator = animator_.Get()) animator->SetTrigger(CLOSE_TRIGGER);
 }
 
 void GameModalView::OnCloseAnimationComplete() {
-    if (auto* modal = _appModalView.Get()) modal->Close();
+    if (auto* modal = appModalView_.Get()) modal->Close();
 }
 
 void GameModalView::OnOpenComplete() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger(OPEN_TRIGGER);
+    if (auto* animator = animator_.Get()) animator->SetTrigger(OPEN_TRIGGER);
 }
 
 const engine::MessageTable* GameModalView::Messages() const {
@@ -24,8 +24,8 @@ const engine::MessageTable* GameModalView::Messages() const {
 }
 
 void GameModalView::OnCreate() {
-    _appModalView = GetComponent<AppModalView>();
-    _animator = GetComponent<engine::Animator>();
+    appModalView_ = GetComponent<AppModalView>();
+    animator_ = GetComponent<engine::Animator>();
     MainView::OnCreate();
 }
 
@@ -35,7 +35,7 @@ void GameModalView::OnUnRegister() {
 }
 
 void GameModalView::AddListeners() {
-    AppModalView* modal = _appModalView.Get();
+    AppModalView* modal = appModalView_.Get();
     if (modal == nullptr || openCompleteHandler_ != 0) return;
     // Held weakly: the handlers may outlive this view on a pooled popup's modal view.
     engine::Ref<GameModalView> self(this);
@@ -50,7 +50,7 @@ void GameModalView::AddListeners() {
 void GameModalView::RemoveListeners() { RemoveHandlers(); }
 
 void GameModalView::RemoveHandlers() {
-    if (AppModalView* modal = _appModalView.Get()) {
+    if (AppModalView* modal = appModalView_.Get()) {
         if (closeCompleteHandler_ != 0) modal->UnsubscribeCloseCompleteEvent(closeCompleteHandler_);
         if (openCompleteHandler_ != 0) modal->UnsubscribeOpenCompleteEvent(openCompleteHandler_);
     }

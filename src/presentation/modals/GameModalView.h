@@ -3,7 +3,7 @@
 // animator: when the open completes it plays "openPanel"; its close control
 // plays "closePanel", and the end of that clip closes the modal view.
 #include "kernel/ioc/MainView.h"
-#include "kernel/tasks/EventList.h"
+#include "core/tasks/EventList.h"
 #include "platform/engine/Animator.h"
 #include "presentation/modals/AppModalView.h"
 
@@ -38,8 +38,8 @@ protected:
     void AddListeners() override;
     void RemoveListeners() override;
 
-    engine::Ref<AppModalView> _appModalView;
-    engine::Ref<engine::Animator> _animator;
+    engine::Ref<AppModalView> appModalView_;
+    engine::Ref<engine::Animator> animator_;
 
 private:
     void RemoveHandlers();

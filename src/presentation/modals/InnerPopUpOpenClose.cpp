@@ -11,13 +11,13 @@ namespace Zintar {
 void InnerPopUpOpenClose::Inject(ioc::Injector& in) { in.Into(hideHudElementsSignal); }
 
 void InnerPopUpOpenClose::OpenPanel() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger("openPanel");
+    if (auto* animator = animator_.Get()) animator->SetTrigger("openPanel");
     if (auto* mask = maskObject.Get()) mask->SetActive(true);
     if (hideHudElements && hideHudElementsSignal) hideHudElementsSignal->Dispatch(true);
 }
 
 void InnerPopUpOpenClose::ClosePanel() {
-    if (auto* animator = _animator.Get()) animator->SetTrigger("closePanel");
+    if (auto* animator = animator_.Get()) animator->SetTrigger("closePanel");
     if (auto* mask = maskObject.Get()) mask->SetActive(false);
     if (hideHudElements && hideHudElementsSignal) hideHudElementsSignal->Dispatch(false);
 }
@@ -34,7 +34,7 @@ void InnerPopUpOpenClose::RemapReferences(const engine::CloneMap& map) {
 }
 
 void InnerPopUpOpenClose::OnCreate() {
-    _animator = GetComponent<engine::Animator>();
+    animator_ = GetComponent<engine::Animator>();
     if (IsRegisteredWithContext()) return;
     if (IocRoot* root = KernelAccess::FindIocRoot()) {
         if (ioc::Context* main = root->context()) main->AddView(*this);

@@ -9,7 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ioc/View.h"
-#include "presentation/signals/ModalSignals.h"
+#include "contracts/presentation/ModalSignals.h"
 
 namespace Zintar {
 
@@ -37,7 +37,7 @@ protected:
     void OnCreate() override;
 
 private:
-    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::Animator> animator_;
 };
 
 }  // namespace Zintar

@@ -38,10 +38,10 @@ engine::Routine AssetPreloader::Load(engine::Ref<AssetPreloader> self) {
     }
     while (!received->received) co_yield nullptr;
     if (!self) co_return;
-    self->_resources = received->resources;
-    self->_done = true;
+    self->resources_ = received->resources;
+    self->done_ = true;
 }
 
-engine::SceneObject* AssetPreloader::FindResource(const std::string& name) { return _resources.Get(name).Get(); }
+engine::SceneObject* AssetPreloader::FindResource(const std::string& name) { return resources_.Get(name).Get(); }
 
 }  // namespace Zintar::SceneManager

@@ -9,7 +9,7 @@
 #include "foundation/scene/IResourceLibrary.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/IAssetManager.h"
+#include "contracts/presentation/IAssetManager.h"
 #include "presentation/scenes/SceneEntry.h"
 
 namespace Zintar::SceneManager {
@@ -28,7 +28,7 @@ public:
     static void RegisterComponentType();
 
     // The preloaded resources by path; empty until the load has ended.
-    const AssetManagement::ResourceDictionary& Resources() const { return _resources; }
+    const AssetManagement::ResourceDictionary& Resources() const { return resources_; }
 
 protected:
     void OnStart() override;
@@ -42,7 +42,7 @@ private:
     };
     static engine::Routine Load(engine::Ref<AssetPreloader> self);
 
-    AssetManagement::ResourceDictionary _resources{AssetManagement::ResourceRef()};
+    AssetManagement::ResourceDictionary resources_{AssetManagement::ResourceRef()};
 };
 
 }  // namespace Zintar::SceneManager

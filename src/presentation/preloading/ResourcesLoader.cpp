@@ -2,7 +2,7 @@
 
 #include "foundation/logging/CoreLogger.h"
 #include "kernel/application/GameApplication.h"
-#include "kernel/tasks/EnumerableAction.h"
+#include "core/tasks/EnumerableAction.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace Zintar::SceneManager {
@@ -52,18 +52,18 @@ EnumeratorFactory ResourcesLoader::Action() const {
 std::string ResourcesLoader::Name() const { return sceneObject().name(); }
 
 engine::Routine ResourcesLoader::Load() {
-    _progress = 0;
+    progress_ = 0;
     IGameApplication* kernel = GameApplication::Instance();
     std::shared_ptr<AssetManagement::IAssetManager> manager = kernel ? kernel->AssetManager() : nullptr;
     if (!manager) {
         CoreLogger::LogError(LoggerModules::AssetManager(),
                              "ResourcesLoader on " + Name() + ": there is no asset manager; nothing is cached");
-        _progress = 1;
+        progress_ = 1;
         return EnumerableAction::NullAction();
     }
     EnumeratorFactory resourceCacher = manager->GetResourceCacher(Join(resourceLists));
     EnumeratorFactory bundleCacher = manager->GetBundleCacher(Join(bundleLists));
-    _progress = 1;
+    progress_ = 1;
     return EnumerableAction::Concat(bundleCacher, resourceCacher)();
 }
 

@@ -28,7 +28,7 @@ public:
     // A new routine factory for Load on each read.
     EnumeratorFactory Action() const override;
     // 0 until a Load has built its routine, then 1.
-    float Progress() const override { return _progress; }
+    float Progress() const override { return progress_; }
     // The name of the component's scene object.
     std::string Name() const override;
 
@@ -37,7 +37,7 @@ public:
     engine::Routine Load();
 
 private:
-    float _progress = 0;
+    float progress_ = 0;
 };
 
 }  // namespace Zintar::SceneManager

@@ -1,6 +1,6 @@
 #include "presentation/savegame/SaveGameChecker.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ResourceFiles.h"

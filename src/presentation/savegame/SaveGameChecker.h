@@ -9,7 +9,7 @@
 #include "platform/ioc/InjectionBinder.h"
 #include "presentation/savegame/IModelSyncStatus.h"
 #include "presentation/savegame/IProgressReloadTargets.h"
-#include "server/signals/SyncSignals.h"
+#include "contracts/server/SyncSignals.h"
 
 namespace Zintar {
 

@@ -11,9 +11,9 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "presentation/interfaces/ISceneManager.h"
-#include "presentation/signals/SceneSignals.h"
-#include "vexa/interfaces/ICrashTools.h"
+#include "contracts/presentation/ISceneManager.h"
+#include "contracts/presentation/SceneSignals.h"
+#include "contracts/vexa/ICrashTools.h"
 
 namespace Zintar {
 

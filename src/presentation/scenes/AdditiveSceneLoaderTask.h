@@ -19,7 +19,7 @@
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Object.h"
-#include "presentation/interfaces/ISceneManager.h"
+#include "contracts/presentation/ISceneManager.h"
 #include "presentation/scenes/ISceneLoaderTask.h"
 #include "presentation/scenes/SceneManager.h"
 #include "presentation/scenes/SceneTransition.h"
@@ -31,11 +31,11 @@ public:
     AdditiveSceneLoaderTask(SceneManager& sceneManager, std::string sceneName, float additiveLoaderWatermark,
                             SceneTransition* sceneTransition, SceneObjectList removals, float delay);
 
-    std::string SceneName() const override { return _sceneName; }
+    std::string SceneName() const override { return sceneName_; }
 
     using ControllerTask::Cancel;
     // Takes effect only while the load is held below the watermark.
-    void Cancel() override { _cancel = true; }
+    void Cancel() override { cancel_ = true; }
     // An additive load waits across frames: refused with an error line, ending Exception.
     TaskEnding Handle() override;
 
@@ -44,7 +44,7 @@ public:
 
     // The copy of the transition playing for this load; none before (or without one).
     SceneTransition* TransitionCopy() const;
-    const std::shared_ptr<engine::AsyncOperation>& Operation() const { return _operation; }
+    const std::shared_ptr<engine::AsyncOperation>& Operation() const { return operation_; }
 
 protected:
     engine::Routine Controller() override;
@@ -54,17 +54,17 @@ private:
     static engine::Routine Run(std::shared_ptr<AdditiveSceneLoaderTask> self);
     void ReleasePendingSlot(bool reportOthers);
 
-    std::string _sceneName;
-    engine::Ref<SceneTransition> _sceneTransition;
-    SceneObjectList _removals;
-    float _delay;
-    float _additiveLoaderWatermark;
-    bool _cancel = false;
-    engine::Ref<SceneManager> _sceneManager;
-    std::shared_ptr<engine::AsyncOperation> _operation;
-    float _lastProgress = 0;
-    engine::Ref<SceneTransition> _copy;
-    bool _reported = false;
+    std::string sceneName_;
+    engine::Ref<SceneTransition> sceneTransition_;
+    SceneObjectList removals_;
+    float delay_;
+    float additiveLoaderWatermark_;
+    bool cancel_ = false;
+    engine::Ref<SceneManager> sceneManager_;
+    std::shared_ptr<engine::AsyncOperation> operation_;
+    float lastProgress_ = 0;
+    engine::Ref<SceneTransition> copy_;
+    bool reported_ = false;
 };
 
 }  // namespace Zintar::SceneManager

@@ -2,7 +2,7 @@
 // A step a scene runs before it unloads (a transition effect, for one): the
 // scene controller runs every exit's sequence side by side and reports ready
 // to unload when all have ended.
-#include "kernel/tasks/IEnumerableAction.h"
+#include "core/tasks/IEnumerableAction.h"
 
 namespace Zintar::SceneManager {
 

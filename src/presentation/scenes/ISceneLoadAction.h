@@ -4,7 +4,7 @@
 // the kernel and reports progress as actions end.
 #include <string>
 
-#include "kernel/tasks/IEnumerableAction.h"
+#include "core/tasks/IEnumerableAction.h"
 
 namespace Zintar::SceneManager {
 

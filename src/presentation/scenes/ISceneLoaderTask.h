@@ -5,7 +5,7 @@
 // (an ITask and IProgress) whose work is its Controller routine.
 #include <string>
 
-#include "kernel/tasks/ControllerTask.h"
+#include "core/tasks/ControllerTask.h"
 
 namespace Zintar::SceneManager {
 

@@ -35,7 +35,7 @@ void ObjectHider::Deactivate() {
     if (!deactivate) return;
     std::vector<engine::Ref<engine::SceneObject>> hidden;
     for (engine::SceneObject* object : GetDeactivations()) hidden.emplace_back(object);
-    _deactivations = hidden;
+    deactivations_ = hidden;
     for (const auto& object : hidden) {
         if (!object) continue;
         SceneLog::Info("SceneLoader deactivating {0}", object->name());
@@ -44,8 +44,8 @@ void ObjectHider::Deactivate() {
 }
 
 void ObjectHider::Reactivate() {
-    if (!reactivate || !_deactivations) return;
-    for (const auto& object : *_deactivations) {
+    if (!reactivate || !deactivations_) return;
+    for (const auto& object : *deactivations_) {
         if (!object) continue;
         SceneLog::Info("SceneLoader reactivating {0}", object->name());
         object->SetActive(true);

@@ -35,14 +35,14 @@ public:
 
     // The objects Deactivate hid; none before it ran.
     const std::optional<std::vector<engine::Ref<engine::SceneObject>>>& deactivations() const {
-        return _deactivations;
+        return deactivations_;
     }
 
 protected:
     void OnStart() override { Deactivate(); }
     void OnDestroyed() override { Reactivate(); }
 
-    std::optional<std::vector<engine::Ref<engine::SceneObject>>> _deactivations;
+    std::optional<std::vector<engine::Ref<engine::SceneObject>>> deactivations_;
 };
 
 }  // namespace Zintar::SceneManager

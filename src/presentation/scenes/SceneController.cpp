@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "kernel/application/IGameApplication.h"
-#include "kernel/tasks/EnumerableAction.h"
+#include "core/tasks/EnumerableAction.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -106,20 +106,20 @@ engine::Routine SceneController::InitRoutine(std::shared_ptr<SceneController> se
     std::vector<std::shared_ptr<ISceneEntry>> entries;
     for (ISceneEntry* entry : self->GetComponentsInChildren<ISceneEntry>())
         if (auto held = engine::Ref<ISceneEntry>(entry).Lock()) entries.push_back(std::move(held));
-    entries.insert(entries.end(), self->_pendingEntries.begin(), self->_pendingEntries.end());
+    entries.insert(entries.end(), self->pendingEntries_.begin(), self->pendingEntries_.end());
     SceneLog::Debug("scene {0} Starting Init with {1} scene entries", self->SceneName(), entries.size());
-    self->_inEntry = true;
-    while (self->_inEntry) {
-        self->_inEntry = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e && !e->Done(); });
+    self->inEntry_ = true;
+    while (self->inEntry_) {
+        self->inEntry_ = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e && !e->Done(); });
         co_yield nullptr;
     }
-    self->_readyToRun = true;
+    self->readyToRun_ = true;
     std::vector<engine::Ref<engine::Component>> libraries;
     for (IResourceLibrary* library : self->GetComponentsInChildren<IResourceLibrary>())
         if (auto* component = dynamic_cast<engine::Component*>(library)) libraries.emplace_back(component);
-    self->_resourceLibraries = std::move(libraries);
-    self->_inEntry = false;
-    self->_pendingEntries.clear();
+    self->resourceLibraries_ = std::move(libraries);
+    self->inEntry_ = false;
+    self->pendingEntries_.clear();
     if (self->handleBackButton && SceneLog::Kernel()) self->SubscribeToBackButtonEvent();
     self->SceneStarted.Invoke();
     SceneLog::Debug("Init Done - took {0} seconds, {1} frames", engine::Time::realtimeSinceStartup() - startTime,
@@ -132,31 +132,31 @@ engine::Routine SceneController::TerminateRoutine(std::shared_ptr<SceneControlle
     std::vector<std::shared_ptr<ISceneExit>> exits;
     for (ISceneExit* exit : self->GetComponentsInChildren<ISceneExit>())
         if (auto held = engine::Ref<ISceneExit>(exit).Lock()) exits.push_back(std::move(held));
-    exits.insert(exits.end(), self->_pendingExits.begin(), self->_pendingExits.end());
+    exits.insert(exits.end(), self->pendingExits_.begin(), self->pendingExits_.end());
     SceneLog::Debug("scene {0} Starting Terminate with {1} exits", self->SceneName(), exits.size());
-    self->_inExit = true;
+    self->inExit_ = true;
     self->UnSubscribeFromBackButtonEvent();
     std::vector<EnumeratorFactory> sequences;
     for (const auto& exit : exits)
         if (exit) sequences.push_back(exit->ExitSequence());
     // On the kernel, so the exits outlive this scene.
     co_yield SceneLog::KernelRoutines().StartRoutine(EnumerableAction::Parallelize(std::move(sequences)));
-    self->_readyToUnload = true;
-    self->_inExit = false;
-    self->_pendingExits.clear();
+    self->readyToUnload_ = true;
+    self->inExit_ = false;
+    self->pendingExits_.clear();
     SceneLog::Debug("Terminate Done in {0} seconds, {1} frames", engine::Time::realtimeSinceStartup() - startTime,
                     engine::Time::frameCount() - startFrame);
 }
 
 bool SceneController::AddEntry(std::shared_ptr<ISceneEntry> entry) {
-    if (_inEntry) return false;
-    _pendingEntries.push_back(std::move(entry));
+    if (inEntry_) return false;
+    pendingEntries_.push_back(std::move(entry));
     return true;
 }
 
 bool SceneController::AddExit(std::shared_ptr<ISceneExit> exit) {
-    if (_inExit) return false;
-    _pendingExits.push_back(std::move(exit));
+    if (inExit_) return false;
+    pendingExits_.push_back(std::move(exit));
     return true;
 }
 
@@ -166,7 +166,7 @@ void SceneController::PrepareToUnload() {
 }
 
 void SceneController::OnSceneClosing() {
-    if (_readyToUnload)
+    if (readyToUnload_)
         SceneLog::Debug("scene {0} received SceneClosing", SceneName());
     else
         SceneLog::Warning("scene {0} received SceneClosing without being ready!", SceneName());
@@ -177,7 +177,7 @@ void SceneController::SubscribeToBackButtonEvent() {
 }
 
 void SceneController::UnSubscribeFromBackButtonEvent() {
-    if (!_readyToRun) return;
+    if (!readyToRun_) return;
     if (auto service = KernelBackButton()) service->RemoveListener(this);
 }
 
@@ -188,8 +188,8 @@ bool SceneController::HandleBackButtonPress() {
 
 std::vector<IResourceLibrary*> SceneController::Libraries() const {
     std::vector<IResourceLibrary*> out;
-    if (!_resourceLibraries) return out;
-    for (const auto& ref : *_resourceLibraries) {
+    if (!resourceLibraries_) return out;
+    for (const auto& ref : *resourceLibraries_) {
         auto* library = dynamic_cast<IResourceLibrary*>(ref.Get());
         if (library && library != static_cast<const IResourceLibrary*>(this)) out.push_back(library);
     }

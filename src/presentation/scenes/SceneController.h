@@ -25,11 +25,11 @@
 #include "foundation/collections/WeakReference.h"
 #include "foundation/scene/IResourceLibrary.h"
 #include "kernel/application/ISceneController.h"
-#include "kernel/tasks/EventList.h"
-#include "kernel/tasks/TaskFactory.h"
+#include "core/tasks/EventList.h"
+#include "core/tasks/TaskFactory.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/IBackButtonService.h"
+#include "contracts/presentation/IBackButtonService.h"
 #include "presentation/scenes/ISceneEntry.h"
 #include "presentation/scenes/ISceneExit.h"
 #include "presentation/scenes/SceneType.h"
@@ -71,10 +71,10 @@ public:
     // False while Terminate runs the exits; otherwise the exit is added.
     bool AddExit(std::shared_ptr<ISceneExit> exit) override;
     void PrepareToUnload() override;
-    bool ReadyToUnload() const override { return _readyToUnload; }
+    bool ReadyToUnload() const override { return readyToUnload_; }
     void OnSceneClosing() override;
 
-    bool ReadyToRun() const { return _readyToRun; }
+    bool ReadyToRun() const { return readyToRun_; }
     // False while Init waits for the entries; otherwise the entry is added
     // (an entry added after Init has finished is kept but never awaited).
     bool AddEntry(std::shared_ptr<ISceneEntry> entry);
@@ -115,14 +115,14 @@ private:
     std::shared_ptr<SceneController> Shared();
     std::vector<IResourceLibrary*> Libraries() const;
 
-    std::vector<std::shared_ptr<ISceneExit>> _pendingExits;
-    bool _readyToUnload = false;
-    std::vector<std::shared_ptr<ISceneEntry>> _pendingEntries;
+    std::vector<std::shared_ptr<ISceneExit>> pendingExits_;
+    bool readyToUnload_ = false;
+    std::vector<std::shared_ptr<ISceneEntry>> pendingEntries_;
     // Collected when the entries are done; none before.
-    std::optional<std::vector<engine::Ref<engine::Component>>> _resourceLibraries;
-    bool _readyToRun = false;
-    bool _inEntry = false;
-    bool _inExit = false;
+    std::optional<std::vector<engine::Ref<engine::Component>>> resourceLibraries_;
+    bool readyToRun_ = false;
+    bool inEntry_ = false;
+    bool inExit_ = false;
     EventList<> SceneStarted;
 };
 

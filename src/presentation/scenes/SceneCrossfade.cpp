@@ -6,18 +6,18 @@
 namespace Zintar::SceneManager {
 
 void SceneCrossfade::OnActivate() {
-    _targetTexture = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
+    targetTexture_ = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
     SceneTransition::OnActivate();
 }
 
 void SceneCrossfade::OnStartTransitionOut() {
     // The old scene's last image stays in the texture.
-    if (engine::Camera* camera = engine::Camera::main()) camera->targetTexture = _targetTexture;
+    if (engine::Camera* camera = engine::Camera::main()) camera->targetTexture = targetTexture_;
 }
 
 void SceneCrossfade::OnGUI() {
     float alpha = 0;
-    switch (_stage) {
+    switch (stage_) {
         case Stage::Inactive:
         case Stage::Done:
             return;
@@ -26,16 +26,16 @@ void SceneCrossfade::OnGUI() {
             alpha = 1;
             break;
         case Stage::In:
-            alpha = _progress;
+            alpha = progress_;
             break;
     }
-    if (!_targetTexture) return;
+    if (!targetTexture_) return;
     const engine::Color previous = engine::GUI::color();
     engine::GUI::SetDepth(0);
     engine::GUI::SetColor(engine::Color(previous.r, previous.g, previous.b, alpha));
     engine::GUI::DrawTexture(
         {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
-        _targetTexture);
+        targetTexture_);
     engine::GUI::SetColor(previous);
 }
 

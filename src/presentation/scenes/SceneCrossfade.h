@@ -20,14 +20,14 @@ public:
     SceneCrossfade(const SceneCrossfade& other) : engine::CopyableComponent<SceneCrossfade, SceneTransition>(other) {}
 
     void OnGUI() override;
-    const std::shared_ptr<engine::RenderTexture>& targetTexture() const { return _targetTexture; }
+    const std::shared_ptr<engine::RenderTexture>& targetTexture() const { return targetTexture_; }
 
 protected:
     void OnActivate() override;
     void OnStartTransitionOut() override;
 
 private:
-    std::shared_ptr<engine::RenderTexture> _targetTexture;
+    std::shared_ptr<engine::RenderTexture> targetTexture_;
 };
 
 }  // namespace Zintar::SceneManager

@@ -1,5 +1,5 @@
 #pragma once
-// Base of scene entries that are components: Done reads _done, which the
+// Base of scene entries that are components: Done reads done_, which the
 // subclass sets when its work is over.
 #include "platform/engine/Component.h"
 #include "presentation/scenes/ISceneEntry.h"
@@ -12,12 +12,12 @@ public:
     // A copy starts over: not done, not active.
     SceneEntry(const SceneEntry& other) : engine::CopyableComponent<SceneEntry>(other) {}
 
-    bool Done() const override { return _done; }
+    bool Done() const override { return done_; }
 
 protected:
-    bool _done = false;
+    bool done_ = false;
     // Reserved for subclasses.
-    bool _active = false;
+    bool active_ = false;
 };
 
 }  // namespace Zintar::SceneManager

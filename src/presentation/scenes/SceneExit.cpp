@@ -1,6 +1,6 @@
 #include "presentation/scenes/SceneExit.h"
 
-#include "kernel/tasks/EnumerableAction.h"
+#include "core/tasks/EnumerableAction.h"
 
 namespace Zintar::SceneManager {
 
@@ -18,9 +18,9 @@ engine::Routine SceneExit::_ExitSequence() {
 }
 
 engine::Routine SceneExit::ExitRoutine(std::shared_ptr<SceneExit> self) {
-    self->_active = true;
+    self->active_ = true;
     self->OnActivate();
-    while (self->IsAlive() && !self->_done) co_yield nullptr;
+    while (self->IsAlive() && !self->done_) co_yield nullptr;
 }
 
 }  // namespace Zintar::SceneManager

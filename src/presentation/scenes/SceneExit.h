@@ -1,9 +1,9 @@
 #pragma once
-// Base of scene exits that are components. The exit sequence sets _active,
-// calls OnActivate and ends once _done is set (tested at once, then once per
+// Base of scene exits that are components. The exit sequence sets active_,
+// calls OnActivate and ends once done_ is set (tested at once, then once per
 // frame) or once the exit's object has been destroyed (its scene unloaded
-// after the loader stopped waiting). A plain SceneExit never sets _done.
-#include "kernel/tasks/IEnumerableAction.h"
+// after the loader stopped waiting). A plain SceneExit never sets done_.
+#include "core/tasks/IEnumerableAction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "presentation/scenes/ISceneExit.h"
@@ -20,16 +20,16 @@ public:
     // gone its routines end at once.
     EnumeratorFactory ExitSequence() override;
 
-    bool active() const { return _active; }
-    bool done() const { return _done; }
+    bool active() const { return active_; }
+    bool done() const { return done_; }
 
 protected:
     virtual engine::Routine _ExitSequence();
     // Subclasses start their work here.
     virtual void OnActivate() {}
 
-    bool _active = false;
-    bool _done = false;
+    bool active_ = false;
+    bool done_ = false;
 
 private:
     static engine::Routine ExitRoutine(std::shared_ptr<SceneExit> self);

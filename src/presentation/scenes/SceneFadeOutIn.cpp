@@ -12,22 +12,22 @@ SceneFadeOutIn::SceneFadeOutIn(const SceneFadeOutIn& other)
 
 void SceneFadeOutIn::OnStart() {
     // Its pixels are never written: the drawn colour is the initial pixel tinted by fadeColor.
-    _texture = std::make_shared<engine::Texture2D>(1, 1);
-    _rect = {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    texture_ = std::make_shared<engine::Texture2D>(1, 1);
+    rect_ = {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
 }
 
 float SceneFadeOutIn::Alpha() const {
-    if (!fadeOut && _stage == Stage::Out) return 1;
-    if (!fadeIn && _stage == Stage::In) return 1;
-    return _progress;
+    if (!fadeOut && stage_ == Stage::Out) return 1;
+    if (!fadeIn && stage_ == Stage::In) return 1;
+    return progress_;
 }
 
 void SceneFadeOutIn::OnGUI() {
-    if (!_texture) return;
+    if (!texture_) return;
     const engine::Color previous = engine::GUI::color();
     engine::GUI::SetDepth(0);
     engine::GUI::SetColor(engine::Color(fadeColor.r, fadeColor.g, fadeColor.b, Alpha()));
-    engine::GUI::DrawTexture(_rect, _texture);
+    engine::GUI::DrawTexture(rect_, texture_);
     engine::GUI::SetColor(previous);
 }
 

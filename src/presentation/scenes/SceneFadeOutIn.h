@@ -1,7 +1,7 @@
 #pragma once
 // A full-screen colour fades in over the out-phase and out over the
 // in-phase: every interface pass (in every stage) draws a 1x1 texture over
-// the screen tinted with fadeColor and alpha = _progress; alpha is 1 in Out
+// the screen tinted with fadeColor and alpha = progress_; alpha is 1 in Out
 // when fadeOut is false (covered at once) and 1 in In when fadeIn is false
 // (covered until the in-phase ends).
 #include <memory>
@@ -28,14 +28,14 @@ public:
     void OnGUI() override;
     // The alpha the next pass draws with.
     float Alpha() const;
-    const std::shared_ptr<engine::Texture2D>& texture() const { return _texture; }
+    const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
 
 protected:
     void OnStart() override;
 
 private:
-    std::shared_ptr<engine::Texture2D> _texture;
-    engine::Rect _rect;
+    std::shared_ptr<engine::Texture2D> texture_;
+    engine::Rect rect_;
 };
 
 }  // namespace Zintar::SceneManager

@@ -65,8 +65,8 @@ engine::Routine SceneLoader::LoadRoutine(std::shared_ptr<SceneLoader> self) {
         SceneLog::Info("performed load action {0} in {1} seconds and {2} frames", actionName, actionStart.RealSince(),
                        actionStart.FramesSince());
         done += 1;
-        self->_progress = done / total;
-        SceneLog::Info("progress is {0} ({1}/{2})", self->_progress, done, total);
+        self->progress_ = done / total;
+        SceneLog::Info("progress is {0} ({1}/{2})", self->progress_, done, total);
     }
 
     // 5-6: at least minimumTime real seconds.
@@ -81,8 +81,8 @@ engine::Routine SceneLoader::LoadRoutine(std::shared_ptr<SceneLoader> self) {
     std::shared_ptr<ISceneManager> sceneManager = kernel ? kernel->SceneManager() : nullptr;
     if (!sceneManager) {
         SceneLog::Error("failed to load scene {0}!", self->realScene);
-        self->_finished = true;
-        self->_progress = 1;
+        self->finished_ = true;
+        self->progress_ = 1;
         self->Reactivate();
         co_return;
     }
@@ -101,15 +101,15 @@ engine::Routine SceneLoader::LoadRoutine(std::shared_ptr<SceneLoader> self) {
                 SceneLog::Error("failed to load scene {0}!", scene);
             state->finished = true;
             if (SceneLoader* l = loader.Get()) {
-                l->_finished = true;
-                l->_progress = 1;
+                l->finished_ = true;
+                l->progress_ = 1;
                 l->Reactivate();
             }
         },
         self->loadTimeout);
     while (!state->finished) {
-        self->_progress = (task->Progress() + done) / total;
-        SceneLog::Debug("progress is {0} ({1}/{2}); loading progress is {3}; yielding...", self->_progress, done, total,
+        self->progress_ = (task->Progress() + done) / total;
+        SceneLog::Debug("progress is {0} ({1}/{2}); loading progress is {3}; yielding...", self->progress_, done, total,
                         task->Progress());
         co_yield nullptr;
     }

@@ -13,7 +13,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/ISceneManager.h"
+#include "contracts/presentation/ISceneManager.h"
 #include "presentation/scenes/ObjectHider.h"
 #include "presentation/scenes/SceneTransition.h"
 
@@ -36,11 +36,11 @@ public:
     // A copy carries the settings; its progress starts at 0.
     SceneLoader(const SceneLoader& other);
 
-    float Progress() const { return _progress; }
+    float Progress() const { return progress_; }
     // The loading routine (started on this loader when it starts).
     engine::Routine Load();
     // Whether the load has ended (either way).
-    bool Finished() const { return _finished; }
+    bool Finished() const { return finished_; }
 
 protected:
     void OnStart() override;
@@ -48,8 +48,8 @@ protected:
 private:
     static engine::Routine LoadRoutine(std::shared_ptr<SceneLoader> self);
 
-    float _progress = 0;
-    bool _finished = false;
+    float progress_ = 0;
+    bool finished_ = false;
 };
 
 }  // namespace Zintar::SceneManager

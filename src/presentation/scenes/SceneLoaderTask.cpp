@@ -35,68 +35,68 @@ engine::Ref<ISceneController> Hold(ISceneController* controller) {
 
 SceneLoaderTask::SceneLoaderTask(SceneManager& sceneManager, std::string sceneName, SceneTransition* sceneTransition,
                                  PreloadActions preloadActions)
-    : _sceneName(std::move(sceneName)),
-      _sceneManager(&sceneManager),
-      _sceneTransition(sceneTransition),
-      _preloadActions(std::move(preloadActions)) {
-    _name = engine::TextFormat::Format("loading scene {0}", _sceneName);
+    : sceneName_(std::move(sceneName)),
+      sceneManager_(&sceneManager),
+      sceneTransition_(sceneTransition),
+      preloadActions_(std::move(preloadActions)) {
+    name_ = engine::TextFormat::Format("loading scene {0}", sceneName_);
     if (IGameApplication* kernel = SceneLog::Kernel()) {
-        _kernel = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(kernel));
+        kernel_ = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(kernel));
         // Unsubscribed when the task ends or goes away, so `this` never dangles here.
-        _levelLoadedId = kernel->ApplicationEvents().SubscribeLevelLoaded([this](int level) { OnLevelLoaded(level); });
+        levelLoadedId_ = kernel->ApplicationEvents().SubscribeLevelLoaded([this](int level) { OnLevelLoaded(level); });
     }
 }
 
 SceneLoaderTask::~SceneLoaderTask() { UnsubscribeLevelLoaded(); }
 
 void SceneLoaderTask::UnsubscribeLevelLoaded() {
-    if (_levelLoadedId == 0) return;
-    if (IGameApplication* kernel = AsKernel(_kernel)) kernel->ApplicationEvents().UnsubscribeLevelLoaded(_levelLoadedId);
-    _levelLoadedId = 0;
+    if (levelLoadedId_ == 0) return;
+    if (IGameApplication* kernel = AsKernel(kernel_)) kernel->ApplicationEvents().UnsubscribeLevelLoaded(levelLoadedId_);
+    levelLoadedId_ = 0;
 }
 
 void SceneLoaderTask::Cancel() {
-    SceneLog::Error("cancel requested on loading of scene {0}, but is not supported!", _sceneName);
+    SceneLog::Error("cancel requested on loading of scene {0}, but is not supported!", sceneName_);
 }
 
 TaskEnding SceneLoaderTask::Handle() {
-    SceneLog::Error("{0}: a scene switch waits across frames and cannot run to its end within one call", _name);
+    SceneLog::Error("{0}: a scene switch waits across frames and cannot run to its end within one call", name_);
     return TaskEnding::Exception;
 }
 
 void SceneLoaderTask::OnLevelLoaded(int level) {
     (void)level;
-    SceneLog::Debug("requested scene {0} was loaded; loading took {1} seconds and {2} frames", _sceneName,
-                    engine::Time::realtimeSinceStartup() - _levelLoadStart,
-                    engine::Time::frameCount() - _levelLoadStartFrame);
-    _levelLoadStart = -1;
-    _levelLoadStartFrame = -1;
+    SceneLog::Debug("requested scene {0} was loaded; loading took {1} seconds and {2} frames", sceneName_,
+                    engine::Time::realtimeSinceStartup() - levelLoadStart_,
+                    engine::Time::frameCount() - levelLoadStartFrame_);
+    levelLoadStart_ = -1;
+    levelLoadStartFrame_ = -1;
 }
 
-SceneTransition* SceneLoaderTask::InjectedTransition() const { return _injected.Get(); }
+SceneTransition* SceneLoaderTask::InjectedTransition() const { return injected_.Get(); }
 
 void SceneLoaderTask::InjectTransition(SceneTransition& transition, ISceneController& sceneController) {
     engine::SceneObject* copy = engine::Instantiate(transition.sceneObject());
     const auto transitions = copy->GetComponents<SceneTransition>();
     SceneTransition* first = transitions.empty() ? nullptr : transitions.front();
-    if (SceneManager* manager = _sceneManager.Get()) manager->HookTransition(first);
+    if (SceneManager* manager = sceneManager_.Get()) manager->HookTransition(first);
     // Marked while it is a root: the mark stays with the copy's own object.
     engine::DontDestroyOnLoad(copy);
     copy->transform().SetParent(&sceneController.Transform());
     for (SceneTransition* t : transitions) SceneLog::Info("\tinjecting effect {0}", SceneLog::SimpleName(t->TypeName()));
-    _injected = engine::Ref<SceneTransition>(first);
+    injected_ = engine::Ref<SceneTransition>(first);
 }
 
 void SceneLoaderTask::ReleasePendingSlot() {
-    SceneManager* manager = _sceneManager.Get();
+    SceneManager* manager = sceneManager_.Get();
     if (!manager || manager->PendingLoadTask().get() != this) return;
-    SceneLog::Debug("resetting pending load from {0} to null", _name);
+    SceneLog::Debug("resetting pending load from {0} to null", name_);
     manager->PendingLoadTask(nullptr);
 }
 
 void SceneLoaderTask::InvokeDone(TaskEnding ending) {
-    if (_reported) return;
-    _reported = true;
+    if (reported_) return;
+    reported_ = true;
     UnsubscribeLevelLoaded();
     // A run cut short (a caller's time-out, an error) must not keep the slot,
     // or every later request would wait on it or be taken for a duplicate.
@@ -109,29 +109,29 @@ engine::Routine SceneLoaderTask::Controller() {
 }
 
 engine::Routine SceneLoaderTask::Run(std::shared_ptr<SceneLoaderTask> self) {
-    SceneManager* manager = self->_sceneManager.Get();
+    SceneManager* manager = self->sceneManager_.Get();
     if (!manager) {
-        SceneLog::Error("{0}: the scene manager is gone", self->_name);
+        SceneLog::Error("{0}: the scene manager is gone", self->name_);
         self->InvokeDone(TaskEnding::Exception);
         co_return;
     }
     // 1-3: one switch at a time.
     const std::shared_ptr<ISceneLoaderTask> pending = manager->PendingLoadTask();
-    if (pending && pending->SceneName() == self->_sceneName) {
-        SceneLog::Notice("{0}: pending request for the same scene ({1}); ending operation", self->_name,
-                         self->_sceneName);
+    if (pending && pending->SceneName() == self->sceneName_) {
+        SceneLog::Notice("{0}: pending request for the same scene ({1}); ending operation", self->name_,
+                         self->sceneName_);
         co_return;
     }
-    SceneLog::Debug("setting pending load to {0}", self->_name);
+    SceneLog::Debug("setting pending load to {0}", self->name_);
     manager->PendingLoadTask(self);
     if (pending) {
-        SceneLog::Notice("{0}: waiting on loader {1}...", self->_name, pending->Name());
+        SceneLog::Notice("{0}: waiting on loader {1}...", self->name_, pending->Name());
         co_yield SceneLog::KernelRoutines().Wait(pending);
-        SceneLog::Notice("{0}: waiting on loader {1} done!", self->_name, pending->Name());
+        SceneLog::Notice("{0}: waiting on loader {1} done!", self->name_, pending->Name());
     }
-    if (engine::SceneManager::GetBuildIndexByName(self->_sceneName) < 0) {
+    if (engine::SceneManager::GetBuildIndexByName(self->sceneName_) < 0) {
         // Refused before the current scene is closed, so nothing is lost.
-        SceneLog::Error("{0}: scene {1} is not in the build list", self->_name, self->_sceneName);
+        SceneLog::Error("{0}: scene {1} is not in the build list", self->name_, self->sceneName_);
         self->InvokeDone(TaskEnding::Exception);
         co_return;
     }
@@ -140,13 +140,13 @@ engine::Routine SceneLoaderTask::Run(std::shared_ptr<SceneLoaderTask> self) {
     const float startTime = engine::Time::realtimeSinceStartup();
     engine::Ref<ISceneController> current = Hold(SceneController::Current());
     if (current) {
-        if (SceneTransition* transition = self->_sceneTransition.Get()) {
+        if (SceneTransition* transition = self->sceneTransition_.Get()) {
             SceneLog::Info("injecting effect {0} into the scene", transition->name());
             self->InjectTransition(*transition, *current);
         }
         const std::string currentName = current->SceneName();
         current->PrepareToUnload();
-        SceneLog::Info("{0}: waiting for current scene {1} to be ready to unload", self->_name, currentName);
+        SceneLog::Info("{0}: waiting for current scene {1} to be ready to unload", self->name_, currentName);
         const float timeout = manager->sceneUnloadTimeout;
         while (current && !current->ReadyToUnload() && engine::Time::realtimeSinceStartup() - startTime <= timeout)
             co_yield nullptr;
@@ -157,7 +157,7 @@ engine::Routine SceneLoaderTask::Run(std::shared_ptr<SceneLoaderTask> self) {
         // scene; detached and kept, its level-loaded reaction cuts the fade short.
         SceneTransition* copy = self->InjectedTransition();
         if (copy && copy->stage() == SceneTransition::Stage::Out && copy->transform().parent() != nullptr) {
-            SceneLog::Notice("{0}: effect {1} still fading out; keeping it across the load", self->_name, copy->name());
+            SceneLog::Notice("{0}: effect {1} still fading out; keeping it across the load", self->name_, copy->name());
             copy->transform().SetParent(nullptr);
             engine::DontDestroyOnLoad(copy);
         }
@@ -166,41 +166,41 @@ engine::Routine SceneLoaderTask::Run(std::shared_ptr<SceneLoaderTask> self) {
     }
 
     // 6-7: the preload actions.
-    self->_levelLoadStart = engine::Time::realtimeSinceStartup();
-    self->_levelLoadStartFrame = engine::Time::frameCount();
-    manager = self->_sceneManager.Get();
+    self->levelLoadStart_ = engine::Time::realtimeSinceStartup();
+    self->levelLoadStartFrame_ = engine::Time::frameCount();
+    manager = self->sceneManager_.Get();
     if (!manager) {
-        SceneLog::Error("{0}: the scene manager is gone", self->_name);
+        SceneLog::Error("{0}: the scene manager is gone", self->name_);
         self->InvokeDone(TaskEnding::Exception);
         co_return;
     }
     if (manager->asyncPreloading) {
-        engine::Routine preload = SceneManager::PreloadActions(self->_preloadActions);
+        engine::Routine preload = SceneManager::PreloadActions(self->preloadActions_);
         while (preload.MoveNext()) co_yield preload.Current();
     } else {
-        SceneManager::HandlePreloadActions(self->_preloadActions);
+        SceneManager::HandlePreloadActions(self->preloadActions_);
     }
 
     // 8: the load.
-    manager = self->_sceneManager.Get();
+    manager = self->sceneManager_.Get();
     const bool async = manager && manager->asyncLoading && !engine::Application::isEditor();
     if (async) {
-        SceneLog::Debug("Loading new scene {0} asynchronously...", self->_sceneName);
+        SceneLog::Debug("Loading new scene {0} asynchronously...", self->sceneName_);
         self->SceneLoadStarted.Invoke();
-        self->_asyncLoadOperation = engine::SceneManager::LoadSceneAsync(self->_sceneName);
-        if (!self->_asyncLoadOperation) {
+        self->asyncLoadOperation_ = engine::SceneManager::LoadSceneAsync(self->sceneName_);
+        if (!self->asyncLoadOperation_) {
             self->InvokeDone(TaskEnding::Exception);
             co_return;
         }
-        co_yield self->_asyncLoadOperation;
-        self->_asyncLoadOperation = nullptr;
+        co_yield self->asyncLoadOperation_;
+        self->asyncLoadOperation_ = nullptr;
     } else {
-        if (!engine::SceneManager::LoadScene(self->_sceneName)) {
+        if (!engine::SceneManager::LoadScene(self->sceneName_)) {
             self->InvokeDone(TaskEnding::Exception);
             co_return;
         }
-        self->_progress = 1;
-        SceneLog::Debug("Loading new scene {0} synchronously...", self->_sceneName);
+        self->progress_ = 1;
+        SceneLog::Debug("Loading new scene {0} synchronously...", self->sceneName_);
         co_yield engine::WaitForEndOfFrame{};
         co_yield engine::WaitForEndOfFrame{};
         self->SceneLoadStarted.Invoke();

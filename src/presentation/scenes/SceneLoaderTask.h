@@ -25,7 +25,7 @@
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Object.h"
-#include "presentation/interfaces/ISceneManager.h"
+#include "contracts/presentation/ISceneManager.h"
 #include "presentation/scenes/ISceneLoaderTask.h"
 #include "presentation/scenes/SceneManager.h"
 #include "presentation/scenes/SceneTransition.h"
@@ -43,7 +43,7 @@ public:
                     PreloadActions preloadActions);
     ~SceneLoaderTask() override;
 
-    std::string SceneName() const override { return _sceneName; }
+    std::string SceneName() const override { return sceneName_; }
 
     using ControllerTask::Cancel;
     // Not supported: logs "cancel requested on loading of scene {0}, but is not supported!".
@@ -76,19 +76,19 @@ private:
     void UnsubscribeLevelLoaded();
     void ReleasePendingSlot();
 
-    std::string _sceneName;
-    engine::Ref<SceneManager> _sceneManager;
-    engine::Ref<SceneTransition> _sceneTransition;
-    PreloadActions _preloadActions;
+    std::string sceneName_;
+    engine::Ref<SceneManager> sceneManager_;
+    engine::Ref<SceneTransition> sceneTransition_;
+    PreloadActions preloadActions_;
     EventList<> SceneLoadStarted;
-    float _levelLoadStart = 0;
-    std::int64_t _levelLoadStartFrame = 0;
-    std::shared_ptr<engine::AsyncOperation> _asyncLoadOperation;
+    float levelLoadStart_ = 0;
+    std::int64_t levelLoadStartFrame_ = 0;
+    std::shared_ptr<engine::AsyncOperation> asyncLoadOperation_;
 
-    engine::Ref<engine::Component> _kernel;
-    HandlerId _levelLoadedId = 0;
-    engine::Ref<SceneTransition> _injected;
-    bool _reported = false;
+    engine::Ref<engine::Component> kernel_;
+    HandlerId levelLoadedId_ = 0;
+    engine::Ref<SceneTransition> injected_;
+    bool reported_ = false;
 };
 
 }  // namespace Zintar::SceneManager

@@ -1,7 +1,7 @@
 #include "presentation/scenes/SceneLog.h"
 
 #include "kernel/application/GameApplication.h"
-#include "kernel/tasks/RoutineFactory.h"
+#include "core/tasks/RoutineFactory.h"
 
 namespace Zintar::SceneManager::SceneLog {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/logging/CoreLogger.h"
-#include "kernel/tasks/IRoutineFactory.h"
+#include "core/tasks/IRoutineFactory.h"
 #include "platform/engine/TextFormat.h"
 
 namespace Zintar {

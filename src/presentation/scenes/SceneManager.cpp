@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/app/IServiceResolver.h"
+#include "core/services/IServiceResolver.h"
 #include "presentation/scenes/SceneController.h"
 #include "presentation/scenes/SceneLoaderTask.h"
 #include "presentation/scenes/SceneLog.h"
@@ -21,7 +21,7 @@ std::string Identity(const std::string& name) { return name; }
 
 }  // namespace
 
-SceneManager::SceneManager() : _sceneMapping(Identity) {}
+SceneManager::SceneManager() : sceneMapping_(Identity) {}
 
 SceneManager::SceneManager(const SceneManager& other)
     : engine::CopyableComponent<SceneManager, ComponentService>(other),
@@ -33,15 +33,15 @@ SceneManager::SceneManager(const SceneManager& other)
       asyncPreloading(other.asyncPreloading),
       additiveLoaderWatermark(other.additiveLoaderWatermark),
       additiveLoaderDelay(other.additiveLoaderDelay),
-      _sceneMapping(Identity) {}
+      sceneMapping_(Identity) {}
 
 void SceneManager::OnCreate() {
-    _sceneMapping = DictionaryMapper<std::string, std::string>(Identity);
-    for (const StringPair& pair : sceneMapping) _sceneMapping.Set(pair.First, pair.Second);
+    sceneMapping_ = DictionaryMapper<std::string, std::string>(Identity);
+    for (const StringPair& pair : sceneMapping) sceneMapping_.Set(pair.First, pair.Second);
 }
 
 engine::Routine SceneManager::InitService(IServiceResolver& resolver) {
-    _taskFactory = engine::Ref<ITaskFactory>(&resolver.TaskFactory());
+    taskFactory_ = engine::Ref<ITaskFactory>(&resolver.TaskFactory());
     co_return;
 }
 
@@ -49,9 +49,9 @@ void SceneManager::SwitchScene(const std::string& newScene) { SwitchScene(newSce
 
 void SceneManager::SwitchScene(const std::string& newScene,
                                const ::Zintar::SceneManager::PreloadActions& preloadActions) {
-    const std::string mapped = _sceneMapping.Get(newScene);
+    const std::string mapped = sceneMapping_.Get(newScene);
     SceneLog::Debug("requested scene {0} (mapped to {1})", newScene, mapped);
-    _events->SceneRequested.Invoke(mapped);
+    events_->SceneRequested.Invoke(mapped);
     GetLoader(mapped, defaultSceneTransition.Get(), preloadActions)->Start(-1);
 }
 
@@ -60,7 +60,7 @@ std::shared_ptr<ISceneLoaderTask> SceneManager::GetLoader(const std::string& sce
                                                           const ::Zintar::SceneManager::PreloadActions& preloadActions) {
     SceneTransition* transition = sceneTransition ? sceneTransition : defaultSceneTransition.Get();
     auto task = std::make_shared<SceneLoaderTask>(*this, sceneName, transition, preloadActions);
-    std::weak_ptr<SceneEvents> events = _events;
+    std::weak_ptr<SceneEvents> events = events_;
     task->SubscribeDone([events, sceneName](TaskEnding ending) {
         if (ending != TaskEnding::Done) return;
         SceneLog::Debug("loaded scene {0}", sceneName);
@@ -80,8 +80,8 @@ std::shared_ptr<ITask> SceneManager::GetAdditiveLoader(const std::string& sceneN
 }
 
 std::optional<std::string> SceneManager::PendingLoad() const {
-    if (!_pendingLoad) return std::nullopt;
-    return _pendingLoad->SceneName();
+    if (!pendingLoad_) return std::nullopt;
+    return pendingLoad_->SceneName();
 }
 
 std::string SceneManager::CurrentSceneName() {
@@ -98,7 +98,7 @@ void SceneManager::HookTransition(SceneTransition* transition) {
         };
     };
     // Records of transitions destroyed while hooked go first; their events went with them.
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const Hook& h) { return !h.alive; }), _hooks.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.alive; }), hooks_.end());
     Hook hook;
     hook.transition = transition;
     hook.alive = engine::Ref<SceneTransition>(transition);
@@ -106,37 +106,37 @@ void SceneManager::HookTransition(SceneTransition* transition) {
     hook.startIn = transition->SubscribeStartTransitionIn(handler(TransitionStage::InStarted));
     hook.endOut = transition->SubscribeEndTransitionOut(handler(TransitionStage::OutEnded));
     hook.endIn = transition->SubscribeEndTransitionIn(handler(TransitionStage::InEnded));
-    _hooks.push_back(hook);
+    hooks_.push_back(hook);
 }
 
 void SceneManager::UnhookTransition(SceneTransition* transition) {
     if (!transition) return;
-    auto it = std::find_if(_hooks.begin(), _hooks.end(), [&](const Hook& h) { return h.transition == transition && h.alive; });
-    if (it == _hooks.end()) return;
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.transition == transition && h.alive; });
+    if (it == hooks_.end()) return;
     transition->UnsubscribeStartTransitionOut(it->startOut);
     transition->UnsubscribeStartTransitionIn(it->startIn);
     transition->UnsubscribeEndTransitionOut(it->endOut);
     transition->UnsubscribeEndTransitionIn(it->endIn);
-    _hooks.erase(it);
+    hooks_.erase(it);
 }
 
 void SceneManager::OnTransition(TransitionStage stage, SceneTransition& transition) {
     switch (stage) {
         case TransitionStage::OutStarted:
             SceneLog::Info("scene manager received start transition out event");
-            _events->TransitionOutStarted.Invoke(CurrentSceneName());
+            events_->TransitionOutStarted.Invoke(CurrentSceneName());
             break;
         case TransitionStage::OutEnded:
             SceneLog::Info("scene manager received end transition out event");
-            _events->TransitionOutEnded.Invoke(CurrentSceneName());
+            events_->TransitionOutEnded.Invoke(CurrentSceneName());
             break;
         case TransitionStage::InStarted:
             SceneLog::Info("scene manager received start transition in event");
-            _events->TransitionInStarted.Invoke(CurrentSceneName());
+            events_->TransitionInStarted.Invoke(CurrentSceneName());
             break;
         case TransitionStage::InEnded:
             SceneLog::Info("scene manager received end transition in event");
-            _events->TransitionInEnded.Invoke(CurrentSceneName());
+            events_->TransitionInEnded.Invoke(CurrentSceneName());
             UnhookTransition(&transition);
             break;
     }

@@ -20,10 +20,10 @@
 
 #include "foundation/collections/DictionaryMapper.h"
 #include "foundation/collections/StringPair.h"
-#include "kernel/app/ComponentService.h"
+#include "core/services/ComponentService.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "presentation/interfaces/SceneEventSubscriptions.h"
+#include "kernel/application/SceneEventSubscriptions.h"
 #include "presentation/scenes/ISceneLoaderTask.h"
 #include "presentation/scenes/SceneTransition.h"
 
@@ -62,14 +62,14 @@ public:
     std::shared_ptr<ITask> GetAdditiveLoader(const std::string& sceneName, SceneTransition* sceneTransition,
                                              const SceneObjectList& removals) override;
 
-    const std::vector<std::shared_ptr<ITask>>& LoadActions() const override { return _loadActions; }
+    const std::vector<std::shared_ptr<ITask>>& LoadActions() const override { return loadActions_; }
     // Appends to LoadActions; a switch does not run them.
-    void QueueLoadAction(std::shared_ptr<ITask> action) { _loadActions.push_back(std::move(action)); }
+    void QueueLoadAction(std::shared_ptr<ITask> action) { loadActions_.push_back(std::move(action)); }
     std::optional<std::string> PendingLoad() const override;
 
     // The task that owns the switch in progress; none when none runs.
-    const std::shared_ptr<ISceneLoaderTask>& PendingLoadTask() const { return _pendingLoad; }
-    void PendingLoadTask(std::shared_ptr<ISceneLoaderTask> task) { _pendingLoad = std::move(task); }
+    const std::shared_ptr<ISceneLoaderTask>& PendingLoadTask() const { return pendingLoad_; }
+    void PendingLoadTask(std::shared_ptr<ISceneLoaderTask> task) { pendingLoad_ = std::move(task); }
 
     // A loader task for the scene with the transition (the default one when
     // null) whose Done ending logs "loaded scene {0}" and raises SceneLoaded.
@@ -84,7 +84,7 @@ public:
     static void HandlePreloadActions(const ::Zintar::SceneManager::PreloadActions& preloadActions);
 
     // The scene name of a mapping lookup.
-    std::string MapSceneName(const std::string& requested) const { return _sceneMapping.Get(requested); }
+    std::string MapSceneName(const std::string& requested) const { return sceneMapping_.Get(requested); }
 
 protected:
     void OnCreate() override;
@@ -102,10 +102,10 @@ private:
     void OnTransition(TransitionStage stage, SceneTransition& transition);
     static std::string CurrentSceneName();
 
-    DictionaryMapper<std::string, std::string> _sceneMapping;
-    std::shared_ptr<ISceneLoaderTask> _pendingLoad;
-    std::vector<std::shared_ptr<ITask>> _loadActions;
-    std::vector<Hook> _hooks;
+    DictionaryMapper<std::string, std::string> sceneMapping_;
+    std::shared_ptr<ISceneLoaderTask> pendingLoad_;
+    std::vector<std::shared_ptr<ITask>> loadActions_;
+    std::vector<Hook> hooks_;
 };
 
 }  // namespace Zintar::SceneManager

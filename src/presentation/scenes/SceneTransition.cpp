@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "presentation/scenes/SceneLog.h"
@@ -41,43 +41,43 @@ float PhaseFraction(float elapsedTime, float duration) {
 }  // namespace
 
 void SceneTransition::HandleOut(float elapsedTime) {
-    _progress = PhaseFraction(elapsedTime, transitionOutMinimalDuration);
+    progress_ = PhaseFraction(elapsedTime, transitionOutMinimalDuration);
 }
 
 void SceneTransition::HandleIn(float elapsedTime) {
-    _progress = 1.0f - PhaseFraction(elapsedTime, transitionInMinimalDuration);
+    progress_ = 1.0f - PhaseFraction(elapsedTime, transitionInMinimalDuration);
 }
 
 void SceneTransition::OnActivate() {
-    Debugger::Assert(_stage == Stage::Inactive, "Activated twice!");
-    _now = engine::Time::time();
+    Debugger::Assert(stage_ == Stage::Inactive, "Activated twice!");
+    now_ = engine::Time::time();
     SceneLog::Debug("{0} activated!", name());
     // Placed under a scene controller, the copy is marked when it detaches itself.
     KeepAcrossLoads();
-    _stage = Stage::Out;
-    _transitionOut = StartCoroutine(TransitionOut(Shared()));
+    stage_ = Stage::Out;
+    transitionOut_ = StartCoroutine(TransitionOut(Shared()));
 }
 
 engine::Routine SceneTransition::TransitionOut(std::shared_ptr<SceneTransition> self) {
     SceneLog::Info("starting transition out...");
     self->StartTransitionOut.Invoke(*self);
     self->OnStartTransitionOut();
-    self->_transitionStartTime = engine::Time::time();
+    self->transitionStartTime_ = engine::Time::time();
     float elapsed = 0;
-    while (elapsed < self->transitionOutMinimalDuration && self->_stage == Stage::Out) {
+    while (elapsed < self->transitionOutMinimalDuration && self->stage_ == Stage::Out) {
         self->HandleOut(elapsed);
         co_yield nullptr;
-        self->_now = engine::Time::time();
-        elapsed = self->_now - self->_transitionStartTime;
+        self->now_ = engine::Time::time();
+        elapsed = self->now_ - self->transitionStartTime_;
     }
-    if (self->_stage == Stage::Out) {
+    if (self->stage_ == Stage::Out) {
         SceneLog::Info("breaking from transition out - timeout...");
         // The phase has run its course: the effect shows it fully (progress 1).
         self->HandleOut(elapsed);
     } else {
         SceneLog::Info("breaking from transition out - stage changed...");
     }
-    self->_stage = Stage::Limbo;
+    self->stage_ = Stage::Limbo;
     SceneLog::Info("ending transition out...");
     self->EndTransitionOut.Invoke(*self);
     self->OnEndTransitionOut();
@@ -85,9 +85,9 @@ engine::Routine SceneTransition::TransitionOut(std::shared_ptr<SceneTransition> 
     // As a persistent root it outlives the scene it was placed in.
     self->transform().SetParent(nullptr);
     self->KeepAcrossLoads();
-    self->_outDone = true;
+    self->outDone_ = true;
     co_yield nullptr;
-    self->_done = true;
+    self->done_ = true;
 }
 
 void SceneTransition::LevelLoaded(int level) {
@@ -95,11 +95,11 @@ void SceneTransition::LevelLoaded(int level) {
     SceneLog::Info("Received Level Loaded event - stopping fade out if still running");
     // Only a transition that is covering a switch reacts: one never activated
     // ignores level loads, and one already fading in (or done) is not started again.
-    if (_stage != Stage::Out && _stage != Stage::Limbo) return;
-    _stage = Stage::In;
-    if (!_outDone) {
-        StopCoroutine(_transitionOut);
-        _outDone = true;
+    if (stage_ != Stage::Out && stage_ != Stage::Limbo) return;
+    stage_ = Stage::In;
+    if (!outDone_) {
+        StopCoroutine(transitionOut_);
+        outDone_ = true;
     }
     StartCoroutine(TransitionIn(Shared()));
 }
@@ -109,22 +109,22 @@ engine::Routine SceneTransition::TransitionIn(std::shared_ptr<SceneTransition> s
     self->StartTransitionIn.Invoke(*self);
     self->OnStartTransitionIn();
     SceneLog::Info("transition in started");
-    self->_transitionStartTime = engine::Time::time();
+    self->transitionStartTime_ = engine::Time::time();
     float elapsed = 0;
     while (elapsed < self->transitionInMinimalDuration) {
         self->HandleIn(elapsed);
         co_yield nullptr;
-        self->_now = engine::Time::time();
-        elapsed = engine::Time::time() - self->_transitionStartTime;
+        self->now_ = engine::Time::time();
+        elapsed = engine::Time::time() - self->transitionStartTime_;
     }
     // Uncovered at the end (progress 0), rather than at the last frame's value.
     self->HandleIn(elapsed);
-    self->_stage = Stage::Done;
+    self->stage_ = Stage::Done;
     SceneLog::Info("ending transition in...");
     self->EndTransitionIn.Invoke(*self);
     self->OnEndTransitionIn();
     SceneLog::Info("transition in ended");
-    self->_inDone = true;
+    self->inDone_ = true;
     co_yield nullptr;
     engine::Destroy(&self->sceneObject());
 }
@@ -142,7 +142,7 @@ EnumeratorFactory SceneTransition::WaitForFadein() {
 engine::Routine SceneTransition::WaitFor(engine::Ref<SceneTransition> transition, bool in) {
     for (;;) {
         SceneTransition* t = transition.Get();
-        if (!t || (in ? t->_inDone : t->_outDone)) co_return;
+        if (!t || (in ? t->inDone_ : t->outDone_)) co_return;
         co_yield nullptr;
     }
 }

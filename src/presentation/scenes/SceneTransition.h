@@ -14,13 +14,13 @@
 // stops it: EndTransitionOut is then never raised. Times are game time, so a
 // transition stands still while the time scale is 0.
 //
-// Subclasses draw the effect from the stage and _progress (0 to 1 over the
+// Subclasses draw the effect from the stage and progress_ (0 to 1 over the
 // out-phase, 1 to 0 over the in-phase) and hook the four stage changes.
 #include <functional>
 #include <string>
 
-#include "kernel/tasks/EventList.h"
-#include "kernel/tasks/IEnumerableAction.h"
+#include "core/tasks/EventList.h"
+#include "core/tasks/IEnumerableAction.h"
 #include "platform/engine/Routine.h"
 #include "presentation/scenes/SceneExit.h"
 
@@ -57,19 +57,19 @@ public:
     EnumeratorFactory WaitForFadeout();
     EnumeratorFactory WaitForFadein();
 
-    // _progress = elapsed / transitionOutMinimalDuration, clamped to [0, 1].
+    // progress_ = elapsed / transitionOutMinimalDuration, clamped to [0, 1].
     void HandleOut(float elapsedTime);
-    // _progress = 1 - (elapsed / transitionInMinimalDuration, clamped to [0, 1]).
+    // progress_ = 1 - (elapsed / transitionInMinimalDuration, clamped to [0, 1]).
     void HandleIn(float elapsedTime);
 
     // The reaction to a level load (the engine's notice, or an additive loader
     // telling the copy): starts the in-phase from Out or Limbo.
     void LevelLoaded(int level);
 
-    Stage stage() const { return _stage; }
-    float progress() const { return _progress; }
-    bool outDone() const { return _outDone; }
-    bool inDone() const { return _inDone; }
+    Stage stage() const { return stage_; }
+    float progress() const { return progress_; }
+    bool outDone() const { return outDone_; }
+    bool inDone() const { return inDone_; }
 
 protected:
     void OnCreate() override;
@@ -80,12 +80,12 @@ protected:
     virtual void OnStartTransitionOut() {}
     virtual void OnEndTransitionOut() {}
 
-    Stage _stage = Stage::Inactive;
-    float _transitionStartTime = 0;
-    float _now = 0;
-    bool _outDone = false;
-    bool _inDone = false;
-    float _progress = 0;
+    Stage stage_ = Stage::Inactive;
+    float transitionStartTime_ = 0;
+    float now_ = 0;
+    bool outDone_ = false;
+    bool inDone_ = false;
+    float progress_ = 0;
 
 private:
     static engine::Routine TransitionOut(std::shared_ptr<SceneTransition> self);
@@ -100,7 +100,7 @@ private:
     EventList<SceneTransition&> EndTransitionIn;
     EventList<SceneTransition&> StartTransitionOut;
     EventList<SceneTransition&> EndTransitionOut;
-    engine::RoutineHandle _transitionOut;
+    engine::RoutineHandle transitionOut_;
 };
 
 }  // namespace Zintar::SceneManager

@@ -18,43 +18,43 @@ ShaderSceneTransition::ShaderSceneTransition(const ShaderSceneTransition& other)
 
 std::vector<engine::Camera*> ShaderSceneTransition::clonedCameras() const {
     std::vector<engine::Camera*> out;
-    for (const auto& camera : _clonedCameras)
+    for (const auto& camera : clonedCameras_)
         if (camera) out.push_back(camera.Get());
     return out;
 }
 
 std::vector<ShaderProcessor*> ShaderSceneTransition::shaderProcessors() const {
     std::vector<ShaderProcessor*> out;
-    for (const auto& entry : _shaderProcessors)
+    for (const auto& entry : shaderProcessors_)
         if (entry.second) out.push_back(entry.second.Get());
     return out;
 }
 
 void ShaderSceneTransition::OnStartTransitionOut() {
     if (!material) return;
-    _oldSceneTexture = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
+    oldSceneTexture_ = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
     // The scene's cameras are listed before any copy exists, so no copy is copied.
     std::vector<engine::Ref<engine::Camera>> cameras;
     for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>())
         if (camera->enabled()) cameras.emplace_back(camera);
-    _clonedCameras.clear();
+    clonedCameras_.clear();
     for (const auto& camera : cameras) {
         if (!camera) continue;
         engine::Camera* copy = CameraUtils::CloneCamera(camera.Get());
         if (!copy) continue;
         ComponentExtensions::DontDestroyOnLoad(*copy);
-        _clonedCameras.emplace_back(copy);
+        clonedCameras_.emplace_back(copy);
     }
-    for (const auto& copy : _clonedCameras) {
+    for (const auto& copy : clonedCameras_) {
         if (!copy) continue;
-        copy->targetTexture = _oldSceneTexture;
+        copy->targetTexture = oldSceneTexture_;
         copy->Render();
     }
 }
 
 void ShaderSceneTransition::OnStartTransitionIn() {
     std::vector<const engine::Camera*> copies;
-    for (const auto& copy : _clonedCameras) {
+    for (const auto& copy : clonedCameras_) {
         engine::Camera* camera = copy.Get();
         if (!camera) continue;
         copies.push_back(camera);
@@ -64,7 +64,7 @@ void ShaderSceneTransition::OnStartTransitionIn() {
             // One copy that cannot be destroyed does not keep the others alive.
         }
     }
-    _clonedCameras.clear();
+    clonedCameras_.clear();
     if (!material) return;
     // The copies die at the end of this frame; they are never the target.
     engine::Camera* target = nullptr;
@@ -77,9 +77,9 @@ void ShaderSceneTransition::OnStartTransitionIn() {
     }
     if (!target) target = engine::Camera::main();
     if (target && std::find(copies.begin(), copies.end(), target) != copies.end()) target = nullptr;
-    _shaderProcessors.clear();
+    shaderProcessors_.clear();
     if (!target) return;
-    _shaderProcessors.emplace_back(engine::Ref<engine::Camera>(target),
+    shaderProcessors_.emplace_back(engine::Ref<engine::Camera>(target),
                                    engine::Ref<ShaderProcessor>(CreateShaderProcessor(*target)));
     StartCoroutine(UpdateShader(std::dynamic_pointer_cast<ShaderSceneTransition>(shared_from_this())));
 }
@@ -88,10 +88,10 @@ ShaderProcessor* ShaderSceneTransition::CreateShaderProcessor(engine::Camera& ca
     if (!material) return nullptr;
     auto* processor = camera.sceneObject().AddComponent<ShaderProcessor>();
     processor->material = std::make_shared<engine::Material>(*material);
-    processor->material->SetTexture("_tex1", _oldSceneTexture);
+    processor->material->SetTexture("_tex1", oldSceneTexture_);
     processor->material->SetFloat("_startTime", 0);
     processor->material->SetFloat("_endTime", transitionInMinimalDuration);
-    processor->material->SetFloat("_now", _now - _transitionStartTime);
+    processor->material->SetFloat("_now", now_ - transitionStartTime_);
     return processor;
 }
 
@@ -100,7 +100,7 @@ engine::Routine ShaderSceneTransition::UpdateShader(std::shared_ptr<ShaderSceneT
     for (;;) {
         const float elapsed = engine::Time::time() - start;
         if (!(elapsed < self->transitionInMinimalDuration)) co_return;
-        for (const auto& entry : self->_shaderProcessors)
+        for (const auto& entry : self->shaderProcessors_)
             if (ShaderProcessor* processor = entry.second.Get(); processor && processor->material)
                 processor->material->SetFloat("_now", elapsed);
         co_yield nullptr;
@@ -108,10 +108,10 @@ engine::Routine ShaderSceneTransition::UpdateShader(std::shared_ptr<ShaderSceneT
 }
 
 void ShaderSceneTransition::OnEndTransitionIn() {
-    for (const auto& entry : _shaderProcessors)
+    for (const auto& entry : shaderProcessors_)
         if (ShaderProcessor* processor = entry.second.Get()) engine::Destroy(processor);
-    _shaderProcessors.clear();
-    _oldSceneTexture.reset();
+    shaderProcessors_.clear();
+    oldSceneTexture_.reset();
 }
 
 }  // namespace Zintar::SceneManager

@@ -37,7 +37,7 @@ public:
     // material and its parameters set; none without a material.
     ShaderProcessor* CreateShaderProcessor(engine::Camera& camera);
 
-    const std::shared_ptr<engine::RenderTexture>& oldSceneTexture() const { return _oldSceneTexture; }
+    const std::shared_ptr<engine::RenderTexture>& oldSceneTexture() const { return oldSceneTexture_; }
     std::vector<engine::Camera*> clonedCameras() const;
     std::vector<ShaderProcessor*> shaderProcessors() const;
 
@@ -49,9 +49,9 @@ protected:
 private:
     static engine::Routine UpdateShader(std::shared_ptr<ShaderSceneTransition> self);
 
-    std::shared_ptr<engine::RenderTexture> _oldSceneTexture;
-    std::vector<engine::Ref<engine::Camera>> _clonedCameras;
-    std::vector<std::pair<engine::Ref<engine::Camera>, engine::Ref<ShaderProcessor>>> _shaderProcessors;
+    std::shared_ptr<engine::RenderTexture> oldSceneTexture_;
+    std::vector<engine::Ref<engine::Camera>> clonedCameras_;
+    std::vector<std::pair<engine::Ref<engine::Camera>, engine::Ref<ShaderProcessor>>> shaderProcessors_;
 };
 
 }  // namespace Zintar::SceneManager

@@ -3,13 +3,13 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "vexa/signals/PublishingSignals.h"
+#include "contracts/vexa/PublishingSignals.h"
 
 namespace Zintar {
 
 PopupHandle::PopupHandle() = default;
 
-PopupHandle::PopupHandle(ApplicationLocation location) : _location(std::move(location)) {}
+PopupHandle::PopupHandle(ApplicationLocation location) : location_(std::move(location)) {}
 
 PopupHandle::~PopupHandle() {
     *alive_ = nullptr;
@@ -22,25 +22,25 @@ void PopupHandle::Inject(ioc::Injector& in) {
     in.Into(routineRunner);
 }
 
-bool PopupHandle::IsReady() { return locationManager && locationManager->IsReady(_location); }
+bool PopupHandle::IsReady() { return locationManager && locationManager->IsReady(location_); }
 
 void PopupHandle::Open(std::function<void(std::shared_ptr<LocationResult>)> resultCallback, float timeout) {
-    if (resultCallback) _popupResult->AddOnce(std::move(resultCallback));
+    if (resultCallback) popupResult_->AddOnce(std::move(resultCallback));
     Open(timeout);
 }
 
 void PopupHandle::Open(float timeout) {
     const bool immediate = timeout <= 0;
-    engine::Debug::Log("PopupHandle.Open for location: " + _location.Name() +
+    engine::Debug::Log("PopupHandle.Open for location: " + location_.Name() +
                        " Is Immediate Request:" + (immediate ? "True" : "False"));
     if (!locationManager) {
-        engine::Debug::LogError("PopupHandle.Open for location: " + _location.Name() + " - no location manager");
+        engine::Debug::LogError("PopupHandle.Open for location: " + location_.Name() + " - no location manager");
         PopupFailed();
         return;
     }
     const bool ready = IsReady();
     if (immediate && !ready) {
-        engine::Debug::Log("PopupHandle.Open for location: " + _location.Name() + " - Location is not ready");
+        engine::Debug::Log("PopupHandle.Open for location: " + location_.Name() + " - Location is not ready");
         PopupFailed();
         return;
     }
@@ -51,7 +51,7 @@ void PopupHandle::Open(float timeout) {
         return;
     }
     if (!routineRunner) {
-        engine::Debug::LogError("PopupHandle.Open for location: " + _location.Name() + " - no routine runner to wait");
+        engine::Debug::LogError("PopupHandle.Open for location: " + location_.Name() + " - no routine runner to wait");
         StopListeningClosed();
         PopupFailed();
         return;
@@ -62,7 +62,7 @@ void PopupHandle::Open(float timeout) {
 
 void PopupHandle::ShowNow() {
     Alive alive = alive_;
-    locationManager->Show(_location)
+    locationManager->Show(location_)
         .Then([alive](const LocationResult& result) {
             if (PopupHandle* self = *alive) self->OnLocationShown(result);
         })
@@ -77,25 +77,25 @@ void PopupHandle::ShowNow() {
 }
 
 void PopupHandle::OnLocationShown(const LocationResult& result) {
-    _popupResult->Dispatch(std::make_shared<LocationResult>(result));
+    popupResult_->Dispatch(std::make_shared<LocationResult>(result));
 }
 
 void PopupHandle::OnLocationLoaded(const std::shared_ptr<LocationResult>& result) {
-    if (!result || !(result->location == _location)) return;
-    engine::Debug::Log("PopupHandle for location: " + _location.Name() +
+    if (!result || !(result->location == location_)) return;
+    engine::Debug::Log("PopupHandle for location: " + location_.Name() +
                        " - Location was loaded - Attempting to show it");
     StopListeningLoaded();
     locationLoaded = true;
-    locationManager->Show(_location);
-    _popupResult->Dispatch(result);
+    locationManager->Show(location_);
+    popupResult_->Dispatch(result);
 }
 
 void PopupHandle::OnLocationClosed(const std::shared_ptr<LocationResult>& result) {
     StopListeningLoaded();
     StopListeningClosed();
-    if (!result || !(result->location == _location)) return;
+    if (!result || !(result->location == location_)) return;
     locationClosed = true;
-    _popupClosed->Dispatch(result);
+    popupClosed_->Dispatch(result);
 }
 
 void PopupHandle::ListenLoaded() {
@@ -131,7 +131,7 @@ void PopupHandle::StopListeningClosed() {
 }
 
 void PopupHandle::PopupFailed() {
-    if (_popupResult) _popupResult->Dispatch(std::make_shared<LocationResult>(_location, false, false, false));
+    if (popupResult_) popupResult_->Dispatch(std::make_shared<LocationResult>(location_, false, false, false));
 }
 
 engine::Routine PopupHandle::WaitForLocation(Alive alive, float timeout) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "kernel/tasks/RoutineRunner.h"
+#include "core/tasks/RoutineRunner.h"
 #include "platform/ioc/Signal.h"
-#include "vexa/interfaces/ILocationManager.h"
-#include "vexa/interfaces/IPopupHandle.h"
+#include "contracts/vexa/ILocationManager.h"
+#include "contracts/vexa/IPopupHandle.h"
 
 namespace ioc {
 class Injector;
@@ -31,10 +31,10 @@ public:
 
     void Inject(ioc::Injector& in);
 
-    std::shared_ptr<LocationResultSignal> Result() const { return _popupResult; }
-    std::shared_ptr<LocationResultSignal> Closed() override { return _popupClosed; }
-    ApplicationLocation Location() const override { return _location; }
-    void Location(ApplicationLocation location) override { _location = std::move(location); }
+    std::shared_ptr<LocationResultSignal> Result() const { return popupResult_; }
+    std::shared_ptr<LocationResultSignal> Closed() override { return popupClosed_; }
+    ApplicationLocation Location() const override { return location_; }
+    void Location(ApplicationLocation location) override { location_ = std::move(location); }
     std::string Name() const override { return "VexaPopup"; }
     void Open(float timeout) override;
     // The callback hears the first result only.
@@ -56,9 +56,9 @@ private:
     void PopupFailed();
     static engine::Routine WaitForLocation(Alive alive, float timeout);
 
-    std::shared_ptr<LocationResultSignal> _popupResult = std::make_shared<LocationResultSignal>();
-    std::shared_ptr<LocationResultSignal> _popupClosed = std::make_shared<LocationResultSignal>();
-    ApplicationLocation _location;
+    std::shared_ptr<LocationResultSignal> popupResult_ = std::make_shared<LocationResultSignal>();
+    std::shared_ptr<LocationResultSignal> popupClosed_ = std::make_shared<LocationResultSignal>();
+    ApplicationLocation location_;
     bool locationLoaded = false;
     bool locationClosed = false;
     Alive alive_ = std::make_shared<PopupHandle*>(this);

@@ -19,7 +19,7 @@ void LayerToggleButtonView::Init() { UpdateLabel(); }
 
 void LayerToggleButtonView::UpdateLabel() {
     const bool muted = soundManager->IsLayerMuted(layer_);
-    if (_label) _label->text = muted ? offText_ : onText_;
+    if (label_) label_->text = muted ? offText_ : onText_;
     if (_OnIcon) _OnIcon->SetEnabled(!muted);
     if (_OffIcon) _OffIcon->SetEnabled(muted);
 }
@@ -44,7 +44,7 @@ const engine::MessageTable* LayerToggleButtonView::Messages() const {
 }
 
 void LayerToggleButtonView::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(_label);
+    map.Remap(label_);
     map.Remap(_OnIcon);
     map.Remap(_OffIcon);
 }

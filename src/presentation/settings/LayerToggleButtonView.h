@@ -17,7 +17,7 @@ namespace Zintar {
 class LayerToggleButtonView : public MainView {
 public:
     // Set in the scene.
-    engine::Ref<engine::Text> _label;
+    engine::Ref<engine::Text> label_;
     engine::Ref<engine::Image> _OnIcon;
     engine::Ref<engine::Image> _OffIcon;
     // Injected.

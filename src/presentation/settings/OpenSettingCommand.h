@@ -4,7 +4,7 @@
 
 #include "platform/ioc/Command.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "contracts/presentation/IModalityManager.h"
 
 namespace Zintar {
 

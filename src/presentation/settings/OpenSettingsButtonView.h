@@ -5,7 +5,7 @@
 #include "kernel/ioc/MainView.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/MessageTable.h"
-#include "presentation/signals/SoundSignals.h"
+#include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar {

@@ -2,18 +2,18 @@
 
 #include <stdexcept>
 
-#include "foundation/util/GenericPropertyListExtensions.h"
+#include "data/util/GenericPropertyListExtensions.h"
 
 namespace Zintar {
 
 SettingsStateData& SettingsStateModel::Data() {
-    if (!_data) throw std::logic_error("SettingsStateModel: the settings row could not be read");
-    return *_data;
+    if (!data_) throw std::logic_error("SettingsStateModel: the settings row could not be read");
+    return *data_;
 }
 
 const SettingsStateData& SettingsStateModel::Data() const {
-    if (!_data) throw std::logic_error("SettingsStateModel: the settings row could not be read");
-    return *_data;
+    if (!data_) throw std::logic_error("SettingsStateModel: the settings row could not be read");
+    return *data_;
 }
 
 bool SettingsStateModel::VibrationOn() const { return Data().vibration; }
@@ -41,7 +41,7 @@ bool SettingsStateModel::ShowingAds() const { return !Data().noAds; }
 
 bool SettingsStateModel::SetNoAds(bool flag) {
     Data().noAds = flag;
-    logger.Log(_class, std::string("SettingsStataModel.SetNoAds : settings noAds to:") + (flag ? "True" : "False"));
+    logger.Log(class_, std::string("SettingsStataModel.SetNoAds : settings noAds to:") + (flag ? "True" : "False"));
     return Save();
 }
 

@@ -21,9 +21,9 @@ void VibrationToggleButtonView::OnRegister() {
 void VibrationToggleButtonView::Init() { UpdateLabel(); }
 
 void VibrationToggleButtonView::UpdateLabel() {
-    if (!_label) throw std::logic_error("VibrationToggleButtonView: the label is not set");
+    if (!label_) throw std::logic_error("VibrationToggleButtonView: the label is not set");
     const bool on = settingsStateModel->VibrationOn();
-    _label->text = on ? "VIBRATE ON" : "VIBRATE OFF";
+    label_->text = on ? "VIBRATE ON" : "VIBRATE OFF";
     if (_OnIcon) _OnIcon->SetEnabled(on);
     if (_OffIcon) _OffIcon->SetEnabled(!on);
 }
@@ -44,7 +44,7 @@ const engine::MessageTable* VibrationToggleButtonView::Messages() const {
 }
 
 void VibrationToggleButtonView::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(_label);
+    map.Remap(label_);
     map.Remap(_OnIcon);
     map.Remap(_OffIcon);
 }

@@ -17,7 +17,7 @@ namespace Zintar {
 class VibrationToggleButtonView final : public engine::CopyableComponent<VibrationToggleButtonView, MainView> {
 public:
     // Set in the scene; the label is required.
-    engine::Ref<engine::Text> _label;
+    engine::Ref<engine::Text> label_;
     engine::Ref<engine::Image> _OnIcon;
     engine::Ref<engine::Image> _OffIcon;
     // Injected.

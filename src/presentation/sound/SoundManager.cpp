@@ -17,7 +17,7 @@ void SoundManager::ResetForTests() { Shared() = State{}; }
 
 std::string SoundManager::MuteKey(SoundLayer layer) { return "soundMute/" + ToString(layer); }
 
-SoundManagerPlayer* SoundManager::Player() { return Shared()._player.Get(); }
+SoundManagerPlayer* SoundManager::Player() { return Shared().player_.Get(); }
 
 SoundManagerPlayer& SoundManager::RequirePlayer() {
     SoundManagerPlayer* player = Player();
@@ -43,7 +43,7 @@ void SoundManager::Init() {
         // An object of that name without the component would leave the service mute for good.
         player = object->AddComponent<SoundManagerPlayer>();
     }
-    state._player = player;
+    state.player_ = player;
     if (soundManagerReadySignal) soundManagerReadySignal->Dispatch();
 }
 

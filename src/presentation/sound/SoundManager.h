@@ -11,7 +11,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "presentation/signals/SoundSignals.h"
+#include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/SoundLayer.h"
 #include "presentation/sound/SoundMapping.h"
 #include "presentation/sound/SoundManagerPlayer.h"
@@ -61,7 +61,7 @@ public:
 
 private:
     struct State {
-        engine::Ref<SoundManagerPlayer> _player;
+        engine::Ref<SoundManagerPlayer> player_;
         std::map<SoundLayer, bool> channelMute;
         std::map<SoundLayer, bool> channelPaused;
     };

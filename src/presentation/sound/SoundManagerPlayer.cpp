@@ -8,51 +8,51 @@
 namespace Zintar {
 
 void SoundManagerPlayer::SoundManagerClip::LoadSoundClip(const std::string& path) {
-    _audiSource->SetClip(engine::AudioResources::LoadClip(path));
+    audiSource_->SetClip(engine::AudioResources::LoadClip(path));
 }
 
 void SoundManagerPlayer::SoundManagerClip::PauseClip() {
-    _isPaused = true;
-    _audiSource->Pause();
+    isPaused_ = true;
+    audiSource_->Pause();
 }
 
 void SoundManagerPlayer::SoundManagerClip::UnPauseClip() {
-    _isPaused = false;
+    isPaused_ = false;
     // A paused source resumes where it stood; one stopped meanwhile starts again.
-    if (_audiSource->isPaused())
-        _audiSource->UnPause();
+    if (audiSource_->isPaused())
+        audiSource_->UnPause();
     else
-        _audiSource->Play();
+        audiSource_->Play();
 }
 
 void SoundManagerPlayer::OnCreate() {
-    for (SoundLayer layer : AllSoundLayers) _layers[layer];
-    _continuosLooping.clear();
+    for (SoundLayer layer : AllSoundLayers) layers_[layer];
+    continuosLooping_.clear();
     masterMixer = engine::AudioResources::LoadMixer("ZRMasterMixer");
 }
 
 const std::vector<SoundManagerPlayer::ClipRef>& SoundManagerPlayer::Wrappers(SoundLayer layer) const {
     static const std::vector<ClipRef> none;
-    const auto found = _layers.find(layer);
-    return found == _layers.end() ? none : found->second;
+    const auto found = layers_.find(layer);
+    return found == layers_.end() ? none : found->second;
 }
 
 SoundManagerPlayer::ClipRef SoundManagerPlayer::FindFreeAudioSource(SoundLayer layer, const std::string& path) {
-    auto& wrappers = _layers[layer];
+    auto& wrappers = layers_[layer];
     engine::Ref<engine::AudioSource> samePath;
     for (const auto& wrapper : wrappers) {
-        if (wrapper->_audioClipPath == path) samePath = wrapper->_audiSource;
-        if (wrapper->_audiSource && !wrapper->_audiSource->isPlaying() && !wrapper->_isPaused) return wrapper;
+        if (wrapper->audioClipPath_ == path) samePath = wrapper->audiSource_;
+        if (wrapper->audiSource_ && !wrapper->audiSource_->isPlaying() && !wrapper->isPaused_) return wrapper;
     }
     auto wrapper = std::make_shared<SoundManagerClip>();
     if (samePath) {
         // The sound plays already: restart it on its own source rather than hear it twice.
-        wrapper->_audiSource = samePath;
+        wrapper->audiSource_ = samePath;
     } else {
         auto* source = sceneObject().AddComponent<engine::AudioSource>();
         source->playOnAwake = false;
         source->outputAudioMixerGroup = SetAudioGroup(layer);
-        wrapper->_audiSource = source;
+        wrapper->audiSource_ = source;
     }
     wrappers.push_back(wrapper);
     return wrapper;
@@ -76,76 +76,76 @@ std::shared_ptr<engine::AudioMixerGroup> SoundManagerPlayer::SetAudioGroup(Sound
 
 void SoundManagerPlayer::PlaySound(const std::string& path, SoundLayer layer, bool isLooping) {
     auto wrapper = FindFreeAudioSource(layer, path);
-    wrapper->_audioClipPath = path;
+    wrapper->audioClipPath_ = path;
     wrapper->LoadSoundClip(path);
-    wrapper->_audiSource->loop = isLooping;
-    wrapper->_audiSource->Play();
+    wrapper->audiSource_->loop = isLooping;
+    wrapper->audiSource_->Play();
 }
 
 void SoundManagerPlayer::PlayTimedSound(const std::string& path, SoundLayer layer, float timeToPlay) {
-    const auto found = _continuosLooping.find(path);
-    if (found != _continuosLooping.end()) {
-        found->second->_playUntil = engine::Time::time() + timeToPlay;
+    const auto found = continuosLooping_.find(path);
+    if (found != continuosLooping_.end()) {
+        found->second->playUntil_ = engine::Time::time() + timeToPlay;
         return;
     }
     auto wrapper = FindFreeAudioSource(layer, path);
-    wrapper->_audioClipPath = path;
-    wrapper->_playUntil = engine::Time::time() + timeToPlay;
-    wrapper->_audiSource->loop = true;
+    wrapper->audioClipPath_ = path;
+    wrapper->playUntil_ = engine::Time::time() + timeToPlay;
+    wrapper->audiSource_->loop = true;
     wrapper->LoadSoundClip(path);
-    wrapper->_audiSource->Play();
-    _continuosLooping[path] = wrapper;
+    wrapper->audiSource_->Play();
+    continuosLooping_[path] = wrapper;
 }
 
 void SoundManagerPlayer::StopSound(const std::string& /*path*/, SoundLayer layer) { StopAllSoundsOnLayer(layer); }
 
 void SoundManagerPlayer::StopAllSoundsOnLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_audiSource) wrapper->_audiSource->Stop();
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->audiSource_) wrapper->audiSource_->Stop();
 }
 
 void SoundManagerPlayer::StartAllSoundsOnLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_audiSource) wrapper->_audiSource->Play();
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->audiSource_) wrapper->audiSource_->Play();
 }
 
 void SoundManagerPlayer::MuteLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_audiSource) wrapper->_audiSource->mute = true;
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->audiSource_) wrapper->audiSource_->mute = true;
 }
 
 void SoundManagerPlayer::UnmuteLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_audiSource) wrapper->_audiSource->mute = false;
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->audiSource_) wrapper->audiSource_->mute = false;
 }
 
 void SoundManagerPlayer::PauseSoundsOnLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_audiSource && wrapper->_audiSource->isPlaying()) wrapper->PauseClip();
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->audiSource_ && wrapper->audiSource_->isPlaying()) wrapper->PauseClip();
 }
 
 void SoundManagerPlayer::UnPauseSoundsOnLayer(SoundLayer layer) {
-    for (const auto& wrapper : _layers[layer])
-        if (wrapper->_isPaused && wrapper->_audiSource) wrapper->UnPauseClip();
+    for (const auto& wrapper : layers_[layer])
+        if (wrapper->isPaused_ && wrapper->audiSource_) wrapper->UnPauseClip();
 }
 
 bool SoundManagerPlayer::IsPlaying(const std::string& clipName, SoundLayer layer) const {
     for (const auto& wrapper : Wrappers(layer)) {
-        const auto* source = wrapper->_audiSource.Get();
+        const auto* source = wrapper->audiSource_.Get();
         if (source && source->clip() && source->clip()->name() == clipName && source->isPlaying()) return true;
     }
     return false;
 }
 
 void SoundManagerPlayer::OnUpdate() {
-    if (_continuosLooping.empty()) return;
+    if (continuosLooping_.empty()) return;
     const float now = engine::Time::time();
-    for (auto it = _continuosLooping.begin(); it != _continuosLooping.end();) {
+    for (auto it = continuosLooping_.begin(); it != continuosLooping_.end();) {
         auto& wrapper = it->second;
-        auto* source = wrapper->_audiSource.Get();
-        if (!source || wrapper->_playUntil < now || !source->isPlaying()) {
+        auto* source = wrapper->audiSource_.Get();
+        if (!source || wrapper->playUntil_ < now || !source->isPlaying()) {
             if (source) source->Stop();
-            it = _continuosLooping.erase(it);
+            it = continuosLooping_.erase(it);
         } else {
             ++it;
         }

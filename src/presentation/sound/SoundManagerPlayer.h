@@ -21,10 +21,10 @@ public:
     // One use of an audio source; several wrappers may share one source.
     class SoundManagerClip {
     public:
-        std::string _audioClipPath;
-        engine::Ref<engine::AudioSource> _audiSource;
-        bool _isPaused = false;
-        float _playUntil = 0;
+        std::string audioClipPath_;
+        engine::Ref<engine::AudioSource> audiSource_;
+        bool isPaused_ = false;
+        float playUntil_ = 0;
 
         // The clip at the path as the source's clip (none when there is no clip there).
         void LoadSoundClip(const std::string& path);
@@ -52,7 +52,7 @@ public:
 
     // For tests and diagnostics.
     const std::vector<ClipRef>& Wrappers(SoundLayer layer) const;
-    const std::map<std::string, ClipRef>& TimedSounds() const { return _continuosLooping; }
+    const std::map<std::string, ClipRef>& TimedSounds() const { return continuosLooping_; }
     const std::shared_ptr<engine::AudioMixer>& mixer() const { return masterMixer; }
 
 protected:
@@ -60,8 +60,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    std::map<SoundLayer, std::vector<ClipRef>> _layers;
-    std::map<std::string, ClipRef> _continuosLooping;
+    std::map<SoundLayer, std::vector<ClipRef>> layers_;
+    std::map<std::string, ClipRef> continuosLooping_;
     std::shared_ptr<engine::AudioMixer> masterMixer;
 };
 

@@ -1,6 +1,6 @@
 #include "presentation/views/ExampleShopButtonView.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/MessageTable.h"
 #include "presentation/sound/SoundMapping.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "kernel/ioc/GameView.h"
-#include "presentation/signals/ExampleSignals.h"
+#include "contracts/presentation/ExampleSignals.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar {

@@ -19,7 +19,7 @@
 #include "kernel/application/GameApplication.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
-#include "presentation/interfaces/IAssetManager.h"
+#include "contracts/presentation/IAssetManager.h"
 #include "presentation/views/IGenericListData.h"
 #include "presentation/views/IIdentifiable.h"
 
@@ -54,8 +54,8 @@ public:
 
     std::vector<T*> ItemList() const {
         std::vector<T*> views;
-        views.reserve(_itemList.size());
-        for (const auto& item : _itemList) views.push_back(item.Get());
+        views.reserve(itemList_.size());
+        for (const auto& item : itemList_) views.push_back(item.Get());
         return views;
     }
 
@@ -70,7 +70,7 @@ public:
             engine::Destroy(itemGo);
             return nullptr;
         }
-        _itemList.push_back(ItemRef(view));
+        itemList_.push_back(ItemRef(view));
         itemObjectList.emplace_back(itemGo);
         OnItemAdded(view, itemGo);
         return view;
@@ -91,15 +91,15 @@ public:
     }
 
     int GetItemIndexById(TId id) const {
-        for (std::size_t i = 0; i < _itemList.size(); ++i) {
-            auto* identifiable = dynamic_cast<IIdentifiable<TId>*>(_itemList[i].Get());
+        for (std::size_t i = 0; i < itemList_.size(); ++i) {
+            auto* identifiable = dynamic_cast<IIdentifiable<TId>*>(itemList_[i].Get());
             if (identifiable && identifiable->Identify(id)) return static_cast<int>(i);
         }
         return -1;
     }
     T* GetItemById(TId id) const {
         const int index = GetItemIndexById(std::move(id));
-        return index < 0 ? nullptr : _itemList[static_cast<std::size_t>(index)].Get();
+        return index < 0 ? nullptr : itemList_[static_cast<std::size_t>(index)].Get();
     }
     void RemoveItemById(TId id) {
         const int index = GetItemIndexById(std::move(id));
@@ -107,23 +107,23 @@ public:
     }
 
     void RemoveItemAt(int index) {
-        if (index < 0 || index >= static_cast<int>(_itemList.size())) return;
+        if (index < 0 || index >= static_cast<int>(itemList_.size())) return;
         const auto i = static_cast<std::size_t>(index);
-        T* view = _itemList[i].Get();
+        T* view = itemList_[i].Get();
         engine::SceneObject* itemGo = i < itemObjectList.size() ? itemObjectList[i].Get() : nullptr;
         if (view && itemGo) OnItemRemoved(view, itemGo);
         if (itemGo) engine::Destroy(itemGo);
-        _itemList.erase(_itemList.begin() + index);
+        itemList_.erase(itemList_.begin() + index);
         if (i < itemObjectList.size()) itemObjectList.erase(itemObjectList.begin() + index);
     }
 
     void Reset() {
-        for (int i = static_cast<int>(_itemList.size()) - 1; i >= 0; --i) RemoveItemAt(i);
+        for (int i = static_cast<int>(itemList_.size()) - 1; i >= 0; --i) RemoveItemAt(i);
     }
 
     void LoadTemplate(const std::string& path) {
         if (path == templateData.itemTemplatePath && templateData.itemTemplate) return;
-        _assetManager = KernelAssetManager();
+        assetManager_ = KernelAssetManager();
         templateData.itemTemplatePath = path;
         templateData.itemTemplate = LoadResource(path);
         if (!templateData.itemTemplate) CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + path);
@@ -131,7 +131,7 @@ public:
 
     // A new copy of the next item's template, neither placed nor registered.
     engine::SceneObject* AddItemGo() {
-        engine::SceneObject* itemTemplate = _itemList.empty() && templateDataFirst.itemTemplate
+        engine::SceneObject* itemTemplate = itemList_.empty() && templateDataFirst.itemTemplate
                                                 ? templateDataFirst.itemTemplate.Get()
                                                 : templateData.itemTemplate.Get();
         if (!itemTemplate) {
@@ -145,14 +145,14 @@ protected:
     // Engine hook: the list's creation step.
     void OnCreate() override {
         if (!GameApplication::Instance()) return;
-        _assetManager = KernelAssetManager();
+        assetManager_ = KernelAssetManager();
         HandleLoadTemplate(templateDataFirst);
         HandleLoadTemplate(templateData);
-        if (!_itemList.empty()) return;
+        if (!itemList_.empty()) return;
         for (const auto& ref : itemObjectList) {
             engine::SceneObject* itemGo = ref.Get();
             T* view = itemGo ? SceneObjectExtensions::GetComponentOrInterface<T>(*itemGo) : nullptr;
-            _itemList.push_back(ItemRef(view));
+            itemList_.push_back(ItemRef(view));
             if (view) OnItemAdded(view, itemGo);
         }
     }
@@ -177,14 +177,14 @@ protected:
         if (index < 0 || index >= static_cast<int>(itemObjectList.size())) return nullptr;
         return itemObjectList[static_cast<std::size_t>(index)].Get();
     }
-    int ItemCount() const { return static_cast<int>(_itemList.size()); }
+    int ItemCount() const { return static_cast<int>(itemList_.size()); }
     int IndexOfObject(const engine::SceneObject* object) const {
         for (std::size_t i = 0; i < itemObjectList.size(); ++i)
             if (object && itemObjectList[i].Get() == object) return static_cast<int>(i);
         return -1;
     }
 
-    std::shared_ptr<AssetManagement::IAssetManager> _assetManager;
+    std::shared_ptr<AssetManagement::IAssetManager> assetManager_;
 
 private:
     // A view held with its component's liveness, so a destroyed item reads as none.
@@ -203,7 +203,7 @@ private:
         return kernel ? kernel->AssetManager() : nullptr;
     }
     engine::SceneObject* LoadResource(const std::string& path) {
-        return _assetManager ? _assetManager->template GetResource<engine::SceneObject>(path, false) : nullptr;
+        return assetManager_ ? assetManager_->template GetResource<engine::SceneObject>(path, false) : nullptr;
     }
     void HandleLoadTemplate(TemplateData& data) {
         if (data.itemTemplate || data.itemTemplatePath.empty()) return;
@@ -212,7 +212,7 @@ private:
             CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + data.itemTemplatePath);
     }
 
-    std::vector<ItemRef> _itemList;
+    std::vector<ItemRef> itemList_;
 };
 
 }  // namespace Zintar

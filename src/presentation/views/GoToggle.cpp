@@ -20,7 +20,7 @@ void GoToggle::OnCreate() {
 void GoToggle::OnStart() { SetIsOn(isOn); }
 
 void GoToggle::SetIsOn(bool value) {
-    _isOn = value;
+    isOn_ = value;
     if (auto* shown = selected.Get()) shown->SetActive(value);
     if (auto* shown = unSelected.Get()) shown->SetActive(!value);
 }
@@ -33,7 +33,7 @@ void GoToggle::OnClickTrigger(const engine::BaseEventData& eventData) {
 }
 
 void GoToggle::DoOnClick() {
-    SetIsOn(!_isOn);
+    SetIsOn(!isOn_);
     ToggleEvent.Invoke(this);
 }
 

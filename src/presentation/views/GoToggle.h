@@ -15,7 +15,7 @@ public:
     SceneObjectRef unSelected;
     bool isOn = false;
 
-    bool IsOn() const { return _isOn; }
+    bool IsOn() const { return isOn_; }
     void SetIsOn(bool value);
 
     void OnClickButton();
@@ -30,7 +30,7 @@ protected:
 private:
     void DoOnClick();
 
-    bool _isOn = false;
+    bool isOn_ = false;
 };
 
 }  // namespace Zintar

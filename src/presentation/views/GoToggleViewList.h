@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "presentation/views/GenericViewList.h"
 #include "presentation/views/GoToggle.h"
 
@@ -26,8 +26,8 @@ public:
     void SelectItemByIndex(int index, bool allowEventDispatch) {
         Debugger::Assert(index >= 0 && index < this->ItemCount(),
                          "GoToggleViewList.SelectItemByIndex - no item at index " + std::to_string(index));
-        if (auto* previous = ToggleAt(_selectedIndex)) previous->SetIsOn(false);
-        _selectedIndex = index;
+        if (auto* previous = ToggleAt(selectedIndex_)) previous->SetIsOn(false);
+        selectedIndex_ = index;
         if (auto* toggle = ToggleAt(index)) toggle->SetIsOn(true);
         if (allowEventDispatch && ToggleSelectedEvent) ToggleSelectedEvent(SelectedItem());
     }
@@ -36,12 +36,12 @@ public:
         if (index >= 0) SelectItemByIndex(index, allowEventDispatch);
     }
     T* SelectedItem() const {
-        if (_selectedIndex < 0 || _selectedIndex >= this->ItemCount()) return nullptr;
-        return this->ItemList()[static_cast<std::size_t>(_selectedIndex)];
+        if (selectedIndex_ < 0 || selectedIndex_ >= this->ItemCount()) return nullptr;
+        return this->ItemList()[static_cast<std::size_t>(selectedIndex_)];
     }
-    int SelectedIndex() const { return _selectedIndex; }
+    int SelectedIndex() const { return selectedIndex_; }
     void ResetSelected() {
-        _selectedIndex = -1;
+        selectedIndex_ = -1;
         for (int i = 0; i < this->ItemCount(); ++i)
             if (auto* toggle = ToggleAt(i)) toggle->SetIsOn(false);
     }
@@ -50,15 +50,15 @@ protected:
     void OnItemAdded(T* itemView, engine::SceneObject* itemGo) override {
         Base::OnItemAdded(itemView, itemGo);
         if (auto* toggle = itemGo->GetComponent<GoToggle>())
-            _listeners[toggle] = toggle->ToggleEvent.AddListener([this](GoToggle* t) { OnToggle(t); });
+            listeners_[toggle] = toggle->ToggleEvent.AddListener([this](GoToggle* t) { OnToggle(t); });
     }
     void OnItemRemoved(T* itemView, engine::SceneObject* itemGo) override {
         Base::OnItemRemoved(itemView, itemGo);
         auto* toggle = itemGo->GetComponent<GoToggle>();
-        auto it = _listeners.find(toggle);
-        if (it == _listeners.end()) return;
+        auto it = listeners_.find(toggle);
+        if (it == listeners_.end()) return;
         toggle->ToggleEvent.RemoveListener(it->second);
-        _listeners.erase(it);
+        listeners_.erase(it);
     }
 
     void OnToggle(GoToggle* toggle) {
@@ -66,7 +66,7 @@ protected:
         if (index >= 0) SelectItemByIndex(index, true);
     }
 
-    int _selectedIndex = -1;
+    int selectedIndex_ = -1;
 
 private:
     GoToggle* ToggleAt(int index) const {
@@ -74,7 +74,7 @@ private:
         return itemGo ? itemGo->GetComponent<GoToggle>() : nullptr;
     }
 
-    std::map<const GoToggle*, engine::UIEvent<GoToggle*>::ListenerId> _listeners;
+    std::map<const GoToggle*, engine::UIEvent<GoToggle*>::ListenerId> listeners_;
 };
 
 }  // namespace Zintar

@@ -9,8 +9,8 @@
 #include "kernel/ioc/MainView.h"
 #include "platform/engine/Text.h"
 #include "presentation/views/IMessageCounts.h"
-#include "social/signals/EventSignals.h"
-#include "social/signals/SocialSignals.h"
+#include "contracts/social/EventSignals.h"
+#include "contracts/social/SocialSignals.h"
 
 namespace Zintar {
 

@@ -1,6 +1,6 @@
 #include "presentation/views/MoreAppsButtonView.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/scene/SceneObjectExtensions.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
@@ -32,7 +32,7 @@ engine::Routine MoreAppsButtonView::RefreshRoutine(engine::Ref<MoreAppsButtonVie
         if (!view) co_return;
         view->RefreshButtonVisibility();
         ++attempts;
-        if (attempts > view->_maxRefreshAttempts) view->keepChecking = false;
+        if (attempts > view->maxRefreshAttempts_) view->keepChecking = false;
     }
 }
 

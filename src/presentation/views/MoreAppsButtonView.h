@@ -9,9 +9,9 @@
 #include "platform/engine/Routine.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/views/IInternetConnection.h"
-#include "vexa/interfaces/ILocationManager.h"
-#include "vexa/interfaces/LocationResult.h"
-#include "vexa/signals/PublishingSignals.h"
+#include "contracts/vexa/ILocationManager.h"
+#include "contracts/vexa/LocationResult.h"
+#include "contracts/vexa/PublishingSignals.h"
 
 namespace Zintar {
 
@@ -61,7 +61,7 @@ private:
     void SetInteractable(bool interactable);
     void ShowIfOnline();
 
-    int _maxRefreshAttempts = 3;
+    int maxRefreshAttempts_ = 3;
     engine::RoutineHandle refreshRoutine_;
     ioc::ListenerId closedListener_;
 };

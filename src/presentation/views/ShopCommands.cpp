@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
 #include "presentation/modality/AppModalHandle.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/ToggleGroup.h"
 #include "presentation/views/GenericViewList.h"
@@ -29,7 +29,7 @@ public:
     void SelectItemByIndex(int index, bool allowEventDispatch) {
         Debugger::Assert(index >= 0 && index < this->ItemCount(),
                          "ToggleViewList.SelectItemByIndex - no item at index " + std::to_string(index));
-        _selectedIndex = index;
+        selectedIndex_ = index;
         engine::Toggle* toggle = ToggleAt(index);
         if (!toggle || toggle->isOn()) return;
         if (allowEventDispatch) {
@@ -45,19 +45,19 @@ public:
         if (index >= 0) SelectItemByIndex(index, allowEventDispatch);
     }
     T* SelectedItem() const {
-        if (_selectedIndex < 0 || _selectedIndex >= this->ItemCount()) return nullptr;
-        return this->ItemList()[static_cast<std::size_t>(_selectedIndex)];
+        if (selectedIndex_ < 0 || selectedIndex_ >= this->ItemCount()) return nullptr;
+        return this->ItemList()[static_cast<std::size_t>(selectedIndex_)];
     }
-    int SelectedIndex() const { return _selectedIndex; }
+    int SelectedIndex() const { return selectedIndex_; }
     void ResetSelected() {
-        _selectedIndex = -1;
-        if (auto* group = _toggleGroup.Get()) group->SetAllTogglesOff();
+        selectedIndex_ = -1;
+        if (auto* group = toggleGroup_.Get()) group->SetAllTogglesOff();
     }
 
 protected:
     void OnCreate() override {
         Base::OnCreate();
-        _toggleGroup = this->sceneObject().template GetComponent<engine::ToggleGroup>();
+        toggleGroup_ = this->sceneObject().template GetComponent<engine::ToggleGroup>();
     }
 
     void OnItemAdded(T* itemView, engine::SceneObject* itemGo) override {
@@ -67,7 +67,7 @@ protected:
             CoreLogger::LogError("ToggleViewList", "ImplementToggle missing Toggle component");
             return;
         }
-        toggle->SetGroup(_toggleGroup.Get());
+        toggle->SetGroup(toggleGroup_.Get());
         toggle->SetIsOn(false);
         Listen(toggle);
     }
@@ -77,26 +77,26 @@ protected:
     }
 
     void OnToggleValueChanged(engine::Toggle* changed, bool isSelected) {
-        engine::ToggleGroup* group = _toggleGroup.Get();
+        engine::ToggleGroup* group = toggleGroup_.Get();
         if (!group) return;
         if (isSelected) {
             engine::Toggle* on = group->GetFirstActiveToggle();
             const int index = on ? this->IndexOfObject(&on->sceneObject()) : -1;
             if (index < 0) return;
-            _selectedIndex = index;
+            selectedIndex_ = index;
             if (ToggleSelectedEvent) ToggleSelectedEvent(SelectedItem());
             return;
         }
         // Only the selected item's own toggle going off ends the selection: the
         // other toggles the group switches off on the way to a new selection
         // must not report the new item as unselected.
-        if (!group->allowSwitchOff || _selectedIndex < 0 || ToggleAt(_selectedIndex) != changed) return;
+        if (!group->allowSwitchOff || selectedIndex_ < 0 || ToggleAt(selectedIndex_) != changed) return;
         if (ToggleUnSelectedEvent) ToggleUnSelectedEvent(SelectedItem());
-        _selectedIndex = -1;
+        selectedIndex_ = -1;
     }
 
-    int _selectedIndex = -1;
-    engine::Ref<engine::ToggleGroup> _toggleGroup;
+    int selectedIndex_ = -1;
+    engine::Ref<engine::ToggleGroup> toggleGroup_;
 
 private:
     engine::Toggle* ToggleAt(int index) const {
@@ -104,17 +104,17 @@ private:
         return itemGo ? itemGo->GetComponent<engine::Toggle>() : nullptr;
     }
     void Listen(engine::Toggle* toggle) {
-        _listeners[toggle] = toggle->onValueChanged.AddListener(
+        listeners_[toggle] = toggle->onValueChanged.AddListener(
             [this, toggle](bool isSelected) { OnToggleValueChanged(toggle, isSelected); });
     }
     void StopListening(engine::Toggle* toggle) {
-        auto it = _listeners.find(toggle);
-        if (it == _listeners.end()) return;
+        auto it = listeners_.find(toggle);
+        if (it == listeners_.end()) return;
         toggle->onValueChanged.RemoveListener(it->second);
-        _listeners.erase(it);
+        listeners_.erase(it);
     }
 
-    std::map<const engine::Toggle*, engine::UIEvent<bool>::ListenerId> _listeners;
+    std::map<const engine::Toggle*, engine::UIEvent<bool>::ListenerId> listeners_;
 };
 
 }  // namespace Zintar

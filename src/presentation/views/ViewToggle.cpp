@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Zintar {
@@ -10,7 +10,7 @@ namespace Zintar {
 void ViewToggle::OnCreate() {
     for (const auto& view : views)
         if (auto* panel = view.Get()) panel->SetActive(false);
-    _activeView = nullptr;
+    activeView_ = nullptr;
 }
 
 void ViewToggle::OpenView(int viewIndex) {
@@ -22,14 +22,14 @@ void ViewToggle::OpenView(int viewIndex) {
 void ViewToggle::OpenView(engine::SceneObject* view) { ToggleView(view); }
 
 void ViewToggle::ToggleView(engine::SceneObject* screen) {
-    if (auto* active = _activeView.Get()) active->SetActive(false);
-    _activeView = screen;
+    if (auto* active = activeView_.Get()) active->SetActive(false);
+    activeView_ = screen;
     if (screen) screen->SetActive(true);
 }
 
 void ViewToggle::RemapReferences(const engine::CloneMap& map) {
     for (auto& view : views) view = map.Find(view.Get());
-    _activeView = map.Find(_activeView.Get());
+    activeView_ = map.Find(activeView_.Get());
 }
 
 }  // namespace Zintar

@@ -16,7 +16,7 @@ public:
     void OpenView(engine::SceneObject* view);
     void ToggleView(engine::SceneObject* screen);
 
-    engine::SceneObject* ActiveView() const { return _activeView.Get(); }
+    engine::SceneObject* ActiveView() const { return activeView_.Get(); }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -24,7 +24,7 @@ protected:
     void OnCreate() override;
 
 private:
-    SceneObjectRef _activeView;
+    SceneObjectRef activeView_;
 };
 
 }  // namespace Zintar

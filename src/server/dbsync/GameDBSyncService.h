@@ -7,7 +7,7 @@
 
 #include "data/db/IGameDB.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "server/interfaces/ISyncService.h"
+#include "contracts/server/ISyncService.h"
 
 namespace Zintar {
 

@@ -6,13 +6,13 @@
 namespace Zintar {
 
 bool NetworkCheck::HasInternetConnection() const {
-    if (_fakeNoNetworkConnection && engine::BuildInfo::isDebugBuild()) return false;
-    return _isConnected;
+    if (fakeNoNetworkConnection_ && engine::BuildInfo::isDebugBuild()) return false;
+    return isConnected_;
 }
 
 void NetworkCheck::OnProbeResult(bool reachable) {
-    const bool changed = reachable != _isConnected;
-    _isConnected = reachable;
+    const bool changed = reachable != isConnected_;
+    isConnected_ = reachable;
     if (changed && networkConnectionChangedSignal) networkConnectionChangedSignal->Dispatch(reachable);
 }
 
@@ -37,7 +37,7 @@ void NetworkCheck::SetFakeNoConnection(bool fakeNoConnection) {
         engine::Debug::LogError(std::string(Tag) + ": Faking no connection is only allowed in development builds");
         return;
     }
-    _fakeNoNetworkConnection = fakeNoConnection;
+    fakeNoNetworkConnection_ = fakeNoConnection;
 }
 
 }  // namespace Zintar

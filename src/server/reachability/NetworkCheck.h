@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "presentation/interfaces/IGeneralDialogService.h"
-#include "server/signals/NetworkSignals.h"
+#include "contracts/presentation/IGeneralDialogService.h"
+#include "contracts/server/NetworkSignals.h"
 
 namespace Zintar {
 
@@ -38,11 +38,11 @@ public:
 
     // Development builds only; elsewhere refused with an error line.
     void SetFakeNoConnection(bool fakeNoConnection);
-    bool IsFakingNoConnection() const { return _fakeNoNetworkConnection; }
+    bool IsFakingNoConnection() const { return fakeNoNetworkConnection_; }
 
 private:
-    bool _isConnected = false;
-    bool _fakeNoNetworkConnection = false;
+    bool isConnected_ = false;
+    bool fakeNoNetworkConnection_ = false;
 };
 
 }  // namespace Zintar

@@ -5,7 +5,7 @@
 // by hand (tests, tools), with a fixed zone.
 #include <memory>
 
-#include "data/tree/DateTime.h"
+#include "foundation/tree/DateTime.h"
 
 namespace Zintar {
 
@@ -27,18 +27,18 @@ public:
 class ManualClockSource final : public IClockSource {
 public:
     explicit ManualClockSource(Data::DateTime utcNow, Data::TimeSpan localOffset = Data::TimeSpan())
-        : _utcNow(utcNow.WithKind(Data::DateTimeKind::Utc)), _localOffset(localOffset) {}
+        : utcNow_(utcNow.WithKind(Data::DateTimeKind::Utc)), localOffset_(localOffset) {}
 
-    Data::DateTime UtcNow() const override { return _utcNow; }
-    Data::TimeSpan LocalOffset(const Data::DateTime&) const override { return _localOffset; }
+    Data::DateTime UtcNow() const override { return utcNow_; }
+    Data::TimeSpan LocalOffset(const Data::DateTime&) const override { return localOffset_; }
 
-    void Set(Data::DateTime utcNow) { _utcNow = utcNow.WithKind(Data::DateTimeKind::Utc); }
-    void Advance(Data::TimeSpan span) { _utcNow = _utcNow + span; }
-    void SetLocalOffset(Data::TimeSpan offset) { _localOffset = offset; }
+    void Set(Data::DateTime utcNow) { utcNow_ = utcNow.WithKind(Data::DateTimeKind::Utc); }
+    void Advance(Data::TimeSpan span) { utcNow_ = utcNow_ + span; }
+    void SetLocalOffset(Data::TimeSpan offset) { localOffset_ = offset; }
 
 private:
-    Data::DateTime _utcNow;
-    Data::TimeSpan _localOffset;
+    Data::DateTime utcNow_;
+    Data::TimeSpan localOffset_;
 };
 
 }  // namespace Zintar

@@ -33,23 +33,23 @@ DateTime Shift(const DateTime& time, TimeSpan span, DateTimeKind kind) {
 
 }  // namespace
 
-ServerTime::ServerTime() : _source(std::make_shared<SystemClockSource>()) { Restart(); }
+ServerTime::ServerTime() : source_(std::make_shared<SystemClockSource>()) { Restart(); }
 
 ServerTime::~ServerTime() {
-    if (gamePausedSignal && _pausedListener) gamePausedSignal->RemoveListener(_pausedListener);
-    if (gameQuitSignal && _quitListener) gameQuitSignal->RemoveListener(_quitListener);
+    if (gamePausedSignal && pausedListener_) gamePausedSignal->RemoveListener(pausedListener_);
+    if (gameQuitSignal && quitListener_) gameQuitSignal->RemoveListener(quitListener_);
 }
 
 void ServerTime::Init() {
-    if (_initialised) {
+    if (initialised_) {
         engine::Debug::LogError(std::string(Tag) + ": Init - already initialised");
         return;
     }
-    _initialised = true;
-    Log("Init - Set server time to: " + _serverTime.ToString() +
+    initialised_ = true;
+    Log("Init - Set server time to: " + serverTime_.ToString() +
         " Set time diff to: " + std::to_string(CountedTimeDiff().TotalWholeSeconds()));
-    if (gamePausedSignal) _pausedListener = gamePausedSignal->AddListener([this] { OnGamePausedOrQuit(); });
-    if (gameQuitSignal) _quitListener = gameQuitSignal->AddListener([this] { OnGamePausedOrQuit(); });
+    if (gamePausedSignal) pausedListener_ = gamePausedSignal->AddListener([this] { OnGamePausedOrQuit(); });
+    if (gameQuitSignal) quitListener_ = gameQuitSignal->AddListener([this] { OnGamePausedOrQuit(); });
 }
 
 void ServerTime::SetClockSource(std::shared_ptr<IClockSource> source) {
@@ -57,36 +57,36 @@ void ServerTime::SetClockSource(std::shared_ptr<IClockSource> source) {
         engine::Debug::LogError(std::string(Tag) + ": SetClockSource - no source given; the clock keeps its source");
         return;
     }
-    _source = std::move(source);
+    source_ = std::move(source);
     Restart();
 }
 
 void ServerTime::Restart() {
-    _countStart = _source->UtcNow();
-    _serverTime = TruncateMillisecs(UtcToLocal(_countStart));
+    countStart_ = source_->UtcNow();
+    serverTime_ = TruncateMillisecs(UtcToLocal(countStart_));
 }
 
 void ServerTime::Set(std::string_view serverTimeStr) {
     const DateTime serverTime = ToLocal(serverTimeStr);
-    _serverTime = serverTime;
-    _countStart = _source->UtcNow();
-    Log("ServerTime.Set: serverTime=" + _serverTime.ToString() +
+    serverTime_ = serverTime;
+    countStart_ = source_->UtcNow();
+    Log("ServerTime.Set: serverTime=" + serverTime_.ToString() +
         " timeDiff=" + CountedTimeDiff().ToString());
 }
 
 TimeSpan ServerTime::CountedTimeDiff() const {
-    const TimeSpan passed = _source->UtcNow() - _countStart;
+    const TimeSpan passed = source_->UtcNow() - countStart_;
     // A device clock set back never runs the game clock backwards.
     if (passed.Ticks() <= 0) return TimeSpan();
     return TimeSpan::FromSeconds(passed.TotalWholeSeconds());
 }
 
 DateTime ServerTime::GetLocalTime() const {
-    return TruncateMillisecs(Shift(_serverTime, CountedTimeDiff() + _skipTimeForDebug, DateTimeKind::Local));
+    return TruncateMillisecs(Shift(serverTime_, CountedTimeDiff() + skipTimeForDebug_, DateTimeKind::Local));
 }
 
 DateTime ServerTime::GetDateStart(const DateTime& date) const {
-    return DateTime(date.Year(), date.Month(), date.Day(), _newDayHour, 0, 0, date.Kind());
+    return DateTime(date.Year(), date.Month(), date.Day(), newDayHour_, 0, 0, date.Kind());
 }
 
 DateTime ServerTime::ToLocal(std::string_view serverTime) const {
@@ -130,8 +130,8 @@ void ServerTime::Refresh() {
 
 void ServerTime::OnGamePausedOrQuit() {
     const auto seconds = CountedTimeDiff().TotalWholeSeconds();
-    Log("OnGamePaused - Saving Server Time " + _serverTime.ToString() + " ,time difference: " + std::to_string(seconds));
-    ZRPreferences::SetValue(Tag, ServerTimeText::FormatPlain(_serverTime));
+    Log("OnGamePaused - Saving Server Time " + serverTime_.ToString() + " ,time difference: " + std::to_string(seconds));
+    ZRPreferences::SetValue(Tag, ServerTimeText::FormatPlain(serverTime_));
     ZRPreferences::SetValue(TimeDiff, static_cast<int>(std::min<std::int64_t>(seconds, INT32_MAX)));
     ZRPreferences::Save();
 }
@@ -141,14 +141,14 @@ DateTime ServerTime::TruncateMillisecs(const DateTime& time) {
 }
 
 DateTime ServerTime::UtcToLocal(const DateTime& utc) const {
-    return Shift(utc, _source->LocalOffset(utc), DateTimeKind::Local);
+    return Shift(utc, source_->LocalOffset(utc), DateTimeKind::Local);
 }
 
 DateTime ServerTime::LocalToUtc(const DateTime& local) const {
     // The offset belongs to the UTC instant; a first guess from the local reading finds it
     // (exact except inside the hour a daylight-saving change skips or repeats).
-    const DateTime guess = Shift(local, -_source->LocalOffset(local), DateTimeKind::Utc);
-    return Shift(local, -_source->LocalOffset(guess), DateTimeKind::Utc);
+    const DateTime guess = Shift(local, -source_->LocalOffset(local), DateTimeKind::Utc);
+    return Shift(local, -source_->LocalOffset(guess), DateTimeKind::Utc);
 }
 
 }  // namespace Zintar

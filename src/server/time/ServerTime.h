@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/tree/DateTime.h"
+#include "foundation/tree/DateTime.h"
 #include "kernel/ioc/FrameworkSignals.h"
-#include "server/interfaces/ISyncService.h"
+#include "contracts/server/ISyncService.h"
 #include "server/time/ClockSource.h"
 
 namespace Zintar {
@@ -46,7 +46,7 @@ public:
 
     // A new source restarts the clock at the source's now, with nothing counted.
     void SetClockSource(std::shared_ptr<IClockSource> source);
-    const std::shared_ptr<IClockSource>& ClockSource() const { return _source; }
+    const std::shared_ptr<IClockSource>& ClockSource() const { return source_; }
 
     // The server's time text becomes the clock's base and the count starts again.
     // An unreadable text throws engine::FormatException and changes nothing.
@@ -73,12 +73,12 @@ public:
     void OnGamePausedOrQuit();
 
     // Extra time the debug tools add to the clock.
-    Data::TimeSpan SkipTimeForDebug() const { return _skipTimeForDebug; }
-    void SetSkipTimeForDebug(Data::TimeSpan skip) { _skipTimeForDebug = skip; }
+    Data::TimeSpan SkipTimeForDebug() const { return skipTimeForDebug_; }
+    void SetSkipTimeForDebug(Data::TimeSpan skip) { skipTimeForDebug_ = skip; }
 
     // The whole seconds counted since the base was set (never negative).
     Data::TimeSpan CountedTimeDiff() const;
-    int NewDayHour() const { return _newDayHour; }
+    int NewDayHour() const { return newDayHour_; }
 
     static Data::DateTime TruncateMillisecs(const Data::DateTime& time);
 
@@ -87,16 +87,16 @@ private:
     Data::DateTime LocalToUtc(const Data::DateTime& local) const;
     void Restart();
 
-    std::shared_ptr<IClockSource> _source;
+    std::shared_ptr<IClockSource> source_;
     // The last server time, in local time.
-    Data::DateTime _serverTime;
-    // The source's UTC reading when _serverTime was set.
-    Data::DateTime _countStart;
-    int _newDayHour = 6;
-    Data::TimeSpan _skipTimeForDebug;
-    ioc::ListenerId _pausedListener{};
-    ioc::ListenerId _quitListener{};
-    bool _initialised = false;
+    Data::DateTime serverTime_;
+    // The source's UTC reading when serverTime_ was set.
+    Data::DateTime countStart_;
+    int newDayHour_ = 6;
+    Data::TimeSpan skipTimeForDebug_;
+    ioc::ListenerId pausedListener_{};
+    ioc::ListenerId quitListener_{};
+    bool initialised_ = false;
 };
 
 }  // namespace Zintar

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/tree/DateTime.h"
+#include "foundation/tree/DateTime.h"
 
 namespace Zintar {
 

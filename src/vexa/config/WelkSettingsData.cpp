@@ -34,12 +34,12 @@ WelkSettingsData& WelkSettingsData::Instance() {
 void WelkSettingsData::ResetForTests() { Holder() = SettingsHolder{}; }
 
 void WelkSettingsData::IsCoreLoggerEnabled(bool value) {
-    _isCoreLoggerEnabled = value;
+    isCoreLoggerEnabled_ = value;
     CoreLogger::Enabled = value;
 }
 
 std::string WelkSettingsData::ToString() const {
-    return std::string("isConnectionEnabled:") + (_isConnectionEnabled ? "True" : "False");
+    return std::string("isConnectionEnabled:") + (isConnectionEnabled_ ? "True" : "False");
 }
 
 }  // namespace Zintar

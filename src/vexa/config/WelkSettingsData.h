@@ -20,21 +20,21 @@ public:
     static WelkSettingsData& Instance();
     static void ResetForTests();
 
-    bool IsConnectionEnabled() const { return _isConnectionEnabled; }
-    void IsConnectionEnabled(bool value) { _isConnectionEnabled = value; }
-    bool SocialScoreRefreshCoolDownEnabled() const { return _socialScoreRefreshCoolDownEnabled; }
-    void SocialScoreRefreshCoolDownEnabled(bool value) { _socialScoreRefreshCoolDownEnabled = value; }
-    bool IsDebugEnabled() const { return _isDebugEnabled; }
-    void IsDebugEnabled(bool value) { _isDebugEnabled = value; }
-    bool IsRewardSystemEnabled() const { return _isRewardSystemEnabled; }
-    void IsRewardSystemEnabled(bool value) { _isRewardSystemEnabled = value; }
-    bool isEventSystemEnabled() const { return _isEventSystemEnabled; }
-    void isEventSystemEnabled(bool value) { _isEventSystemEnabled = value; }
-    bool IsCoreLoggerEnabled() const { return _isCoreLoggerEnabled; }
+    bool IsConnectionEnabled() const { return isConnectionEnabled_; }
+    void IsConnectionEnabled(bool value) { isConnectionEnabled_ = value; }
+    bool SocialScoreRefreshCoolDownEnabled() const { return socialScoreRefreshCoolDownEnabled_; }
+    void SocialScoreRefreshCoolDownEnabled(bool value) { socialScoreRefreshCoolDownEnabled_ = value; }
+    bool IsDebugEnabled() const { return isDebugEnabled_; }
+    void IsDebugEnabled(bool value) { isDebugEnabled_ = value; }
+    bool IsRewardSystemEnabled() const { return isRewardSystemEnabled_; }
+    void IsRewardSystemEnabled(bool value) { isRewardSystemEnabled_ = value; }
+    bool isEventSystemEnabled() const { return isEventSystemEnabled_; }
+    void isEventSystemEnabled(bool value) { isEventSystemEnabled_ = value; }
+    bool IsCoreLoggerEnabled() const { return isCoreLoggerEnabled_; }
     // Also switches the module logger's Info and Debug lines on or off.
     void IsCoreLoggerEnabled(bool value);
-    bool IsShowingSessionStartInEditor() const { return _isShowingSessionStartInEditor; }
-    void IsShowingSessionStartInEditor(bool value) { _isShowingSessionStartInEditor = value; }
+    bool IsShowingSessionStartInEditor() const { return isShowingSessionStartInEditor_; }
+    void IsShowingSessionStartInEditor(bool value) { isShowingSessionStartInEditor_ = value; }
 
     // The asset is edited in the editor only; nothing to write at run time.
     void Save() {}
@@ -42,13 +42,13 @@ public:
     std::string ToString() const;
 
 private:
-    bool _isConnectionEnabled = true;
-    bool _socialScoreRefreshCoolDownEnabled = true;
-    bool _isDebugEnabled = true;
-    bool _isRewardSystemEnabled = true;
-    bool _isEventSystemEnabled = true;
-    bool _isCoreLoggerEnabled = false;
-    bool _isShowingSessionStartInEditor = false;
+    bool isConnectionEnabled_ = true;
+    bool socialScoreRefreshCoolDownEnabled_ = true;
+    bool isDebugEnabled_ = true;
+    bool isRewardSystemEnabled_ = true;
+    bool isEventSystemEnabled_ = true;
+    bool isCoreLoggerEnabled_ = false;
+    bool isShowingSessionStartInEditor_ = false;
 };
 
 }  // namespace Zintar

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "GameDbFixture.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
 
 namespace {

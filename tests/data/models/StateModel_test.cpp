@@ -22,9 +22,9 @@ class WalletModel final : public Zintar::StateModel<WalletData> {
 public:
     using StateModel::StateModel;
     bool Add(const std::string& key, int amount) {
-        if (!_data) return false;
-        _data->balances[key] += amount;
-        _data->history.push_back(key);
+        if (!data_) return false;
+        data_->balances[key] += amount;
+        data_->history.push_back(key);
         return Save();
     }
     void PerformAfterSync() override { ++afterSync; }

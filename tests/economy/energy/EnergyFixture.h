@@ -9,7 +9,7 @@
 #include "data/models/GeneralParameterConfigModel.h"
 #include "economy/energy/EnergyStateModel.h"
 #include "economy/energy/EnergySystemService.h"
-#include "economy/signals/EnergySignals.h"
+#include "contracts/economy/EnergySignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "platform/engine/Logger.h"
 #include "server/preferences/ZRPreferences.h"

@@ -11,7 +11,7 @@
 
 #include "../groups/GroupModelsFixture.h"
 #include "economy/general/GeneralServices.h"
-#include "levelflow/interfaces/LevelLoader.h"
+#include "contracts/levelflow/LevelLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 

@@ -10,7 +10,7 @@
 
 #include "../groups/GroupModelsFixture.h"
 #include "economy/items/ItemServices.h"
-#include "gameplay/interfaces/GameDefinitions.h"
+#include "contracts/gameplay/GameDefinitions.h"
 
 namespace Zintar::testing {
 

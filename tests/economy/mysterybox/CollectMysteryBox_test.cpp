@@ -6,7 +6,7 @@
 
 #include "../rewardservice/RewardWorld.h"
 #include "economy/mysterybox/CollectMysteryBoxCommand.h"
-#include "economy/signals/RewardSignals.h"
+#include "contracts/economy/RewardSignals.h"
 #include "platform/engine/Random.h"
 #include "popups/mysterybox/DoubleUpMysteryBoxCommand.h"
 

@@ -8,7 +8,7 @@
 
 #include "../catalogue/CatalogueFixture.h"
 #include "economy/outfits/OutfitService.h"
-#include "gameplay/interfaces/Game.h"
+#include "contracts/gameplay/Game.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"

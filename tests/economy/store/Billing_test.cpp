@@ -1,12 +1,12 @@
 // Billing without a store: it says so, nothing ever ends, every answer is no.
 #include <gtest/gtest.h>
 
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/ioc/Context.h"
-#include "vexa/interfaces/NullBannerAds.h"
-#include "vexa/interfaces/NullBillingService.h"
+#include "contracts/vexa/NullBannerAds.h"
+#include "contracts/vexa/NullBillingService.h"
 
 namespace Zintar::testing {
 namespace {

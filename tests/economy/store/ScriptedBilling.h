@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "economy/store/PurchaseIAPResult.h"
 #include "platform/engine/Component.h"
 #include "platform/ioc/InjectionBinder.h"
-#include "vexa/interfaces/IBillingService.h"
+#include "contracts/vexa/IBillingService.h"
 
 namespace Zintar::testing {
 

@@ -21,10 +21,10 @@
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/catalogue/RankConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
-#include "economy/signals/CurrencySignals.h"
-#include "economy/signals/ItemSignals.h"
-#include "economy/signals/ProgressSignals.h"
-#include "economy/signals/StoreSignals.h"
+#include "contracts/economy/CurrencySignals.h"
+#include "contracts/economy/ItemSignals.h"
+#include "contracts/economy/ProgressSignals.h"
+#include "contracts/economy/StoreSignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/ProgressStateModel.h"
@@ -50,7 +50,7 @@
 #include "presentation/modality/ModalsCanvas.h"
 #include "presentation/modals/AppModalView.h"
 #include "presentation/settings/SettingsStateModel.h"
-#include "vexa/interfaces/IBannerAds.h"
+#include "contracts/vexa/IBannerAds.h"
 
 namespace Zintar::testing {
 

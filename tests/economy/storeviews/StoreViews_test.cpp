@@ -71,7 +71,7 @@ TEST_F(BuyItemButtonTest, PriceAndStateFollowBillingTheItemAndTheAdsSwitch) {
         Frame();
     }
     auto* bare = BuyButton("Hero", false, false);
-    EXPECT_EQ(bare->_storeSpecificId, "com.zintar.hero");
+    EXPECT_EQ(bare->storeSpecificId_, "com.zintar.hero");
     EXPECT_TRUE(Interactable(bare)) << "no price label is needed";
 }
 

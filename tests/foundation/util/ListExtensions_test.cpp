@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/util/GameElementListExtensions.h"
-#include "foundation/util/GenericPropertyListExtensions.h"
+#include "contracts/economy/GameElementListExtensions.h"
+#include "data/util/GenericPropertyListExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TextFormat.h"
 

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/tree/DataTree.h"
-#include "kernel/app/ComponentService.h"
+#include "foundation/tree/DataTree.h"
+#include "core/services/ComponentService.h"
 #include "platform/engine/TextFormat.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "contracts/presentation/IModalityManager.h"
 
 namespace Zintar::testing {
 namespace {

@@ -3,7 +3,7 @@
 // pictures, transition parameters and end.
 #include "KernelTestSupport.h"
 
-#include "kernel/app/ComponentService.h"
+#include "core/services/ComponentService.h"
 #include "kernel/application/GameInitializer.h"
 #include "kernel/application/SplashScreen.h"
 #include "platform/engine/Texture.h"

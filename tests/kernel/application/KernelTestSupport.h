@@ -16,11 +16,11 @@
 #include "TempDir.h"
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/logging/IConfigurationSource.h"
-#include "kernel/app/ComponentService.h"
-#include "kernel/app/Module.h"
+#include "core/services/ComponentService.h"
+#include "core/services/Module.h"
 #include "kernel/application/GameApplication.h"
-#include "kernel/tasks/KernelTaskFactory.h"
-#include "kernel/tasks/RoutineFactory.h"
+#include "core/tasks/KernelTaskFactory.h"
+#include "core/tasks/RoutineFactory.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
@@ -29,7 +29,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
-#include "presentation/interfaces/IGeneralDialogService.h"
+#include "contracts/presentation/IGeneralDialogService.h"
 
 namespace Zintar::testing {
 

@@ -9,8 +9,8 @@
 #include "kernel/modules/GameConnector.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/StreamingAssets.h"
-#include "server/interfaces/ConnectionHandler.h"
-#include "server/interfaces/ServerErrorData.h"
+#include "server/connection/ConnectionHandler.h"
+#include "contracts/server/ServerErrorData.h"
 
 namespace Zintar::testing {
 namespace {

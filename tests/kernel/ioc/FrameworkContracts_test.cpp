@@ -4,10 +4,10 @@
 #include "IocFixture.h"
 #include "foundation/logging/CoreLogger.h"
 #include "platform/engine/Debug.h"
-#include "social/interfaces/NullSocialProvider.h"
-#include "vexa/interfaces/NullNotificationService.h"
-#include "vexa/interfaces/NullVexaCoreInitializer.h"
-#include "vexa/interfaces/NullVexaCoreServices.h"
+#include "contracts/social/NullSocialProvider.h"
+#include "contracts/vexa/NullNotificationService.h"
+#include "contracts/vexa/NullVexaCoreInitializer.h"
+#include "contracts/vexa/NullVexaCoreServices.h"
 
 namespace Zintar::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "IocFixture.h"
 #include "economy/state/CurrencyStateModel.h"
-#include "foundation/util/GameElementListExtensions.h"
-#include "kernel/ioc/GameController.h"
-#include "levelflow/interfaces/MatchStateModel.h"
+#include "contracts/economy/GameElementListExtensions.h"
+#include "levelflow/match/GameController.h"
+#include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -23,15 +23,9 @@ protected:
         IocTest::SetUp();
         MainContextBindings::Install([this](MainContext& context) {
             StartupBindings::BindMain(context, {.gameDB = [this] { return std::shared_ptr<IGameDB>(db); }});
-            auto& in = context.injectionBinder();
-            in.Bind<MatchEndSignal>().ToSingleton().CrossContext();
-            in.Bind<SyncStatesSignal>().ToSingleton().CrossContext();
-            in.Bind<CurrencyIncreasingSignal>().ToSingleton().CrossContext();
-            in.Bind<CurrencyDecreasingSignal>().ToSingleton().CrossContext();
-            in.Bind<UpdateCurrencySignal>().ToSingleton().CrossContext();
-            in.Bind<InsufficientCurrencySignal>().ToSingleton().CrossContext();
-            in.Bind<CurrencyStateModel>().ToSingleton().CrossContext();
-            in.Bind<MatchStateModel>().ToSingleton().CrossContext();
+            // The tables bind everything else the controller injects; the match
+            // state's row is still waiting there.
+            context.injectionBinder().Bind<MatchStateModel>().ToSingleton().CrossContext();
         });
     }
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/db/NullGameDB.h"
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "kernel/ioc/IocComponentTypes.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/ResourceFiles.h"

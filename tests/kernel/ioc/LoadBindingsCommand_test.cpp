@@ -10,19 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "../../data/db/GameDbFixture.h"
-#include "analytics/interfaces/NullAnalyticsProvider.h"
+#include "contracts/analytics/NullAnalyticsProvider.h"
 #include "data/models/SyncSignals.h"
-#include "kernel/app/NullAppInfoService.h"
-#include "kernel/ioc/startup/LoadBindingsCommand.h"
+#include "core/services/NullAppInfoService.h"
+#include "root/startup/LoadBindingsCommand.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ioc/BindableTypes.h"
 #include "platform/ioc/Context.h"
-#include "popups/interfaces/NullRateUsService.h"
-#include "social/interfaces/NullSocialProvider.h"
+#include "contracts/popups/NullRateUsService.h"
+#include "contracts/social/NullSocialProvider.h"
 #include "vexa/config/WelkConfigModel.h"
-#include "vexa/interfaces/NullBillingService.h"
-#include "vexa/interfaces/NullVexaCrashTools.h"
+#include "contracts/vexa/NullBillingService.h"
+#include "contracts/vexa/NullVexaCrashTools.h"
 
 namespace Zintar {
 

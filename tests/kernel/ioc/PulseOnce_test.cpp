@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "IocFixture.h"
-#include "foundation/widgets/PulseOnce.h"
+#include "presentation/widgets/PulseOnce.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar::testing {
@@ -12,10 +12,7 @@ class PulseOnceTest : public IocTest {
 protected:
     void SetUp() override {
         IocTest::SetUp();
-        GameContextBindings::Install([](GameContext& context) {
-            StartupBindings::BindGame(context);
-            context.injectionBinder().Bind<FeedingEnded>().ToSingleton().CrossContext();
-        });
+        GameContextBindings::Install([](GameContext& context) { StartupBindings::BindGame(context); });
     }
 };
 

@@ -8,7 +8,7 @@
 #include "IocFixture.h"
 #include "platform/engine/Debug.h"
 #include "presentation/sceneevents/SceneManagerEvents.h"
-#include "presentation/signals/SceneSignals.h"
+#include "contracts/presentation/SceneSignals.h"
 
 namespace Zintar::testing {
 

@@ -11,12 +11,12 @@
 
 #include "IocFixture.h"
 #include "foundation/logging/CoreLogger.h"
-#include "kernel/ioc/startup/FrameworkServiceTypes.h"
-#include "kernel/ioc/startup/StartCommand.h"
+#include "root/startup/FrameworkServiceTypes.h"
+#include "root/startup/StartCommand.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "presentation/backbutton/BackButtonService.h"
-#include "vexa/interfaces/IVexaCoreInitializer.h"
+#include "contracts/vexa/IVexaCoreInitializer.h"
 
 namespace Zintar::testing {
 

@@ -8,7 +8,7 @@
 #include "platform/ioc/Context.h"
 #include "popups/mysterybox/DoubleUpMysteryBoxCommand.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
-#include "economy/signals/RewardSignals.h"
+#include "contracts/economy/RewardSignals.h"
 #include "presentation/modality/AppModalHandle.h"
 
 namespace Zintar {

@@ -189,7 +189,7 @@ public:
         record.bundle = engine::AssetBundle::LoadFromText(zintar::testing::BundleText(name, {"a"}));
         record.initialRequest = record.lastRequest = initialRequest;
         record.numRequests = numRequests;
-        _bundles.emplace_back(name, std::move(record));
+        bundles_.emplace_back(name, std::move(record));
     }
 };
 

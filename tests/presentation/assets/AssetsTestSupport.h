@@ -13,7 +13,7 @@
 #include "KernelTestSupport.h"
 #include "LoopbackHttpServer.h"
 #include "foundation/logging/IConfigurationSource.h"
-#include "kernel/app/ServiceResolver.h"
+#include "core/services/ServiceResolver.h"
 #include "platform/engine/Resources.h"
 #include "presentation/assets/AssetManager.h"
 

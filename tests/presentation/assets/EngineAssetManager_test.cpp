@@ -2,7 +2,7 @@
 // cascade, type checks, the loader tasks and batch loads.
 #include "AssetsTestSupport.h"
 
-#include "presentation/interfaces/EngineAssetManager.h"
+#include "kernel/application/EngineAssetManager.h"
 
 namespace Zintar::testing {
 namespace {

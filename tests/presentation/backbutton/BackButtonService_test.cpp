@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/app/ServiceResolver.h"
-#include "kernel/tasks/TaskQueue.h"
+#include "core/services/ServiceResolver.h"
+#include "core/tasks/TaskQueue.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "presentation/backbutton/BackButtonService.h"
-#include "presentation/interfaces/NullBackButtonService.h"
+#include "contracts/presentation/NullBackButtonService.h"
 
 namespace Zintar {
 namespace {

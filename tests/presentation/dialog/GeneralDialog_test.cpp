@@ -3,13 +3,13 @@
 // and close the dialog, and the mask closes it only when asked to.
 #include "PopupWorld.h"
 
-#include "kernel/app/ServiceResolver.h"
+#include "core/services/ServiceResolver.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Text.h"
 #include "presentation/dialog/CanvasGeneralDialog.h"
 #include "presentation/dialog/GeneralDialogService.h"
 #include "presentation/dialog/SignalDialogButtonData.h"
-#include "presentation/interfaces/NullGeneralDialogService.h"
+#include "contracts/presentation/NullGeneralDialogService.h"
 
 namespace Zintar::testing {
 namespace {

@@ -3,7 +3,7 @@
 // failed opens, and closing everything.
 #include "PopupWorld.h"
 
-#include "presentation/interfaces/NullModalityManager.h"
+#include "contracts/presentation/NullModalityManager.h"
 
 namespace Zintar::testing {
 namespace {

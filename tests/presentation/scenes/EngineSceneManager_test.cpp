@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "presentation/interfaces/EngineSceneManager.h"
+#include "kernel/application/EngineSceneManager.h"
 
 namespace scenetest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "kernel/app/ComponentService.h"
-#include "presentation/interfaces/IBackButtonService.h"
+#include "core/services/ComponentService.h"
+#include "contracts/presentation/IBackButtonService.h"
 #include "presentation/scenes/SceneCamera.h"
 
 namespace scenetest {

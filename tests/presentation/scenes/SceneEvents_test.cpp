@@ -9,9 +9,9 @@
 #include "presentation/sceneevents/SceneManagerEvents.h"
 #include "presentation/scenes/SceneIocBridge.h"
 #include "presentation/scenes/UIChangeScene.h"
-#include "presentation/signals/SceneSignals.h"
+#include "contracts/presentation/SceneSignals.h"
 #include "data/gamestate/GameStateModel.h"
-#include "vexa/interfaces/ICrashTools.h"
+#include "contracts/vexa/ICrashTools.h"
 
 namespace scenetest {
 namespace {

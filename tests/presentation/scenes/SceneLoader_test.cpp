@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "kernel/app/ComponentService.h"
-#include "kernel/tasks/BaseTask.h"
+#include "core/services/ComponentService.h"
+#include "core/tasks/BaseTask.h"
 #include "presentation/scenes/ISceneLoadAction.h"
 #include "presentation/scenes/ObjectHider.h"
 #include "presentation/scenes/SceneLoader.h"
@@ -24,12 +24,12 @@ class ScriptedTask final : public Zintar::BaseTask {
 public:
     std::shared_ptr<Zintar::ITask> Start(float timeout) override {
         timeoutGiven = timeout;
-        _taskState = Zintar::TaskState::Started;
+        taskState_ = Zintar::TaskState::Started;
         return Self();
     }
     void Cancel() override {}
     TaskEnding Handle() override { return TaskEnding::Done; }
-    void SetProgress(float p) { _progress = p; }
+    void SetProgress(float p) { progress_ = p; }
     void Finish(TaskEnding ending) { InvokeDone(ending); }
     float timeoutGiven = 0;
 };

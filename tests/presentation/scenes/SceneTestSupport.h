@@ -12,9 +12,9 @@
 
 #include "foundation/logging/CoreLogger.h"
 #include "kernel/application/GameApplication.h"
-#include "kernel/tasks/EnumerableAction.h"
-#include "kernel/tasks/KernelTaskFactory.h"
-#include "kernel/tasks/RoutineFactory.h"
+#include "core/tasks/EnumerableAction.h"
+#include "core/tasks/KernelTaskFactory.h"
+#include "core/tasks/RoutineFactory.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
@@ -41,14 +41,14 @@ using Journal = std::vector<std::string>;
 // An exit that ends when the test says so.
 class ManualExit final : public engine::CopyableComponent<ManualExit, Zintar::SceneManager::SceneExit> {
 public:
-    void Finish() { _done = true; }
-    bool activated() const { return _active; }
+    void Finish() { done_ = true; }
+    bool activated() const { return active_; }
 };
 
 // An entry that is done when the test says so.
 class ManualEntry final : public engine::CopyableComponent<ManualEntry, Zintar::SceneManager::SceneEntry> {
 public:
-    void Finish() { _done = true; }
+    void Finish() { done_ = true; }
 };
 
 class SceneFixture : public ::testing::Test {

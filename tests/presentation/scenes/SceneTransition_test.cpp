@@ -3,7 +3,7 @@
 // and attach.
 #include "SceneTestSupport.h"
 
-#include "devtools/core/Debugger.h"
+#include "foundation/debug/Debugger.h"
 #include "platform/engine/TextFormat.h"
 #include "presentation/scenes/SceneCrossfade.h"
 #include "presentation/scenes/SceneFadeOutIn.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tasks/RoutineRunner.h"
+#include "core/tasks/RoutineRunner.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "presentation/sdkpopup/PopupHandle.h"
-#include "vexa/interfaces/NullLocations.h"
-#include "vexa/signals/PublishingSignals.h"
+#include "contracts/vexa/NullLocations.h"
+#include "contracts/vexa/PublishingSignals.h"
 
 namespace Zintar {
 namespace {

@@ -60,7 +60,7 @@ protected:
         auto* object = engine::SceneObject::Create("Toggle");
         auto* view = object->AddComponent<View>();
         if constexpr (!std::is_same_v<View, OpenSettingsButtonView>) {
-            view->_label = engine::SceneObject::Create("Label", &object->transform())->template AddComponent<engine::Text>();
+            view->label_ = engine::SceneObject::Create("Label", &object->transform())->template AddComponent<engine::Text>();
             view->_OnIcon = engine::SceneObject::Create("On", &object->transform())->template AddComponent<engine::Image>();
             view->_OffIcon = engine::SceneObject::Create("Off", &object->transform())->template AddComponent<engine::Image>();
         }
@@ -70,7 +70,7 @@ protected:
     }
     template <class View>
     static std::string Shown(View* view) {
-        std::string text = view->_label->text;
+        std::string text = view->label_->text;
         text += view->_OnIcon->enabled() ? " [on]" : "";
         text += view->_OffIcon->enabled() ? " [off]" : "";
         return text;

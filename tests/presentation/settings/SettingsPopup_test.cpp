@@ -8,12 +8,12 @@
 #include "platform/engine/EventTrigger.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ioc/Context.h"
-#include "presentation/interfaces/IModalityManager.h"
+#include "contracts/presentation/IModalityManager.h"
 #include "presentation/modality/AppModalHandle.h"
 #include "presentation/settings/ButtonClickBasicSound.h"
 #include "presentation/settings/ButtonClickSound.h"
 #include "presentation/settings/OpenSettingCommand.h"
-#include "presentation/signals/SoundSignals.h"
+#include "contracts/presentation/SoundSignals.h"
 #include "foundation/logging/CoreLogger.h"
 
 namespace Zintar {

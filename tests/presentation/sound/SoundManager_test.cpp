@@ -85,14 +85,14 @@ TEST_F(SoundTest, MutingSilencesWithoutStoppingAndAMutedRequestNeverStarts) {
     manager->MuteSoundLayer(SoundLayer::Main);
     Frames(3);
     EXPECT_TRUE(manager->IsClipPlaying("loop", SoundLayer::Main));
-    EXPECT_TRUE(SoundManager::Player()->Wrappers(SoundLayer::Main)[0]->_audiSource->mute);
+    EXPECT_TRUE(SoundManager::Player()->Wrappers(SoundLayer::Main)[0]->audiSource_->mute);
 
     manager->MuteSoundLayer(SoundLayer::Music);
     manager->PlaySound(Theme, SoundLayer::Music, true);
     manager->UnMuteSoundLayer(SoundLayer::Music);
     EXPECT_FALSE(manager->IsClipPlaying("theme", SoundLayer::Music));
     manager->UnMuteSoundLayer(SoundLayer::Main);
-    EXPECT_FALSE(SoundManager::Player()->Wrappers(SoundLayer::Main)[0]->_audiSource->mute);
+    EXPECT_FALSE(SoundManager::Player()->Wrappers(SoundLayer::Main)[0]->audiSource_->mute);
 }
 
 TEST_F(SoundTest, FlagsGatePlayAndStopButNotStopSoundLayer) {
@@ -123,7 +123,7 @@ TEST_F(SoundTest, FlagsGatePlayAndStopButNotStopSoundLayer) {
     manager->MuteSoundLayer(SoundLayer::Music);
     manager->PauseSoundLayer(SoundLayer::Music);
     manager->StopSoundLayer(SoundLayer::Music);
-    const auto& source = SoundManager::Player()->Wrappers(SoundLayer::Music)[0]->_audiSource;
+    const auto& source = SoundManager::Player()->Wrappers(SoundLayer::Music)[0]->audiSource_;
     EXPECT_FALSE(source->isPaused());
     EXPECT_FALSE(source->isPlaying());
     manager->StartSoundLayer(SoundLayer::Music);
@@ -138,16 +138,16 @@ TEST_F(SoundTest, PauseHoldsOnlyWhatPlayedAndResumesWhereItStood) {
     manager->PauseAllLayers();
     const auto& wrappers = SoundManager::Player()->Wrappers(SoundLayer::Music);
     ASSERT_EQ(wrappers.size(), 2u);
-    EXPECT_TRUE(wrappers[0]->_isPaused);
-    EXPECT_FALSE(wrappers[1]->_isPaused);
-    const float at = wrappers[0]->_audiSource->time();
+    EXPECT_TRUE(wrappers[0]->isPaused_);
+    EXPECT_FALSE(wrappers[1]->isPaused_);
+    const float at = wrappers[0]->audiSource_->time();
     Frames(5);
-    EXPECT_FLOAT_EQ(wrappers[0]->_audiSource->time(), at);
+    EXPECT_FLOAT_EQ(wrappers[0]->audiSource_->time(), at);
     manager->UnPauseAllLayers();
-    EXPECT_FALSE(wrappers[0]->_isPaused);
+    EXPECT_FALSE(wrappers[0]->isPaused_);
     EXPECT_TRUE(manager->IsClipPlaying("theme", SoundLayer::Music));
     EXPECT_FALSE(manager->IsClipPlaying("click", SoundLayer::Music));
-    EXPECT_FLOAT_EQ(wrappers[0]->_audiSource->time(), at);
+    EXPECT_FLOAT_EQ(wrappers[0]->audiSource_->time(), at);
 }
 
 TEST_F(SoundTest, ABusyLayerRestartsAPlayingClipOnItsOwnSourceAndAnIdleOneOverlaps) {

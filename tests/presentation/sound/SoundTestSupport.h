@@ -52,7 +52,7 @@ struct SoundTest : ::testing::Test {
     static std::size_t Sources(SoundLayer layer) {
         std::vector<const engine::AudioSource*> distinct;
         for (const auto& wrapper : SoundManager::Player()->Wrappers(layer)) {
-            const auto* source = wrapper->_audiSource.Get();
+            const auto* source = wrapper->audiSource_.Get();
             if (std::find(distinct.begin(), distinct.end(), source) == distinct.end()) distinct.push_back(source);
         }
         return distinct.size();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/logging/CoreLogger.h"
-#include "kernel/app/NullService.h"
+#include "core/services/NullService.h"
 #include "platform/engine/Debug.h"
 #include "presentation/modality/AppModalHandle.h"
 

@@ -1,0 +1,11 @@
+#include "contracts/analytics/NullAnalyticsProvider.h"
+
+#include "platform/engine/Debug.h"
+
+namespace Zintar {
+
+void NullAnalyticsProvider::LogEvent(std::int64_t, const std::string& eventName, const AnalyticsParameters&, bool) {
+    engine::Debug::Log("NullAnalyticsProvider - LogEvent : " + eventName);
+}
+
+}  // namespace Zintar

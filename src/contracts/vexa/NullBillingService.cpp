@@ -1,0 +1,17 @@
+#include "contracts/vexa/NullBillingService.h"
+
+#include "platform/engine/Debug.h"
+
+namespace Zintar {
+
+void NullBillingService::InitBilling() { engine::Debug::Log("Init Billing"); }
+
+void NullBillingService::PurchaseItem(const std::string& itemId) {
+    engine::Debug::Log("NullBillingService - PurchaseItem : " + itemId + " (no store, no outcome)");
+}
+
+void NullBillingService::RestorePurchases() {
+    engine::Debug::Log("NullBillingService - RestorePurchases (no store, no outcome)");
+}
+
+}  // namespace Zintar

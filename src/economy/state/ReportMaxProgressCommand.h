@@ -1,0 +1,21 @@
+#pragma once
+// Stores the furthest level reached for the server through the sync service.
+// No signal runs it yet; a binding gives it the level as its int argument.
+#include <memory>
+
+#include "kernel/ioc/GameCommand.h"
+#include "contracts/server/ISyncService.h"
+
+namespace Zintar {
+
+class ReportMaxProgressCommand final : public GameCommand {
+public:
+    // Injected.
+    int levelReached = 0;
+    std::shared_ptr<ISyncService> syncService;
+
+    void Inject(ioc::Injector& in) override;
+    void Execute() override;
+};
+
+}  // namespace Zintar

@@ -1,9 +1,0 @@
-#include "social/interfaces/NullSocialNetworkProvider.h"
-
-#include "foundation/logging/CoreLogger.h"
-
-namespace Zintar {
-
-void NullSocialNetworkProvider::Init() { CoreLogger::LogDebug("NullSocialNetworkProvider", "Init"); }
-
-}  // namespace Zintar

@@ -1,9 +1,0 @@
-#include "social/interfaces/NullSocialProvider.h"
-
-#include "foundation/logging/CoreLogger.h"
-
-namespace Zintar {
-
-void NullSocialProvider::Init() { CoreLogger::LogDebug("NullSocialProvider", "init called"); }
-
-}  // namespace Zintar

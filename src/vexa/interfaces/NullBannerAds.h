@@ -1,9 +1,0 @@
-#pragma once
-// Bound when the configured service bindings name no provider: offers nothing.
-#include "vexa/interfaces/IBannerAds.h"
-
-namespace Zintar {
-
-class NullBannerAds final : public IBannerAds {};
-
-}  // namespace Zintar

@@ -1,9 +1,0 @@
-#pragma once
-// Bound when the configured service bindings name no provider: offers nothing.
-#include "vexa/interfaces/IAppsFlyer.h"
-
-namespace Zintar {
-
-class NullVexaAppsFlyer final : public IAppsFlyer {};
-
-}  // namespace Zintar

@@ -1,0 +1,71 @@
+// The game's start-up over stepped frames with the full tables installed:
+// the kernel builds both contexts from them, and the start-up sequence runs
+// once on the main context's StartSignal to the kernel's init-done.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../kernel/ioc/IocFixture.h"
+#include "contracts/gameplay/LevelSignals.h"
+#include "root/tables/BindingTables.h"
+#include "kernel/modules/GameDbInitializer.h"
+#include "platform/engine/Debug.h"
+
+namespace Zintar::testing {
+namespace {
+
+class FullTablesStartUp : public IocTest {
+protected:
+    void SetUp() override {
+        IocTest::SetUp();
+        BindingTables::Install({.gameDB = [this] { return std::shared_ptr<IGameDB>(db); }});
+    }
+};
+
+TEST_F(FullTablesStartUp, TheStartUpRunsOnceToInitDoneWithTheKernelsServicesBound) {
+    engine::LogCapture log;
+    RunStartUp();
+    EXPECT_TRUE(kernel->IocServicesInitDone());
+    EXPECT_EQ(log.Count("+++ InitCommand Execute start"), 1u);
+    EXPECT_EQ(log.Count("StartCommand: Execute"), 1u);
+
+    // The kernel's own objects, read when the main context was built.
+    EXPECT_EQ(MainBinder().GetInstance<IRoutineFactory>().get(), &kernel->RoutineFactory());
+    EXPECT_EQ(GameBinder().GetInstance<ITaskFactory>().get(), &kernel->TaskFactory());
+    EXPECT_EQ(MainBinder().GetInstance<ObjectPool>().get(), kernel->GetComponent<ObjectPool>());
+    EXPECT_EQ(MainBinder().GetInstance<IGameDB>(), db);
+    EXPECT_EQ(MainBinder().GetInstance<LevelWon>(), GameBinder().GetInstance<LevelWon>());
+    EXPECT_TRUE(MainBinder().GetInstance<GameStateModel>()->GameStarted());
+
+    // The start-up's command binding is gone after its one run.
+    MainBinder().GetInstance<StartSignal>()->Dispatch();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(log.Count("+++ InitCommand Execute start"), 1u);
+    EXPECT_EQ(log.Count("StartCommand: Execute"), 1u);
+}
+
+TEST_F(FullTablesStartUp, ASceneStartKeepsTheCurrentSceneName) {
+    RunStartUp();
+    MainBinder().GetInstance<StartSceneSignal>()->Dispatch("MainMenu");
+    EXPECT_EQ(MainBinder().GetInstance<GameStateModel>()->CurrentSceneName(), "MainMenu");
+}
+
+// Without a database of its own the main context hands out the one the
+// kernel's database-initializer module prepared.
+TEST_F(FullTablesStartUp, TheDatabaseIsTheDatabaseInitializersWhenNoneIsGiven) {
+    BindingTables::Install();
+    engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+        root.AddComponent<ObjectPool>();
+        root.AddComponent<GameDbInitializer>();
+        root.AddComponent<IocRoot>();
+        root.AddComponent<GameApplication>();
+    });
+    RunStartUp();
+    auto initializer = kernel->ModuleContainer().Get<GameDbInitializer>();
+    ASSERT_NE(initializer, nullptr);
+    ASSERT_NE(initializer->GameDB(), nullptr);
+    EXPECT_EQ(MainBinder().GetInstance<IGameDB>(), initializer->GameDB());
+}
+
+}  // namespace
+}  // namespace Zintar::testing
