@@ -15,7 +15,6 @@
 //
 // Process-wide: one table behind Instance(); ResetForTests() empties it
 // (reset the type registry with it, since a module is filled only once).
-#include <functional>
 #include <map>
 #include <typeindex>
 #include <typeinfo>
@@ -30,7 +29,7 @@ namespace ioc {
 class BindableTypes {
 public:
     // Makes `binding` (whose one key is the interface) hand out the implementation.
-    using BindTo = std::function<void(Binding& binding)>;
+    using BindTo = void (*)(Binding& binding);
 
     static BindableTypes& Instance();
     static void ResetForTests();
@@ -39,9 +38,7 @@ public:
         requires Creatable<Impl> && (sizeof...(Interfaces) > 0) && (std::derived_from<Impl, Interfaces> && ...)
     engine::TypeEntry<Impl> Register(engine::TypeModule& module) {
         auto entry = module.template Type<Impl>().template Implements<Interfaces...>();
-        (Add(typeid(Impl), typeid(Interfaces),
-             [](Binding& binding) { binding.SetImplementation<Impl, Interfaces>(RecipeFor<Impl>()); }),
-         ...);
+        (Add(typeid(Impl), typeid(Interfaces), &BindAs<Impl, Interfaces>), ...);
         return entry;
     }
 
@@ -49,6 +46,10 @@ public:
     const BindTo* Find(std::type_index impl, std::type_index interface) const;
 
 private:
+    template <class Impl, class Interface>
+    static void BindAs(Binding& binding) {
+        binding.SetImplementation<Impl, Interface>(RecipeFor<Impl>());
+    }
     void Add(std::type_index impl, std::type_index interface, BindTo bindTo);
 
     std::map<std::pair<std::type_index, std::type_index>, BindTo> table_;

@@ -13,6 +13,10 @@ Binding::Binding(std::vector<std::type_index> keys) : keys_(std::move(keys)) {
     }
 }
 
+Binding::~Binding() = default;
+
+Holder::~Holder() = default;
+
 bool Binding::HasKey(std::type_index key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
 std::string Binding::KeysText() const {
@@ -34,6 +38,93 @@ void Binding::CheckNotInUse(const char* what) const {
         throw BindingError(std::string(what) + ": the binding of " + KeysText() +
                            " has already handed out objects; unbind it and bind it anew");
     }
+}
+
+void Binding::CheckKeys(std::initializer_list<KeyAccess> access, const char* what) const {
+    bool same = access.size() == keys_.size();
+    for (const auto& given : access) same = same && HasKey(given.key);
+    if (!same) throw BindingError(std::string(what) + ": the keys given do not match the binding of " + KeysText());
+}
+
+void Binding::SetImplementation(const Recipe& recipe, std::initializer_list<KeyAccess> access) {
+    CheckNotInUse("To");
+    CheckKeys(access, "To");
+    if (!recipe.create || !recipe.type) {
+        throw BindingError("To: the binding of " + KeysText() + " needs a way to create its objects");
+    }
+    access_.assign(access.begin(), access.end());
+    recipe_ = recipe;
+    instance_.reset();
+    targetName_ = KeyName(*recipe.type);
+    value_ = false;
+}
+
+void Binding::SetValue(std::unique_ptr<Holder> value, const std::type_info& type,
+                       std::initializer_list<KeyAccess> access) {
+    CheckNotInUse("ToValue");
+    CheckKeys(access, "ToValue");
+    if (!value) throw BindingError("ToValue: the value bound to " + KeysText() + " is null");
+    access_.assign(access.begin(), access.end());
+    recipe_ = Recipe{};
+    instance_ = std::move(value);
+    targetName_ = KeyName(type);
+    value_ = true;
+}
+
+Binding::Provided Binding::Provide(std::type_index key, InjectionBinder& requester) {
+    const KeyAccess* found = nullptr;
+    for (const auto& entry : access_) {
+        if (entry.key == key) found = &entry;
+    }
+    if (!found) {
+        if (!HasKey(key)) throw InjectionError("the binding of " + KeysText() + " has no key " + KeyName(key));
+        throw InjectionError("the binding of " + KeyName(key) +
+                             " has nothing to hand out: give it an implementation (To) or a value (ToValue)");
+    }
+    Provided provided;
+    provided.access_ = found->access;
+    if (value_) {
+        inUse_ = true;
+        provided.holder_ = instance_.get();
+    } else {
+        provided.holder_ = &Obtain(requester, provided.fresh_);
+    }
+    return provided;
+}
+
+const Holder& Binding::Obtain(InjectionBinder& requester, std::unique_ptr<Holder>& fresh) {
+    inUse_ = true;
+    if (singleton_ && instance_) return *instance_;
+    if (creating_) {
+        throw InjectionError("circular dependency: creating " + targetName_ + " (bound to " + KeysText() +
+                             ") needs " + targetName_ + " again");
+    }
+    creating_ = true;
+    std::unique_ptr<Holder> object;
+    try {
+        object = recipe_.create(requester);
+    } catch (...) {
+        creating_ = false;
+        throw;
+    }
+    creating_ = false;
+    if (!object) throw InjectionError("creating " + targetName_ + " (bound to " + KeysText() + ") gave nothing");
+    if (singleton_) {
+        // Stored before its post-construction step, so that step may ask for it.
+        instance_ = std::move(object);
+        if (recipe_.postConstruct) {
+            try {
+                recipe_.postConstruct(*instance_);
+            } catch (...) {
+                instance_.reset();
+                throw;
+            }
+        }
+        return *instance_;
+    }
+    if (recipe_.postConstruct) recipe_.postConstruct(*object);
+    fresh = std::move(object);
+    return *fresh;
 }
 
 void Binder::Add(std::shared_ptr<Binding> binding) {

@@ -4,12 +4,20 @@
 // A binding maps one or several keys to what a request for any of them gets:
 // a new object per request (implementation), one object made at the first
 // request (singleton) or a given object (value). The object is held once, as
-// shared_ptr<Impl>; each key has its own typed accessor that converts it to
-// shared_ptr<Key>, so nothing passes through an untyped pointer.
+// shared_ptr<Impl> inside a HolderOf<Impl>; each key has its own typed
+// accessor that converts it to shared_ptr<Key>, so nothing passes through an
+// untyped pointer.
+//
+// Binding tables instantiate this per bound type, so everything that does not
+// depend on the type (key checks, the singleton slot, circular-dependency
+// detection, the post-construction order, every error text) is compiled once
+// in Binding.cpp. Per type there are only plain functions: the recipe's
+// creation and post-construction step (per Impl) and the accessor (per key).
 //
 // Bindings are made through InjectionBinder::Bind (see InjectionBinder.h);
 // this header is the storage underneath.
-#include <functional>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -23,20 +31,83 @@ namespace ioc {
 
 class InjectionBinder;
 
+// The object a binding holds (or has just made), with its type erased.
+class Holder {
+public:
+    Holder() = default;
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    virtual ~Holder();
+};
+
+template <class T>
+class HolderOf final : public Holder {
+public:
+    explicit HolderOf(std::shared_ptr<T> object) : object_(std::move(object)) {}
+    const std::shared_ptr<T>& object() const { return object_; }
+
+private:
+    std::shared_ptr<T> object_;
+};
+
+// The accessor of key `Key` on a holder of `T`: a real conversion from
+// shared_ptr<T> to shared_ptr<Key>. Only ever called on a HolderOf<T>.
+template <class Key, class T>
+std::shared_ptr<Key> AccessAs(const Holder& holder) {
+    return static_cast<const HolderOf<T>&>(holder).object();
+}
+
 class Binding {
 public:
-    // How to make an object of Impl for a request.
-    template <class Impl>
+    // A key's accessor with its type erased; stored with its key, and called
+    // only as the std::shared_ptr<Key> (*)(const Holder&) it was made from.
+    using ErasedAccess = void (*)();
+    template <class Key>
+    using Access = std::shared_ptr<Key> (*)(const Holder&);
+    struct KeyAccess {
+        std::type_index key;
+        ErasedAccess access;
+    };
+    template <class Key, class T>
+    static KeyAccess AccessFor() {
+        return {std::type_index(typeid(Key)), reinterpret_cast<ErasedAccess>(&AccessAs<Key, T>)};
+    }
+
+    // How to make an object of one implementation type for a request.
     struct Recipe {
+        const std::type_info* type = nullptr;
         // Makes and injects a new object, using the requesting context's bindings.
-        std::function<std::shared_ptr<Impl>(InjectionBinder&)> create;
-        // The post-construction step; empty when the type has none.
-        std::function<void(Impl&)> postConstruct;
+        std::unique_ptr<Holder> (*create)(InjectionBinder&) = nullptr;
+        // The post-construction step; nullptr when the type has none.
+        void (*postConstruct)(const Holder&) = nullptr;
+    };
+
+    // The answer to one request, type-erased: the object's holder and the
+    // accessor of the key asked for. As<Key>() makes the typed result.
+    class Provided {
+    public:
+        Provided() = default;
+        // Only for the key the request named; nullptr when nothing was found.
+        template <class Key>
+        std::shared_ptr<Key> As() const {
+            if (!holder_) return nullptr;
+            return reinterpret_cast<Access<Key>>(access_)(*holder_);
+        }
+
+    private:
+        friend class Binding;
+        friend class InjectionBinder;
+
+        std::shared_ptr<Binding> binding_;  // kept alive through the conversion
+        std::unique_ptr<Holder> fresh_;     // a new object's holder (not a singleton's)
+        const Holder* holder_ = nullptr;
+        ErasedAccess access_ = nullptr;
     };
 
     explicit Binding(std::vector<std::type_index> keys);
     Binding(const Binding&) = delete;
     Binding& operator=(const Binding&) = delete;
+    ~Binding();
 
     const std::vector<std::type_index>& Keys() const { return keys_; }
     bool HasKey(std::type_index key) const;
@@ -56,41 +127,41 @@ public:
     // The object under `Key`, for a request made through `requester` (which
     // injects whatever it makes).
     template <class Key>
-    std::shared_ptr<Key> Provide(InjectionBinder& requester);
+    std::shared_ptr<Key> Provide(InjectionBinder& requester) {
+        return Provide(std::type_index(typeid(Key)), requester).As<Key>();
+    }
+    Provided Provide(std::type_index key, InjectionBinder& requester);
 
     // Set-up. `Keys` must be exactly this binding's keys. Throws BindingError
     // once the binding is in use.
     template <class Impl, class... Keys>
-    void SetImplementation(Recipe<Impl> recipe);
+    void SetImplementation(const Recipe& recipe) {
+        SetImplementation(recipe, {AccessFor<Keys, Impl>()...});
+    }
     template <class Value, class... Keys>
-    void SetValue(std::shared_ptr<Value> value);
+    void SetValue(std::shared_ptr<Value> value) {
+        std::unique_ptr<Holder> held;
+        if (value) held.reset(new HolderOf<Value>(std::move(value)));
+        SetValue(std::move(held), typeid(Value), {AccessFor<Keys, Value>()...});
+    }
+    void SetImplementation(const Recipe& recipe, std::initializer_list<KeyAccess> access);
+    // `value` is null when the value given was.
+    void SetValue(std::unique_ptr<Holder> value, const std::type_info& type, std::initializer_list<KeyAccess> access);
     void SetSingleton();
     void SetCrossContext(bool crossContext) { crossContext_ = crossContext; }
 
 private:
-    struct AccessBase {
-        virtual ~AccessBase() = default;
-    };
-    template <class Key>
-    struct Access final : AccessBase {
-        std::function<std::shared_ptr<Key>(InjectionBinder&)> provide;
-    };
-    template <class Impl>
-    struct Slot {
-        Recipe<Impl> recipe;
-        std::shared_ptr<Impl> instance;
-        bool creating = false;
-    };
-
-    template <class Impl>
-    std::shared_ptr<Impl> Obtain(Slot<Impl>& slot, InjectionBinder& requester);
-    template <class... Keys>
-    void CheckKeys(const char* what) const;
+    void CheckKeys(std::initializer_list<KeyAccess> access, const char* what) const;
     void CheckNotInUse(const char* what) const;
+    const Holder& Obtain(InjectionBinder& requester, std::unique_ptr<Holder>& fresh);
 
     std::vector<std::type_index> keys_;
-    std::unordered_map<std::type_index, std::unique_ptr<AccessBase>> access_;
+    std::vector<KeyAccess> access_;
+    Recipe recipe_;
+    // The singleton once made, or the value.
+    std::unique_ptr<Holder> instance_;
     std::string targetName_;
+    bool creating_ = false;
     bool singleton_ = false;
     bool value_ = false;
     bool crossContext_ = false;
@@ -129,106 +200,5 @@ public:
 private:
     std::unordered_map<std::type_index, std::shared_ptr<Binding>> byKey_;
 };
-
-// ---- templates ----
-
-template <class Key>
-std::shared_ptr<Key> Binding::Provide(InjectionBinder& requester) {
-    auto found = access_.find(std::type_index(typeid(Key)));
-    if (found == access_.end()) {
-        if (!HasKey(std::type_index(typeid(Key)))) {
-            throw InjectionError("the binding of " + KeysText() + " has no key " + KeyName(typeid(Key)));
-        }
-        throw InjectionError("the binding of " + KeyName(typeid(Key)) +
-                             " has nothing to hand out: give it an implementation (To) or a value (ToValue)");
-    }
-    auto* access = dynamic_cast<Access<Key>*>(found->second.get());
-    if (!access) throw InjectionError("the binding's accessor for " + KeyName(typeid(Key)) + " has another type");
-    return access->provide(requester);
-}
-
-template <class... Keys>
-void Binding::CheckKeys(const char* what) const {
-    std::vector<std::type_index> given{std::type_index(typeid(Keys))...};
-    bool same = given.size() == keys_.size();
-    for (const auto& key : given) same = same && HasKey(key);
-    if (!same) throw BindingError(std::string(what) + ": the keys given do not match the binding of " + KeysText());
-}
-
-template <class Impl, class... Keys>
-void Binding::SetImplementation(Recipe<Impl> recipe) {
-    CheckNotInUse("To");
-    CheckKeys<Keys...>("To");
-    if (!recipe.create) throw BindingError("To: the binding of " + KeysText() + " needs a way to create its objects");
-    auto slot = std::make_shared<Slot<Impl>>();
-    slot->recipe = std::move(recipe);
-    access_.clear();
-    (
-        [&] {
-            auto access = std::make_unique<Access<Keys>>();
-            access->provide = [this, slot](InjectionBinder& requester) -> std::shared_ptr<Keys> {
-                return Obtain(*slot, requester);
-            };
-            access_[std::type_index(typeid(Keys))] = std::move(access);
-        }(),
-        ...);
-    targetName_ = KeyName(typeid(Impl));
-    value_ = false;
-}
-
-template <class Value, class... Keys>
-void Binding::SetValue(std::shared_ptr<Value> value) {
-    CheckNotInUse("ToValue");
-    CheckKeys<Keys...>("ToValue");
-    if (!value) throw BindingError("ToValue: the value bound to " + KeysText() + " is null");
-    access_.clear();
-    (
-        [&] {
-            auto access = std::make_unique<Access<Keys>>();
-            access->provide = [this, value](InjectionBinder&) -> std::shared_ptr<Keys> {
-                inUse_ = true;
-                return value;
-            };
-            access_[std::type_index(typeid(Keys))] = std::move(access);
-        }(),
-        ...);
-    targetName_ = KeyName(typeid(Value));
-    value_ = true;
-}
-
-template <class Impl>
-std::shared_ptr<Impl> Binding::Obtain(Slot<Impl>& slot, InjectionBinder& requester) {
-    inUse_ = true;
-    if (singleton_ && slot.instance) return slot.instance;
-    if (slot.creating) {
-        throw InjectionError("circular dependency: creating " + targetName_ + " (bound to " + KeysText() +
-                             ") needs " + targetName_ + " again");
-    }
-    slot.creating = true;
-    std::shared_ptr<Impl> object;
-    try {
-        object = slot.recipe.create(requester);
-    } catch (...) {
-        slot.creating = false;
-        throw;
-    }
-    slot.creating = false;
-    if (!object) throw InjectionError("creating " + targetName_ + " (bound to " + KeysText() + ") gave nothing");
-    if (singleton_) {
-        // Stored before its post-construction step, so that step may ask for it.
-        slot.instance = object;
-        if (slot.recipe.postConstruct) {
-            try {
-                slot.recipe.postConstruct(*object);
-            } catch (...) {
-                slot.instance.reset();
-                throw;
-            }
-        }
-    } else if (slot.recipe.postConstruct) {
-        slot.recipe.postConstruct(*object);
-    }
-    return object;
-}
 
 }  // namespace ioc

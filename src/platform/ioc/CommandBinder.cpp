@@ -183,6 +183,13 @@ InjectionBinder& Command::injectionBinder() const {
     return *binder;
 }
 
+// ---- CommandBinding ----
+
+CommandBinding& CommandBinding::To(const std::type_info& type, Create create) {
+    recipes_.push_back({KeyName(type), create});
+    return *this;
+}
+
 // ---- CommandBinder ----
 
 CommandBinder::CommandBinder(InjectionBinder& injection)
@@ -192,6 +199,13 @@ CommandBinder::~CommandBinder() {
     for (const auto& [key, binding] : core_->bindings) binding->signal_->RemoveListener(binding->listener_);
     core_->bindings.clear();
     core_->held.clear();
+}
+
+void CommandBinder::CheckNotBound(std::type_index key) const {
+    if (GetBinding(key)) {
+        throw BindingError("the signal " + KeyName(key) +
+                           " already has a command binding in this binder; use SafeBind to add to it");
+    }
 }
 
 CommandBinding& CommandBinder::Attach(std::type_index key, std::shared_ptr<SignalBase> signal) {

@@ -24,7 +24,6 @@
 // BindingError; SafeBind returns the existing binding instead.
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -43,23 +42,30 @@ namespace detail {
 struct CommandBinderCore;
 }
 
+// Makes, injects (the signal's arguments by type first) and post-constructs one command.
+template <class C>
+    requires std::derived_from<C, Command> && Creatable<C>
+std::shared_ptr<Command> CreateCommand(InjectionBinder& binder, const SignalArguments& arguments) {
+    std::shared_ptr<C> command = Construct<C>(binder, &arguments);
+    RunPostConstruct(*command);
+    return command;
+}
+
 class CommandBinding {
 public:
+    using Create = std::shared_ptr<Command> (*)(InjectionBinder&, const SignalArguments&);
     struct CommandRecipe {
         std::string name;
-        std::function<std::shared_ptr<Command>(InjectionBinder&, const SignalArguments&)> create;
+        Create create;
     };
 
     template <class C>
         requires std::derived_from<C, Command> && Creatable<C>
     CommandBinding& To() {
-        recipes_.push_back({KeyName(typeid(C)), [](InjectionBinder& binder, const SignalArguments& arguments) {
-                                std::shared_ptr<C> command = Construct<C>(binder, &arguments);
-                                RunPostConstruct(*command);
-                                return std::shared_ptr<Command>(std::move(command));
-                            }});
-        return *this;
+        return To(typeid(C), &CreateCommand<C>);
     }
+    // The command named by `type`, made by `create`.
+    CommandBinding& To(const std::type_info& type, Create create);
     CommandBinding& InSequence() {
         sequence_ = true;
         return *this;
@@ -127,6 +133,8 @@ public:
     std::size_t HeldCommandCount() const;
 
 private:
+    // BindingError when the signal already has a command binding here.
+    void CheckNotBound(std::type_index key) const;
     CommandBinding& Attach(std::type_index key, std::shared_ptr<SignalBase> signal);
 
     InjectionBinder* injection_;
@@ -137,11 +145,8 @@ template <class S>
     requires std::derived_from<S, SignalBase>
 CommandBinding& CommandBinder::Bind() {
     const std::type_index key(typeid(S));
-    if (GetBinding(key)) {
-        throw BindingError("the signal " + KeyName(key) +
-                           " already has a command binding in this binder; use SafeBind to add to it");
-    }
-    if (!injection_->HasBinding<S>()) injection_->Bind<S>().ToSingleton();
+    CheckNotBound(key);
+    if (!injection_->HasBinding(key)) injection_->Bind<S>().ToSingleton();
     return Attach(key, injection_->GetInstance<S>());
 }
 

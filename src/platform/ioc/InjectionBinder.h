@@ -19,6 +19,7 @@
 // may instead (or also) take `ioc::Injector&` in its constructor and fetch
 // with `in.Get<T>()`. All three are found by concepts; none is required.
 #include <concepts>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -101,21 +102,52 @@ void RunPostConstruct(T& object) {
     if constexpr (PostConstructible<T>) object.PostConstruct();
 }
 
+// The per-type functions of a recipe.
+template <Creatable Impl>
+std::unique_ptr<Holder> CreateHeld(InjectionBinder& requester) {
+    return std::unique_ptr<Holder>(new HolderOf<Impl>(Construct<Impl>(requester)));
+}
+template <PostConstructible Impl>
+void PostConstructHeld(const Holder& holder) {
+    static_cast<const HolderOf<Impl>&>(holder).object()->PostConstruct();
+}
+
 // The binding recipe for making Impl through a binder.
 template <Creatable Impl>
-Binding::Recipe<Impl> RecipeFor() {
-    Binding::Recipe<Impl> recipe;
-    recipe.create = [](InjectionBinder& requester) { return Construct<Impl>(requester); };
-    if constexpr (PostConstructible<Impl>) recipe.postConstruct = [](Impl& object) { object.PostConstruct(); };
+Binding::Recipe RecipeFor() {
+    Binding::Recipe recipe;
+    recipe.type = &typeid(Impl);
+    recipe.create = &CreateHeld<Impl>;
+    if constexpr (PostConstructible<Impl>) recipe.postConstruct = &PostConstructHeld<Impl>;
     return recipe;
 }
 
+// The options of one binding that do not depend on its keys.
+class BindingOptions {
+public:
+    BindingOptions(std::shared_ptr<Binding> binding, Binder& home, Binder& shared)
+        : binding_(std::move(binding)), home_(&home), shared_(&shared) {}
+
+    // One object, made at the first request; its post-construction step runs then.
+    BindingOptions& ToSingleton();
+    // Moves the binding into the binder shared by all contexts. A key already
+    // bound there throws BindingError, and the binding is then made nowhere.
+    BindingOptions& CrossContext();
+
+    Binding& binding() const { return *binding_; }
+
+protected:
+    std::shared_ptr<Binding> binding_;
+    Binder* home_;
+    Binder* shared_;
+};
+
 // Options of one binding, as the binding vocabulary names them.
 template <class... Keys>
-class BindingBuilder {
+class BindingBuilder : public BindingOptions {
 public:
-    BindingBuilder(std::shared_ptr<Binding> binding, Binder& home, Binder& shared)
-        : binding_(std::move(binding)), home_(&home), shared_(&shared) {}
+    using BindingOptions::BindingOptions;
+    explicit BindingBuilder(BindingOptions options) : BindingOptions(std::move(options)) {}
 
     // Each request gets a new Impl (one shared Impl with ToSingleton).
     template <class Impl>
@@ -131,21 +163,6 @@ public:
         binding_->SetValue<Value, Keys...>(std::move(value));
         return *this;
     }
-    // One object, made at the first request; its post-construction step runs then.
-    BindingBuilder& ToSingleton() {
-        binding_->SetSingleton();
-        return *this;
-    }
-    // Moves the binding into the binder shared by all contexts. A key already
-    // bound there throws BindingError, and the binding is then made nowhere.
-    BindingBuilder& CrossContext();
-
-    Binding& binding() const { return *binding_; }
-
-private:
-    std::shared_ptr<Binding> binding_;
-    Binder* home_;
-    Binder* shared_;
 };
 
 class InjectionBinder {
@@ -159,6 +176,10 @@ public:
     // from every key). A key already bound in this binder throws BindingError.
     template <class Key, class... More>
     BindingBuilder<Key, More...> Bind();
+    // The same with the keys and the first key's own recipe given (nullptr
+    // when that class cannot be bound to every key).
+    BindingOptions Bind(std::initializer_list<std::type_index> keys, const Binding::Recipe* own,
+                        std::initializer_list<Binding::KeyAccess> access);
 
     // If `Key` is visible here (own or shared), removes its binding from the
     // shared binder; then binds it anew in this context's own binder. A
@@ -185,10 +206,17 @@ public:
 
     // The object bound to `Key`; InjectionError naming the key when unbound.
     template <class Key>
-    std::shared_ptr<Key> GetInstance();
+    std::shared_ptr<Key> GetInstance() {
+        return Resolve(std::type_index(typeid(Key)), true).As<Key>();
+    }
     // The object bound to `Key`, or nullptr when unbound.
     template <class Key>
-    std::shared_ptr<Key> TryGetInstance();
+    std::shared_ptr<Key> TryGetInstance() {
+        return Resolve(std::type_index(typeid(Key)), false).As<Key>();
+    }
+    // What `key` resolves to here, for a typed As<Key>(); empty when unbound
+    // and not `required`.
+    Binding::Provided Resolve(std::type_index key, bool required);
 
     // Injects an existing object from this context and runs its post-construction step.
     template <class T>
@@ -203,69 +231,29 @@ public:
     const std::shared_ptr<Binder>& SharedCrossContextBinder() const { return crossContext_; }
 
 private:
-    template <class Key>
-    std::shared_ptr<Key> Resolve(bool required);
-
     Binder own_;
     std::shared_ptr<Binder> crossContext_;
 };
 
 // ---- templates ----
 
-template <class... Keys>
-BindingBuilder<Keys...>& BindingBuilder<Keys...>::CrossContext() {
-    if (binding_->IsCrossContext()) return *this;
-    if (home_ != shared_) {
-        if (!home_->Remove(*binding_)) {
-            throw BindingError("CrossContext: the binding of " + binding_->KeysText() + " is no longer bound");
-        }
-        try {
-            shared_->Add(binding_);
-        } catch (const BindingError& e) {
-            throw BindingError(std::string("CrossContext: ") + e.what());
-        }
-        home_ = shared_;
-    }
-    binding_->SetCrossContext(true);
-    return *this;
-}
-
 template <class Key, class... More>
 BindingBuilder<Key, More...> InjectionBinder::Bind() {
-    auto binding = std::make_shared<Binding>(
-        std::vector<std::type_index>{std::type_index(typeid(Key)), std::type_index(typeid(More))...});
     if constexpr (Creatable<Key> && (BindableAs<Key, More> && ...)) {
-        binding->SetImplementation<Key, Key, More...>(RecipeFor<Key>());
+        const Binding::Recipe own = RecipeFor<Key>();
+        return BindingBuilder<Key, More...>(
+            Bind({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, &own,
+                 {Binding::AccessFor<Key, Key>(), Binding::AccessFor<More, Key>()...}));
+    } else {
+        return BindingBuilder<Key, More...>(
+            Bind({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, nullptr, {}));
     }
-    own_.Add(binding);
-    return BindingBuilder<Key, More...>(std::move(binding), own_, *crossContext_);
 }
 
 template <class Key>
 BindingBuilder<Key> InjectionBinder::ReBind() {
     if (HasBinding<Key>()) crossContext_->Remove(std::type_index(typeid(Key)));
     return Bind<Key>();
-}
-
-template <class Key>
-std::shared_ptr<Key> InjectionBinder::Resolve(bool required) {
-    std::shared_ptr<Binding> binding = FindBinding(std::type_index(typeid(Key)));
-    if (!binding) {
-        if (!required) return nullptr;
-        throw InjectionError("no binding for " + KeyName(typeid(Key)));
-    }
-    // `binding` stays alive through the call even if the creation unbinds it.
-    return binding->Provide<Key>(*this);
-}
-
-template <class Key>
-std::shared_ptr<Key> InjectionBinder::GetInstance() {
-    return Resolve<Key>(true);
-}
-
-template <class Key>
-std::shared_ptr<Key> InjectionBinder::TryGetInstance() {
-    return Resolve<Key>(false);
 }
 
 template <class T>
