@@ -40,6 +40,7 @@
 // parameter of another type, no controller) is a warning on the engine's log
 // and changes nothing; a layer other than 0 (or -1 for Play) and a negative
 // or non-finite time throw.
+// No clip-override table (AnimationClipOverrides) is applied yet: nothing asks for one.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // The registry of receivers of the device back button. A press offered with
 // NotifyListeners goes to the listeners newest first until one handles it; the
 // default back action quits the application.
+// Nothing calls NotifyListeners yet: the engine's input has no back key.
 //
 // The service is a main-context view: the start-up adds one to the root
 // object of the IoC contexts and binds it to IBackButtonService for injection.
