@@ -151,9 +151,10 @@ void PostConstructHeld(Holder& holder) {
     }
 }
 
-// The binding recipe for making Impl through a binder.
+// The binding recipe for making Impl through a binder. Evaluated at compile
+// time where it can be, so that it costs a binding row no function of its own.
 template <Creatable Impl>
-Binding::Recipe RecipeFor() {
+constexpr Binding::Recipe RecipeFor() {
     Binding::Recipe recipe;
     recipe.type = &typeid(Impl);
     recipe.create = &CreateHeld<Impl>;
@@ -193,7 +194,8 @@ public:
     template <class Impl>
         requires Creatable<Impl> && (BindableAs<Impl, Keys> && ...)
     BindingBuilder& To() {
-        binding_->SetImplementation<Impl, Keys...>(RecipeFor<Impl>());
+        static constexpr Binding::Recipe recipe = RecipeFor<Impl>();
+        binding_->SetImplementation<Impl, Keys...>(recipe);
         return *this;
     }
     // Every request gets this object, unchanged (it is not injected).
@@ -282,7 +284,7 @@ private:
 template <class Key, class... More>
 BindingBuilder<Key, More...> InjectionBinder::Bind() {
     if constexpr (Creatable<Key> && (BindableAs<Key, More> && ...)) {
-        const Binding::Recipe own = RecipeFor<Key>();
+        static constexpr Binding::Recipe own = RecipeFor<Key>();
         return BindingBuilder<Key, More...>(
             MakeBinding({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, &own,
                         {Binding::MadeAccess<Key, Key>(), Binding::MadeAccess<More, Key>()...}));
