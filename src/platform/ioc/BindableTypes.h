@@ -9,8 +9,8 @@
 //     }
 //
 // The type registry answers names and interfaces; this table adds, per
-// (implementation, interface), a typed way to bind the interface to the
-// implementation, so objects made from configuration are created, injected
+// (implementation, interface), a typed function (a plain function pointer)
+// binding the interface to the implementation, so objects made from configuration are created, injected
 // and post-constructed exactly like those of a binding written in code.
 //
 // Process-wide: one table behind Instance(); ResetForTests() empties it

@@ -17,6 +17,8 @@ Binding::~Binding() = default;
 
 Holder::~Holder() = default;
 
+std::shared_ptr<Holder> Own(Holder* holder) { return std::shared_ptr<Holder>(holder); }
+
 bool Binding::HasKey(std::type_index key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
 std::string Binding::KeysText() const {
@@ -46,11 +48,17 @@ void Binding::CheckKeys(std::initializer_list<KeyAccess> access, const char* wha
     if (!same) throw BindingError(std::string(what) + ": the keys given do not match the binding of " + KeysText());
 }
 
-void Binding::SetImplementation(const Recipe& recipe, std::initializer_list<KeyAccess> access) {
+void Binding::SetImplementation(const Recipe& recipe, const std::type_info& impl,
+                                std::initializer_list<KeyAccess> access) {
     CheckNotInUse("To");
     CheckKeys(access, "To");
     if (!recipe.create || !recipe.type) {
         throw BindingError("To: the binding of " + KeysText() + " needs a way to create its objects");
+    }
+    // The accessors expect objects of `impl`.
+    if (*recipe.type != impl) {
+        throw BindingError("To: the binding of " + KeysText() + " was given a recipe for " + KeyName(*recipe.type) +
+                           ", not for " + KeyName(impl));
     }
     access_.assign(access.begin(), access.end());
     recipe_ = recipe;
@@ -59,7 +67,7 @@ void Binding::SetImplementation(const Recipe& recipe, std::initializer_list<KeyA
     value_ = false;
 }
 
-void Binding::SetValue(std::unique_ptr<Holder> value, const std::type_info& type,
+void Binding::SetValue(std::shared_ptr<Holder> value, const std::type_info& type,
                        std::initializer_list<KeyAccess> access) {
     CheckNotInUse("ToValue");
     CheckKeys(access, "ToValue");
@@ -85,22 +93,23 @@ Binding::Provided Binding::Provide(std::type_index key, InjectionBinder& request
     provided.access_ = found->access;
     if (value_) {
         inUse_ = true;
-        provided.holder_ = instance_.get();
+        provided.holder_ = instance_;
     } else {
-        provided.holder_ = &Obtain(requester, provided.fresh_);
+        provided.holder_ = Obtain(requester);
+        provided.inPlace_ = recipe_.inPlace;
     }
     return provided;
 }
 
-const Holder& Binding::Obtain(InjectionBinder& requester, std::unique_ptr<Holder>& fresh) {
+std::shared_ptr<Holder> Binding::Obtain(InjectionBinder& requester) {
     inUse_ = true;
-    if (singleton_ && instance_) return *instance_;
+    if (singleton_ && instance_) return instance_;
     if (creating_) {
         throw InjectionError("circular dependency: creating " + targetName_ + " (bound to " + KeysText() +
                              ") needs " + targetName_ + " again");
     }
     creating_ = true;
-    std::unique_ptr<Holder> object;
+    std::shared_ptr<Holder> object;
     try {
         object = recipe_.create(requester);
     } catch (...) {
@@ -111,20 +120,19 @@ const Holder& Binding::Obtain(InjectionBinder& requester, std::unique_ptr<Holder
     if (!object) throw InjectionError("creating " + targetName_ + " (bound to " + KeysText() + ") gave nothing");
     if (singleton_) {
         // Stored before its post-construction step, so that step may ask for it.
-        instance_ = std::move(object);
+        instance_ = object;
         if (recipe_.postConstruct) {
             try {
-                recipe_.postConstruct(*instance_);
+                recipe_.postConstruct(*object);
             } catch (...) {
                 instance_.reset();
                 throw;
             }
         }
-        return *instance_;
+    } else if (recipe_.postConstruct) {
+        recipe_.postConstruct(*object);
     }
-    if (recipe_.postConstruct) recipe_.postConstruct(*object);
-    fresh = std::move(object);
-    return *fresh;
+    return object;
 }
 
 void Binder::Add(std::shared_ptr<Binding> binding) {

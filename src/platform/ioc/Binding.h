@@ -3,16 +3,22 @@
 //
 // A binding maps one or several keys to what a request for any of them gets:
 // a new object per request (implementation), one object made at the first
-// request (singleton) or a given object (value). The object is held once, as
-// shared_ptr<Impl> inside a HolderOf<Impl>; each key has its own typed
-// accessor that converts it to shared_ptr<Key>, so nothing passes through an
-// untyped pointer.
+// request (singleton) or a given object (value). The object is held once,
+// behind a type-erased Holder owned by shared_ptr<Holder>:
+// - an object the binding makes lives in place in an InPlaceHolder<Impl>;
+//   a request gets shared_ptr<Key> sharing that holder's ownership;
+// - a value, or a made object that shares itself (enable_shared_from_this),
+//   keeps its own shared_ptr<T> in a SharedHolder<T>, converted to
+//   shared_ptr<Key>, so it keeps its own control block.
+// Each key has its own typed accessor doing the real T-to-Key conversion;
+// no object pointer passes through an untyped pointer.
 //
 // Binding tables instantiate this per bound type, so everything that does not
 // depend on the type (key checks, the singleton slot, circular-dependency
-// detection, the post-construction order, every error text) is compiled once
-// in Binding.cpp. Per type there are only plain functions: the recipe's
-// creation and post-construction step (per Impl) and the accessor (per key).
+// detection, the post-construction order and its rollback, in-use checks,
+// every error text) is compiled once in Binding.cpp. Per type there are only
+// plain functions: the recipe's creation and post-construction step (per
+// Impl, see InjectionBinder.h) and the accessor (per key).
 //
 // Bindings are made through InjectionBinder::Bind (see InjectionBinder.h);
 // this header is the storage underneath.
@@ -31,7 +37,11 @@ namespace ioc {
 
 class InjectionBinder;
 
-// The object a binding holds (or has just made), with its type erased.
+// A class that hands out shared_ptrs to itself (enable_shared_from_this).
+template <class T>
+concept SharesItself = requires(T& object) { object.weak_from_this(); };
+
+// What a binding holds, or has just made, with its type erased.
 class Holder {
 public:
     Holder() = default;
@@ -39,59 +49,70 @@ public:
     Holder& operator=(const Holder&) = delete;
     virtual ~Holder();
 };
+// Takes ownership of a new holder (deleting it if that fails): the one
+// control block for every bound type.
+std::shared_ptr<Holder> Own(Holder* holder);
 
 template <class T>
-class HolderOf final : public Holder {
+class InPlaceHolder final : public Holder {
 public:
-    explicit HolderOf(std::shared_ptr<T> object) : object_(std::move(object)) {}
-    const std::shared_ptr<T>& object() const { return object_; }
-
-private:
-    std::shared_ptr<T> object_;
+    InPlaceHolder() : object() {}
+    template <class Arg>
+    explicit InPlaceHolder(Arg& arg) : object(arg) {}
+    T object;
+};
+template <class T>
+class SharedHolder final : public Holder {
+public:
+    explicit SharedHolder(std::shared_ptr<T> object) : object(std::move(object)) {}
+    std::shared_ptr<T> object;
 };
 
-// The accessor of key `Key` on a holder of `T`: a real conversion from
-// shared_ptr<T> to shared_ptr<Key>. Only ever called on a HolderOf<T>.
+// The accessors of key `Key` on a holder of `T`. Only ever called on the
+// holder type they name.
 template <class Key, class T>
-std::shared_ptr<Key> AccessAs(const Holder& holder) {
-    return static_cast<const HolderOf<T>&>(holder).object();
+Key* InPlaceAs(Holder& holder) {
+    return &static_cast<InPlaceHolder<T>&>(holder).object;
+}
+template <class Key, class T>
+std::shared_ptr<Key> SharedAs(Holder& holder) {
+    return static_cast<SharedHolder<T>&>(holder).object;
 }
 
 class Binding {
 public:
-    // A key's accessor with its type erased; stored with its key, and called
-    // only as the std::shared_ptr<Key> (*)(const Holder&) it was made from.
+    // A key's accessor with its type erased; stored with its key and called
+    // only as the InPlaceAs/SharedAs function it was made from.
     using ErasedAccess = void (*)();
-    template <class Key>
-    using Access = std::shared_ptr<Key> (*)(const Holder&);
     struct KeyAccess {
         std::type_index key;
         ErasedAccess access;
     };
-    template <class Key, class T>
-    static KeyAccess AccessFor() {
-        return {std::type_index(typeid(Key)), reinterpret_cast<ErasedAccess>(&AccessAs<Key, T>)};
-    }
 
-    // How to make an object of one implementation type for a request.
+    // How to make an object of one implementation type for a request
+    // (RecipeFor<Impl>() in InjectionBinder.h).
     struct Recipe {
         const std::type_info* type = nullptr;
         // Makes and injects a new object, using the requesting context's bindings.
-        std::unique_ptr<Holder> (*create)(InjectionBinder&) = nullptr;
+        std::shared_ptr<Holder> (*create)(InjectionBinder&) = nullptr;
         // The post-construction step; nullptr when the type has none.
-        void (*postConstruct)(const Holder&) = nullptr;
+        void (*postConstruct)(Holder&) = nullptr;
+        // Whether create makes an InPlaceHolder (else a SharedHolder).
+        bool inPlace = false;
     };
 
     // The answer to one request, type-erased: the object's holder and the
-    // accessor of the key asked for. As<Key>() makes the typed result.
+    // accessor of the key asked for.
     class Provided {
     public:
         Provided() = default;
-        // Only for the key the request named; nullptr when nothing was found.
+        // The typed result, for the key the request named; nullptr when
+        // nothing was found.
         template <class Key>
         std::shared_ptr<Key> As() const {
             if (!holder_) return nullptr;
-            return reinterpret_cast<Access<Key>>(access_)(*holder_);
+            if (inPlace_) return std::shared_ptr<Key>(holder_, reinterpret_cast<Key* (*)(Holder&)>(access_)(*holder_));
+            return reinterpret_cast<std::shared_ptr<Key> (*)(Holder&)>(access_)(*holder_);
         }
 
     private:
@@ -99,9 +120,9 @@ public:
         friend class InjectionBinder;
 
         std::shared_ptr<Binding> binding_;  // kept alive through the conversion
-        std::unique_ptr<Holder> fresh_;     // a new object's holder (not a singleton's)
-        const Holder* holder_ = nullptr;
+        std::shared_ptr<Holder> holder_;
         ErasedAccess access_ = nullptr;
+        bool inPlace_ = false;
     };
 
     explicit Binding(std::vector<std::type_index> keys);
@@ -130,38 +151,53 @@ public:
     std::shared_ptr<Key> Provide(InjectionBinder& requester) {
         return Provide(std::type_index(typeid(Key)), requester).As<Key>();
     }
-    Provided Provide(std::type_index key, InjectionBinder& requester);
 
-    // Set-up. `Keys` must be exactly this binding's keys. Throws BindingError
-    // once the binding is in use.
+    // The accessor of `Key` for objects of `Impl` made by a binding.
+    template <class Key, class Impl>
+    static KeyAccess MadeAccess() {
+        if constexpr (SharesItself<Impl>) {
+            return {std::type_index(typeid(Key)), reinterpret_cast<ErasedAccess>(&SharedAs<Key, Impl>)};
+        } else {
+            return {std::type_index(typeid(Key)), reinterpret_cast<ErasedAccess>(&InPlaceAs<Key, Impl>)};
+        }
+    }
+
+    // Set-up. `Keys` must be exactly this binding's keys and `recipe` one for
+    // `Impl`. Throws BindingError once the binding is in use.
     template <class Impl, class... Keys>
     void SetImplementation(const Recipe& recipe) {
-        SetImplementation(recipe, {AccessFor<Keys, Impl>()...});
+        SetImplementation(recipe, typeid(Impl), {MadeAccess<Keys, Impl>()...});
     }
     template <class Value, class... Keys>
     void SetValue(std::shared_ptr<Value> value) {
-        std::unique_ptr<Holder> held;
-        if (value) held.reset(new HolderOf<Value>(std::move(value)));
-        SetValue(std::move(held), typeid(Value), {AccessFor<Keys, Value>()...});
+        std::shared_ptr<Holder> held;
+        if (value) held = Own(new SharedHolder<Value>(std::move(value)));
+        SetValue(std::move(held), typeid(Value),
+                 {KeyAccess{std::type_index(typeid(Keys)), reinterpret_cast<ErasedAccess>(&SharedAs<Keys, Value>)}...});
     }
-    void SetImplementation(const Recipe& recipe, std::initializer_list<KeyAccess> access);
-    // `value` is null when the value given was.
-    void SetValue(std::unique_ptr<Holder> value, const std::type_info& type, std::initializer_list<KeyAccess> access);
     void SetSingleton();
     void SetCrossContext(bool crossContext) { crossContext_ = crossContext; }
 
 private:
+    friend class InjectionBinder;
+
+    // The compiled cores of the typed calls above.
+    Provided Provide(std::type_index key, InjectionBinder& requester);
+    void SetImplementation(const Recipe& recipe, const std::type_info& impl, std::initializer_list<KeyAccess> access);
+    // `value` is null when the value given was.
+    void SetValue(std::shared_ptr<Holder> value, const std::type_info& type, std::initializer_list<KeyAccess> access);
+
     void CheckKeys(std::initializer_list<KeyAccess> access, const char* what) const;
     void CheckNotInUse(const char* what) const;
-    const Holder& Obtain(InjectionBinder& requester, std::unique_ptr<Holder>& fresh);
+    std::shared_ptr<Holder> Obtain(InjectionBinder& requester);
 
     std::vector<std::type_index> keys_;
     std::vector<KeyAccess> access_;
     Recipe recipe_;
     // The singleton once made, or the value.
-    std::unique_ptr<Holder> instance_;
+    std::shared_ptr<Holder> instance_;
     std::string targetName_;
-    bool creating_ = false;
+    bool creating_ = false;  // a creation is under way (a request for it again is circular)
     bool singleton_ = false;
     bool value_ = false;
     bool crossContext_ = false;

@@ -185,6 +185,8 @@ InjectionBinder& Command::injectionBinder() const {
 
 // ---- CommandBinding ----
 
+std::shared_ptr<Command> OwnCommand(Command* command) { return std::shared_ptr<Command>(command); }
+
 CommandBinding& CommandBinding::To(const std::type_info& type, Create create) {
     recipes_.push_back({KeyName(type), create});
     return *this;

@@ -22,6 +22,11 @@
 //   when they have run (for a sequence, when it has ended).
 // One binding per signal and binder: Bind on a bound signal throws
 // BindingError; SafeBind returns the existing binding instead.
+//
+// Per command type only its creation function (CreateCommand<C>, a plain
+// function pointer) is instantiated; every command is owned through the one
+// shared_ptr<Command> control block (OwnCommand), and the rest is compiled in
+// CommandBinder.cpp.
 #include <concepts>
 #include <cstddef>
 #include <memory>
@@ -42,12 +47,19 @@ namespace detail {
 struct CommandBinderCore;
 }
 
+// Takes ownership of a new command (deleting it if that fails); the one
+// control block for all command types.
+std::shared_ptr<Command> OwnCommand(Command* command);
+
 // Makes, injects (the signal's arguments by type first) and post-constructs one command.
 template <class C>
     requires std::derived_from<C, Command> && Creatable<C>
 std::shared_ptr<Command> CreateCommand(InjectionBinder& binder, const SignalArguments& arguments) {
-    std::shared_ptr<C> command = Construct<C>(binder, &arguments);
-    RunPostConstruct(*command);
+    Injector in(binder, &arguments);
+    C* made = New<C>(in);
+    std::shared_ptr<Command> command = OwnCommand(made);
+    RunInject(*made, in);
+    RunPostConstruct(*made);
     return command;
 }
 

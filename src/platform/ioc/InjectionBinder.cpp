@@ -28,10 +28,10 @@ BindingOptions& BindingOptions::CrossContext() {
     return *this;
 }
 
-BindingOptions InjectionBinder::Bind(std::initializer_list<std::type_index> keys, const Binding::Recipe* own,
-                                     std::initializer_list<Binding::KeyAccess> access) {
+BindingOptions InjectionBinder::MakeBinding(std::initializer_list<std::type_index> keys, const Binding::Recipe* own,
+                                            std::initializer_list<Binding::KeyAccess> access) {
     auto binding = std::make_shared<Binding>(std::vector<std::type_index>(keys));
-    if (own) binding->SetImplementation(*own, access);
+    if (own) binding->SetImplementation(*own, *own->type, access);
     own_.Add(binding);
     return BindingOptions(std::move(binding), own_, *crossContext_);
 }

@@ -9,9 +9,21 @@
 //   in.Bind<IGameDB>().ToValue(gameDb).CrossContext();             // a given object, handed out unchanged
 //   in.ReBind<IAnalyticsService>().To<AnalyticsService>().ToSingleton().CrossContext();
 //
+// ToSingleton and CrossContext do not depend on the keys: they return the
+// key-independent BindingOptions, so they come after To/ToValue in a chain.
+//
 // Resolution looks in the context's own binder first, then in the shared
 // one. Whatever a request creates is injected by the binder that was asked,
 // so it sees that context's own bindings. Making a binding creates nothing.
+//
+// Compile cost: a binding table instantiates Bind once per row, so the
+// templates here stay thin. Per type there are only plain functions (the
+// creation and post-construction step of RecipeFor<Impl>, an accessor per
+// key); the options, the binding itself and the resolution are compiled once
+// (InjectionBinder.cpp, Binding.cpp). An object made by a binding lives in
+// place in its holder, under the one shared_ptr<Holder> control block; a class
+// that shares itself (enable_shared_from_this) gets its own shared_ptr, so
+// shared_from_this works from its Inject on.
 //
 // Injection by registration: a class lists its injected members in
 //     void Inject(ioc::Injector& in) { in.Into(storeManager); in.IntoOptional(crashTools); }
@@ -82,19 +94,20 @@ concept Creatable =
 template <class Target, class Key>
 concept BindableAs = std::same_as<Target, Key> || std::derived_from<Target, Key>;
 
-// Makes a T: constructor (with the injector when it takes one), then Inject.
-// The post-construction step is left to the caller, which decides when it runs.
-template <Creatable T>
-std::shared_ptr<T> Construct(InjectionBinder& binder, const SignalArguments* arguments = nullptr) {
-    Injector in(binder, arguments);
-    std::shared_ptr<T> object;
+// A new T, built from the injector when it takes one, else value-initialised;
+// `Made` is T or a holder that builds its T the same way.
+template <Creatable T, class Made = T>
+Made* New(Injector& in) {
     if constexpr (ConstructibleWithInjector<T>) {
-        object = std::make_shared<T>(in);
+        return new Made(in);
     } else {
-        object = std::make_shared<T>();
+        return new Made();
     }
-    if constexpr (Injectable<T>) object->Inject(in);
-    return object;
+}
+
+template <class T>
+void RunInject(T& object, Injector& in) {
+    if constexpr (Injectable<T>) object.Inject(in);
 }
 
 template <class T>
@@ -102,23 +115,51 @@ void RunPostConstruct(T& object) {
     if constexpr (PostConstructible<T>) object.PostConstruct();
 }
 
-// The per-type functions of a recipe.
-template <Creatable Impl>
-std::unique_ptr<Holder> CreateHeld(InjectionBinder& requester) {
-    return std::unique_ptr<Holder>(new HolderOf<Impl>(Construct<Impl>(requester)));
-}
-template <PostConstructible Impl>
-void PostConstructHeld(const Holder& holder) {
-    static_cast<const HolderOf<Impl>&>(holder).object()->PostConstruct();
+// Makes a T: constructor (with the injector when it takes one), then Inject.
+// The post-construction step is left to the caller, which decides when it runs.
+template <Creatable T>
+std::shared_ptr<T> Construct(InjectionBinder& binder, const SignalArguments* arguments = nullptr) {
+    Injector in(binder, arguments);
+    std::shared_ptr<T> object(New<T>(in));
+    RunInject(*object, in);
+    return object;
 }
 
-// The binding recipe for making Impl through a binder.
+// The per-type functions of a recipe: the object is owned before it is
+// injected, so its Inject may already share it.
 template <Creatable Impl>
-Binding::Recipe RecipeFor() {
+std::shared_ptr<Holder> CreateHeld(InjectionBinder& requester) {
+    Injector in(requester);
+    if constexpr (SharesItself<Impl>) {
+        std::shared_ptr<Impl> object(New<Impl>(in));
+        std::shared_ptr<Holder> held = Own(new SharedHolder<Impl>(object));
+        RunInject(*object, in);
+        return held;
+    } else {
+        auto* made = New<Impl, InPlaceHolder<Impl>>(in);
+        std::shared_ptr<Holder> held = Own(made);
+        RunInject(made->object, in);
+        return held;
+    }
+}
+template <PostConstructible Impl>
+void PostConstructHeld(Holder& holder) {
+    if constexpr (SharesItself<Impl>) {
+        static_cast<SharedHolder<Impl>&>(holder).object->PostConstruct();
+    } else {
+        static_cast<InPlaceHolder<Impl>&>(holder).object.PostConstruct();
+    }
+}
+
+// The binding recipe for making Impl through a binder. Evaluated at compile
+// time where it can be, so that it costs a binding row no function of its own.
+template <Creatable Impl>
+constexpr Binding::Recipe RecipeFor() {
     Binding::Recipe recipe;
     recipe.type = &typeid(Impl);
     recipe.create = &CreateHeld<Impl>;
     if constexpr (PostConstructible<Impl>) recipe.postConstruct = &PostConstructHeld<Impl>;
+    recipe.inPlace = !SharesItself<Impl>;
     return recipe;
 }
 
@@ -153,7 +194,8 @@ public:
     template <class Impl>
         requires Creatable<Impl> && (BindableAs<Impl, Keys> && ...)
     BindingBuilder& To() {
-        binding_->SetImplementation<Impl, Keys...>(RecipeFor<Impl>());
+        static constexpr Binding::Recipe recipe = RecipeFor<Impl>();
+        binding_->SetImplementation<Impl, Keys...>(recipe);
         return *this;
     }
     // Every request gets this object, unchanged (it is not injected).
@@ -176,10 +218,6 @@ public:
     // from every key). A key already bound in this binder throws BindingError.
     template <class Key, class... More>
     BindingBuilder<Key, More...> Bind();
-    // The same with the keys and the first key's own recipe given (nullptr
-    // when that class cannot be bound to every key).
-    BindingOptions Bind(std::initializer_list<std::type_index> keys, const Binding::Recipe* own,
-                        std::initializer_list<Binding::KeyAccess> access);
 
     // If `Key` is visible here (own or shared), removes its binding from the
     // shared binder; then binds it anew in this context's own binder. A
@@ -214,15 +252,12 @@ public:
     std::shared_ptr<Key> TryGetInstance() {
         return Resolve(std::type_index(typeid(Key)), false).As<Key>();
     }
-    // What `key` resolves to here, for a typed As<Key>(); empty when unbound
-    // and not `required`.
-    Binding::Provided Resolve(std::type_index key, bool required);
 
     // Injects an existing object from this context and runs its post-construction step.
     template <class T>
     void Inject(T& object) {
         Injector in(*this);
-        if constexpr (Injectable<T>) object.Inject(in);
+        RunInject(object, in);
         RunPostConstruct(object);
     }
 
@@ -231,6 +266,15 @@ public:
     const std::shared_ptr<Binder>& SharedCrossContextBinder() const { return crossContext_; }
 
 private:
+    // The compiled cores of Bind and of GetInstance/TryGetInstance.
+    // Binds the keys, with the first key's own recipe and the keys' accessors
+    // for it (nullptr and none when that class cannot be bound to every key).
+    BindingOptions MakeBinding(std::initializer_list<std::type_index> keys, const Binding::Recipe* own,
+                               std::initializer_list<Binding::KeyAccess> access);
+    // What `key` resolves to here, for As<Key>() of that same key; empty when
+    // unbound and not `required`.
+    Binding::Provided Resolve(std::type_index key, bool required);
+
     Binder own_;
     std::shared_ptr<Binder> crossContext_;
 };
@@ -240,13 +284,13 @@ private:
 template <class Key, class... More>
 BindingBuilder<Key, More...> InjectionBinder::Bind() {
     if constexpr (Creatable<Key> && (BindableAs<Key, More> && ...)) {
-        const Binding::Recipe own = RecipeFor<Key>();
+        static constexpr Binding::Recipe own = RecipeFor<Key>();
         return BindingBuilder<Key, More...>(
-            Bind({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, &own,
-                 {Binding::AccessFor<Key, Key>(), Binding::AccessFor<More, Key>()...}));
+            MakeBinding({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, &own,
+                        {Binding::MadeAccess<Key, Key>(), Binding::MadeAccess<More, Key>()...}));
     } else {
         return BindingBuilder<Key, More...>(
-            Bind({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, nullptr, {}));
+            MakeBinding({std::type_index(typeid(Key)), std::type_index(typeid(More))...}, nullptr, {}));
     }
 }
 

@@ -221,6 +221,55 @@ TEST_F(Injection, OptionsCannotChangeOnceTheBindingHandedOutObjects) {
     EXPECT_EQ(Main().GetInstance<IStore>()->Name(), "Store");
 }
 
+// Shares itself from its injection on, as services that listen with weak_from_this do.
+class SelfSharing : public std::enable_shared_from_this<SelfSharing> {
+public:
+    SelfSharing() = default;
+    void Inject(ioc::Injector&) { sharedAtInject = !weak_from_this().expired(); }
+    void PostConstruct() { sharedAtPostConstruct = !weak_from_this().expired(); }
+    bool sharedAtInject = false;
+    bool sharedAtPostConstruct = false;
+};
+
+template <class A, class B>
+bool SameOwner(const A& a, const B& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+TEST_F(Injection, HandedOutPointersShareTheOneObjectsOwnership) {
+    // A made singleton: each key's pointer shares one owner, which outlives the binding.
+    Main().Bind<IStore, Store>().To<Store>().ToSingleton();
+    auto byInterface = Main().GetInstance<IStore>();
+    std::weak_ptr<Store> watch = Main().GetInstance<Store>();
+    EXPECT_TRUE(SameOwner(byInterface, watch));
+    ASSERT_TRUE(Main().Unbind<IStore>());
+    EXPECT_FALSE(watch.expired()) << "a handed-out pointer keeps the object";
+    byInterface.reset();
+    EXPECT_TRUE(watch.expired()) << "nothing keeps it once its binding and pointers are gone";
+
+    // A value keeps the owner it was given with.
+    auto value = std::make_shared<DepA>();
+    Main().Bind<IDep, DepA>().ToValue(value);
+    auto dep = Main().GetInstance<IDep>();
+    EXPECT_EQ(dep.get(), static_cast<IDep*>(value.get()));
+    EXPECT_TRUE(SameOwner(dep, value));
+    EXPECT_TRUE(SameOwner(Main().GetInstance<DepA>(), value));
+
+    // A class that shares itself is owned by its own pointer before its injection.
+    Main().Bind<SelfSharing>().ToSingleton();
+    auto self = Main().GetInstance<SelfSharing>();
+    EXPECT_TRUE(self->sharedAtInject);
+    EXPECT_TRUE(self->sharedAtPostConstruct);
+    EXPECT_EQ(self->shared_from_this(), self);
+    EXPECT_TRUE(SameOwner(self->shared_from_this(), self));
+}
+
+TEST_F(Injection, ARecipeForAnotherClassIsRefused) {
+    ioc::Binding binding({typeid(IStore)});
+    EXPECT_THROW((binding.SetImplementation<Store, IStore>(ioc::RecipeFor<OtherStore>())), BindingError);
+    EXPECT_FALSE(binding.HasTarget());
+}
+
 class Chicken;
 class Egg {
 public:
