@@ -4,6 +4,11 @@
 
 namespace Zintar {
 
+void NullBillingService::Inject(ioc::Injector& in) {
+    in.IntoOptional(purchasedIAPSignal_);
+    in.IntoOptional(purchasesRestoredSignal_);
+}
+
 void NullBillingService::InitBilling() { engine::Debug::Log("Init Billing"); }
 
 void NullBillingService::PurchaseItem(const std::string& itemId) {

@@ -13,10 +13,7 @@ namespace Zintar {
 class NullBillingService final : public IBillingService {
 public:
     // Optional: a null billing made by hand has no signals.
-    void Inject(ioc::Injector& in) {
-        in.IntoOptional(purchasedIAPSignal_);
-        in.IntoOptional(purchasesRestoredSignal_);
-    }
+    void Inject(ioc::Injector& in);
 
     // Writes "Init Billing" to the engine log; no store is contacted.
     void InitBilling() override;

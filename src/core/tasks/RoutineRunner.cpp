@@ -1,8 +1,15 @@
 #include "core/tasks/RoutineRunner.h"
 
 #include "foundation/debug/Debugger.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void RoutineRunner::Inject(ioc::Injector& in) {
+    std::shared_ptr<ContextViewObject> view;
+    in.Into(view);
+    contextView = view->object;
+}
 
 void RoutineRunner::PostConstruct() {
     auto object = contextView.Lock();

@@ -9,6 +9,10 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class IRoutineRunner {
@@ -31,12 +35,7 @@ public:
     // The scene object of the IoC context; injected before PostConstruct.
     engine::Ref<engine::SceneObject> contextView;
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        std::shared_ptr<ContextViewObject> view;
-        in.Into(view);
-        contextView = view->object;
-    }
+    void Inject(ioc::Injector& in);
 
     // Adds the behaviour to the context's object and keeps it.
     void PostConstruct();

@@ -45,6 +45,8 @@ public:
         if (syncConfigsSignal && listenerId_ != 0) syncConfigsSignal->RemoveListener(listenerId_);
     }
 
+    // A class template keeps Inject in its header (a template over the injector, so this
+    // header needs no IoC include); other injectable classes define Inject in their .cpp.
     template <class Injector>
     void Inject(Injector& in) {
         in.Into(gameDB_);

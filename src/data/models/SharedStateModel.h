@@ -35,6 +35,8 @@ public:
         if (syncSharedStateSignal && listenerId_ != 0) syncSharedStateSignal->RemoveListener(listenerId_);
     }
 
+    // A class template keeps Inject in its header (a template over the injector, so this
+    // header needs no IoC include); other injectable classes define Inject in their .cpp.
     template <class Injector>
     void Inject(Injector& in) {
         in.Into(gameDB_);

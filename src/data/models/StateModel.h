@@ -47,6 +47,8 @@ public:
         if (syncStateSignal && listenerId_ != 0) syncStateSignal->RemoveListener(listenerId_);
     }
 
+    // A class template keeps Inject in its header (a template over the injector, so this
+    // header needs no IoC include); other injectable classes define Inject in their .cpp.
     template <class Injector>
     void Inject(Injector& in) {
         in.Into(gameDB_);

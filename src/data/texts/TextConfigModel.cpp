@@ -2,8 +2,14 @@
 
 #include "foundation/debug/Debugger.h"
 #include "foundation/logging/CoreLogger.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void TextConfigModel::Inject(ioc::Injector& in) {
+    ConfigModel::Inject(in);
+    in.Into(settings);
+}
 
 std::string TextConfigModel::GetText(const std::string& key) const {
     Debugger::Assert(settings != nullptr, "TextConfigModel.GetText(key) - the settings are required");

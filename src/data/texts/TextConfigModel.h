@@ -7,6 +7,10 @@
 #include "data/texts/ILanguageSource.h"
 #include "data/texts/TextConfigData.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class TextConfigModel : public ConfigModel<TextConfigData> {
@@ -16,11 +20,7 @@ public:
                     std::shared_ptr<ILanguageSource> settings)
         : ConfigModel(std::move(gameDB), std::move(syncConfigsSignal)), settings(std::move(settings)) {}
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        ConfigModel::Inject(in);
-        in.Into(settings);
-    }
+    void Inject(ioc::Injector& in);
 
     // The value of the first row with this key in the player's language. A key
     // with no text in that language gives the key itself (and a warning), so a

@@ -1,8 +1,14 @@
 #include "economy/catalogue/ItemConfigModel.h"
 
 #include "foundation/debug/Debugger.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void ItemConfigModel::Inject(ioc::Injector& in) {
+    SharedRowsConfigModel::Inject(in);
+    in.Into(iapConfigModel);
+}
 
 void ItemConfigModel::Init() {
     Debugger::Assert(iapConfigModel != nullptr, "ItemConfigModel.Init() - the in-app product model is required");

@@ -21,6 +21,10 @@
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/catalogue/SharedRowsConfigModel.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class ItemConfigModel : public SharedRowsConfigModel<ItemConfigData> {
@@ -33,11 +37,7 @@ public:
         : SharedRowsConfigModel(std::move(gameDB), std::move(syncConfigsSignal)),
           iapConfigModel(std::move(iapConfigModel)) {}
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        SharedRowsConfigModel::Inject(in);
-        in.Into(iapConfigModel);
-    }
+    void Inject(ioc::Injector& in);
     void Init();
     void PostConstruct() { Init(); }
 

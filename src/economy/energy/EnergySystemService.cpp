@@ -11,6 +11,7 @@
 #include "platform/engine/TextFormat.h"
 #include "server/preferences/ZRPreferences.h"
 #include "server/time/ServerTimeText.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
 
@@ -46,6 +47,16 @@ bool ParseWholeSeconds(const std::string& text, int& value) {
 }
 
 }  // namespace
+
+void EnergySystemService::Inject(ioc::Injector& in) {
+    in.Into(currencyStateModel);
+    in.Into(energyStateModel);
+    in.Into(energyChargeCompleteSignal);
+    in.Into(energyConsumedCompleteSignal);
+    in.Into(generalParameterConfigModel);
+    in.Into(serverTime);
+    in.Into(logger);
+}
 
 std::string EnergySystemService::DefaultTimeUntilNextChargeStringfier(int seconds) {
     return engine::TextFormat::Format("{0:0}:{1:00}", seconds / 60, seconds % 60);

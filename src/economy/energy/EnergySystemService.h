@@ -25,6 +25,10 @@
 #include "platform/engine/Logger.h"
 #include "server/time/ServerTime.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class EnergySystemService {
@@ -49,16 +53,7 @@ public:
     std::shared_ptr<ServerTime> serverTime;
     std::shared_ptr<engine::ILogger> logger;
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        in.Into(currencyStateModel);
-        in.Into(energyStateModel);
-        in.Into(energyChargeCompleteSignal);
-        in.Into(energyConsumedCompleteSignal);
-        in.Into(generalParameterConfigModel);
-        in.Into(serverTime);
-        in.Into(logger);
-    }
+    void Inject(ioc::Injector& in);
     void PostConstruct() { Init(); }
 
     // Minutes and seconds, "{0:0}:{1:00}": 299 gives "4:59", 0 gives "0:00".

@@ -4,8 +4,15 @@
 
 #include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void ItemGroupConfigModel::Inject(ioc::Injector& in) {
+    SharedRowsConfigModel::Inject(in);
+    in.Into(itemConfigModel);
+    in.Into(inventoryStateModel);
+}
 
 void ItemGroupConfigModel::Init() {
     Debugger::Assert(itemConfigModel != nullptr && inventoryStateModel != nullptr,

@@ -20,6 +20,10 @@
 #include "economy/groups/ItemGroupConfigData.h"
 #include "economy/state/InventoryStateModel.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class ItemGroupConfigModel : public SharedRowsConfigModel<ItemGroupConfigData> {
@@ -32,12 +36,7 @@ public:
           itemConfigModel(std::move(itemConfigModel)),
           inventoryStateModel(std::move(inventoryStateModel)) {}
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        SharedRowsConfigModel::Inject(in);
-        in.Into(itemConfigModel);
-        in.Into(inventoryStateModel);
-    }
+    void Inject(ioc::Injector& in);
     void Init();
     void PostConstruct() { Init(); }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "contracts/gameplay/Game.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
 
@@ -15,6 +16,13 @@ bool Contains(const std::vector<T>& list, const T& value) {
 }
 
 }  // namespace
+
+void MapStateModel::Inject(ioc::Injector& in) {
+    StateModel::Inject(in);
+    in.Into(generalParameters);
+    in.Into(levelStateModel);
+    in.Into(mapConfigModel);
+}
 
 const MapStateData& MapStateModel::Row() const {
     static const MapStateData defaults;

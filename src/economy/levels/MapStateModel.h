@@ -17,6 +17,10 @@
 #include "economy/levels/MapStateData.h"
 #include "map/config/MapConfigModel.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class MapStateModel : public StateModel<MapStateData> {
@@ -34,13 +38,7 @@ public:
           levelStateModel(std::move(levelStateModel)),
           mapConfigModel(std::move(mapConfigModel)) {}
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        StateModel::Inject(in);
-        in.Into(generalParameters);
-        in.Into(levelStateModel);
-        in.Into(mapConfigModel);
-    }
+    void Inject(ioc::Injector& in);
 
     // A copy of the row; none when the stored row could not be read.
     std::optional<MapStateData> GetLocalMapState() const { return GetState(); }

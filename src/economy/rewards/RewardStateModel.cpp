@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "platform/engine/TextFormat.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void RewardStateModel::Inject(ioc::Injector& in) {
+    StateModel::Inject(in);
+    in.Into(rewardConfigModel);
+    in.Into(rewardItemConfigModel);
+    in.Into(serverTime);
+}
 
 using Data::DateTime;
 using Data::TimeSpan;

@@ -13,6 +13,10 @@
 #include "economy/rewards/RewardStateData.h"
 #include "server/time/ServerTime.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class RewardStateModel : public StateModel<RewardStateData> {
@@ -34,13 +38,7 @@ public:
           rewardItemConfigModel(std::move(rewardItemConfigModel)),
           serverTime(std::move(serverTime)) {}
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        StateModel::Inject(in);
-        in.Into(rewardConfigModel);
-        in.Into(rewardItemConfigModel);
-        in.Into(serverTime);
-    }
+    void Inject(ioc::Injector& in);
 
     void Init() override;
 

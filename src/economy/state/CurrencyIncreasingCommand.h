@@ -18,11 +18,7 @@ public:
     std::shared_ptr<GameElementData> amount;
     std::shared_ptr<IAnalyticsService> analyticsService;
 
-    void Inject(ioc::Injector& in) override {
-        GameCommand::Inject(in);
-        in.Into(amount);
-        in.IntoOptional(analyticsService);
-    }
+    void Inject(ioc::Injector& in) override;
     void Execute() override {}
 };
 

@@ -2,6 +2,15 @@
 
 namespace Zintar {
 
+void CollectGameElementsCommand::Inject(ioc::Injector& in) {
+    GameCommand::Inject(in);
+    in.Into(gameElements);
+    in.Into(inventoryStateModel);
+    in.Into(currencyStateModel);
+    in.Into(progressStateModel);
+    in.Into(itemConfigModel);
+}
+
 void CollectGameElementsCommand::Execute() {
     logger->Log(Tag(), "Execute");
     for (const auto& element : gameElements) {

@@ -26,14 +26,7 @@ public:
     std::shared_ptr<ProgressStateModel> progressStateModel;
     std::shared_ptr<ItemConfigModel> itemConfigModel;
 
-    void Inject(ioc::Injector& in) override {
-        GameCommand::Inject(in);
-        in.Into(gameElements);
-        in.Into(inventoryStateModel);
-        in.Into(currencyStateModel);
-        in.Into(progressStateModel);
-        in.Into(itemConfigModel);
-    }
+    void Inject(ioc::Injector& in) override;
     void Execute() override;
 
 private:

@@ -2,6 +2,12 @@
 
 namespace Zintar {
 
+void RequestRestoreCommand::Inject(ioc::Injector& in) {
+    GameCommand::Inject(in);
+    in.Into(billingService);
+    in.Into(purchasedRestoredSignal);
+}
+
 void RequestRestoreCommand::Execute() {
     // The binder holds the retained command; the listener only finds it.
     std::weak_ptr<RequestRestoreCommand> weakSelf = std::static_pointer_cast<RequestRestoreCommand>(shared_from_this());

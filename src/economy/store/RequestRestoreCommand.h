@@ -14,11 +14,7 @@ public:
     std::shared_ptr<IBillingService> billingService;
     std::shared_ptr<PurchasesRestoredSignal> purchasedRestoredSignal;
 
-    void Inject(ioc::Injector& in) override {
-        GameCommand::Inject(in);
-        in.Into(billingService);
-        in.Into(purchasedRestoredSignal);
-    }
+    void Inject(ioc::Injector& in) override;
     void Execute() override;
 
 private:

@@ -4,6 +4,13 @@
 
 namespace Zintar {
 
+void RestrictionVerifier::Inject(ioc::Injector& in) {
+    in.Into(currencyStateModel);
+    in.Into(inventoryStateModel);
+    in.Into(progressStateModel);
+    in.Into(restrictionsNotMetSignal);
+}
+
 bool RestrictionVerifier::Holds(const std::shared_ptr<GameElementData>& restriction) const {
     switch (restriction->type) {
         case GameElementType::Currency: return currencyStateModel->VerifyRestriction(restriction);

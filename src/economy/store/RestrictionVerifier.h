@@ -24,12 +24,7 @@ public:
     std::shared_ptr<ProgressStateModel> progressStateModel;
     std::shared_ptr<RestrictionsNotMetSignal> restrictionsNotMetSignal;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(currencyStateModel);
-        in.Into(inventoryStateModel);
-        in.Into(progressStateModel);
-        in.Into(restrictionsNotMetSignal);
-    }
+    void Inject(ioc::Injector& in);
 
     // True when every restriction holds (an empty list holds). Every entry is
     // tested; when some fail, RestrictionsNotMetSignal is raised once with

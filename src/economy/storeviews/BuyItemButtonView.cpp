@@ -7,6 +7,18 @@
 
 namespace Zintar {
 
+void BuyItemButtonView::Inject(ioc::Injector& in) {
+    GameView::Inject(in);
+    in.Into(billingService);
+    in.Into(itemConfigModel);
+    in.Into(iapConfigModel);
+    in.Into(soundManager);
+    in.Into(networkCheck);
+    in.Into(storeManager);
+    in.Into(settingsStateModel);
+    in.Into(purchasesRestoredSignal);
+}
+
 BuyItemButtonView::BuyItemButtonView(const BuyItemButtonView& other)
     : engine::CopyableComponent<BuyItemButtonView, GameView>(other),
       itemID(other.itemID),

@@ -52,17 +52,7 @@ public:
     // A copy is a new button: its scene settings, nothing derived or injected.
     BuyItemButtonView(const BuyItemButtonView& other);
 
-    void Inject(ioc::Injector& in) override {
-        GameView::Inject(in);
-        in.Into(billingService);
-        in.Into(itemConfigModel);
-        in.Into(iapConfigModel);
-        in.Into(soundManager);
-        in.Into(networkCheck);
-        in.Into(storeManager);
-        in.Into(settingsStateModel);
-        in.Into(purchasesRestoredSignal);
-    }
+    void Inject(ioc::Injector& in) override;
 
     // Billing reports the store product as purchased and it is not consumable.
     bool IsItemPurchased() const;

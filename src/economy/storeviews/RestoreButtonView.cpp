@@ -9,6 +9,14 @@
 
 namespace Zintar {
 
+void RestoreButtonView::Inject(ioc::Injector& in) {
+    MainView::Inject(in);
+    in.Into(requestRestoreSignal);
+    in.Into(networkCheck);
+    in.Into(purchasesRestoredSignal);
+    in.Into(soundManager);
+}
+
 RestoreButtonView::RestoreButtonView(const RestoreButtonView& other)
     : engine::CopyableComponent<RestoreButtonView, MainView>(other), hideOnAndroid(other.hideOnAndroid) {}
 

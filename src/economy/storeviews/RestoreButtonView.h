@@ -31,13 +31,7 @@ public:
     // A copy is a new button: nothing injected, no listener.
     RestoreButtonView(const RestoreButtonView& other);
 
-    void Inject(ioc::Injector& in) override {
-        MainView::Inject(in);
-        in.Into(requestRestoreSignal);
-        in.Into(networkCheck);
-        in.Into(purchasesRestoredSignal);
-        in.Into(soundManager);
-    }
+    void Inject(ioc::Injector& in) override;
 
     // The button's click target.
     void OnClick();

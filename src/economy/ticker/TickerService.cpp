@@ -8,6 +8,7 @@
 #include "platform/engine/TextParse.h"
 #include "server/time/ServerTimeText.h"
 #include "vexa/config/WelkSettingsData.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
 
@@ -29,6 +30,17 @@ constexpr const char* TickerTag = "TickerService";
 std::string SecondsText(double seconds) { return engine::TextFormat::ToText(seconds); }
 
 }  // namespace
+
+void TickerService::Inject(ioc::Injector& in) {
+    in.Into(serverTime);
+    in.Into(networkCheck);
+    in.Into(routineRunner);
+    in.Into(timerLoopCompleteSignal);
+    in.Into(rewardConfigModel);
+    in.Into(rewardStateModel);
+    in.IntoOptional(eventSystemService);
+    in.Into(logger);
+}
 
 void TickerService::Init() {
     Debugger::Assert(serverTime && networkCheck && routineRunner && timerLoopCompleteSignal && rewardConfigModel &&

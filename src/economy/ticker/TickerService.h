@@ -28,6 +28,10 @@
 #include "server/time/ServerTime.h"
 #include "contracts/social/IEventSystemService.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class TickerService : public std::enable_shared_from_this<TickerService> {
@@ -47,17 +51,7 @@ public:
     std::shared_ptr<IEventSystemService> eventSystemService;
     std::shared_ptr<engine::ILogger> logger;
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        in.Into(serverTime);
-        in.Into(networkCheck);
-        in.Into(routineRunner);
-        in.Into(timerLoopCompleteSignal);
-        in.Into(rewardConfigModel);
-        in.Into(rewardStateModel);
-        in.IntoOptional(eventSystemService);
-        in.Into(logger);
-    }
+    void Inject(ioc::Injector& in);
     void PostConstruct() { Init(); }
 
     static std::string EnergyTimerID() { return "energyTimer"; }

@@ -6,6 +6,13 @@
 
 namespace Zintar {
 
+void EnergyCounterView::Inject(ioc::Injector& in) {
+    MainView::Inject(in);
+    in.Into(energySystemService);
+    in.Into(energyChargeCompleteSignal);
+    in.Into(energyConsumedCompleteSignal);
+}
+
 EnergyCounterView::EnergyCounterView(const EnergyCounterView& other)
     : engine::CopyableComponent<EnergyCounterView, MainView>(other),
       partialEnergyList(other.partialEnergyList),

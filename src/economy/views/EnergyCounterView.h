@@ -35,12 +35,7 @@ public:
     // it is a new view with no routine of its own yet.
     EnergyCounterView(const EnergyCounterView& other);
 
-    void Inject(ioc::Injector& in) override {
-        MainView::Inject(in);
-        in.Into(energySystemService);
-        in.Into(energyChargeCompleteSignal);
-        in.Into(energyConsumedCompleteSignal);
-    }
+    void Inject(ioc::Injector& in) override;
 
     // Sets the lives text and the heart sets from the current lives.
     void GetEnergyAndHandleUI();

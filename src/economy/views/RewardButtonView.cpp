@@ -4,6 +4,11 @@
 
 namespace Zintar {
 
+void RewardButtonView::Inject(ioc::Injector& in) {
+    GameView::Inject(in);
+    in.Into(serverTime);
+}
+
 void RewardButtonView::OnApplicationPause(bool paused) {
     if (paused) return;
     engine::Debug::Log("RewardButtonView - Requesting refresh of server time");

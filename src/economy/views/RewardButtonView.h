@@ -18,10 +18,7 @@ public:
     // A copy is a new view: nothing injected.
     RewardButtonView(const RewardButtonView& other) : engine::CopyableComponent<RewardButtonView, GameView>(other) {}
 
-    void Inject(ioc::Injector& in) override {
-        GameView::Inject(in);
-        in.Into(serverTime);
-    }
+    void Inject(ioc::Injector& in) override;
 
 protected:
     // Nothing on pause; a refresh on resume.

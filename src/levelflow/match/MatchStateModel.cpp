@@ -8,6 +8,11 @@
 
 namespace Zintar {
 
+void MatchStateModel::Inject(ioc::Injector& in) {
+    in.Into(matchEndSignal);
+    in.Into(currencyStateModel);
+}
+
 void MatchStateModel::StartMatch() {
     matchStatus_ = Zintar::MatchStatus::Playing;
     currenciesEarned_.clear();

@@ -25,10 +25,7 @@ public:
     std::shared_ptr<MatchEndSignal> matchEndSignal;
     std::shared_ptr<CurrencyStateModel> currencyStateModel;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(matchEndSignal);
-        in.Into(currencyStateModel);
-    }
+    void Inject(ioc::Injector& in);
 
     // Lost until a match starts, as a fresh match record reads.
     Zintar::MatchStatus MatchStatus() const { return matchStatus_; }

@@ -2,6 +2,12 @@
 
 namespace Zintar {
 
+void DoubleUpMysteryBoxCommand::Inject(ioc::Injector& in) {
+    in.Into(mysteryBoxData);
+    in.Into(collectGameElementsSignal);
+    in.Into(logger);
+}
+
 void DoubleUpMysteryBoxCommand::Execute() {
     logger->Log(Tag, "Doubling up mystery box prizes");
     if (!mysteryBoxData) {

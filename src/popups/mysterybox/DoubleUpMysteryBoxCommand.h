@@ -20,11 +20,7 @@ public:
     std::shared_ptr<CollectGameElementsSignal> collectGameElementsSignal;
     std::shared_ptr<engine::ILogger> logger;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(mysteryBoxData);
-        in.Into(collectGameElementsSignal);
-        in.Into(logger);
-    }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 };
 

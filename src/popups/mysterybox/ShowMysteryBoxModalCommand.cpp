@@ -4,6 +4,12 @@
 
 namespace Zintar {
 
+void ShowMysteryBoxModalCommand::Inject(ioc::Injector& in) {
+    in.Into(mysteryBoxData);
+    in.Into(modalityManager);
+    in.Into(logger);
+}
+
 void ShowMysteryBoxModalCommand::Execute() {
     logger->Log(Tag, "Attempting to display mystery box modal");
     // The view receives the box through IModalDataReceiver<std::shared_ptr<MysteryBoxData>>.

@@ -21,11 +21,7 @@ public:
     std::shared_ptr<IModalityManager> modalityManager;
     std::shared_ptr<engine::ILogger> logger;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(mysteryBoxData);
-        in.Into(modalityManager);
-        in.Into(logger);
-    }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 };
 

@@ -9,6 +9,13 @@
 
 namespace Zintar {
 
+void SaveGameChecker::Inject(ioc::Injector& in) {
+    in.Into(startModelSyncSignal);
+    in.Into(completeModalSyncSignal);
+    in.Into(modelSyncService);
+    in.Into(reloadTargets);
+}
+
 SaveGameChecker::~SaveGameChecker() {
     if (startModelSyncSignal && startListener_) startModelSyncSignal->RemoveListener(startListener_);
     if (completeModalSyncSignal && completeListener_) completeModalSyncSignal->RemoveListener(completeListener_);

@@ -27,12 +27,7 @@ public:
     SaveGameChecker& operator=(const SaveGameChecker&) = delete;
     ~SaveGameChecker();
 
-    void Inject(ioc::Injector& in) {
-        in.Into(startModelSyncSignal);
-        in.Into(completeModalSyncSignal);
-        in.Into(modelSyncService);
-        in.Into(reloadTargets);
-    }
+    void Inject(ioc::Injector& in);
     void PostConstruct() { Init(); }
 
     // Once, after the members are set: listens to the sync's start and completion.

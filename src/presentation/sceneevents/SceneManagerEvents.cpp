@@ -6,6 +6,15 @@
 
 namespace Zintar {
 
+void SceneManagerEvents::Inject(ioc::Injector& in) {
+    in.Into(sceneLoadedSignal);
+    in.Into(firstSceneLoadedSignal);
+    in.Into(gamePausedSignal);
+    in.Into(gameQuitSignal);
+    in.Into(crashTools);
+    in.Into(logger);
+}
+
 void SceneManagerEvents::Init() {
     logger->Log(Tag, "Init");
     crashToolsTemplate_ = engine::ResourceFiles::LoadTemplate(CrashToolsTemplatePath);

@@ -29,14 +29,7 @@ public:
     std::shared_ptr<ICrashTools> crashTools;
     std::shared_ptr<engine::ILogger> logger;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(sceneLoadedSignal);
-        in.Into(firstSceneLoadedSignal);
-        in.Into(gamePausedSignal);
-        in.Into(gameQuitSignal);
-        in.Into(crashTools);
-        in.Into(logger);
-    }
+    void Inject(ioc::Injector& in);
     // Run by the injector: subscribes to the kernel's events and the scene manager.
     void PostConstruct() { Init(); }
     void Init();

@@ -5,6 +5,10 @@
 
 namespace Zintar {
 
+void OpenSettingCommand::Inject(ioc::Injector& in) {
+    in.Into(modalityManager);
+}
+
 void OpenSettingCommand::Execute() {
     CoreLogger::LogDebug("OpenSettingCommand", "Execute");
     // Overriding and not stacking: a current popup steps back and the settings open at once.

@@ -14,7 +14,7 @@ public:
 
     std::shared_ptr<IModalityManager> modalityManager;
 
-    void Inject(ioc::Injector& in) { in.Into(modalityManager); }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 };
 

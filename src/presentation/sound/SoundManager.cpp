@@ -8,6 +8,10 @@
 
 namespace Zintar {
 
+void SoundManager::Inject(ioc::Injector& in) {
+    in.Into(soundManagerReadySignal);
+}
+
 SoundManager::State& SoundManager::Shared() {
     static State state;
     return state;

@@ -22,7 +22,7 @@ class SoundManager {
 public:
     std::shared_ptr<SoundManagerReadySignal> soundManagerReadySignal;
 
-    void Inject(ioc::Injector& in) { in.Into(soundManagerReadySignal); }
+    void Inject(ioc::Injector& in);
     void PostConstruct() { Init(); }
 
     // Reads the mute flags, finds or creates the player object, then raises

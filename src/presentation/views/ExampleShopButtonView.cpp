@@ -6,6 +6,12 @@
 
 namespace Zintar {
 
+void ExampleShopButtonView::Inject(ioc::Injector& in) {
+    GameView::Inject(in);
+    in.Into(openShopSignal);
+    in.Into(soundManager);
+}
+
 void ExampleShopButtonView::OnClick() {
     Debugger::Assert(openShopSignal && soundManager,
                      "ExampleShopButtonView.OnClick() - the shop signal and the sound manager are required");

@@ -13,11 +13,7 @@ public:
     std::shared_ptr<ExampleRequestOpenShopSignal> openShopSignal;
     std::shared_ptr<SoundManager> soundManager;
 
-    void Inject(ioc::Injector& in) override {
-        GameView::Inject(in);
-        in.Into(openShopSignal);
-        in.Into(soundManager);
-    }
+    void Inject(ioc::Injector& in) override;
 
     // The button's click target.
     void OnClick();

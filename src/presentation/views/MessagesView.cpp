@@ -6,6 +6,14 @@
 
 namespace Zintar {
 
+void MessagesView::Inject(ioc::Injector& in) {
+    MainView::Inject(in);
+    in.Into(requestsStateModel);
+    in.Into(requestReceivedSignal);
+    in.Into(eventSystemService);
+    in.Into(eventEndedSignal);
+}
+
 void MessagesView::OnRegister() {
     MainView::OnRegister();
     UpdateCounterUI();

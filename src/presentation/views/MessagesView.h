@@ -28,13 +28,7 @@ public:
     std::vector<SceneObjectRef> newMessagesArrivedUI;
     std::vector<SceneObjectRef> noNewMessagesUI;
 
-    void Inject(ioc::Injector& in) override {
-        MainView::Inject(in);
-        in.Into(requestsStateModel);
-        in.Into(requestReceivedSignal);
-        in.Into(eventSystemService);
-        in.Into(eventEndedSignal);
-    }
+    void Inject(ioc::Injector& in) override;
 
     void UpdateCounterUI();
     int CalcMessagesCount() const;

@@ -10,6 +10,15 @@
 
 namespace Zintar {
 
+void MoreAppsButtonView::Inject(ioc::Injector& in) {
+    MainView::Inject(in);
+    in.Into(requestAppShelfSignal);
+    in.Into(soundManager);
+    in.Into(networkCheck);
+    in.Into(locationManager);
+    in.Into(locationClosedSignal);
+}
+
 MoreAppsButtonView::MoreAppsButtonView(const MoreAppsButtonView& other)
     : engine::CopyableComponent<MoreAppsButtonView, MainView>(other),
       hideIfNotReady(other.hideIfNotReady),

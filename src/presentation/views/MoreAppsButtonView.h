@@ -33,14 +33,7 @@ public:
     // A copy is a new button: its routine and listener are its own.
     MoreAppsButtonView(const MoreAppsButtonView& other);
 
-    void Inject(ioc::Injector& in) override {
-        MainView::Inject(in);
-        in.Into(requestAppShelfSignal);
-        in.Into(soundManager);
-        in.Into(networkCheck);
-        in.Into(locationManager);
-        in.Into(locationClosedSignal);
-    }
+    void Inject(ioc::Injector& in) override;
 
     void RefreshButtonVisibility();
     void SetVisible(bool visible);

@@ -18,7 +18,11 @@ void OpenOver(const char* command, const std::shared_ptr<IModalityManager>& moda
 
 }  // namespace
 
+void ExampleShopButtonCommand::Inject(ioc::Injector& in) { in.Into(modalityManager); }
+
 void ExampleShopButtonCommand::Execute() { OpenOver("ExampleShopButtonCommand", modalityManager, PopupPath); }
+
+void OpenShopCommand::Inject(ioc::Injector& in) { in.Into(modalityManager); }
 
 void OpenShopCommand::Execute() { OpenOver("OpenShopCommand", modalityManager, PopupPath); }
 

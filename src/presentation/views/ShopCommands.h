@@ -15,7 +15,7 @@ public:
 
     std::shared_ptr<IModalityManager> modalityManager;
 
-    void Inject(ioc::Injector& in) { in.Into(modalityManager); }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 };
 
@@ -25,7 +25,7 @@ public:
 
     std::shared_ptr<IModalityManager> modalityManager;
 
-    void Inject(ioc::Injector& in) { in.Into(modalityManager); }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 };
 

@@ -4,6 +4,11 @@
 
 namespace Zintar {
 
+void PulseOnce::Inject(ioc::Injector& in) {
+    GameView::Inject(in);
+    in.Into(feedingEnded);
+}
+
 void PulseOnce::StartPulsing() { engine::Debug::Log("<color=yellow>START PULSING</color>"); }
 
 void PulseOnce::OnUpdate() { engine::Debug::Log("<color=yellow>*</color>"); }

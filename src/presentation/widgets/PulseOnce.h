@@ -25,10 +25,7 @@ public:
     // Injected; never listened to.
     std::shared_ptr<FeedingEnded> feedingEnded;
 
-    void Inject(ioc::Injector& in) override {
-        GameView::Inject(in);
-        in.Into(feedingEnded);
-    }
+    void Inject(ioc::Injector& in) override;
 
     // Writes "<color=yellow>START PULSING</color>" to the engine console.
     void StartPulsing();

@@ -40,6 +40,11 @@ void BindNullIfUnbound(ioc::InjectionBinder& binder) {
 
 }  // namespace
 
+void LoadBindingsCommand::Inject(ioc::Injector& in) {
+    in.Into(gameDB);
+    in.Into(welkConfigModel);
+}
+
 void LoadBindingsCommand::Execute() {
     CoreLogger::LogDebug(kModule, "Execute");
     ioc::InjectionBinder& binder = injectionBinder();

@@ -22,10 +22,7 @@ public:
     std::shared_ptr<IGameDB> gameDB;
     std::shared_ptr<WelkConfigModel> welkConfigModel;
 
-    void Inject(ioc::Injector& in) {
-        in.Into(gameDB);
-        in.Into(welkConfigModel);
-    }
+    void Inject(ioc::Injector& in);
     void Execute() override;
 
 private:

@@ -2,6 +2,11 @@
 
 namespace Zintar {
 
+void SetupVexaCommand::Inject(ioc::Injector& in) {
+    GameCommand::Inject(in);
+    in.Into(vexaCoreInitializer);
+}
+
 void SetupVexaCommand::Execute() {
     logger->Log(Tag(), "Execute - initialising the Vexa SDK");
     // Retained before the promise is asked for: a promise that is already

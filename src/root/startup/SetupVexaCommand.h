@@ -12,10 +12,7 @@ class SetupVexaCommand final : public GameCommand {
 public:
     std::shared_ptr<IVexaCoreInitializer> vexaCoreInitializer;
 
-    void Inject(ioc::Injector& in) override {
-        GameCommand::Inject(in);
-        in.Into(vexaCoreInitializer);
-    }
+    void Inject(ioc::Injector& in) override;
     // Retains itself and releases when the initialiser's promise settles. A
     // failed set-up is logged and the sequence goes on without the SDK, as
     // with the null initialiser: the start-up never waits for ever.

@@ -7,6 +7,10 @@
 
 namespace Zintar {
 
+void GameDBSyncService::Inject(ioc::Injector& in) {
+    in.Into(gameDB);
+}
+
 bool GameDBSyncService::HasDatabase(const char* operation) const {
     if (gameDB) return true;
     engine::Debug::LogError(std::string("GameDBSyncService.") + operation + " - there is no game database");

@@ -21,7 +21,7 @@ public:
     GameDBSyncService() = default;
     explicit GameDBSyncService(std::shared_ptr<IGameDB> gameDB) : gameDB(std::move(gameDB)) {}
 
-    void Inject(ioc::Injector& in) { in.Into(gameDB); }
+    void Inject(ioc::Injector& in);
 
     // The stored number; 0 when none is stored or the text is not a 32-bit
     // decimal number (the latter with a warning).

@@ -2,8 +2,14 @@
 
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void NetworkCheck::Inject(ioc::Injector& in) {
+    in.IntoOptional(genericDialog);
+    in.IntoOptional(networkConnectionChangedSignal);
+}
 
 bool NetworkCheck::HasInternetConnection() const {
     if (fakeNoNetworkConnection_ && engine::BuildInfo::isDebugBuild()) return false;

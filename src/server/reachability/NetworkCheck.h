@@ -9,6 +9,10 @@
 #include "contracts/presentation/IGeneralDialogService.h"
 #include "contracts/server/NetworkSignals.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class NetworkCheck {
@@ -19,11 +23,7 @@ public:
     std::shared_ptr<IGeneralDialogService> genericDialog;
     std::shared_ptr<NetworkConnectionChangedSignal> networkConnectionChangedSignal;
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        in.IntoOptional(genericDialog);
-        in.IntoOptional(networkConnectionChangedSignal);
-    }
+    void Inject(ioc::Injector& in);
 
     // The last probe result; false while a development build fakes no connection.
     bool HasInternetConnection() const;

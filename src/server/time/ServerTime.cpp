@@ -7,8 +7,15 @@
 #include "platform/engine/TextFormat.h"
 #include "server/preferences/ZRPreferences.h"
 #include "server/time/ServerTimeText.h"
+#include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
+
+void ServerTime::Inject(ioc::Injector& in) {
+    in.IntoOptional(syncService);
+    in.IntoOptional(gamePausedSignal);
+    in.IntoOptional(gameQuitSignal);
+}
 
 using Data::DateTime;
 using Data::DateTimeKind;

@@ -16,6 +16,10 @@
 #include "contracts/server/ISyncService.h"
 #include "server/time/ClockSource.h"
 
+namespace ioc {
+class Injector;
+}
+
 namespace Zintar {
 
 class ServerTime {
@@ -34,12 +38,7 @@ public:
     ServerTime(const ServerTime&) = delete;
     ServerTime& operator=(const ServerTime&) = delete;
 
-    template <class Injector>
-    void Inject(Injector& in) {
-        in.IntoOptional(syncService);
-        in.IntoOptional(gamePausedSignal);
-        in.IntoOptional(gameQuitSignal);
-    }
+    void Inject(ioc::Injector& in);
     void PostConstruct() { Init(); }
     // Once: stores the clock whenever the game pauses or quits.
     void Init();

@@ -1,10 +1,10 @@
 #pragma once
-// The store and its purchase paths wired as the binding tables wire them, on
-// a real game database file whose catalogue tables hold only the rows a test
-// writes: a main context (models, signals, store, the purchase and restore
-// commands) and a game context (the pack-grant command), the scripted
-// billing stepped by engine frames, a kernel with its popup manager and the
-// waiting popup's template.
+// The store and its purchase paths wired by the binding tables' own rows
+// functions (root/rows), on a real game database file whose catalogue tables
+// hold only the rows a test writes: a main context (models, signals, store,
+// the purchase and restore commands) and a game context (the pack-grant
+// command), the scripted billing stepped by engine frames, a kernel with its
+// popup manager and the waiting popup's template.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,6 +50,7 @@
 #include "presentation/modality/ModalsCanvas.h"
 #include "presentation/modals/AppModalView.h"
 #include "presentation/settings/SettingsStateModel.h"
+#include "root/rows/Rows.h"
 #include "contracts/vexa/IBannerAds.h"
 
 namespace Zintar::testing {
@@ -128,22 +129,35 @@ protected:
         return {{"id", id}, {"iapData", {{{"store", 0}, {"iapId", productId}}}}, {"noAdsIap", noAds}, {"consumable", true}};
     }
 
-    // Builds the contexts; the models load the rows written so far.
+    // Builds the contexts; the models load the rows written so far. The
+    // tables' own rows functions bind the models, signals, store and commands;
+    // the world adds its database, its fakes (billing, banner, popup manager)
+    // and the rows of groups it does not take whole.
     void Start() {
         main = std::make_unique<ioc::Context>();
         game = std::make_unique<ioc::Context>();
         auto& in = main->injectionBinder();
-        in.Bind<IGameDB>().ToValue(std::static_pointer_cast<IGameDB>(db)).CrossContext();
-        in.Bind<SyncConfigsSignal>().ToValue(configsSignal).CrossContext();
-        in.Bind<SyncStatesSignal>().ToValue(statesSignal).CrossContext();
+        RowTable table(*main, "main");
+        KernelValues values;
+        values.gameDB = db;
+        Rows::Server::ModelSync(table, values);
+        Rows::Server::ModelEvents(table);
+        // The fixture's sync signals are the ones the models listen to.
+        configsSignal = in.GetInstance<SyncConfigsSignal>();
+        statesSignal = in.GetInstance<SyncStatesSignal>();
+        Rows::Data::ConfigModels(table);
+        Rows::Data::StateModels(table);
+        Rows::Social::SocialNetworkService(table);
+        Rows::Economy::BillingService(table);
+        // Where the purchase analytics command will stand in the purchase sequence.
+        main->commandBinder().SafeBind<PurchasedIAPSignal>().To<AfterPurchaseCommand>();
+        Rows::Economy::Store(table);
+        Rows::Economy::Restrictions(table);
+        // Two rows of the root objects' group, which otherwise binds the kernel's objects.
         in.Bind<engine::ILogger>().ToValue(engine::Logger::Default()).CrossContext();
-        Shared<IAPConfigModel, ItemConfigModel, ItemGroupConfigModel, RankConfigModel, CurrencyStateModel,
-               InventoryStateModel, ProgressStateModel, SettingsStateModel, GeneralParameterConfigModel>();
-        Shared<CollectGameElementsSignal, RestrictionsNotMetSignal, RequestPurchaseInAppItemSignal,
-               RewardItemBoughtSignal, IAPPurchaseDoneSignal, PurchasedIAPSignal, RequestRestoreSignal,
-               PurchasesRestoredSignal, CurrencyIncreasingSignal, CurrencyDecreasingSignal, UpdateCurrencySignal,
-               InsufficientCurrencySignal, FirstWinInLevelSignal, RankUpSignal, TopScoreSignal,
-               SocialProgressUpdatedSignal>();
+        Shared<CollectGameElementsSignal>();
+        main->commandBinder().Bind<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
+
         billing = std::make_shared<ScriptedBilling>(in.GetInstance<PurchasedIAPSignal>(),
                                                     in.GetInstance<PurchasesRestoredSignal>());
         in.Bind<IBillingService>().ToValue(std::static_pointer_cast<IBillingService>(billing)).CrossContext();
@@ -151,15 +165,7 @@ protected:
         in.Bind<IModalityManager>()
             .ToValue(std::static_pointer_cast<IModalityManager>(engine::Ref<ModalityManager>(modality).Lock()))
             .CrossContext();
-        Shared<RestrictionVerifier>();
-        in.Bind<IStoreManager, StoreManager>().To<StoreManager>().ToSingleton().CrossContext();
-
-        auto& commands = main->commandBinder();
-        commands.Bind<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
-        commands.Bind<RequestPurchaseInAppItemSignal>().To<PurchaseInAppItemCommand>();
-        commands.Bind<PurchasedIAPSignal>().To<IAPPurchasedCommand>().To<AfterPurchaseCommand>().InSequence();
-        commands.Bind<RequestRestoreSignal>().To<RequestRestoreCommand>();
-        commands.Bind<PurchasesRestoredSignal>().To<PurchasesRestoredCommand>();
+        // One row of the game context's commands group, whose other rows this world has no use for.
         game->commandBinder().Bind<PurchasedIAPSignal>().To<PurchaseItemGroupCommand>();
 
         store = in.GetInstance<StoreManager>();
