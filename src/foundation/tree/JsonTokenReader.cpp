@@ -1,12 +1,11 @@
 #include "foundation/tree/JsonTokenReader.h"
 
-#include "foundation/tree/Utf8.h"
-
 #include <charconv>
 
 #include "foundation/tree/DataElement.h"
 #include "foundation/tree/DataErrors.h"
 #include "foundation/tree/NumberText.h"
+#include "platform/engine/Utf8.h"
 
 namespace Zintar::Data {
 
@@ -294,14 +293,14 @@ std::string JsonTokenReader::ReadString() {
                         char32_t low = readHex4(pos_ + 2);
                         if (low >= 0xDC00 && low <= 0xDFFF) {
                             pos_ += 6;
-                            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                            engine::Utf8::Append(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
                             break;
                         }
                     }
                     Fail("\\u escape of an unpaired surrogate", escapeAt);
                 }
                 if (unit >= 0xDC00 && unit <= 0xDFFF) Fail("\\u escape of an unpaired surrogate", escapeAt);
-                AppendUtf8(out, unit);
+                engine::Utf8::Append(unit, out);
                 break;
             }
             default:
