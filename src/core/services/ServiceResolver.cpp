@@ -171,7 +171,7 @@ void ServiceResolver::Get(const ServiceType& type, ServiceHandler handler) {
     };
     auto anchor = anchor_;
     auto task = TaskFactory().FromEnumerableAction(
-        EnumeratorFactory([anchor, type, result] { return ActivateAsync(anchor, type, result); }));
+        EnumeratorFactory([anchor, type, result] { return Lookup(anchor, type, result, true); }));
     task->Start(-1.0f);
 }
 
@@ -188,25 +188,37 @@ void ServiceResolver::StartProviders() {
 
 // --- activation ----------------------------------------------------------------
 
-std::vector<std::shared_ptr<IService>> ServiceResolver::Candidates(const ServiceType& type) const {
+std::vector<ServiceResolver::Trial> ServiceResolver::Candidates(const ServiceType& type) const {
     std::vector<ProviderWithPriority> entries;
     for (const auto& entry : dormantProviders_)
         if (type.IsImplementedBy(*entry.Provider)) entries.push_back(entry);
     // Stable, so providers of equal priority are tried in the order they were added.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ProviderWithPriority& a, const ProviderWithPriority& b) { return a.Priority < b.Priority; });
-    std::vector<std::shared_ptr<IService>> candidates;
-    for (auto& entry : entries) candidates.push_back(std::move(entry.Provider));
-    return candidates;
+    std::vector<Trial> trials;
+    for (auto& entry : entries) trials.push_back({std::move(entry.Provider), std::nullopt});
+    return trials;
 }
 
-bool ServiceResolver::TakeDormant(const std::shared_ptr<IService>& provider) {
+std::vector<ServiceResolver::Trial> ServiceResolver::Factories(const ServiceType& type) const {
+    std::vector<Trial> trials;
+    for (const auto& factory : providerFactories_)
+        if (type.IsImplementedBy(factory.type)) trials.push_back({nullptr, factory});
+    return trials;
+}
+
+std::shared_ptr<IService> ServiceResolver::BeginTrial(const Trial& trial) {
+    if (trial.factory) {
+        auto made = MakeProvider(*trial.factory);
+        if (made) providersOnTrial_.push_back(made);
+        return made;
+    }
     const auto found = std::find_if(dormantProviders_.begin(), dormantProviders_.end(),
-                                    [&](const ProviderWithPriority& e) { return e.Provider == provider; });
-    if (found == dormantProviders_.end()) return false;
+                                    [&](const ProviderWithPriority& e) { return e.Provider == trial.dormant; });
+    if (found == dormantProviders_.end()) return nullptr;
     dormantProviders_.erase(found);
-    providersOnTrial_.push_back(provider);
-    return true;
+    providersOnTrial_.push_back(trial.dormant);
+    return trial.dormant;
 }
 
 std::shared_ptr<IService> ServiceResolver::MakeProvider(const FactoryEntry& factory) {
@@ -255,8 +267,8 @@ void ServiceResolver::StartInitializer(const std::shared_ptr<IService>& provider
     }
 }
 
-std::shared_ptr<IService> ServiceResolver::SettleCandidate(const std::shared_ptr<IService>& provider,
-                                                           const ServiceType& type, TaskEnding ending) {
+std::shared_ptr<IService> ServiceResolver::Settle(const Trial& trial, const std::shared_ptr<IService>& provider,
+                                                  const ServiceType& type, TaskEnding ending) {
     RemoveProvider(providersOnTrial_, provider.get());
     if (TaskEndingExtensions::IsOk(ending)) {
         CoreLogger::LogDebug(loggerModule_, fmt::format("successfully iniialized provider {} for service {}",
@@ -266,88 +278,61 @@ std::shared_ptr<IService> ServiceResolver::SettleCandidate(const std::shared_ptr
         Bind(type, provider);
         return Bound(type);
     }
+    if (trial.factory) {
+        // A made provider that fails is dropped; its factory stays registered.
+        CoreLogger::LogDebug(loggerModule_, fmt::format("failed to initalize provider for service {}", type.Name()));
+        return nullptr;
+    }
     CoreLogger::LogDebug(loggerModule_, fmt::format("failed to initalize provider {} for service {}",
                                                     ProviderName(*provider), type.Name()));
     failedProviders_.push_back(provider);
     return nullptr;
 }
 
-std::shared_ptr<IService> ServiceResolver::SettleMade(const std::shared_ptr<IService>& provider, const ServiceType& type,
-                                                      TaskEnding ending) {
-    RemoveProvider(providersOnTrial_, provider.get());
-    if (TaskEndingExtensions::IsOk(ending)) {
-        CoreLogger::LogDebug(loggerModule_, fmt::format("successfully iniialized provider {} for service {}",
-                                                        ProviderName(*provider), type.Name()));
-        activeProviders_.push_back(provider);
-        Bind(type, provider);
-        return Bound(type);
-    }
-    // A made provider that fails is dropped; its factory stays registered.
-    CoreLogger::LogDebug(loggerModule_, fmt::format("failed to initalize provider for service {}", type.Name()));
-    return nullptr;
-}
-
 std::shared_ptr<IService> ServiceResolver::Activate(const ServiceType& type) {
-    // Initializers may look up services themselves, so every step re-reads the
-    // lists instead of trusting the snapshot taken here.
-    for (const auto& candidate : Candidates(type)) {
-        if (auto bound = Bound(type)) return bound;
-        if (!TakeDormant(candidate)) continue;
-        if (auto provider = SettleCandidate(candidate, type, RunInitializer(candidate))) return provider;
-    }
-    const auto factories = providerFactories_;
-    for (const auto& factory : factories) {
-        if (auto bound = Bound(type)) return bound;
-        if (!type.IsImplementedBy(factory.type)) continue;
-        auto made = MakeProvider(factory);
-        if (!made) continue;
-        providersOnTrial_.push_back(made);
-        if (auto provider = SettleMade(made, type, RunInitializer(made))) return provider;
-    }
-    return nullptr;
+    // Run within the call: the initializers end inside it, so the lookup never yields.
+    std::shared_ptr<IService> found;
+    engine::Routine lookup = Lookup(
+        anchor_, type, [&found](std::shared_ptr<IService> provider) { found = std::move(provider); }, false);
+    while (lookup.MoveNext()) {}
+    return found;
 }
 
-engine::Routine ServiceResolver::ActivateAsync(std::shared_ptr<Anchor> anchor, ServiceType type, ResultCallback result) {
+engine::Routine ServiceResolver::Lookup(std::shared_ptr<Anchor> anchor, ServiceType type, ResultCallback result,
+                                        bool async) {
     if (!anchor->resolver) co_return;
-    const auto candidates = anchor->resolver->Candidates(type);
-    for (const auto& candidate : candidates) {
+    // Initializers may look up services or add factories themselves, so every
+    // step re-reads the bindings, a dormant provider is taken only while it is
+    // still dormant, and the factories are listed once the candidates are spent.
+    std::vector<Trial> trials = anchor->resolver->Candidates(type);
+    bool factoriesListed = false;
+    for (std::size_t i = 0;; ++i) {
         ServiceResolver* self = anchor->resolver;
+        if (i == trials.size() && !factoriesListed) {
+            std::vector<Trial> factories = self->Factories(type);
+            trials.insert(trials.end(), std::make_move_iterator(factories.begin()),
+                          std::make_move_iterator(factories.end()));
+            factoriesListed = true;
+        }
+        if (i == trials.size()) break;
+        const Trial trial = trials[i];
         if (auto bound = self->Bound(type)) {
             result(bound);
             co_return;
         }
-        if (!self->TakeDormant(candidate)) continue;
+        auto provider = self->BeginTrial(trial);
+        if (!provider) continue;
         auto record = std::make_shared<std::optional<TaskEnding>>();
-        self->StartInitializer(candidate, record);
+        if (async)
+            self->StartInitializer(provider, record);
+        else
+            *record = self->RunInitializer(provider);
         while (!*record) {
             co_yield engine::YieldInstruction();
             if (!anchor->resolver) co_return;
         }
-        if (auto provider = anchor->resolver->SettleCandidate(candidate, type, **record)) {
-            result(provider);
-            co_return;
-        }
-    }
-    if (!anchor->resolver) co_return;
-    const auto factories = anchor->resolver->providerFactories_;
-    for (const auto& factory : factories) {
-        ServiceResolver* self = anchor->resolver;
-        if (auto bound = self->Bound(type)) {
-            result(bound);
-            co_return;
-        }
-        if (!type.IsImplementedBy(factory.type)) continue;
-        auto made = self->MakeProvider(factory);
-        if (!made) continue;
-        self->providersOnTrial_.push_back(made);
-        auto record = std::make_shared<std::optional<TaskEnding>>();
-        self->StartInitializer(made, record);
-        while (!*record) {
-            co_yield engine::YieldInstruction();
-            if (!anchor->resolver) co_return;
-        }
-        if (auto provider = anchor->resolver->SettleMade(made, type, **record)) {
-            result(provider);
+        if (auto settled = anchor->resolver->Settle(trial, provider, type, **record)) {
+            result(settled);
             co_return;
         }
     }

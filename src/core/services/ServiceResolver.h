@@ -86,10 +86,18 @@ private:
     void Bind(const ServiceType& type, const std::shared_ptr<IService>& provider);
     std::shared_ptr<IService> FetchService(const ServiceType& type);
 
+    // One provider to try for a lookup: a dormant one, or the one a factory makes.
+    struct Trial {
+        std::shared_ptr<IService> dormant;
+        std::optional<FactoryEntry> factory;
+    };
     // The dormant providers that implement the type, by ascending priority (stable).
-    std::vector<std::shared_ptr<IService>> Candidates(const ServiceType& type) const;
-    // Moves a dormant provider to the set under trial; false when it is no longer dormant.
-    bool TakeDormant(const std::shared_ptr<IService>& provider);
+    std::vector<Trial> Candidates(const ServiceType& type) const;
+    // The factories whose providers implement the type, in registration order.
+    std::vector<Trial> Factories(const ServiceType& type) const;
+    // Puts the trial's provider under trial: the dormant one while it is still
+    // dormant, or a made one; none when there is none to try.
+    std::shared_ptr<IService> BeginTrial(const Trial& trial);
     // Makes a provider with the factory; none when it gives none or throws.
     std::shared_ptr<IService> MakeProvider(const FactoryEntry& factory);
     // Runs the provider's initializer to its end within the call.
@@ -97,12 +105,14 @@ private:
     // Starts the provider's initializer; the record receives its first ending.
     void StartInitializer(const std::shared_ptr<IService>& provider, const EndingRecord& record);
     // Books a tried provider's ending; on success returns the type's provider.
-    std::shared_ptr<IService> SettleCandidate(const std::shared_ptr<IService>& provider, const ServiceType& type,
-                                              TaskEnding ending);
-    std::shared_ptr<IService> SettleMade(const std::shared_ptr<IService>& provider, const ServiceType& type,
-                                         TaskEnding ending);
+    // A failed dormant provider is never tried again; a failed made one is dropped.
+    std::shared_ptr<IService> Settle(const Trial& trial, const std::shared_ptr<IService>& provider,
+                                     const ServiceType& type, TaskEnding ending);
     std::shared_ptr<IService> Activate(const ServiceType& type);
-    static engine::Routine ActivateAsync(std::shared_ptr<Anchor> anchor, ServiceType type, ResultCallback result);
+    // The lookup of a provider for the type, trial by trial; `result` gets the
+    // bound provider, or none. With `async` the initializers run as tasks and
+    // the routine waits for each; without, each runs within its step.
+    static engine::Routine Lookup(std::shared_ptr<Anchor> anchor, ServiceType type, ResultCallback result, bool async);
     std::string ProviderName(const IService& provider) const;
 
     std::vector<std::shared_ptr<IService>> activeProviders_;

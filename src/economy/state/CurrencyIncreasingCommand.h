@@ -1,25 +1,10 @@
 #pragma once
-// Runs on every CurrencyIncreasingSignal, before the balance grows. Nothing is
-// reported yet: the command holds the amount and the analytics sink for the
-// currency events to come.
-#include <memory>
-
-#include "contracts/analytics/IAnalyticsService.h"
-#include "contracts/economy/GameElementData.h"
-#include "kernel/ioc/GameCommand.h"
+// Runs on every CurrencyIncreasingSignal, before the balance grows (see
+// CurrencyChangeCommand for what it holds).
+#include "economy/state/CurrencyChangeCommand.h"
 
 namespace Zintar {
 
-class CurrencyIncreasingCommand final : public GameCommand {
-public:
-    // Injected: the signal's amount, and the analytics sink when one is bound
-    // (optional, so a change made before the start-up binds the sink never
-    // fails its dispatch).
-    std::shared_ptr<GameElementData> amount;
-    std::shared_ptr<IAnalyticsService> analyticsService;
-
-    void Inject(ioc::Injector& in) override;
-    void Execute() override {}
-};
+class CurrencyIncreasingCommand final : public CurrencyChangeCommand {};
 
 }  // namespace Zintar

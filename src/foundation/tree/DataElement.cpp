@@ -5,7 +5,7 @@
 
 #include "foundation/tree/DataArray.h"
 #include "foundation/tree/DataObject.h"
-#include "foundation/tree/DataPrimitve.h"
+#include "foundation/tree/DataPrimitive.h"
 #include "foundation/tree/JsonTokenParser.h"
 #include "foundation/tree/NullElement.h"
 

@@ -1,7 +1,5 @@
 #include "foundation/tree/HeldValue.h"
 
-#include "foundation/tree/Utf8.h"
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "foundation/tree/DataErrors.h"
 #include "foundation/tree/NumberText.h"
+#include "platform/engine/Utf8.h"
 
 namespace Zintar::Data {
 
@@ -194,7 +193,7 @@ std::string DefaultText(const HeldValue& value) {
             [](bool v) { return std::string(v ? "True" : "False"); },
             [](char16_t v) {
                 std::string s;
-                AppendUtf8(s, v >= 0xD800 && v <= 0xDFFF ? char32_t{0xFFFD} : char32_t{v});
+                engine::Utf8::Append(v >= 0xD800 && v <= 0xDFFF ? char32_t{0xFFFD} : char32_t{v}, s);
                 return s;
             },
             [](const Decimal& v) { return v.ToString(); },

@@ -1,16 +1,29 @@
 #include "foundation/tree/JsonTokenReader.h"
 
-#include "foundation/tree/Utf8.h"
-
 #include <charconv>
+#include <utility>
 
 #include "foundation/tree/DataElement.h"
 #include "foundation/tree/DataErrors.h"
 #include "foundation/tree/NumberText.h"
+#include "platform/engine/Utf8.h"
 
 namespace Zintar::Data {
 
 namespace {
+
+// The 1-based line and column of a position in the text.
+std::pair<int, int> LineAndColumn(std::string_view text, std::size_t at) {
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, static_cast<int>(at - lineStart + 1)};
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c) {
@@ -75,27 +88,13 @@ HeldValue JsonTokenReader::ReadNumber(std::string_view t, bool& isReal, bool& ok
 }
 
 std::string JsonTokenReader::Describe(std::size_t at) const {
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+    const auto [line, column] = LineAndColumn(text_, at);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 void JsonTokenReader::FailMessage(const std::string& message, std::size_t at) const {
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    throw ParseError(message, line, static_cast<int>(at - lineStart + 1));
+    const auto [line, column] = LineAndColumn(text_, at);
+    throw ParseError(message, line, column);
 }
 
 void JsonTokenReader::Fail(const std::string& what, std::size_t at) const {
@@ -294,14 +293,14 @@ std::string JsonTokenReader::ReadString() {
                         char32_t low = readHex4(pos_ + 2);
                         if (low >= 0xDC00 && low <= 0xDFFF) {
                             pos_ += 6;
-                            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                            engine::Utf8::Append(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
                             break;
                         }
                     }
                     Fail("\\u escape of an unpaired surrogate", escapeAt);
                 }
                 if (unit >= 0xDC00 && unit <= 0xDFFF) Fail("\\u escape of an unpaired surrogate", escapeAt);
-                AppendUtf8(out, unit);
+                engine::Utf8::Append(unit, out);
                 break;
             }
             default:

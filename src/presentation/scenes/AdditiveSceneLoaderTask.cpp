@@ -3,6 +3,7 @@
 #include "foundation/debug/Debugger.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "presentation/scenes/PendingLoad.h"
 #include "presentation/scenes/SceneLog.h"
 #include "presentation/scenes/SceneManager.h"
 #include "presentation/scenes/SceneTransition.h"
@@ -62,26 +63,14 @@ engine::Routine AdditiveSceneLoaderTask::Controller() {
 }
 
 engine::Routine AdditiveSceneLoaderTask::Run(std::shared_ptr<AdditiveSceneLoaderTask> self) {
-    SceneManager* manager = self->sceneManager_.Get();
-    if (!manager) {
-        SceneLog::Error("{0}: the scene manager is gone", self->name_);
-        self->InvokeDone(TaskEnding::Exception);
-        co_return;
-    }
     // 1: one load at a time.
-    const std::shared_ptr<ISceneLoaderTask> pending = manager->PendingLoadTask();
-    if (pending && pending->SceneName() == self->sceneName_) {
-        SceneLog::Notice("{0}: pending request for the same scene ({1}); ending operation", self->name_,
-                         self->sceneName_);
-        co_return;
-    }
-    SceneLog::Debug("setting pending load to additive loader: {0}", self->name_);
-    manager->PendingLoadTask(self);
-    if (pending) {
-        SceneLog::Notice("{0}: waiting on loader {1}...", self->name_, pending->Name());
-        co_yield SceneLog::KernelRoutines().Wait(pending);
-        SceneLog::Notice("{0}: waiting on loader {1} done!", self->name_, pending->Name());
-    }
+    auto takeover = std::make_shared<PendingLoadOutcome>();
+    engine::Routine claim = TakePendingLoad(
+        self->sceneManager_, self,
+        engine::TextFormat::Format("setting pending load to additive loader: {0}", self->name_), takeover);
+    while (claim.MoveNext()) co_yield claim.Current();
+    if (*takeover == PendingLoadOutcome::NoManager) self->InvokeDone(TaskEnding::Exception);
+    if (*takeover != PendingLoadOutcome::Taken) co_return;
 
     // 2: the load starts, held below activation.
     SceneLog::Info("starting additive async load of scene {0}", self->sceneName_);

@@ -7,6 +7,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "presentation/scenes/PendingLoad.h"
 #include "presentation/scenes/SceneController.h"
 #include "presentation/scenes/SceneLog.h"
 #include "presentation/scenes/SceneManager.h"
@@ -109,25 +110,19 @@ engine::Routine SceneLoaderTask::Controller() {
 }
 
 engine::Routine SceneLoaderTask::Run(std::shared_ptr<SceneLoaderTask> self) {
+    // 1-3: one switch at a time.
+    auto takeover = std::make_shared<PendingLoadOutcome>();
+    engine::Routine claim = TakePendingLoad(self->sceneManager_, self,
+                                            engine::TextFormat::Format("setting pending load to {0}", self->name_),
+                                            takeover);
+    while (claim.MoveNext()) co_yield claim.Current();
+    if (*takeover == PendingLoadOutcome::NoManager) self->InvokeDone(TaskEnding::Exception);
+    if (*takeover != PendingLoadOutcome::Taken) co_return;
     SceneManager* manager = self->sceneManager_.Get();
     if (!manager) {
         SceneLog::Error("{0}: the scene manager is gone", self->name_);
         self->InvokeDone(TaskEnding::Exception);
         co_return;
-    }
-    // 1-3: one switch at a time.
-    const std::shared_ptr<ISceneLoaderTask> pending = manager->PendingLoadTask();
-    if (pending && pending->SceneName() == self->sceneName_) {
-        SceneLog::Notice("{0}: pending request for the same scene ({1}); ending operation", self->name_,
-                         self->sceneName_);
-        co_return;
-    }
-    SceneLog::Debug("setting pending load to {0}", self->name_);
-    manager->PendingLoadTask(self);
-    if (pending) {
-        SceneLog::Notice("{0}: waiting on loader {1}...", self->name_, pending->Name());
-        co_yield SceneLog::KernelRoutines().Wait(pending);
-        SceneLog::Notice("{0}: waiting on loader {1} done!", self->name_, pending->Name());
     }
     if (engine::SceneManager::GetBuildIndexByName(self->sceneName_) < 0) {
         // Refused before the current scene is closed, so nothing is lost.

@@ -3,6 +3,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventTrigger.h"
 #include "platform/engine/SceneObject.h"
+#include "presentation/modality/EventTriggerExtensions.h"
 
 namespace Zintar {
 
@@ -10,10 +11,8 @@ void GoToggle::OnCreate() {
     if (auto* button = sceneObject().GetComponent<engine::Button>()) {
         button->onClick.AddListener([this] { OnClickButton(); });
     } else if (auto* trigger = sceneObject().GetComponent<engine::EventTrigger>()) {
-        engine::EventTrigger::Entry entry;
-        entry.eventID = engine::EventTriggerType::PointerClick;
-        entry.callback.AddListener([this](const engine::BaseEventData& data) { OnClickTrigger(data); });
-        trigger->triggers.push_back(std::move(entry));
+        EventTriggerExtensions::AddTriggertListener(*trigger, engine::EventTriggerType::PointerClick,
+                                                    [this](const engine::BaseEventData& data) { OnClickTrigger(data); });
     }
 }
 

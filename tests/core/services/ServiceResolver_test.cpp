@@ -355,6 +355,32 @@ struct Received {
     }
 };
 
+// A dormant provider's initializer registers a factory, then fails: the
+// factories are read once the candidates are spent.
+TEST_F(ServiceResolverTest, AFactoryAddedWhileTheCandidatesAreTriedIsTriedAfterThemInEitherLookup) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "within the call");
+        trials->clear();
+        resolver = std::make_unique<ServiceResolver>(Kernel(), LoggerModules::GameApplication());
+        resolver->AddService(ServiceType::Of<IAlpha>());
+        const auto addFactory = [this] { resolver->AddProvider<AlphaProvider>([this] { return Provider("made"); }); };
+        resolver->AddProvider(Provider("registering", {TaskEnding::Timeout, async ? 1 : 0, addFactory}), 0);
+        std::shared_ptr<IAlpha> found;
+        if (async) {
+            Received got;
+            resolver->Get<IAlpha>(got.Handler());
+            Tick(4);
+            ASSERT_EQ(got.calls.size(), 1u);
+            found = got.calls[0].second;
+        } else {
+            found = resolver->Get<IAlpha>();
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Tag(), "made");
+        EXPECT_EQ(*trials, (std::vector<std::string>{"registering", "made"}));
+    }
+}
+
 TEST_F(ServiceResolverTest, AsyncLookupOfABoundOrAtOnceReadyServiceAnswersInsideTheCall) {
     auto p = Provider("ready");
     resolver->AddService(ServiceType::Of<IAlpha>());

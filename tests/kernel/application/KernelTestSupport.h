@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "StepUntil.h"
 #include "TempDir.h"
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/logging/IConfigurationSource.h"
@@ -169,11 +170,7 @@ struct KernelFixture : ::testing::Test {
     static void Frame(float dt = 0.1f) { engine::Engine::Instance().Tick(dt); }
     // Runs frames until the condition holds; false after `limit` frames.
     static bool FramesUntil(const std::function<bool()>& condition, int limit = 1000, float dt = 0.1f) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            Frame(dt);
-        }
-        return condition();
+        return zintar::testing::StepUntil(condition, {limit, dt});
     }
 
     // Journal lines on the module that contain the text.

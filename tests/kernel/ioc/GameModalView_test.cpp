@@ -81,7 +81,7 @@ TEST_F(GameModalViewTest, OpenPlaysTheOpeningClipAndTheClosingClipsEndClosesTheP
     Frame();
     EXPECT_EQ(State(), "Hiding");
     EXPECT_EQ(modal->State(), AppModalView::States::Open);
-    for (int i = 0; i < 40 && modal->State() != AppModalView::States::Closed; ++i) Frame();
+    FramesUntil([&] { return modal->State() == AppModalView::States::Closed; }, 40);
     EXPECT_EQ(modal->State(), AppModalView::States::Closed);
     EXPECT_FALSE(popup->sceneObject().activeSelf());
     EXPECT_EQ(popup->closed, 1);

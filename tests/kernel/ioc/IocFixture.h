@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../data/db/GameDbFixture.h"
+#include "StepUntil.h"
 #include "data/gamestate/GameStateModel.h"
 #include "foundation/scene/ObjectPool.h"
 #include "kernel/application/GameApplication.h"
@@ -77,11 +78,7 @@ protected:
     void Frame() { engine::Engine::Instance().Tick(kFrame); }
     // Steps frames until the condition holds; false after `limit` frames.
     bool FramesUntil(const std::function<bool()>& condition, int limit = 120) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            Frame();
-        }
-        return condition();
+        return zintar::testing::StepUntil(condition, {limit, kFrame});
     }
     // A started kernel whose start-up has finished (InitDone raised).
     void RunStartUp() {

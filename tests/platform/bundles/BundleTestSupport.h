@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the bundle tests: bundle texts, stepped frames until a
-// condition holds (bounded by real time), and the loopback server's request count.
+// Shared pieces of the bundle tests: bundle texts, stepped frames (and, from
+// StepUntil.h, stepping until a condition holds), and the loopback server's request count.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StepUntil.h"
 #include "platform/bundles/AssetBundleFormat.h"
 #include "platform/engine/Engine.h"
 
@@ -20,17 +21,6 @@ inline std::string BundleText(const std::string& name, const std::vector<std::st
     for (const auto& asset : assets)
         document.assets.push_back({asset, {{"name", asset + "Root"}, {"children", {{{"name", "Child"}}}}}});
     return document.ToText();
-}
-
-// Steps frames until the condition holds; false once `cap` real seconds have passed.
-inline bool TickUntil(const std::function<bool()>& done, double cap = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine::Engine::Instance().Tick(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 inline void Frames(int count) {

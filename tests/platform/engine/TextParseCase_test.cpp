@@ -43,4 +43,7 @@ TEST(TextCase, MapsCaseAndTitlesWords) {
     EXPECT_EQ(TextCase::ToTitleCase("  two  spaces"), "  Two  Spaces");
     // Bytes that are not UTF-8 pass through.
     EXPECT_EQ(TextCase::ToLower(std::string("A\xFF" "B")), std::string("a\xFF" "b"));
+    // An overlong 'a' (C1 A1) is not a letter to map: it passes through too.
+    EXPECT_EQ(TextCase::ToUpper("x\xC1\xA1y"), "X\xC1\xA1Y");
+    EXPECT_EQ(TextCase::ToTitleCase("\xC1\xA1" "bc"), "\xC1\xA1" "bc");
 }

@@ -1,6 +1,6 @@
-// The back-button registry beyond the plain newest-first walk: listeners that
-// change the list while asked, listeners destroyed without unregistering, the
-// initializer, and the null service.
+// The back-button registry: newest receiver first, until one handles the press;
+// listeners that change the list while asked, listeners destroyed without
+// unregistering, the default action, the initializer, and the null service.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,6 +53,48 @@ struct BackButtonTest : ::testing::Test {
     BackButtonService* service = engine::SceneObject::Create("ContextRoot")->AddComponent<BackButtonService>();
     Asked asked;
 };
+
+TEST_F(BackButtonTest, APressGoesToTheNewestReceiverThatHandlesIt) {
+    Receiver scene("scene", true, asked), first("P1", true, asked), second("P2", true, asked);
+    service->AddListener(&scene);
+    service->AddListener(&first);
+    service->AddListener(&second);
+
+    service->NotifyListeners();
+    EXPECT_EQ(asked, (Asked{"P2"}));
+    service->RemoveListener(&second);
+    service->NotifyListeners();
+    EXPECT_EQ(asked, (Asked{"P2", "P1"}));
+}
+
+TEST_F(BackButtonTest, UnhandledPressesPassToOlderReceiversAndEndQuietly) {
+    Receiver a("a", false, asked), b("b", false, asked);
+    service->AddListener(&a);
+    service->AddListener(&b);
+    service->AddListener(&b);  // twice: asked twice
+    service->NotifyListeners();
+    EXPECT_EQ(asked, (Asked{"b", "b", "a"}));
+    EXPECT_FALSE(engine::Engine::Instance().quitRequested());
+
+    Receiver stranger("x", true, asked);
+    service->RemoveListener(&stranger);
+    EXPECT_EQ(service->ListenerCount(), 3u);
+}
+
+TEST_F(BackButtonTest, AReceiverMayLeaveWhileItIsAsked) {
+    Receiver old("old", false, asked), closing("closing", false, asked);
+    closing.onPress = [&] { service->RemoveListener(&closing); };
+    service->AddListener(&old);
+    service->AddListener(&closing);
+    service->NotifyListeners();
+    EXPECT_EQ(asked, (Asked{"closing", "old"}));
+    EXPECT_EQ(service->ListenerCount(), 1u);
+}
+
+TEST_F(BackButtonTest, TheDefaultActionQuits) {
+    service->DefaultBackButtonAction();
+    EXPECT_TRUE(engine::Engine::Instance().quitRequested());
+}
 
 TEST_F(BackButtonTest, AListenerAddedDuringAPressWaitsForTheNextOne) {
     Receiver old("old", false, asked), opener("opener", false, asked), late("late", true, asked);

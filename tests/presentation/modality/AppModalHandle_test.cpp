@@ -1,6 +1,7 @@
 // Popup handles over the pool, over existing objects and over templates
 // without a view; the view state machine in its plain and animated forms.
 #include "PopupWorld.h"
+#include "StepUntil.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
@@ -163,7 +164,7 @@ struct AnimatedViewTest : ::testing::Test {
     AnimatedViewTest() { view->SubscribeCloseCompleteEvent([this] { ++closed; }); }
 
     void FramesUntil(AppModalView::States state) {
-        for (int i = 0; i < 600 && view->State() != state; ++i) engine::Engine::Instance().Tick(1.0f / 30);
+        zintar::testing::StepUntil([&] { return view->State() == state; }, {600, 1.0f / 30});
     }
 };
 

@@ -127,7 +127,7 @@ TEST_F(AdditiveLoaderTest, SharesThePendingSlotWithFullSwitches) {
     Step(10, 0.25f);
     EXPECT_FALSE(OverlayLoaded());
     menuExit_->Finish();
-    for (int i = 0; i < 40 && endings_.empty(); ++i) Step(1, 0.25f);
+    zintar::testing::StepUntil([&] { return !endings_.empty(); }, {40, 0.25f});
     EXPECT_EQ(endings_, (std::vector<TaskEnding>{TaskEnding::Done}));
     EXPECT_TRUE(Logged("additive load scene Overlay: waiting on loader loading scene Game done!"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
@@ -160,7 +160,7 @@ TEST_F(AdditiveLoaderTest, TransitionCopyCoversTheActivation) {
     EXPECT_EQ(copy->stage(), SceneTransition::Stage::In);
     EXPECT_TRUE(Logged("additive load of scene Overlay will now handle transition Transition(Clone)"));
     EXPECT_TRUE(endings_.empty());
-    for (int i = 0; i < 10 && endings_.empty(); ++i) Step(1, 0.25f);
+    zintar::testing::StepUntil([&] { return !endings_.empty(); }, {10, 0.25f});
     EXPECT_EQ(endings_, (std::vector<TaskEnding>{TaskEnding::Done}));
     Step(2, 0.25f);
     EXPECT_FALSE(copyRef);

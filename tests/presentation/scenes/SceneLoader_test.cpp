@@ -260,7 +260,7 @@ TEST_F(SceneLoaderTest, MinimumTimePassesBeforeTheRequest) {
     });
     Step(1, 0.25f);
     const float started = engine::Time::realtimeSinceStartup();
-    for (int i = 0; i < 10 && recorder->asked.empty(); ++i) Step(1, 0.25f);
+    zintar::testing::StepUntil([&] { return !recorder->asked.empty(); }, {10, 0.25f});
     ASSERT_EQ(recorder->asked.size(), 1u);
     EXPECT_FLOAT_EQ(recorder->askedAt - started, 1.0f);
 }
@@ -305,7 +305,7 @@ TEST_F(SceneLoaderTest, FrameworkManagerReplacesTheLoadingScene) {
     });
     StartKernel([](Zintar::SceneManager::SceneManager&) {});
     manager_->SwitchScene("Loading");
-    for (int i = 0; i < 30 && engine::SceneManager::GetActiveScene().name() != "Game"; ++i) Step();
+    zintar::testing::StepUntil([] { return engine::SceneManager::GetActiveScene().name() == "Game"; }, {30});
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
     Step(5);
     EXPECT_TRUE(Logged("done proxy-loading of scene Game"));

@@ -31,11 +31,8 @@ protected:
     }
     // Steps until the journal holds the entry (at most `frames` frames); whether it came.
     bool StepUntil(const std::string& entry, int frames = 200, float dt = 0.1f) {
-        for (int i = 0; i < frames; ++i) {
-            if (std::find(journal_->begin(), journal_->end(), entry) != journal_->end()) return true;
-            Step(1, dt);
-        }
-        return std::find(journal_->begin(), journal_->end(), entry) != journal_->end();
+        return zintar::testing::StepUntil(
+            [&] { return std::find(journal_->begin(), journal_->end(), entry) != journal_->end(); }, {frames, dt});
     }
 
     engine::Ref<ManualExit> menuExit_;
@@ -241,7 +238,7 @@ TEST_F(SceneManagerTest, SceneLoadStartedFollowsABlockingLoadAndPrecedesAnAsynch
         kernel_->ApplicationEvents().SubscribeLevelLoaded([&](int) { levelFrame = engine::Time::frameCount(); });
         std::optional<TaskEnding> ending;
         task->Start([&](TaskEnding e) { ending = e; }, -1);
-        for (int i = 0; i < 20 && !ending; ++i) Step();
+        zintar::testing::StepUntil([&] { return ending.has_value(); }, {20});
         ASSERT_EQ(ending, TaskEnding::Done);
         ASSERT_TRUE(activeAtNotice);
         EXPECT_EQ(*activeAtNotice == "Game", c.loadedAtNotice);
@@ -316,7 +313,7 @@ TEST_F(SceneManagerTest, AdditiveLoaderIsAnUnhookedFullSwitch) {
     std::optional<TaskEnding> ending;
     task->Start([&](TaskEnding e) { ending = e; }, -1);
     menuExit_->Finish();
-    for (int i = 0; i < 60 && !ending; ++i) Step();
+    zintar::testing::StepUntil([&] { return ending.has_value(); }, {60});
     ASSERT_EQ(ending, TaskEnding::Done);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
     Step(40);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StepUntil.h"
 #include "foundation/logging/CoreLogger.h"
 #include "kernel/application/GameApplication.h"
 #include "core/tasks/EnumerableAction.h"

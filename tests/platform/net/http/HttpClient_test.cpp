@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LoopbackHttpServer.h"
+#include "StepUntil.h"
 #include "TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
@@ -24,20 +25,10 @@
 using namespace net;
 using zintar::testing::LoopbackHttpServer;
 using zintar::testing::RawHttpServer;
+using zintar::testing::TickUntil;
 using Reply = LoopbackHttpServer::Reply;
 
 namespace {
-
-// Steps frames until the condition holds or `cap` real seconds have passed.
-bool TickUntil(const std::function<bool()>& done, double cap = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine::Engine::Instance().Tick(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 std::shared_ptr<HttpRequest> Finish(std::shared_ptr<HttpRequest> request) {
     request->Send();

@@ -1,21 +1,6 @@
-#include "foundation/tree/DataPrimitve.h"
-
-#include <cmath>
-
-#include "foundation/tree/NumberText.h"
+#include "foundation/tree/DataPrimitive.h"
 
 namespace Zintar::Data {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
 
 DataType DataPrimitve::DataType() const {
     return std::visit(
@@ -37,13 +22,8 @@ int DataPrimitve::ToInt() const { return ConvertHeld<std::int32_t>(value_); }
 std::string DataPrimitve::GetFormattedString() const {
     switch (DataType()) {
         case Zintar::Data::DataType::Number: {
-            std::string text = std::visit(
-                Overloaded{
-                    [](double v) { return NumberText::Exact(v); },
-                    [](float v) { return NumberText::Exact(v); },
-                    [](const auto& v) { return DefaultText(HeldValue(v)); },
-                },
-                value_);
+            // The default text already puts floats in the exact form.
+            const std::string text = DefaultText(value_);
             if (text == "NaN" || text == "Infinity" || text == "-Infinity") return "\"" + text + "\"";
             return text;
         }

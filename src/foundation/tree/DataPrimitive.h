@@ -1,5 +1,6 @@
 #pragma once
-// A data-tree leaf: holds one value of the held types, or none.
+// A data-tree leaf: holds one value of the held types, or none. The class keeps
+// its established name, DataPrimitve, which the rest of the tree uses.
 #include <memory>
 #include <optional>
 #include <string>
