@@ -89,14 +89,26 @@ nlohmann::json ToJson(const Data::DataElementPtr& node, int depth) {
 }
 
 // Serves the kernel's merged configuration to the low-level readers (the
-// game database's "database" document, the remote log sink's, ...).
+// game database's "database" document, the remote log sink's, ...). Each
+// document is converted once: the conversion is kept for as long as the
+// kernel serves the same cached tree.
 class KernelConfigurationSource final : public IConfigurationSource {
 public:
     std::optional<nlohmann::json> GetConfiguration(std::string_view id) override {
         auto tree = GameApplication::GetConfiguration(std::string(id));
         if (!tree || tree->IsNull()) return std::nullopt;
-        return ToJson(tree, 0);
+        auto it = converted_.find(id);
+        if (it == converted_.end()) it = converted_.emplace(std::string(id), Converted{}).first;
+        if (it->second.tree != tree) it->second = {tree, ToJson(tree, 0)};
+        return it->second.json;
     }
+
+private:
+    struct Converted {
+        Data::DataElementPtr tree;
+        nlohmann::json json;
+    };
+    std::map<std::string, Converted, std::less<>> converted_;
 };
 
 engine::Routine NullRoutine() { return EnumerableAction::NullAction(); }
