@@ -1,10 +1,14 @@
-// The models' overhead over plain SQLite, as a ratio: each pair does the same
-// work, once through the model and once with raw C API calls (a connection
-// per operation in both, as the game database opens one per operation).
+// The models' overhead over plain SQLite, as a ratio: each benchmark does the
+// same work through the model and with raw C API calls (a connection per
+// operation in both, as the game database opens one per operation). The two
+// forms take turns round by round on the same file, so drift of the machine
+// and of the file touches both alike; every round prints its ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +50,7 @@ public:
 // A fresh data folder with the shipped database installed.
 class Workspace {
 public:
+    // The general parameter table holds configRows rows in all (the shipped ones included).
     explicit Workspace(int configRows) {
         engine::Debug::SetSink(std::make_shared<SilentSink>());
         folder_ = fs::temp_directory_path() / ("zintar-bench-" + std::to_string(::getpid()));
@@ -54,10 +59,15 @@ public:
         engine::Application::SetPersistentDataPath(folder_);
         db = std::make_shared<Zintar::GameDB>();
         if (!db->InitDB()) throw std::runtime_error("no shipped database under " + engine::StreamingAssets::Path().string());
-        for (int i = 0; i < configRows; ++i) {
-            Zintar::GeneralParameterConfigData row("param" + std::to_string(i), "int", std::to_string(i), "bench row");
-            db->SaveConfig("general_parameter_config", row.id, Zintar::RecordText(row));
+        const auto shipped = db->LoadConfig<Zintar::GeneralParameterConfigData>().size();
+        for (int i = static_cast<int>(shipped); i < configRows; ++i) {
+            Zintar::GeneralParameterConfigData row("bench_param" + std::to_string(i), "int", std::to_string(i),
+                                                   "bench row");
+            if (!db->SaveConfig("general_parameter_config", row.id, Zintar::RecordText(row)))
+                throw std::runtime_error("cannot add config row " + row.id);
         }
+        if (configRows > 0 && db->LoadConfig<Zintar::GeneralParameterConfigData>().size() != std::size_t(configRows))
+            throw std::runtime_error("the config table does not hold " + std::to_string(configRows) + " rows");
     }
     ~Workspace() {
         db.reset();
@@ -81,67 +91,90 @@ sqlite3* Open(const std::string& path) {
     return handle;
 }
 
-void BM_StateModelSave(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+// Runs `model` then `raw`, each `batch` times, per round (one benchmark
+// iteration); prints each round's ratio and reports the totals' ratio.
+template <class Model, class Raw>
+void Interleaved(benchmark::State& state, const char* what, int batch, Model&& model, Raw&& raw) {
+    double modelSeconds = 0, rawSeconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            if (!model()) return state.SkipWithError("the model's operation failed");
+        const auto t1 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            if (!raw()) return state.SkipWithError("the raw operation failed");
+        const auto t2 = Clock::now();
+        const double m = std::chrono::duration<double>(t1 - t0).count();
+        const double r = std::chrono::duration<double>(t2 - t1).count();
+        modelSeconds += m;
+        rawSeconds += r;
+        state.SetIterationTime(m + r);
+        std::printf("%s round %d: model %.1f us, raw %.1f us, ratio %.3f\n", what, ++round, m / batch * 1e6,
+                    r / batch * 1e6, m / r);
+    }
+    const double operations = static_cast<double>(round) * batch;
+    state.counters["model_us"] = modelSeconds / operations * 1e6;
+    state.counters["raw_us"] = rawSeconds / operations * 1e6;
+    state.counters["ratio"] = modelSeconds / rawSeconds;
+}
+
+void BM_StateSave_ModelOverRaw(benchmark::State& state) {
     Workspace workspace(0);
     WalletModel model(workspace.db, std::make_shared<Zintar::SyncStatesSignal>());
     model.Init();
-    for (auto _ : state) {
-        if (!model.Add(1)) state.SkipWithError("save failed");
-    }
-}
-BENCHMARK(BM_StateModelSave);
-
-void BM_RawStateSave(benchmark::State& state) {
-    Workspace workspace(0);
     const std::string path = workspace.DbPath();
     WalletData data;
-    for (auto _ : state) {
-        data.balances["SOFT"] += 1;
-        const std::string text = nlohmann::json(data).dump();
-        sqlite3* handle = Open(path);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, "UPDATE state SET state_data = ?, state_sync = ? WHERE state_id = ?", -1, &stmt,
-                           nullptr);
-        sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 2, 1);
-        sqlite3_bind_text(stmt, 3, "currencyState", -1, SQLITE_STATIC);
-        if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(handle) != 1) state.SkipWithError("update failed");
-        sqlite3_finalize(stmt);
-        sqlite3_close(handle);
-    }
+    Interleaved(
+        state, "state save", 200, [&] { return model.Add(1); },
+        [&] {
+            data.balances["SOFT"] += 1;
+            const std::string text = nlohmann::json(data).dump();
+            sqlite3* handle = Open(path);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(handle, "UPDATE state SET state_data = ?, state_sync = ? WHERE state_id = ?", -1, &stmt,
+                               nullptr);
+            sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, 2, 1);
+            sqlite3_bind_text(stmt, 3, "currencyState", -1, SQLITE_STATIC);
+            const bool done = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_changes(handle) == 1;
+            sqlite3_finalize(stmt);
+            sqlite3_close(handle);
+            return done;
+        });
 }
-BENCHMARK(BM_RawStateSave);
+BENCHMARK(BM_StateSave_ModelOverRaw)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ConfigModelLoad1000(benchmark::State& state) {
-    Workspace workspace(1000);
+void BM_ConfigLoad1000_ModelOverRaw(benchmark::State& state) {
+    constexpr std::size_t rows = 1000;
+    Workspace workspace(static_cast<int>(rows));
     Zintar::GeneralParameterConfigModel model(workspace.db, std::make_shared<Zintar::SyncConfigsSignal>());
     model.Init();
-    for (auto _ : state) {
-        model.Load();
-        if (model.GetAllConfigs().size() != 1000) state.SkipWithError("rows missing");
-    }
-}
-BENCHMARK(BM_ConfigModelLoad1000);
-
-void BM_RawConfigLoad1000(benchmark::State& state) {
-    Workspace workspace(1000);
     const std::string path = workspace.DbPath();
-    for (auto _ : state) {
-        std::vector<Zintar::GeneralParameterConfigData> rows;
-        sqlite3* handle = Open(path);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, "SELECT general_parameter_config_data FROM general_parameter_config", -1, &stmt,
-                           nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            rows.push_back(nlohmann::json::parse(text).get<Zintar::GeneralParameterConfigData>());
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(handle);
-        if (rows.size() != 1000) state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(rows);
-    }
+    Interleaved(
+        state, "config load (1000 rows)", 10,
+        [&] {
+            model.Load();
+            return model.GetAllConfigs().size() == rows;
+        },
+        [&] {
+            std::vector<Zintar::GeneralParameterConfigData> loaded;
+            sqlite3* handle = Open(path);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(handle, "SELECT general_parameter_config_data FROM general_parameter_config", -1,
+                               &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                loaded.push_back(nlohmann::json::parse(text).get<Zintar::GeneralParameterConfigData>());
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_close(handle);
+            benchmark::DoNotOptimize(loaded);
+            return loaded.size() == rows;
+        });
 }
-BENCHMARK(BM_RawConfigLoad1000);
+BENCHMARK(BM_ConfigLoad1000_ModelOverRaw)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

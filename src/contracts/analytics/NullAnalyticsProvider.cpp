@@ -5,7 +5,7 @@
 namespace Zintar {
 
 void NullAnalyticsProvider::LogEvent(std::int64_t, const std::string& eventName, const AnalyticsParameters&, bool) {
-    engine::Debug::Log("NullAnalyticsProvider - LogEvent : " + eventName);
+    engine::Debug::Log([&] { return "NullAnalyticsProvider - LogEvent : " + eventName; });
 }
 
 }  // namespace Zintar

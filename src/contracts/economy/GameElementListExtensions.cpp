@@ -37,7 +37,7 @@ void GameElementListExtensions::Increase(GameElementList& list, const std::share
                                                 static_cast<std::uint32_t>(added.value));
         text = "<color=yellow>GameElementListExtensions</color> ";
     }
-    engine::Debug::Log(text + std::to_string(added.value));
+    engine::Debug::Log([&] { return text + std::to_string(added.value); });
 }
 
 void GameElementListExtensions::Set(GameElementList& list, const std::shared_ptr<GameElementData>& amount) {

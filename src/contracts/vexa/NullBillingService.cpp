@@ -12,7 +12,8 @@ void NullBillingService::Inject(ioc::Injector& in) {
 void NullBillingService::InitBilling() { engine::Debug::Log("Init Billing"); }
 
 void NullBillingService::PurchaseItem(const std::string& itemId) {
-    engine::Debug::Log("NullBillingService - PurchaseItem : " + itemId + " (no store, no outcome)");
+    engine::Debug::Log(
+        [&] { return "NullBillingService - PurchaseItem : " + itemId + " (no store, no outcome)"; });
 }
 
 void NullBillingService::RestorePurchases() {

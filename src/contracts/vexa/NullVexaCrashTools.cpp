@@ -5,7 +5,7 @@
 namespace Zintar {
 
 void NullVexaCrashTools::AddBreadCrumb(const std::string& crumb) {
-    engine::Debug::Log("NullVexaCrashTools.AddBreadCrumb: " + crumb);
+    engine::Debug::Log([&] { return "NullVexaCrashTools.AddBreadCrumb: " + crumb; });
 }
 
 void NullVexaCrashTools::ClearAllBreadCrumbs() { engine::Debug::Log("NullVexaCrashTools.ClearAllBreadCrumbs"); }

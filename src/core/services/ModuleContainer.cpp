@@ -27,8 +27,8 @@ TaskEnding HandleToEnd(ITask& initializer, const std::string& moduleName) {
     try {
         return initializer.Handle();
     } catch (...) {
-        CoreLogger::LogError(Log(), fmt::format("initializer of module {} failed: {}", moduleName,
-                                                ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(Log(), "initializer of module {} failed: {}", moduleName,
+                             ExceptionText::Message(std::current_exception()));
         return TaskEnding::Exception;
     }
 }
@@ -91,15 +91,16 @@ std::shared_ptr<ITask> ModuleContainer::InitializerOf(const Entry& entry, bool l
     try {
         initializer = entry.module->GetInitializer(*this);
     } catch (...) {
-        CoreLogger::LogError(Log(), fmt::format("module {} failed to make its initializer: {}", NameOf(*entry.module),
-                                                ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(Log(), "module {} failed to make its initializer: {}", NameOf(*entry.module),
+                             ExceptionText::Message(std::current_exception()));
     }
     if (!initializer) {
         if (logAsError)
-            CoreLogger::LogError(Log(), fmt::format("failed to retrieve initializer for module {}", NameOf(*entry.module)));
+            CoreLogger::LogError(Log(), "failed to retrieve initializer for module {}",
+                                 NameOf(*entry.module));
         else
-            CoreLogger::LogDebug(Log(),
-                                 fmt::format("unable to retrieve initializer for module {} failed", NameOf(*entry.module)));
+            CoreLogger::LogDebug(Log(), "unable to retrieve initializer for module {} failed",
+                                 NameOf(*entry.module));
     }
     return initializer;
 }
@@ -108,8 +109,8 @@ void ModuleContainer::StartOne(const Entry& entry) {
     try {
         entry.module->StartModule();
     } catch (...) {
-        CoreLogger::LogError(Log(), fmt::format("failed to initialize module {}:{}", NameOf(*entry.module),
-                                                ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(Log(), "failed to initialize module {}:{}", NameOf(*entry.module),
+                             ExceptionText::Message(std::current_exception()));
     }
 }
 
@@ -120,15 +121,15 @@ std::string ModuleContainer::NameOf(const IModule& module) const {
 // --- stages ----------------------------------------------------------------------
 
 void ModuleContainer::Init(int fromStage, int toStage) {
-    CoreLogger::LogDebug(Log(),
-                         fmt::format("requested blocking initialization of modules stages {} to {}", fromStage, toStage));
+    CoreLogger::LogDebug(Log(), "requested blocking initialization of modules stages {} to {}", fromStage,
+                         toStage);
     std::vector<Entry> range;
     for (const auto& entry : availableModules_)
         if (InRange(*entry.module, fromStage, toStage)) range.push_back(entry);
 
     for (const auto& entry : range) {
         const std::string name = NameOf(*entry.module);
-        CoreLogger::LogDebug(Log(), fmt::format("located module {}", name));
+        CoreLogger::LogDebug(Log(), "located module {}", name);
         // An initializer may look modules up: one a lookup took meanwhile, or
         // is initialising now, is that lookup's to finish.
         if (!Find(availableModules_, entry.type) || IsInitializingByLookup(entry.type)) continue;
@@ -141,19 +142,20 @@ void ModuleContainer::Init(int fromStage, int toStage) {
         }
         const TaskEnding ending = HandleToEnd(*initializer, name);
         if (TaskEndingExtensions::IsOk(ending)) {
-            CoreLogger::LogDebug(Log(), fmt::format("successfully initialized module {}", name));
+            CoreLogger::LogDebug(Log(), "successfully initialized module {}", name);
             modules_.push_back(entry);
         } else {
-            CoreLogger::LogDebug(Log(), fmt::format("failed to initalize module {}: {}", name, ToString(ending)));
+            CoreLogger::LogDebug(Log(), "failed to initalize module {}: {}", name, ToString(ending));
             failedModules_.push_back(entry);
         }
     }
 }
 
 void ModuleContainer::Init(int fromStage, int toStage, std::function<void()> handler) {
-    CoreLogger::LogDebug(Log(), fmt::format("requesgted non blocking initialization of modules stages {} to {}; total "
-                                            "available: {}",
-                                            fromStage, toStage, availableModules_.size()));
+    CoreLogger::LogDebug(Log(),
+                         "requesgted non blocking initialization of modules stages {} to {}; total "
+                         "available: {}",
+                         fromStage, toStage, availableModules_.size());
     std::vector<Entry> range;
     for (const auto& entry : availableModules_)
         if (InRange(*entry.module, fromStage, toStage)) range.push_back(entry);
@@ -190,18 +192,18 @@ void ModuleContainer::Init(int fromStage, int toStage, std::function<void()> han
         }
         tasks.push_back(initializer);
         ++*remaining;
-        CoreLogger::LogDebug(Log(), fmt::format("located module {} - starting init", name));
+        CoreLogger::LogDebug(Log(), "located module {} - starting init", name);
         initializer->SubscribeDone([anchor, entry, name, remaining](TaskEnding ending) {
             --*remaining;
             ModuleContainer* self = anchor->container;
             if (!self) return;
             if (TaskEndingExtensions::IsOk(ending)) {
-                CoreLogger::LogDebug(Log(), fmt::format("successfully done with module {} ({}); {} modules remaining",
-                                                        name, ToString(ending), *remaining));
+                CoreLogger::LogDebug(Log(), "successfully done with module {} ({}); {} modules remaining",
+                                     name, ToString(ending), *remaining);
                 self->modules_.push_back(entry);
             } else {
-                CoreLogger::LogDebug(Log(), fmt::format("failed with module {} ({}); {} modules remaining", name,
-                                                        ToString(ending), *remaining));
+                CoreLogger::LogDebug(Log(), "failed with module {} ({}); {} modules remaining", name,
+                                     ToString(ending), *remaining);
                 self->failedModules_.push_back(entry);
             }
         });
@@ -223,7 +225,7 @@ void ModuleContainer::Start() {
     // which is then started here too.
     for (std::size_t i = 0; i < modules_.size(); ++i) {
         const Entry entry = modules_[i];
-        CoreLogger::LogDebug(Log(), fmt::format("starting module {}", NameOf(*entry.module)));
+        CoreLogger::LogDebug(Log(), "starting module {}", NameOf(*entry.module));
         StartOne(entry);
     }
     started_ = true;
@@ -241,13 +243,13 @@ void ModuleContainer::Stop() {
     for (std::size_t i = 0; i < modules_.size(); ++i) {
         const Entry entry = modules_[i];
         const std::string name = NameOf(*entry.module);
-        CoreLogger::LogDebug(Log(), fmt::format("stopping and terminating module {}", name));
+        CoreLogger::LogDebug(Log(), "stopping and terminating module {}", name);
         try {
             entry.module->StopModule();
             entry.module->Terminate();
         } catch (...) {
-            CoreLogger::LogError(Log(), fmt::format("failed to stop module {}:{}", name,
-                                                    ExceptionText::Message(std::current_exception())));
+            CoreLogger::LogError(Log(), "failed to stop module {}:{}", name,
+                                 ExceptionText::Message(std::current_exception()));
         }
     }
     stopped_ = true;
@@ -262,7 +264,7 @@ std::shared_ptr<IModule> ModuleContainer::Get(std::type_index moduleClass) {
     const Entry entry{moduleClass, module};
     const std::string name = NameOf(*module);
     if (InitState(moduleClass)) {
-        CoreLogger::LogError(Log(), fmt::format("module {} is initializing and cannot be retrieved at the moment", name));
+        CoreLogger::LogError(Log(), "module {} is initializing and cannot be retrieved at the moment", name);
         return nullptr;
     }
     auto initializer = InitializerOf(entry, false);
@@ -277,16 +279,16 @@ std::shared_ptr<IModule> ModuleContainer::Get(std::type_index moduleClass) {
                                              [&](const InitEntry& e) { return e.initializer == initializer; }),
                               modulesInInitState_.end());
     if (TaskEndingExtensions::IsOk(ending)) {
-        CoreLogger::LogDebug(Log(), fmt::format("successfully initialized module {}", name));
+        CoreLogger::LogDebug(Log(), "successfully initialized module {}", name);
         modules_.push_back(entry);
         Remove(availableModules_, moduleClass);
         if (started_) {
             StartOne(entry);
-            CoreLogger::LogDebug(Log(), fmt::format("starting module {}", name));
+            CoreLogger::LogDebug(Log(), "starting module {}", name);
         }
         return module;
     }
-    CoreLogger::LogDebug(Log(), fmt::format("failed to initialize module {}", name));
+    CoreLogger::LogDebug(Log(), "failed to initialize module {}", name);
     failedModules_.push_back(entry);
     Remove(availableModules_, moduleClass);
     return nullptr;
@@ -332,17 +334,17 @@ void ModuleContainer::Get(std::type_index moduleClass, ModuleHandler handler) {
                     return;
                 }
                 if (TaskEndingExtensions::IsOk(ending)) {
-                    CoreLogger::LogDebug(Log(), fmt::format("successfully initialized module {}", name));
+                    CoreLogger::LogDebug(Log(), "successfully initialized module {}", name);
                     self->modules_.push_back(entry);
                     Remove(self->availableModules_, entry.type);
                     notify(TaskEnding::Done, entry.module);
                     self = anchor->container;
                     if (self && self->started_) {
                         self->StartOne(entry);
-                        CoreLogger::LogDebug(Log(), fmt::format("starting module {}", name));
+                        CoreLogger::LogDebug(Log(), "starting module {}", name);
                     }
                 } else {
-                    CoreLogger::LogDebug(Log(), fmt::format("failed to initialize module {}", name));
+                    CoreLogger::LogDebug(Log(), "failed to initialize module {}", name);
                     self->failedModules_.push_back(entry);
                     Remove(self->availableModules_, entry.type);
                     notify(ending, nullptr);
@@ -351,8 +353,8 @@ void ModuleContainer::Get(std::type_index moduleClass, ModuleHandler handler) {
             -1.0f);
     } catch (...) {
         // Its policy let an exception through Start: no ending will come.
-        CoreLogger::LogError(Log(), fmt::format("initializer of module {} failed: {}", name,
-                                                ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(Log(), "initializer of module {} failed: {}", name,
+                             ExceptionText::Message(std::current_exception()));
         if (Find(availableModules_, moduleClass)) {
             failedModules_.push_back(entry);
             Remove(availableModules_, moduleClass);

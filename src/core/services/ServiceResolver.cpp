@@ -71,12 +71,12 @@ std::string ServiceResolver::ProviderName(const IService& provider) const {
 
 bool ServiceResolver::AddService(const ServiceType& type) {
     if (!type.ExtendsIService()) {
-        CoreLogger::LogWarning(loggerModule_,
-                               fmt::format("cannot add incompatible type {} to loader of {}", type.Name(), "IService"));
+        CoreLogger::LogWarning(loggerModule_, "cannot add incompatible type {} to loader of {}", type.Name(),
+                               "IService");
         return false;
     }
     if (IsKnown(type)) {
-        CoreLogger::LogDebug(loggerModule_, fmt::format("service {} already handled by this container", type.Name()));
+        CoreLogger::LogDebug(loggerModule_, "service {} already handled by this container", type.Name());
         return true;
     }
     unprovidedServices_.push_back(type);
@@ -96,8 +96,8 @@ int ServiceResolver::AddServices(const std::vector<ServiceType>& types) {
 void ServiceResolver::AddProvider(std::shared_ptr<IService> provider, int priority) {
     Debugger::Assert(provider != nullptr, "AddProvider: the provider cannot be null!");
     if (IsKnown(provider.get())) {
-        CoreLogger::LogDebug(loggerModule_,
-                             fmt::format("provider {} already handled by this container", ProviderName(*provider)));
+        CoreLogger::LogDebug(loggerModule_, "provider {} already handled by this container",
+                             ProviderName(*provider));
         return;
     }
     dormantProviders_.push_back({std::move(provider), priority});
@@ -136,14 +136,14 @@ std::vector<std::shared_ptr<IService>> ServiceResolver::Providers() const {
 std::shared_ptr<IService> ServiceResolver::FetchService(const ServiceType& type) {
     if (auto provider = Bound(type)) return provider;
     if (std::find(unprovidedServices_.begin(), unprovidedServices_.end(), type) == unprovidedServices_.end()) {
-        CoreLogger::LogNotice(loggerModule_,
-                              fmt::format("requested service {} is not known to this container!", type.Name()));
+        CoreLogger::LogNotice(loggerModule_, "requested service {} is not known to this container!",
+                              type.Name());
         return nullptr;
     }
     for (const auto& provider : activeProviders_) {
         if (!type.IsImplementedBy(*provider)) continue;
-        CoreLogger::LogDebug(loggerModule_,
-                             fmt::format("adding service {}, provided by {}", type.Name(), ProviderName(*provider)));
+        CoreLogger::LogDebug(loggerModule_, "adding service {}, provided by {}", type.Name(),
+                             ProviderName(*provider));
         Bind(type, provider);
         return provider;
     }
@@ -152,7 +152,7 @@ std::shared_ptr<IService> ServiceResolver::FetchService(const ServiceType& type)
 
 std::shared_ptr<IService> ServiceResolver::Get(const ServiceType& type) {
     if (auto provider = FetchService(type)) return provider;
-    CoreLogger::LogDebug(loggerModule_, fmt::format("adding service {}, now looking for provider...", type.Name()));
+    CoreLogger::LogDebug(loggerModule_, "adding service {}, now looking for provider...", type.Name());
     return Activate(type);
 }
 
@@ -161,7 +161,7 @@ void ServiceResolver::Get(const ServiceType& type, ServiceHandler handler) {
         if (handler) handler(TaskEnding::Done, provider);
         return;
     }
-    CoreLogger::LogDebug(loggerModule_, fmt::format("adding service {}, now looking for provider...", type.Name()));
+    CoreLogger::LogDebug(loggerModule_, "adding service {}, now looking for provider...", type.Name());
     ResultCallback result = [handler = std::move(handler)](std::shared_ptr<IService> provider) {
         if (!handler) return;
         if (provider)
@@ -180,8 +180,8 @@ void ServiceResolver::StartProviders() {
     const auto unbound = unprovidedServices_;
     for (const auto& type : unbound) {
         if (auto provider = Get(type)) {
-            CoreLogger::LogDebug(loggerModule_, fmt::format("resolver will now provide for service {} with {}",
-                                                            type.Name(), ProviderName(*provider)));
+            CoreLogger::LogDebug(loggerModule_, "resolver will now provide for service {} with {}",
+                                 type.Name(), ProviderName(*provider));
         }
     }
 }
@@ -225,8 +225,8 @@ std::shared_ptr<IService> ServiceResolver::MakeProvider(const FactoryEntry& fact
     try {
         return factory.make();
     } catch (...) {
-        CoreLogger::LogError(loggerModule_, fmt::format("factory of provider {} failed: {}", factory.type.Name(),
-                                                        ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(loggerModule_, "factory of provider {} failed: {}", factory.type.Name(),
+                             ExceptionText::Message(std::current_exception()));
         return nullptr;
     }
 }
@@ -236,13 +236,13 @@ TaskEnding ServiceResolver::RunInitializer(const std::shared_ptr<IService>& prov
     try {
         auto initializer = provider->GetInitializer(*this);
         if (!initializer) {
-            CoreLogger::LogError(loggerModule_, fmt::format("provider {} gave no initializer", ProviderName(*provider)));
+            CoreLogger::LogError(loggerModule_, "provider {} gave no initializer", ProviderName(*provider));
             return TaskEnding::Exception;
         }
         return initializer->Handle();
     } catch (...) {
-        CoreLogger::LogError(loggerModule_, fmt::format("initializer of provider {} failed: {}", ProviderName(*provider),
-                                                        ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(loggerModule_, "initializer of provider {} failed: {}", ProviderName(*provider),
+                             ExceptionText::Message(std::current_exception()));
         return TaskEnding::Exception;
     }
 }
@@ -251,7 +251,7 @@ void ServiceResolver::StartInitializer(const std::shared_ptr<IService>& provider
     try {
         auto initializer = provider->GetInitializer(*this);
         if (!initializer) {
-            CoreLogger::LogError(loggerModule_, fmt::format("provider {} gave no initializer", ProviderName(*provider)));
+            CoreLogger::LogError(loggerModule_, "provider {} gave no initializer", ProviderName(*provider));
             *record = TaskEnding::Exception;
             return;
         }
@@ -261,8 +261,8 @@ void ServiceResolver::StartInitializer(const std::shared_ptr<IService>& provider
             },
             -1.0f);
     } catch (...) {
-        CoreLogger::LogError(loggerModule_, fmt::format("initializer of provider {} failed: {}", ProviderName(*provider),
-                                                        ExceptionText::Message(std::current_exception())));
+        CoreLogger::LogError(loggerModule_, "initializer of provider {} failed: {}", ProviderName(*provider),
+                             ExceptionText::Message(std::current_exception()));
         if (!*record) *record = TaskEnding::Exception;
     }
 }
@@ -271,8 +271,8 @@ std::shared_ptr<IService> ServiceResolver::Settle(const Trial& trial, const std:
                                                   const ServiceType& type, TaskEnding ending) {
     RemoveProvider(providersOnTrial_, provider.get());
     if (TaskEndingExtensions::IsOk(ending)) {
-        CoreLogger::LogDebug(loggerModule_, fmt::format("successfully iniialized provider {} for service {}",
-                                                        ProviderName(*provider), type.Name()));
+        CoreLogger::LogDebug(loggerModule_, "successfully iniialized provider {} for service {}",
+                             ProviderName(*provider), type.Name());
         activeProviders_.push_back(provider);
         // Another lookup may have bound the type meanwhile; a binding never changes.
         Bind(type, provider);
@@ -280,11 +280,11 @@ std::shared_ptr<IService> ServiceResolver::Settle(const Trial& trial, const std:
     }
     if (trial.factory) {
         // A made provider that fails is dropped; its factory stays registered.
-        CoreLogger::LogDebug(loggerModule_, fmt::format("failed to initalize provider for service {}", type.Name()));
+        CoreLogger::LogDebug(loggerModule_, "failed to initalize provider for service {}", type.Name());
         return nullptr;
     }
-    CoreLogger::LogDebug(loggerModule_, fmt::format("failed to initalize provider {} for service {}",
-                                                    ProviderName(*provider), type.Name()));
+    CoreLogger::LogDebug(loggerModule_, "failed to initalize provider {} for service {}",
+                         ProviderName(*provider), type.Name());
     failedProviders_.push_back(provider);
     return nullptr;
 }

@@ -21,7 +21,7 @@ public:
         if (!owner) return false;
         if (first_) {
             first_ = false;
-            CoreLogger::LogDebug(LoggerModules::Tasks(), fmt::format("dispatcher {} starting up!", owner->name()));
+            CoreLogger::LogDebug(LoggerModules::Tasks(), "dispatcher {} starting up!", owner->name());
         }
         owner->RunPass();
         return true;
@@ -47,7 +47,7 @@ void FrameDispatcher::Send(DispatchAction action) {
 void FrameDispatcher::OnCreate() { StartCoroutine(engine::Routine::Make<Loop>(engine::Ref<FrameDispatcher>(this))); }
 
 void FrameDispatcher::OnDestroyed() {
-    CoreLogger::LogDebug(LoggerModules::Tasks(), fmt::format("dispatcher {} going down", name()));
+    CoreLogger::LogDebug(LoggerModules::Tasks(), "dispatcher {} going down", name());
 }
 
 void FrameDispatcher::RunPass() {
@@ -65,9 +65,8 @@ void FrameDispatcher::RunPass() {
             post_[i].action();
         } catch (...) {
             auto error = std::current_exception();
-            CoreLogger::LogError(LoggerModules::Tasks(),
-                                 fmt::format("Error in Dispatcher Action: {}\n Stack Trace:{}",
-                                             ExceptionText::Message(error), ExceptionText::StackTrace(error)));
+            CoreLogger::LogError(LoggerModules::Tasks(), "Error in Dispatcher Action: {}\n Stack Trace:{}",
+                                 ExceptionText::Message(error), ExceptionText::StackTrace(error));
         }
     }
     post_.erase(std::remove_if(post_.begin(), post_.end(), [](const Entry& e) { return e.delay == 0; }), post_.end());

@@ -51,16 +51,16 @@ private:
                 return true;
             }
             const std::string module = q.name();
-            CoreLogger::LogInfo(module, fmt::format("starting task...{}", entry->Name()));
+            CoreLogger::LogInfo(module, "starting task...{}", entry->Name());
             finished_ = std::make_shared<bool>(false);
             auto finished = finished_;
             std::weak_ptr<QueueTask> weakEntry = entry;
             entry->Start(
                 [finished, weakEntry, module](TaskEnding ending) {
                     auto e = weakEntry.lock();
-                    CoreLogger::LogInfo(module, fmt::format("done with task {}, result: {}, time: {}",
-                                                            e ? e->Name() : std::string(), ToString(ending),
-                                                            e ? e->DoneTime() : 0.0f));
+                    CoreLogger::LogInfo(module, "done with task {}, result: {}, time: {}",
+                                        e ? e->Name() : std::string(), ToString(ending),
+                                        e ? e->DoneTime() : 0.0f);
                     *finished = true;
                 },
                 entry->RequestedTimeout);

@@ -15,7 +15,8 @@ bool CopyReplacing(const std::filesystem::path& source, const std::filesystem::p
     std::filesystem::copy_file(source, partial, std::filesystem::copy_options::overwrite_existing, ec);
     if (!ec) std::filesystem::rename(partial, destination, ec);
     if (ec) {
-        engine::Debug::Log("AssetUtils: copy of " + source.string() + " failed: " + ec.message());
+        engine::Debug::Log(
+            [&] { return "AssetUtils: copy of " + source.string() + " failed: " + ec.message(); });
         std::filesystem::remove(partial, ec);
         return false;
     }
@@ -27,7 +28,7 @@ bool AssetUtils::CopyStreamingAssetsFile(const std::string& relativePath, const 
     try {
         const std::string source = (engine::StreamingAssets::Path() / relativePath).string();
         if (source.find("jar:file") != std::string::npos || source.find("://") != std::string::npos) {
-            engine::Debug::Log("trying to read file: " + source);
+            engine::Debug::Log([&] { return "trying to read file: " + source; });
             // Only local file addresses can be read here; there is no archive or web loader.
             constexpr std::string_view fileScheme = "file://";
             if (source.rfind(fileScheme, 0) != 0) return false;
@@ -40,7 +41,7 @@ bool AssetUtils::CopyStreamingAssetsFile(const std::string& relativePath, const 
         if (!std::filesystem::is_regular_file(source, ec)) return false;
         return CopyReplacing(source, destinationPath);
     } catch (const std::exception& e) {
-        engine::Debug::Log(std::string("AssetUtils.CopyStreamingAssetsFile: ") + e.what());
+        engine::Debug::Log([&] { return std::string("AssetUtils.CopyStreamingAssetsFile: ") + e.what(); });
         return false;
     }
 }

@@ -148,9 +148,12 @@ bool GameDB::InitDB() {
         const std::string copy = tempFolder + dbName_;
         if (AssetUtils::CopyStreamingAssetsFile("DB/game.db", copy)) {
             dbStreamingAsset = copy;
-            Debug::Log("GameDB Android: Copied DB from streaming assets to temp folder:" + copy);
+            Debug::Log(
+                [&] { return "GameDB Android: Copied DB from streaming assets to temp folder:" + copy; });
         } else {
-            Debug::Log("GameDB Android: Faield to copy streaing asset to temp folde:" + dbStreamingAsset);
+            Debug::Log([&] {
+                return "GameDB Android: Faield to copy streaing asset to temp folde:" + dbStreamingAsset;
+            });
         }
     }
 
@@ -158,18 +161,21 @@ bool GameDB::InitDB() {
     int shippedVersion = 0;
     if (shippedExists) {
         shippedVersion = CheckDBVersion(dbStreamingAsset);
-        Debug::Log("GameDB Found streaming asset: " + dbStreamingAsset + " version=" + std::to_string(shippedVersion));
+        Debug::Log([&] {
+            return "GameDB Found streaming asset: " + dbStreamingAsset +
+                   " version=" + std::to_string(shippedVersion);
+        });
     } else {
-        Debug::Log("GameDB Not found streaing asset:" + dbStreamingAsset);
+        Debug::Log([&] { return "GameDB Not found streaing asset:" + dbStreamingAsset; });
     }
 
     bool upgrade = false;
     if (Exists(dbPath)) {
         int localVersion = CheckDBVersion(dbPath);
-        Debug::Log("GameDB Found db: " + dbPath + " vesion =" + std::to_string(localVersion));
+        Debug::Log([&] { return "GameDB Found db: " + dbPath + " vesion =" + std::to_string(localVersion); });
         upgrade = localVersion == 0 || (localVersion > 0 && localVersion < shippedVersion);
     } else {
-        Debug::Log("GameDB Not found db:" + dbPath);
+        Debug::Log([&] { return "GameDB Not found db:" + dbPath; });
     }
 
     fs::create_directories(dbFolder, ec);
@@ -252,7 +258,8 @@ int GameDB::CheckDBVersion(const std::string& path) {
         if (!statement.Step()) throw SqliteError(0, "db_version holds no row");
         return static_cast<int>(statement.ColumnInt(0));
     } catch (const std::exception& e) {
-        Debug::Log(std::string("GameDB CheckDBVersion - no db, assuming version 0.\n") + e.what());
+        Debug::Log(
+            [&] { return std::string("GameDB CheckDBVersion - no db, assuming version 0.\n") + e.what(); });
         return 0;
     }
 }
@@ -331,7 +338,8 @@ bool GameDB::TableCopyFlow(const std::string& source, const std::string& target)
         RemoveWithSidecars(work);
         Debug::Log("GameDB - Deleting temp DB Copy");
     }
-    Debug::Log("GameDB - DB UPDATE DONE to Version " + std::to_string(CheckDBVersion(source)));
+    Debug::Log(
+        [&] { return "GameDB - DB UPDATE DONE to Version " + std::to_string(CheckDBVersion(source)); });
     return true;
 }
 
@@ -396,7 +404,7 @@ void GameDB::SetupDbConnectionAndStatus() {
     {
         std::lock_guard lock(dbAccessLock_);
         connectionString_ = ConnectionSettings{dbPath, deps_.busyTimeoutMs, kDefaultStatementTimeoutMs};
-        Debug::Log("GameDB Connection settings: " + connectionString_.ToString());
+        Debug::Log([&] { return "GameDB Connection settings: " + connectionString_.ToString(); });
     }
     auto tables = GetAllStateTableNames();
     {
@@ -462,9 +470,9 @@ void GameDB::PrintException(const std::exception& e) {
     } catch (...) {
         inner = "unknown";
     }
-    Debug::Log("Caught exception: " + PlainTypeName(typeid(e)));
-    Debug::Log(std::string("Message: ") + e.what());
-    Debug::Log("InnerException: " + inner);
+    Debug::Log([&] { return "Caught exception: " + PlainTypeName(typeid(e)); });
+    Debug::Log([&] { return std::string("Message: ") + e.what(); });
+    Debug::Log([&] { return "InnerException: " + inner; });
     Debug::Log("Source: GameDB");
     Debug::Log("Data: ");
     Debug::Log("StackTrace: ");
@@ -476,7 +484,10 @@ void GameDB::LogException(const std::string& operation, const std::exception& e)
 
 void GameDB::LogDebugQuery(int affected, const std::string& query) {
     // Statements are logged as written, with their placeholders: bound values never reach the log.
-    if (debugQueries_) Debug::Log("GameDB Activated query (affected " + std::to_string(affected) + " rows):\n" + query);
+    if (debugQueries_)
+        Debug::Log([&] {
+            return "GameDB Activated query (affected " + std::to_string(affected) + " rows):\n" + query;
+        });
 }
 
 std::optional<int> GameDB::ExecuteWithRetry(const std::string& query, const std::vector<SqlValue>& params) {
@@ -591,7 +602,7 @@ std::string GameDB::LoadSyncInfo(const std::string& key) {
     static const std::string query = "SELECT sync_info_value FROM sync_info WHERE sync_info_key = ?";
     try {
         Operation op(*this);
-        if (debugQueries_) Debug::Log("GameDB Activating query: " + query);
+        if (debugQueries_) Debug::Log([&] { return "GameDB Activating query: " + query; });
         SqliteStatement statement(Connection(), query);
         statement.Bind(1, key);
         if (!statement.Step()) {
@@ -599,7 +610,8 @@ std::string GameDB::LoadSyncInfo(const std::string& key) {
             return {};
         }
         std::string value = statement.ColumnText(0);
-        if (debugQueries_) Debug::Log("GameDB Loaded sync info: \"" + key + "\"=\"" + value + "\"");
+        if (debugQueries_)
+            Debug::Log([&] { return "GameDB Loaded sync info: \"" + key + "\"=\"" + value + "\""; });
         return value;
     } catch (const std::exception& e) {
         LogException("LoadSyncInfo", e);
@@ -628,7 +640,7 @@ IGameDB::StateRow GameDB::LoadStateRow(const std::string& stateName) {
     static const std::string query = "SELECT state_data FROM state WHERE state_id = ?";
     try {
         Operation op(*this);
-        if (debugQueries_) Debug::Log("GameDB Activating query: " + query);
+        if (debugQueries_) Debug::Log([&] { return "GameDB Activating query: " + query; });
         SqliteStatement statement(Connection(), query);
         statement.Bind(1, stateName);
         if (statement.Step()) return {RowRead::Found, statement.ColumnText(0)};
@@ -703,8 +715,11 @@ std::optional<std::vector<std::string>> GameDB::LoadTableData(const std::string&
         std::vector<std::string> texts;
         while (statement.Step()) texts.push_back(statement.ColumnText(0));
         if (debugQueries_) {
-            Debug::Log(std::string(kind == TableKind::Config ? "GameDB LoadConfig (got " : "GameDB LoadSharedState (got ") +
-                       std::to_string(texts.size()) + " records): " + query);
+            Debug::Log([&] {
+                return std::string(kind == TableKind::Config ? "GameDB LoadConfig (got "
+                                                             : "GameDB LoadSharedState (got ") +
+                       std::to_string(texts.size()) + " records): " + query;
+            });
         }
         return texts;
     } catch (const std::exception& e) {
@@ -814,16 +829,20 @@ bool GameDB::DeleteSharedRow(const std::string& tableName, const std::string& sh
 
 bool GameDB::ClearSharedTable(const std::string& tableName) {
     if (!TableExists(tableName)) {
-        Debug::Log("GameDB - Skipping clear of non existing shared state table: " + tableName);
+        Debug::Log(
+            [&] { return "GameDB - Skipping clear of non existing shared state table: " + tableName; });
         return false;
     }
     try {
         Operation op(*this);
         auto deleted = ExecuteWithRetry("DELETE FROM " + QuoteIdentifier(tableName), {});
-        Debug::Log("Clear shared table \"" + tableName + "\" - " + std::to_string(deleted.value_or(0)) + " rows");
+        Debug::Log([&] {
+            return "Clear shared table \"" + tableName + "\" - " + std::to_string(deleted.value_or(0)) +
+                   " rows";
+        });
         return true;
     } catch (const std::exception& e) {
-        Debug::Log(std::string("GameDB ClearSharedStateData failed: ") + e.what());
+        Debug::Log([&] { return std::string("GameDB ClearSharedStateData failed: ") + e.what(); });
         return false;
     }
 }
@@ -858,12 +877,16 @@ int GameDB::GetOutdatedData(std::map<std::string, std::string>& outdated) {
             while (statement.Step()) {
                 std::string id = statement.ColumnText(0);
                 std::string data = statement.ColumnText(1);
-                if (debugQueries_) Debug::Log("GameDB Syncing state to server: id=" + id + " data=" + data);
+                if (debugQueries_)
+                    Debug::Log([&] { return "GameDB Syncing state to server: id=" + id + " data=" + data; });
                 outdated[id] = std::move(data);
             }
         }
         if (debugQueries_)
-            Debug::Log("GameDB GetOutdatedData (got " + std::to_string(outdated.size()) + "state records): " + query);
+            Debug::Log([&] {
+                return "GameDB GetOutdatedData (got " + std::to_string(outdated.size()) +
+                       "state records): " + query;
+            });
         if (outdated.empty()) return 0;
         return ExecuteWithRetry("UPDATE state SET state_sync = ? WHERE state_sync = ?",
                                 {Flag(SyncStatus::InProgress), Flag(SyncStatus::Outdated)})
@@ -891,12 +914,15 @@ SyncUpdates GameDB::GetOutdatedData() {
                 while (statement.Step()) {
                     std::string id = statement.ColumnText(0);
                     std::string data = statement.ColumnText(1);
-                    Debug::Log("GameDB Syncing shared to server: id=" + id + " data=" + data);
+                    Debug::Log([&] { return "GameDB Syncing shared to server: id=" + id + " data=" + data; });
                     rows.push_back(std::move(data));
                 }
             }
             if (debugQueries_)
-                Debug::Log("GameDB GetOutdatedData (got " + std::to_string(rows.size()) + "shared records): " + query);
+                Debug::Log([&] {
+                    return "GameDB GetOutdatedData (got " + std::to_string(rows.size()) +
+                           "shared records): " + query;
+                });
             if (rows.empty()) continue;
             ExecuteWithRetry("UPDATE " + quoted + " SET " + sync + " = ? WHERE " + sync + " = ?",
                              {Flag(SyncStatus::InProgress), Flag(SyncStatus::Outdated)});
@@ -913,7 +939,7 @@ SyncUpdates GameDB::GetOutdatedData() {
 bool GameDB::DeleteConfig(const std::string& configTable, const std::string& configId) {
     Debugger::Assert(engine::Application::isEditor(), "GameDB.DeleteConfig() - can only be used in the editor");
     if (!TableExists(configTable)) {
-        Debug::Log("GameDB - Skipping delete from non existing config table: " + configTable);
+        Debug::Log([&] { return "GameDB - Skipping delete from non existing config table: " + configTable; });
         return false;
     }
     try {
@@ -922,7 +948,9 @@ bool GameDB::DeleteConfig(const std::string& configTable, const std::string& con
             "DELETE FROM " + QuoteIdentifier(configTable) + " WHERE " + QuoteIdentifier(configTable + "_id") + " = ?",
             {configId});
         if (deleted.value_or(0) == 0) {
-            Debug::Log("GameDB Delete failed (" + configId + "), config already deleted or did not exist");
+            Debug::Log([&] {
+                return "GameDB Delete failed (" + configId + "), config already deleted or did not exist";
+            });
             return false;
         }
         return true;
@@ -935,7 +963,7 @@ bool GameDB::DeleteConfig(const std::string& configTable, const std::string& con
 bool GameDB::DeleteAllConfigs(const std::string& configTable) {
     Debugger::Assert(engine::Application::isEditor(), "GameDB.DeleteAllConfigs() - can only be used in the editor");
     if (!TableExists(configTable)) {
-        Debug::Log("GameDB - Skipping delete from non existing config table: " + configTable);
+        Debug::Log([&] { return "GameDB - Skipping delete from non existing config table: " + configTable; });
         return false;
     }
     try {
@@ -959,7 +987,9 @@ void GameDB::IncrementLocalDBVersion() {
         Operation op(*this);
         Connection().Run("UPDATE db_version SET db_version_version = db_version_version + 1");
     } catch (const std::exception& e) {
-        Debug::Log(std::string("GameDB IncrementLocalDBVersion - no db, assuming version 0.\n") + e.what());
+        Debug::Log([&] {
+            return std::string("GameDB IncrementLocalDBVersion - no db, assuming version 0.\n") + e.what();
+        });
     }
 }
 

@@ -106,7 +106,7 @@ protected:
 private:
     void LogLoaded() const {
         // Built only when the line would be written: tables can be large.
-        if (!CoreLogger::Enabled || CoreLogger::GetThreshold(loggerModule_) > CoreLogger::Severity::Debug) return;
+        if (!CoreLogger::IsLogged(CoreLogger::Severity::Debug, loggerModule_)) return;
         const std::size_t count = configs_.size();
         std::string text = "LOAD CONFIG (" + class_ + ") got " + std::to_string(count) + " configs:";
         for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(maxLogItems_); ++i)

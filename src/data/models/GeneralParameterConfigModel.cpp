@@ -64,12 +64,15 @@ const GeneralParameterConfigData* GeneralParameterConfigModel::Find(const char* 
     for (const auto& row : configs_) {
         if (row.id != id) continue;
         if (row.type == expected) return &row;
-        CoreLogger::LogWarning(loggerModule_, std::string(operation) + ": called for id=\"" + id +
-                                                  "\" that stored as type=" + row.type + ". Returning default value.");
+        CoreLogger::LogWarning(loggerModule_, [&] {
+            return std::string(operation) + ": called for id=\"" + id + "\" that stored as type=" + row.type +
+                   ". Returning default value.";
+        });
         return nullptr;
     }
-    CoreLogger::LogWarning(loggerModule_,
-                           std::string(operation) + ": id=\"" + id + "\" not found. Returning default value.");
+    CoreLogger::LogWarning(loggerModule_, [&] {
+        return std::string(operation) + ": id=\"" + id + "\" not found. Returning default value.";
+    });
     return nullptr;
 }
 

@@ -61,6 +61,7 @@ public:
     bool Load() {
         sharedStateItems_.clear();
         sharedStateItems_ = gameDB_->LoadSharedState<T>();
+        if (!logger.Logs()) return true;
         std::string text = "LOAD SHAREDSTATE (" + class_ + ") got " + std::to_string(sharedStateItems_.size()) +
                            " sharedStates:";
         for (const auto& item : sharedStateItems_) text += "\n" + item.ToLogString();

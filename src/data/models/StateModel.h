@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/db/IGameDB.h"
@@ -25,13 +26,29 @@ template <class T>
 concept StateRecordType = std::derived_from<T, IStateData> && StateRecord<T> && std::copy_constructible<T>;
 
 // The engine's default logger as models use it: each line tagged "<tag>: ".
+// A line the engine log drops is not joined; callers whose message is costly
+// to build (a whole record's text) ask Logs first.
 struct ModelLogger {
-    void Log(const std::string& tag, const std::string& message) const { engine::Debug::Log(tag + ": " + message); }
-    void LogWarning(const std::string& tag, const std::string& message) const {
-        engine::Debug::LogWarning(tag + ": " + message);
+    static bool Logs(engine::LogChannel channel = engine::LogChannel::Message) {
+        return engine::Debug::IsLogged(channel);
     }
-    void LogError(const std::string& tag, const std::string& message) const {
-        engine::Debug::LogError(tag + ": " + message);
+    void Log(std::string_view tag, std::string_view message) const {
+        Write(engine::LogChannel::Message, tag, message);
+    }
+    void LogWarning(std::string_view tag, std::string_view message) const {
+        Write(engine::LogChannel::Warning, tag, message);
+    }
+    void LogError(std::string_view tag, std::string_view message) const {
+        Write(engine::LogChannel::Error, tag, message);
+    }
+
+private:
+    static void Write(engine::LogChannel channel, std::string_view tag, std::string_view message) {
+        if (!Logs(channel)) return;
+        std::string line;
+        line.reserve(tag.size() + 2 + message.size());
+        line.append(tag).append(": ").append(message);
+        engine::Debug::Write(channel, line);
     }
 };
 
@@ -61,7 +78,7 @@ public:
                          PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
         Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
         class_ = PlainTypeName(typeid(*this));
-        logger.Log(class_, "Name is " + class_);
+        if (logger.Logs()) logger.Log(class_, "Name is " + class_);
         Load();
         ValidateInit();
         listenerId_ = syncStateSignal->AddListener([this](const NamesSignal::Names& names) { OnStateSync(names); });
@@ -79,10 +96,9 @@ public:
                                             "\" is missing; using default values until the next save inserts it");
                 data_ = T{};
             }
-            if (data_)
-                logger.Log(class_, "LOAD STATE (" + class_ + ") " + data_->ToLogString());
-            else
-                logger.Log(class_, "Loaded empty data for : " + class_);
+            if (logger.Logs())
+                logger.Log(class_, data_ ? "LOAD STATE (" + class_ + ") " + data_->ToLogString()
+                                         : "Loaded empty data for : " + class_);
             return true;
         } catch (const std::exception& e) {
             logger.LogError(class_, "Error in " + class_ + ".Load: - " + e.what());

@@ -16,8 +16,9 @@ std::string TextConfigModel::GetText(const std::string& key) const {
     const std::string language = settings->Language();
     for (const auto& text : configs_)
         if (text.key == key && text.lang == language) return text.value;
-    CoreLogger::LogWarning(loggerModule_,
-                           "TextConfigModel.GetText - no text for key \"" + key + "\" in language \"" + language + "\"");
+    CoreLogger::LogWarning(loggerModule_, [&] {
+        return "TextConfigModel.GetText - no text for key \"" + key + "\" in language \"" + language + "\"";
+    });
     return key;
 }
 

@@ -45,7 +45,9 @@ public:
             if (auto callback = entry.lock()) live.push_back(std::move(callback));
         }
         for (const auto& callback : live) {
-            engine::Debug::Log(engine::TextFormat::Format("calling delegate {0}", engine::TypeName<Delegate>()));
+            engine::Debug::Log([&] {
+                return engine::TextFormat::Format("calling delegate {0}", engine::TypeName<Delegate>());
+            });
             if (*callback) (*callback)(args...);
         }
     }

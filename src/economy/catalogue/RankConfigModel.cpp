@@ -8,7 +8,9 @@ std::shared_ptr<RankConfigData> RankConfigModel::GetRank(const std::string& id) 
 
 RankConfigData RankConfigModel::RowOrBlank(const std::string& id) const {
     if (const auto* row = Find(id)) return *row;
-    CoreLogger::LogWarning(loggerModule_, class_ + ".GetConfig(id) - Request for config data with illegal id: " + id);
+    CoreLogger::LogWarning(loggerModule_, [&] {
+        return class_ + ".GetConfig(id) - Request for config data with illegal id: " + id;
+    });
     return RankConfigData{};
 }
 

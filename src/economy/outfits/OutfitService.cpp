@@ -34,7 +34,7 @@ std::shared_ptr<OutfitConfigData> OutfitService::GetActiveOutfit() {
     for (const auto& outfit : outfitConfigModel->GetAllOutfitConfigs()) {
         if (outfit.itemConfigId != outfitItem) continue;
         activeOutfit = std::make_shared<OutfitConfigData>(outfit);
-        engine::Debug::Log("<color=aqua>" + outfit.id + " on Hero</color>");
+        engine::Debug::Log([&] { return "<color=aqua>" + outfit.id + " on Hero</color>"; });
         return activeOutfit;
     }
     engine::Debug::LogError("THERE SOULD BE AN OUTFIT BECAUSE ITEM-OUTFIT IS FOUND inUse IN THE INVENTORY [[ ItemConfigId : " +

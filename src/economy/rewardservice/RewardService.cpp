@@ -198,7 +198,10 @@ GameElementList RewardService::ClaimItemConfigId(const std::string& rewardItemCo
         if (entry->rangeMultiplayer > 1.0f) {
             const float m = engine::Random::Range(1.0f, entry->rangeMultiplayer);
             if (logger)
-                logger->Log(Tag, "RewardService - Applying random range multiplier : " + engine::TextFormat::ToText(m));
+                logger->Log(Tag, [&] {
+                    return "RewardService - Applying random range multiplier : " +
+                           engine::TextFormat::ToText(m);
+                });
             element->value = Scale(element->value, m);
         }
         granted.push_back(element);

@@ -11,8 +11,10 @@ void ReportMaxProgressCommand::Inject(ioc::Injector& in) {
 }
 
 void ReportMaxProgressCommand::Execute() {
-    logger->Log(Tag(), "ReportMaxProgressCommand.Execute : reporting max progress for new level reached - " +
-                           std::to_string(levelReached));
+    logger->Log(Tag(), [&] {
+        return "ReportMaxProgressCommand.Execute : reporting max progress for new level reached - " +
+               std::to_string(levelReached);
+    });
     syncService->ReportMaxProgress(levelReached);
 }
 

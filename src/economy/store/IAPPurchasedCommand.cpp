@@ -28,7 +28,7 @@ void IAPPurchasedCommand::Execute() {
         return;
     }
     const std::string& productId = purchaseResult->purchasedItem.id;
-    logger->Log(Tag(), "IAP id: " + productId);
+    logger->Log(Tag(), [&] { return "IAP id: " + productId; });
 
     if (purchaseResult->result != PurchaseIAPResultCode::Success) {
         logger->Log(Tag(), "Purchase failed");
@@ -55,10 +55,12 @@ void IAPPurchasedCommand::Execute() {
 void IAPPurchasedCommand::ApplyNoAds(const ItemConfigData& item, const IAPConfigData& row) {
     const bool itemHasIAP = itemConfigModel->IsInAppItem(item);
     const bool isNoAdsIAP = row.noAdsIap;
-    logger->Log(Tag(), std::string("DidPurchaseNoAds - itemHasIAP:") + BoolText(itemHasIAP) +
-                           ", isNoAdsIAP:" + BoolText(isNoAdsIAP));
+    logger->Log(Tag(), [&] {
+        return std::string("DidPurchaseNoAds - itemHasIAP:") + BoolText(itemHasIAP) +
+               ", isNoAdsIAP:" + BoolText(isNoAdsIAP);
+    });
     if (!itemHasIAP || !isNoAdsIAP) return;
-    logger->Log(Tag(), "PurchaseNoAdsCommand of " + item.ToLogString());
+    logger->Log(Tag(), [&] { return "PurchaseNoAdsCommand of " + item.ToLogString(); });
     settingsStateModel->SetNoAds(true);
     // Not awaited: the purchase is applied whether or not a banner was up.
     bannerAds->Hide();

@@ -31,7 +31,7 @@ void PurchaseInAppItemCommand::Execute() {
         logger->LogError(Tag(), "PurchaseInAppItemCommand.Execute - no product row to purchase");
         return;
     }
-    logger->Log(Tag(), "PurchaseInAppItemCommand.Execute of " + iapConfigData->id);
+    logger->Log(Tag(), [&] { return "PurchaseInAppItemCommand.Execute of " + iapConfigData->id; });
 
     // The binder holds the retained command; the listener only finds it, so a
     // purchase that never ends leaves nothing behind once the context ends.

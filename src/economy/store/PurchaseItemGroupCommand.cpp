@@ -18,7 +18,7 @@ void PurchaseItemGroupCommand::Execute() {
     logger->Log(Tag(), "PurchaseItemGroupCommand - Execute");
     if (!purchaseResult) return;
     const std::string& productId = purchaseResult->purchasedItem.id;
-    logger->Log(Tag(), "IAP id: " + productId);
+    logger->Log(Tag(), [&] { return "IAP id: " + productId; });
     if (purchaseResult->result != PurchaseIAPResultCode::Success) return;
 
     const auto row = iapConfigModel->GetIAPByPurchaseId(productId);

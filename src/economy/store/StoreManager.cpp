@@ -72,7 +72,9 @@ bool StoreManager::Affordable(const GameElementList& costs) { return currencySta
 
 BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs) {
     if (!restrictionVerifier->VerifyRestrictions(item.restrictions)) {
-        logger->Log(Tag, "StoreManager.BuyItemByCostArray - Restrictions not met for item - " + item.id);
+        logger->Log(Tag, [&] {
+            return "StoreManager.BuyItemByCostArray - Restrictions not met for item - " + item.id;
+        });
         return BuyItemResult(BuyItemResultCode::RestrictionsNotMet);
     }
     if (!PayableCosts(costs)) {
@@ -81,7 +83,9 @@ BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const
         return BuyItemResult(BuyItemResultCode::Error);
     }
     if (!Affordable(costs)) {
-        logger->Log(Tag, "StoreManager.BuyItemByCostArray - Insufficient currency for item - " + item.id);
+        logger->Log(Tag, [&] {
+            return "StoreManager.BuyItemByCostArray - Insufficient currency for item - " + item.id;
+        });
         return BuyItemResult(BuyItemResultCode::InsufficientCurrency);
     }
     if (!currencyStateModel->DecreaseCurrency(costs)) {
@@ -105,8 +109,11 @@ void StoreManager::BuyItemByIAP(const ItemConfigData& item, promise::Promise<Buy
         return;
     }
     if (IsPurchaseInProgress()) {
-        logger->Log(Tag, ".PurchaseItemByIAP - Purchase is in progress - ignoring new purchase request for item : " +
-                             item.id);
+        logger->Log(Tag, [&] {
+            return ".PurchaseItemByIAP - Purchase is in progress - ignoring new purchase request for item "
+                   ": " +
+                   item.id;
+        });
         result.Resolve(BuyItemResult(BuyItemResultCode::Error));
         return;
     }
@@ -161,8 +168,10 @@ void StoreManager::BuyItemPack(const ItemGroupConfigData& group, promise::Promis
         return;
     }
     const auto logFailure = [logger = logger](const BuyItemResult& bought) {
-        logger->Log(Tag, "BuyItemPack - Will not collect game elements since buy attempt failed. Result code: " +
-                             ToString(bought.resultCode));
+        logger->Log(Tag, [&] {
+            return "BuyItemPack - Will not collect game elements since buy attempt failed. Result code: " +
+                   ToString(bought.resultCode);
+        });
     };
     if (group.items.size() == 1) {
         // The item's own purchase grants it; a group grant would grant it twice.
@@ -232,8 +241,10 @@ void StoreManager::BuyUpgrade(const ItemGroupConfigData& group, promise::Promise
                     self->inventoryStateModel->SetItemInUse(toBuy);
                 }
             } else if (self) {
-                self->logger->Log(Tag, "BuyUpgrade - Will not collect item since buy attempt failed. Result code: " +
-                                           ToString(bought.resultCode));
+                self->logger->Log(Tag, [&] {
+                    return "BuyUpgrade - Will not collect item since buy attempt failed. Result code: " +
+                           ToString(bought.resultCode);
+                });
             }
             result.Resolve(bought);
         });

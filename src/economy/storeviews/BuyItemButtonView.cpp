@@ -89,7 +89,7 @@ void BuyItemButtonView::RefreshButtonUI() {
 }
 
 void BuyItemButtonView::OnClick() {
-    engine::Debug::Log("BuyItemButton itemId:" + itemID + " click");
+    engine::Debug::Log([&] { return "BuyItemButton itemId:" + itemID + " click"; });
     Debugger::Assert(soundManager && networkCheck && storeManager,
                      "BuyItemButtonView.OnClick() - the sound manager, the network check and the store are required");
     const std::shared_ptr<SoundMapping> table = SoundMapping::Map();

@@ -166,6 +166,22 @@ void CoreLogger::Log(std::string_view moduleName, const std::exception& exceptio
     LogError(moduleName, exception.what());
 }
 
+namespace {
+bool SeverityPasses(int severity, int threshold) {
+    if ((severity == CoreLogger::Severity::Info || severity == CoreLogger::Severity::Debug) &&
+        !CoreLogger::Enabled)
+        return false;
+    return threshold <= severity;
+}
+}  // namespace
+
+bool CoreLogger::IsLogged(int severity, int moduleIndex) {
+    return SeverityPasses(severity, ModuleAt(moduleIndex).Threshold);
+}
+bool CoreLogger::IsLogged(int severity, std::string_view moduleName) {
+    return SeverityPasses(severity, ThresholdOfName(moduleName));
+}
+
 int CoreLogger::RegisterModule(std::string_view name) {
     auto& s = State();
     for (int i = 0; i < s.count; ++i)
@@ -259,6 +275,7 @@ void LoggerModules::Register() { Framework(); }
 namespace {
 LogAction ConsoleOutput(const char* severityName, engine::LogChannel channel) {
     return [severityName, channel](std::string_view moduleName, std::string_view message) {
+        if (!engine::Debug::IsLogged(channel)) return;  // the sink would drop it: do not build it
         engine::Debug::Write(channel, fmt::format("{}:{}:                  {}:{}", engine::Time::time(),
                                                   severityName, moduleName, message));
     };

@@ -3,6 +3,14 @@
 // severity and a module; each module has its own threshold, and Info/Debug
 // lines also need the global switch `Enabled`. Lines that pass go to the
 // installed provider (the engine console by default).
+//
+// A line's text costs nothing when the line is filtered out only if it is not
+// built first: give the format and its arguments to the formatting forms
+// (LogDebug(module, "done with {}", name)), which format after the filters,
+// or ask IsLogged before building a costly message.
+#include <fmt/format.h>
+
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +88,49 @@ public:
     static void LogCritical(std::string_view moduleName, std::string_view message);
     static void LogCritical(int moduleIndex, std::string_view message);
     static void LogCritical(std::string_view message);
+
+    // The formatting forms, by module index and by module name: the text is
+    // formatted only when the line passes the module's filters. The lazy
+    // forms take a callable that returns the message instead.
+#define ZINTAR_LOGGER_FORMAT_FORMS(Name, Level)                                                          \
+    template <class... Args>                                                                             \
+    requires(sizeof...(Args) > 0) static void Name(int moduleIndex, fmt::format_string<Args...> format,  \
+                                                   Args&&... args) {                                     \
+        if (IsLogged(Severity::Level, moduleIndex))                                                      \
+            Name(moduleIndex, std::string_view(fmt::format(format, std::forward<Args>(args)...)));       \
+    }                                                                                                    \
+    template <class... Args>                                                                             \
+    requires(sizeof...(Args) > 0) static void Name(std::string_view moduleName,                          \
+                                                   fmt::format_string<Args...> format, Args&&... args) { \
+        if (IsLogged(Severity::Level, moduleName))                                                       \
+            Name(moduleName, std::string_view(fmt::format(format, std::forward<Args>(args)...)));        \
+    }                                                                                                    \
+    /* The lazy forms: the callable builds the message only for a line that passes. */                   \
+    template <std::invocable F>                                                                          \
+    static void Name(int moduleIndex, F&& message) {                                                     \
+        if (IsLogged(Severity::Level, moduleIndex)) Name(moduleIndex, std::string_view(message()));      \
+    }                                                                                                    \
+    template <std::invocable F>                                                                          \
+    static void Name(std::string_view moduleName, F&& message) {                                         \
+        if (IsLogged(Severity::Level, moduleName)) Name(moduleName, std::string_view(message()));        \
+    }                                                                                                    \
+    template <std::invocable F>                                                                          \
+    static void Name(F&& message) {                                                                      \
+        if (IsLogged(Severity::Level, 0)) Name(std::string_view(message()));                             \
+    }
+    ZINTAR_LOGGER_FORMAT_FORMS(LogInfo, Info)
+    ZINTAR_LOGGER_FORMAT_FORMS(LogDebug, Debug)
+    ZINTAR_LOGGER_FORMAT_FORMS(LogNotice, Notice)
+    ZINTAR_LOGGER_FORMAT_FORMS(LogWarning, Warning)
+    ZINTAR_LOGGER_FORMAT_FORMS(LogError, Error)
+    ZINTAR_LOGGER_FORMAT_FORMS(LogCritical, Critical)
+#undef ZINTAR_LOGGER_FORMAT_FORMS
+
+    // Whether a line of that severity (Info .. Critical) passes the module's
+    // threshold and, for Info and Debug, the global switch. A name never
+    // registered answers for the Default module, as logging by it does.
+    static bool IsLogged(int severity, int moduleIndex);
+    static bool IsLogged(int severity, std::string_view moduleName);
 
     // >= 600 goes out as Error, < 500 as Debug, 500..599 as Warning.
     static void Log(int severity, std::string_view moduleName, std::string_view message);

@@ -109,7 +109,8 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
             if (link->socket) {
                 auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
                 if (result.error)
-                    engine::Debug::Log("ServerLoggerProvider: socket.Send fail 1 " + result.error->message);
+                    engine::Debug::Log(
+                        [&] { return "ServerLoggerProvider: socket.Send fail 1 " + result.error->message; });
             }
             if (fallback) fallback(moduleName, message);
         };
@@ -118,7 +119,8 @@ LogAction ServerLoggerProvider::BuildLogMethod(const std::string& severity, bool
         if (!link->socket) return;
         auto result = link->socket->Send(LogLine(prefix, severity, moduleName, message));
         if (result.error)
-            engine::Debug::Log("ServerLoggerProvider: socket.Send fail 2 " + result.error->message);
+            engine::Debug::Log(
+                [&] { return "ServerLoggerProvider: socket.Send fail 2 " + result.error->message; });
     };
 }
 
@@ -170,9 +172,9 @@ void ServerLoggerProvider::Connect() {
         if (error) {
             // No stack traces here: the failing call names where it broke.
             CoreLogger::LogWarning(ModuleName,
-                                   fmt::format("failed to create socket: {}, stack: {} - reverting to "
-                                               "previous logger",
-                                               error->message, "ServerLoggerProvider::Connect"));
+                                   "failed to create socket: {}, stack: {} - reverting to "
+                                   "previous logger",
+                                   error->message, "ServerLoggerProvider::Connect");
             DropSocket();
             return;
         }
@@ -181,16 +183,18 @@ void ServerLoggerProvider::Connect() {
         if (!endPoint) {
             // An address that is not numeric IPv4 cannot be connected to: report it and stay unconnected.
             DropSocket();
-            CoreLogger::LogWarning(ModuleName, "failed to connect to socket: invalid server address " +
-                                                   GetServerAddress().ToString() +
-                                                   " - reverting to previous logger");
+            CoreLogger::LogWarning(ModuleName, [&] {
+                return "failed to connect to socket: invalid server address " +
+                       GetServerAddress().ToString() + " - reverting to previous logger";
+            });
             return;
         }
-        CoreLogger::LogInfo(ModuleName, "server is in " + endPoint->ToString());
+        CoreLogger::LogInfo(ModuleName, [&] { return "server is in " + endPoint->ToString(); });
 
         error = link_->socket->Connect(*endPoint);
         if (error) {
-            CoreLogger::LogWarning(ModuleName, "failed to connect to socket: " + error->message);
+            CoreLogger::LogWarning(ModuleName,
+                                   [&] { return "failed to connect to socket: " + error->message; });
             DropSocket();
             return;
         }

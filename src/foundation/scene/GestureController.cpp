@@ -57,8 +57,10 @@ void GestureController::UpdateTouches() {
                 lastTouchPosition_ = touchPositions.back();
                 // The gesture is over; a stray end later must not compare these again.
                 touchPositions.clear();
-                engine::Debug::Log("Last touch pos: " + engine::ToString(lastTouchPosition_) +
-                                   " , first touch pos: " + engine::ToString(firstTouchPos_));
+                engine::Debug::Log([&] {
+                    return "Last touch pos: " + engine::ToString(lastTouchPosition_) +
+                           " , first touch pos: " + engine::ToString(firstTouchPos_);
+                });
                 if (std::abs(lastTouchPosition_.x - firstTouchPos_.x) > dragThreshold ||
                     std::abs(lastTouchPosition_.y - firstTouchPos_.y) > dragThreshold) {
                     engine::Debug::Log("Gesture Controller : Swipe Detected");

@@ -176,8 +176,9 @@ void ObjectPool::DebugPrint() const {
         std::size_t free = 0;
         for (const auto& instance : list.instances) free += instance ? 1 : 0;
         const SceneObject* prefab = list.prefab.Get();
-        engine::Debug::Log("=========" + (prefab ? prefab->name() : std::string("null")) + " " +
-                           std::to_string(free));
+        engine::Debug::Log([&] {
+            return "=========" + (prefab ? prefab->name() : std::string("null")) + " " + std::to_string(free);
+        });
     }
 }
 

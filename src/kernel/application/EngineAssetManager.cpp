@@ -41,8 +41,9 @@ std::shared_ptr<ITask> EngineAssetManager::ResourceLoader::Start(TaskResultHandl
         engine::SceneObject* loaded = engine::ResourceFiles::LoadTemplate(asset_);
         resource_ = Accepts(serves_, loaded) ? ResourceRef(loaded) : ResourceRef();
         if (!resource_)
-            CoreLogger::LogWarning(ResourceModule,
-                                   engine::TextFormat::Format("resource {0} not found in project!", asset_));
+            CoreLogger::LogWarning(ResourceModule, [&] {
+                return engine::TextFormat::Format("resource {0} not found in project!", asset_);
+            });
     }
     startTime_ = engine::Time::time();
     Done.Invoke(TaskEnding::Done);
@@ -61,9 +62,10 @@ void EngineAssetManager::ResourceLoader::Cancel(TaskResultHandler resultHandler)
 }
 
 void EngineAssetManager::ResourceLoader::Cancel() {
-    CoreLogger::LogWarning(LoggerModules::SceneManager(),
-                           engine::TextFormat::Format("resource loader {0} received Cancel, which is not supported!",
-                                                      name_));
+    CoreLogger::LogWarning(LoggerModules::SceneManager(), [&] {
+        return engine::TextFormat::Format("resource loader {0} received Cancel, which is not supported!",
+                                          name_);
+    });
 }
 
 // --- EngineAssetManager ---
@@ -88,7 +90,9 @@ engine::SceneObject* EngineAssetManager::FindResourceOf(const std::string& name,
     }
     if (found == nullptr) found = engine::ResourceFiles::LoadTemplate(name);
     if (found == nullptr) {
-        CoreLogger::LogWarning(ResourceModule, engine::TextFormat::Format("resource {0} not found in framework paths!", name));
+        CoreLogger::LogWarning(ResourceModule, [&] {
+            return engine::TextFormat::Format("resource {0} not found in framework paths!", name);
+        });
         return nullptr;
     }
     return Accepts(serves, found) ? found : nullptr;

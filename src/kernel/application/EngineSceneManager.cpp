@@ -59,7 +59,7 @@ engine::Routine EngineSceneManager::SwitchRoutine(std::shared_ptr<SceneEvents> e
             engine::Routine routine = action->Run();
             while (routine.MoveNext()) co_yield routine.Current();
         }
-        CoreLogger::LogNotice("EngineSceneManager", "switching to scene " + newScene);
+        CoreLogger::LogNotice("EngineSceneManager", [&] { return "switching to scene " + newScene; });
         events->SceneLoadStarted.Invoke(newScene);
         auto operation = engine::SceneManager::LoadSceneAsync(newScene);
         if (operation && !operation->isDone()) co_yield operation;
@@ -71,7 +71,7 @@ engine::Routine EngineSceneManager::SwitchRoutine(std::shared_ptr<SceneEvents> e
         while (routine.MoveNext()) {
         }
     }
-    CoreLogger::LogNotice("EngineSceneManager", "switching to scene " + newScene);
+    CoreLogger::LogNotice("EngineSceneManager", [&] { return "switching to scene " + newScene; });
     engine::SceneManager::LoadScene(newScene);
     events->SceneLoadStarted.Invoke(newScene);
 }

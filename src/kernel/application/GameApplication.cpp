@@ -89,14 +89,26 @@ nlohmann::json ToJson(const Data::DataElementPtr& node, int depth) {
 }
 
 // Serves the kernel's merged configuration to the low-level readers (the
-// game database's "database" document, the remote log sink's, ...).
+// game database's "database" document, the remote log sink's, ...). Each
+// document is converted once: the conversion is kept for as long as the
+// kernel serves the same cached tree.
 class KernelConfigurationSource final : public IConfigurationSource {
 public:
     std::optional<nlohmann::json> GetConfiguration(std::string_view id) override {
         auto tree = GameApplication::GetConfiguration(std::string(id));
         if (!tree || tree->IsNull()) return std::nullopt;
-        return ToJson(tree, 0);
+        auto it = converted_.find(id);
+        if (it == converted_.end()) it = converted_.emplace(std::string(id), Converted{}).first;
+        if (it->second.tree != tree) it->second = {tree, ToJson(tree, 0)};
+        return it->second.json;
     }
+
+private:
+    struct Converted {
+        Data::DataElementPtr tree;
+        nlohmann::json json;
+    };
+    std::map<std::string, Converted, std::less<>> converted_;
 };
 
 engine::Routine NullRoutine() { return EnumerableAction::NullAction(); }
@@ -213,8 +225,10 @@ void GameApplication::OnCreate() {
     FrameDispatcher::OnCreate();
     LoggerModules::Register();
     const bool development = engine::BuildInfo::isDebugBuild();
-    engine::Debug::Log(std::string("Setting Welk logging mode : Is logging enabled - ") +
-                       (development ? "True" : "False"));
+    engine::Debug::Log([&] {
+        return std::string("Setting Welk logging mode : Is logging enabled - ") +
+               (development ? "True" : "False");
+    });
     auto sink = engine::Debug::GetSink();
     auto* filter = dynamic_cast<engine::ReleaseConsoleFilter*>(sink.get());
     if (development && filter)
@@ -293,8 +307,8 @@ GameApplication* GameApplication::CreateInstanceSync() {
         return kernel;
     }
     if (!kernel->synchronousCreationFallbackScene.empty()) {
-        CoreLogger::LogDebug(Log(), fmt::format("synchronous creation not allowed in this game - reverting to scene {}",
-                                                kernel->synchronousCreationFallbackScene));
+        CoreLogger::LogDebug(Log(), "synchronous creation not allowed in this game - reverting to scene {}",
+                             kernel->synchronousCreationFallbackScene);
         engine::Destroy(&kernel->sceneObject());
         return nullptr;
     }
@@ -324,8 +338,9 @@ IModuleContainer& GameApplication::ModuleContainer() {
 Publishing::PopupResultHandler GameApplication::PopupResultHandler() const {
     auto& s = S();
     if (!s.popupResultHandler)
-        s.popupResultHandler = [](const std::shared_ptr<IModalHandle>&, const Publishing::PopupResult& result) {
-            CoreLogger::LogDebug(Log(), fmt::format("received popup result handler: {}", result.ToString()));
+        s.popupResultHandler = [](const std::shared_ptr<IModalHandle>&,
+                                  const Publishing::PopupResult& result) {
+            CoreLogger::LogDebug(Log(), "received popup result handler: {}", result.ToString());
         };
     return s.popupResultHandler;
 }
@@ -334,7 +349,7 @@ Publishing::PopupHandleReceiver GameApplication::PopupHandleReceiver() const {
     auto& s = S();
     if (!s.popupHandleReceiver)
         s.popupHandleReceiver = [](const std::shared_ptr<IModalHandle>& handle) {
-            CoreLogger::LogDebug(Log(), fmt::format("received popup handle: {}", handle ? handle->ToString() : "null"));
+            CoreLogger::LogDebug(Log(), "received popup handle: {}", handle ? handle->ToString() : "null");
         };
     return s.popupHandleReceiver;
 }
@@ -366,10 +381,10 @@ std::string GameApplication::FindInFrameworkFolders(const std::string& name,
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (found(folders[i] + "/" + name)) return folders[i];
         if (log && i + 1 < folders.size())
-            CoreLogger::LogInfo(Log(), fmt::format("resource {} not found in {}, looking in {}...", name, folders[i],
-                                                   folders[i + 1]));
+            CoreLogger::LogInfo(Log(), "resource {} not found in {}, looking in {}...", name, folders[i],
+                                folders[i + 1]);
     }
-    if (log) CoreLogger::LogWarning(Log(), fmt::format("resource {} not found in framework paths!", name));
+    if (log) CoreLogger::LogWarning(Log(), "resource {} not found in framework paths!", name);
     return {};
 }
 
@@ -388,8 +403,8 @@ Data::DataElementPtr GameApplication::GetConfiguration(const std::string& id) {
             tree = Data::DataElement::Parse(text->text());
         } catch (const std::exception& e) {
             // One broken document must not hide the others: it is left out.
-            CoreLogger::LogError(Log(), fmt::format("configuration {} is not valid JSON and is ignored: {}",
-                                                    text->path(), e.what()));
+            CoreLogger::LogError(Log(), "configuration {} is not valid JSON and is ignored: {}", text->path(),
+                                 e.what());
             continue;
         }
         if (!tree) continue;
@@ -429,8 +444,8 @@ TaskQueue& GameApplication::Queue() {
 }
 
 void GameApplication::LogServicePrepared(const std::string& service, TaskEnding ending, const std::string& provider) {
-    CoreLogger::LogDebug(Log(), fmt::format("done preparing service {}: {}; provider is: {}", service, ToString(ending),
-                                            provider));
+    CoreLogger::LogDebug(Log(), "done preparing service {}: {}; provider is: {}", service, ToString(ending),
+                         provider);
 }
 
 void GameApplication::EnqueueCreateResolvers() {
@@ -442,7 +457,7 @@ void GameApplication::EnqueueCreateResolvers() {
                                 }),
                                 "Create Resolvers");
     task->SubscribeDone([](TaskEnding ending) {
-        CoreLogger::LogDebug(Log(), fmt::format("done creating module containers: {}", ToString(ending)));
+        CoreLogger::LogDebug(Log(), "done creating module containers: {}", ToString(ending));
     });
 }
 
@@ -457,7 +472,7 @@ void GameApplication::EnqueueAddProviders() {
                                 }),
                                 "Add Service Providers to Service Resolver");
     task->SubscribeDone([](TaskEnding ending) {
-        CoreLogger::LogDebug(Log(), fmt::format("done finding service providers: {}", ToString(ending)));
+        CoreLogger::LogDebug(Log(), "done finding service providers: {}", ToString(ending));
     });
 }
 
@@ -602,10 +617,10 @@ engine::Routine GameApplication::WaitForIocServicesInitRoutine(engine::Ref<GameA
 void GameApplication::OnApplicationFocus(bool hasFocus) {
     const std::string now = Seconds(engine::Time::realtimeSinceStartup());
     if (hasFocus) {
-        CoreLogger::LogInfo(Log(), "Game gained focus at time: " + now);
+        CoreLogger::LogInfo(Log(), [&] { return "Game gained focus at time: " + now; });
         events_->GainedFocus.Invoke();
     } else {
-        CoreLogger::LogInfo(Log(), "Game lost focus at time: " + now);
+        CoreLogger::LogInfo(Log(), [&] { return "Game lost focus at time: " + now; });
         events_->LostFocus.Invoke();
     }
 }
@@ -613,13 +628,13 @@ void GameApplication::OnApplicationFocus(bool hasFocus) {
 void GameApplication::OnApplicationPause(bool paused) {
     const float now = engine::Time::realtimeSinceStartup();
     if (paused) {
-        CoreLogger::LogInfo(Log(), "Game Paused at time " + Seconds(now));
+        CoreLogger::LogInfo(Log(), [&] { return "Game Paused at time " + Seconds(now); });
         pauseStart_ = now;
         events_->Paused.Invoke();
         return;
     }
     const float pausedFor = now - pauseStart_;
-    CoreLogger::LogInfo(Log(), fmt::format("Game Resumed at time {}, after {} seconds", Seconds(now), Seconds(pausedFor)));
+    CoreLogger::LogInfo(Log(), "Game Resumed at time {}, after {} seconds", Seconds(now), Seconds(pausedFor));
     events_->Resumed.Invoke(pausedFor);
     pauseStart_ = 0;
 }

@@ -58,7 +58,7 @@ void GameInitializer::OnCreate() {
         engine::Ref<GameApplication> kernelRef(kernel);
         const std::string scene = nextScene_;
         GameApplication::SubscribeInitDone([kernelRef, scene] {
-            engine::Debug::Log("+++ GameInitializer SwitchScene nextScene: " + scene);
+            engine::Debug::Log([&] { return "+++ GameInitializer SwitchScene nextScene: " + scene; });
             SwitchToNextScene(kernelRef.Get(), scene);
         });
         resultHandler = [self](bool success) {
@@ -85,7 +85,9 @@ void GameInitializer::OnInitializersDoneNoSplash(bool success) {
 }
 
 void GameInitializer::OnInitializersDoneSplash(bool success) {
-    engine::Debug::Log(std::string("+++ GameInitializer serviceInitializer.Run result: ") + TrueFalse(success));
+    engine::Debug::Log([&] {
+        return std::string("+++ GameInitializer serviceInitializer.Run result: ") + TrueFalse(success);
+    });
     if (!success) {
         CoreLogger::LogError("Init", "failed to start the application");
         engine::Debug::Log("+++ GameInitializer serviceInitializer.Run Application.Quit result: False");
@@ -100,11 +102,17 @@ void GameInitializer::OnInitializersDoneSplash(bool success) {
     const std::string scene = nextScene_;
     splash->SubscribeDone([kernel, scene] {
         GameApplication* k = kernel.Get();
-        CoreLogger::LogDebug(std::string("GameApplication.Instance == ") + (k ? k->name() + " (GameApplication)" : "null"));
+        CoreLogger::LogDebug([&] {
+            return std::string("GameApplication.Instance == ") +
+                   (k ? k->name() + " (GameApplication)" : "null");
+        });
         auto sceneManager = k ? k->SceneManager() : nullptr;
-        CoreLogger::LogDebug(std::string("GameApplication.Instance.SceneManager ==") +
-                             (sceneManager ? engine::TypeRegistry::Instance().SimpleNameOf(typeid(*sceneManager)) : "null"));
-        engine::Debug::Log("+++ 2 GameInitializer SwitchScene nextScene: " + scene);
+        CoreLogger::LogDebug([&] {
+            return std::string("GameApplication.Instance.SceneManager ==") +
+                   (sceneManager ? engine::TypeRegistry::Instance().SimpleNameOf(typeid(*sceneManager))
+                                 : "null");
+        });
+        engine::Debug::Log([&] { return "+++ 2 GameInitializer SwitchScene nextScene: " + scene; });
         SwitchToNextScene(k, scene);
     });
 }
@@ -112,7 +120,7 @@ void GameInitializer::OnInitializersDoneSplash(bool success) {
 void GameInitializer::SwitchToNextScene(GameApplication* kernel, const std::string& sceneName) {
     auto sceneManager = kernel ? kernel->SceneManager() : nullptr;
     if (!sceneManager) {
-        CoreLogger::LogError("Init", "no scene manager to switch to scene " + sceneName);
+        CoreLogger::LogError("Init", [&] { return "no scene manager to switch to scene " + sceneName; });
         return;
     }
     sceneManager->SwitchScene(sceneName);

@@ -61,19 +61,19 @@ float SplashScreen::SetSprite(const SplashScreenSegment& segment) {
 engine::Routine SplashScreen::ShowSplashScreen(engine::Ref<SplashScreen> self) {
     self->renderer_->sprite = nullptr;
     const int taskCount = self->Count();
-    CoreLogger::LogDebug(self->loggerModule_, fmt::format("starting with {} sprites and {} tasks...",
-                                                          self->segments.size(), taskCount));
+    CoreLogger::LogDebug(self->loggerModule_, "starting with {} sprites and {} tasks...",
+                         self->segments.size(), taskCount);
     if (self->segments.empty()) {
         while (self->Count() > 0) co_yield engine::WaitForEndOfFrame{};
-        CoreLogger::LogDebug(self->loggerModule_, fmt::format("finished with 0 sprites and {} tasks", taskCount));
+        CoreLogger::LogDebug(self->loggerModule_, "finished with 0 sprites and {} tasks", taskCount);
         self->Done.Invoke();
         co_return;
     }
     int shown = 0;
     for (;;) {
         if (self->Count() == 0) {
-            CoreLogger::LogDebug(self->loggerModule_, fmt::format("done showing {} sprites out of {}, with {} tasks",
-                                                                  shown, self->segments.size(), taskCount));
+            CoreLogger::LogDebug(self->loggerModule_, "done showing {} sprites out of {}, with {} tasks",
+                                 shown, self->segments.size(), taskCount);
             self->Done.Invoke();
             co_return;
         }

@@ -81,7 +81,8 @@ engine::Routine GameConnector::HandshakeLoop(engine::Ref<GameConnector> self) {
 }
 
 void GameConnector::HandleHandshakeResponse(RequestResult result, const std::string& response) {
-    engine::Debug::Log("HandleHandshakeResponse (result=" + ToString(result) + ")\nresponse=" + response);
+    engine::Debug::Log(
+        [&] { return "HandleHandshakeResponse (result=" + ToString(result) + ")\nresponse=" + response; });
     if (result == RequestResult::Ok) {
         state_ = HandshakeLoopState::CanContinue;
         engine::Debug::Log("HandleGetVersionResponse - no update required");
@@ -91,7 +92,9 @@ void GameConnector::HandleHandshakeResponse(RequestResult result, const std::str
 }
 
 void GameConnector::HandleErrorResponse(RequestResult result, const std::string& response) {
-    engine::Debug::Log("GameConnector.HandleErrorResponse (result=" + ToString(result) + ")\nresponse: " + response);
+    engine::Debug::Log([&] {
+        return "GameConnector.HandleErrorResponse (result=" + ToString(result) + ")\nresponse: " + response;
+    });
     std::string title;
     std::string message;
     switch (result) {
@@ -102,7 +105,8 @@ void GameConnector::HandleErrorResponse(RequestResult result, const std::string&
         case RequestResult::OkWithErrorInside: {
             // A reply that is not JSON or holds no error object is a server fault like any other.
             auto error = ServerErrorData::FromReply(response, keyError);
-            if (error) engine::Debug::Log("Handling server error message: " + error->ToString());
+            if (error)
+                engine::Debug::Log([&] { return "Handling server error message: " + error->ToString(); });
             if (error && error->code == ClientUpdateCode) {
                 title = error->title;
                 message = "You must update your game - update initiated (url=" + error->message + ").";

@@ -38,7 +38,8 @@ engine::Routine GameDbInitializer::Initialize(engine::Ref<GameDbInitializer> sel
 }
 
 void GameDbInitializer::OnApplicationPause(bool paused) {
-    CoreLogger::LogDebug(LogModule, std::string("OnApplicationPause: ") + (paused ? "True" : "False"));
+    CoreLogger::LogDebug(LogModule,
+                         [&] { return std::string("OnApplicationPause: ") + (paused ? "True" : "False"); });
 }
 
 void GameDbInitializer::OnDestroyed() {

@@ -35,4 +35,12 @@ void ReleaseConsoleFilter::Write(LogChannel channel, std::string_view text) {
     inner_->Write(channel, text);
 }
 
+bool ReleaseConsoleFilter::Accepts(LogChannel channel) const {
+    return channel != LogChannel::Message && inner_->Accepts(channel);
+}
+
+void ReleaseConsoleFilter::Flush() {
+    inner_->Flush();
+}
+
 }  // namespace engine

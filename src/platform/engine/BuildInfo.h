@@ -25,6 +25,8 @@ public:
     // Throws std::invalid_argument without a sink to pass to.
     explicit ReleaseConsoleFilter(std::shared_ptr<ILogSink> inner);
     void Write(LogChannel channel, std::string_view text) override;
+    bool Accepts(LogChannel channel) const override;
+    void Flush() override;
     const std::shared_ptr<ILogSink>& inner() const { return inner_; }
 
 private:

@@ -21,10 +21,21 @@ const char* ToString(LogChannel channel) {
 }
 
 void ConsoleLogSink::Write(LogChannel channel, std::string_view text) {
-    FILE* out = channel == LogChannel::Message ? stdout : stderr;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    if (channel == LogChannel::Message) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        return;
+    }
+    // Messages written before a warning come out before it.
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void ConsoleLogSink::Flush() {
+    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 void Debug::Log(std::string_view text) { Write(LogChannel::Message, text); }
@@ -34,6 +45,16 @@ void Debug::LogError(std::string_view text) { Write(LogChannel::Error, text); }
 void Debug::Write(LogChannel channel, std::string_view text) {
     auto sink = InstalledSink();  // keeps it alive if a write replaces the sink
     if (sink) sink->Write(channel, text);
+}
+
+bool Debug::IsLogged(LogChannel channel) {
+    const auto& sink = InstalledSink();
+    return sink && sink->Accepts(channel);
+}
+
+void Debug::Flush() {
+    auto sink = InstalledSink();
+    if (sink) sink->Flush();
 }
 
 std::shared_ptr<ILogSink> Debug::SetSink(std::shared_ptr<ILogSink> sink) {
@@ -56,6 +77,9 @@ public:
             entries_.push_back({channel, std::string(text)});
         }
         if (forward_ && next_) next_->Write(channel, text);
+    }
+    void Flush() override {
+        if (forward_ && next_) next_->Flush();
     }
     std::vector<LogEntry> Entries() const {
         std::lock_guard lock(mutex_);

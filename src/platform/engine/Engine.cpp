@@ -74,6 +74,7 @@ struct Engine::Impl {
         HookId id;
         FrameHook point;
         std::function<void()> callback;
+        bool removed = false;
     };
 
     std::int64_t nextInstanceId = 1;
@@ -85,8 +86,15 @@ struct Engine::Impl {
     std::vector<std::weak_ptr<Component>> pendingStart;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
     std::vector<std::shared_ptr<detail::RoutineState>> routines;
-    std::vector<Hook> hooks;
+    // Shared so that a running hook outlives a reallocation by AddHook; a hook
+    // removed during a round is only marked, and erased when the round ends.
+    std::vector<std::shared_ptr<Hook>> hooks;
+    int hookRounds = 0;
+    bool hooksRemoved = false;
     HookId nextHook = 1;
+    // The start phase's buffers, kept across frames so an idle frame allocates nothing.
+    std::vector<std::weak_ptr<Component>> startBatch;
+    std::vector<std::weak_ptr<Component>> startWaiting;
     FramePhase phase = FramePhase::Idle;
     std::int64_t frame = 0;
     double fixedAccumulator = 0;
@@ -356,14 +364,20 @@ struct Engine::Impl {
         return true;
     }
 
+    // Each pass goes over the routines present when it began; steps may only
+    // add routines (the erasing waits for the end), so indices hold without a copy.
     void ResumeRoutines() {
-        for (const auto& s : std::vector(routines)) TryResume(*s);
+        for (std::size_t i = 0, count = routines.size(); i < count; ++i) {
+            const auto s = routines[i];
+            TryResume(*s);
+        }
         if (phase == FramePhase::Routines) {
             // Waiters whose turn came before the routine they wait on ended in this phase.
             bool progressed = true;
             while (progressed) {
                 progressed = false;
-                for (const auto& s : std::vector(routines)) {
+                for (std::size_t i = 0, count = routines.size(); i < count; ++i) {
+                    const auto s = routines[i];
                     if (s->status != RoutineStatus::Running || !s->wait.Is<RoutineHandle>()) continue;
                     if (!s->wait.Get<RoutineHandle>().isDone()) continue;
                     if (TryResume(*s)) progressed = true;
@@ -454,48 +468,71 @@ struct Engine::Impl {
 
     // --- Frame phases ---
 
+    // The three buffers swap roles; none is freed, so once they have grown a
+    // frame with the same waiting components allocates nothing.
     void RunStarts() {
-        std::vector<std::weak_ptr<Component>> waiting;
-        auto batch = std::move(pendingStart);
-        pendingStart.clear();
-        while (!batch.empty()) {
-            for (const auto& weak : batch) {
+        startWaiting.clear();
+        while (!pendingStart.empty()) {
+            startBatch.swap(pendingStart);
+            pendingStart.clear();  // OnStart below may add to it: the next round
+            for (const auto& weak : startBatch) {
                 auto c = weak.lock();
                 if (!c || !c->IsAlive() || c->started_ || c->destroying_) continue;
                 if (!c->live_) {
-                    waiting.push_back(weak);
+                    startWaiting.push_back(weak);
                     continue;
                 }
                 c->started_ = true;
                 Guarded(*c, "OnStart", [&] { c->OnStart(); });
             }
-            batch = std::move(pendingStart);
-            pendingStart.clear();
+            startBatch.clear();
         }
-        pendingStart = std::move(waiting);
+        pendingStart.swap(startWaiting);
     }
 
+    // Over the components attached when the phase began, in order. The list
+    // only grows during a frame (Compact shrinks it at the end), so indices
+    // stay valid without a copy; those added meanwhile are not started anyway.
     template <class F>
     void ForEachRunning(const char* step, F&& f) {
-        for (const auto& weak : std::vector(components)) {
-            auto c = weak.lock();
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            auto c = components[i].lock();
             if (!c || !c->IsAlive() || !c->started_ || !c->live_) continue;
             Guarded(*c, step, [&] { f(*c); });
         }
     }
 
+    // The hooks present when the round began, skipping those removed meanwhile.
     void RunHooks(FrameHook point) {
-        for (const auto& hook : std::vector(hooks)) {
-            if (hook.point != point) continue;
-            // Removed by an earlier hook of this round: skip it.
-            if (std::none_of(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.id == hook.id; })) continue;
+        ++hookRounds;
+        const std::size_t count = hooks.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hooks[i]->point != point || hooks[i]->removed) continue;
+            const std::shared_ptr<Hook> hook = hooks[i];
             try {
-                hook.callback();
+                hook->callback();
             } catch (const std::exception& e) {
                 Debug::LogError(std::string("exception in a frame hook: ") + e.what());
             } catch (...) {
                 Debug::LogError("exception in a frame hook");
             }
+        }
+        if (--hookRounds == 0 && hooksRemoved) {
+            hooksRemoved = false;
+            std::erase_if(hooks, [](const auto& h) { return h->removed; });
+        }
+    }
+
+    void RemoveHook(HookId id) {
+        for (const auto& h : hooks)
+            if (h->id == id && !h->removed) {
+                h->removed = true;
+                hooksRemoved = true;
+            }
+        if (hookRounds == 0 && hooksRemoved) {
+            hooksRemoved = false;
+            std::erase_if(hooks, [](const auto& h) { return h->removed; });
         }
     }
 
@@ -569,7 +606,11 @@ struct Engine::Impl {
         components.clear();
         pendingStart.clear();
         pendingDestroy.clear();
+        startBatch.clear();
+        startWaiting.clear();
         hooks.clear();
+        hookRounds = 0;
+        hooksRemoved = false;
         phase = FramePhase::Idle;
         frame = 0;
         fixedAccumulator = 0;
@@ -643,6 +684,8 @@ void Engine::Tick(float dt) {
     impl.phase = FramePhase::Destroy;
     impl.RunDestroys();
     impl.Compact();
+    // The console holds ordinary lines until here (warnings go out at once).
+    Debug::Flush();
 }
 
 FramePhase Engine::phase() const { return impl_->phase; }
@@ -651,13 +694,11 @@ std::int64_t Engine::frame() const { return impl_->frame; }
 Engine::HookId Engine::AddHook(FrameHook hook, std::function<void()> callback) {
     if (!callback) throw std::invalid_argument("Engine::AddHook: no callback");
     const HookId id = impl_->nextHook++;
-    impl_->hooks.push_back({id, hook, std::move(callback)});
+    impl_->hooks.push_back(std::make_shared<Impl::Hook>(Impl::Hook{id, hook, std::move(callback)}));
     return id;
 }
 
-void Engine::RemoveHook(HookId id) {
-    std::erase_if(impl_->hooks, [id](const Impl::Hook& h) { return h.id == id; });
-}
+void Engine::RemoveHook(HookId id) { impl_->RemoveHook(id); }
 
 void Engine::SendApplicationFocus(bool hasFocus) {
     impl_->Notify("OnApplicationFocus", [&](Component& c) { c.OnApplicationFocus(hasFocus); });
@@ -672,16 +713,31 @@ void Engine::SendLevelLoaded(int level) {
     impl_->Notify("OnLevelLoaded", [&](Component& c) { c.OnLevelLoaded(level); });
 }
 
+namespace {
+class SteadyRunClock final : public Engine::RunClock {
+public:
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void SleepUntil(double seconds) override {
+        const auto until = std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+        std::this_thread::sleep_until(until);
+    }
+};
+}  // namespace
+
 std::int64_t Engine::RunRealtime(const RunOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto last = start;
+    SteadyRunClock steady;
+    RunClock& clock = options.clock ? *options.clock : steady;
+    const double start = clock.Now();
+    double last = start;
     std::int64_t frames = 0;
     while (!impl_->quit) {
         if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
-        const auto now = Clock::now();
-        if (options.maxSeconds >= 0 && std::chrono::duration<double>(now - start).count() >= options.maxSeconds) break;
-        const float dt = std::chrono::duration<float>(now - last).count();
+        const double now = clock.Now();
+        if (options.maxSeconds >= 0 && now - start >= options.maxSeconds) break;
+        const auto dt = static_cast<float>(now - last);
         last = now;
         Tick(dt);
         ++frames;
@@ -689,9 +745,7 @@ std::int64_t Engine::RunRealtime(const RunOptions& options) {
             SendApplicationQuit();
             break;
         }
-        if (impl_->targetFrameRate > 0)
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / impl_->targetFrameRate)));
+        if (options.paced && impl_->targetFrameRate > 0) clock.SleepUntil(now + 1.0 / impl_->targetFrameRate);
     }
     return frames;
 }

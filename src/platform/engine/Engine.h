@@ -18,7 +18,8 @@
 //   6. LateUpdate   OnLateUpdate.
 //   7. EndOfFrame   routines waiting for the end of the frame, including those
 //                   that yielded earlier in this same frame.
-//   8. Destroy      deferred Destroy requests take effect.
+//   8. Destroy      deferred Destroy requests take effect; then the engine
+//                   log is flushed (Debug::Flush).
 // Components created during a frame are started in the next frame's phase 1;
 // only started components get fixed, normal and late updates.
 //
@@ -60,11 +61,27 @@ class Engine {
 public:
     using HookId = std::int64_t;
 
+    // Where the real-time runner reads the time and how it waits. The default
+    // is the steady clock and the thread's sleep; tests pass a stepped one.
+    class RunClock {
+    public:
+        virtual ~RunClock() = default;
+        // Monotonic seconds from any fixed origin.
+        virtual double Now() = 0;
+        virtual void SleepUntil(double seconds) = 0;
+    };
+
     struct RunOptions {
         // Stop after this many frames (negative: no bound).
         std::int64_t maxFrames = -1;
         // Stop once this many wall-clock seconds have passed (negative: no bound).
         double maxSeconds = -1;
+        // Sleep after each frame to the target frame rate. Pacing belongs to a
+        // window's display, which asks for it; headless runs leave it off and
+        // run frames back to back, in the same frame order.
+        bool paced = false;
+        // The clock source; null: the steady clock.
+        RunClock* clock = nullptr;
     };
 
     static Engine& Instance();
@@ -90,14 +107,15 @@ public:
     void SendApplicationQuit();
     void SendLevelLoaded(int level);
 
-    // The real-time runner: ticks with the wall clock's elapsed time until a
-    // bound is reached or Quit is requested, sleeping to the target frame rate
-    // when it is positive. After a frame that requested Quit it delivers
+    // The real-time runner: ticks with the clock's elapsed time until a bound
+    // is reached or Quit is requested. Only a paced run (RunOptions::paced)
+    // sleeps, to the target frame rate when it is positive; by default frames
+    // run back to back. After a frame that requested Quit it delivers
     // OnApplicationQuit. Returns the number of frames run.
     std::int64_t RunRealtime(const RunOptions& options);
     void Quit();
     bool quitRequested() const;
-    // Frames per second the runner aims for; zero or negative: as fast as it can.
+    // Frames per second a paced run aims for; zero or negative: as fast as it can.
     int targetFrameRate() const;
     void SetTargetFrameRate(int fps);
 

@@ -22,10 +22,20 @@ std::shared_ptr<ILogger> Logger::Default() {
     return logger;
 }
 
-void Logger::Log(std::string_view tag, std::string_view message) { Debug::Log(Line(tag, message)); }
+void Logger::Log(std::string_view tag, std::string_view message) {
+    if (Debug::IsLogged(LogChannel::Message)) Debug::Log(Line(tag, message));
+}
 
-void Logger::LogWarning(std::string_view tag, std::string_view message) { Debug::LogWarning(Line(tag, message)); }
+void Logger::LogWarning(std::string_view tag, std::string_view message) {
+    if (Debug::IsLogged(LogChannel::Warning)) Debug::LogWarning(Line(tag, message));
+}
 
-void Logger::LogError(std::string_view tag, std::string_view message) { Debug::LogError(Line(tag, message)); }
+void Logger::LogError(std::string_view tag, std::string_view message) {
+    if (Debug::IsLogged(LogChannel::Error)) Debug::LogError(Line(tag, message));
+}
+
+bool Logger::Logs(LogChannel channel) const {
+    return Debug::IsLogged(channel);
+}
 
 }  // namespace engine

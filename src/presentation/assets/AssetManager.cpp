@@ -110,7 +110,9 @@ engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBund
             0);
         while (fetch.isRunning()) co_yield fetch;
     } else {
-        CoreLogger::LogWarning(module, engine::TextFormat::Format("unable to find asset bundle for asset {0}", path));
+        CoreLogger::LogWarning(module, [&] {
+            return engine::TextFormat::Format("unable to find asset bundle for asset {0}", path);
+        });
     }
     auto task = weakTask.lock();
     if (!task || !manager) co_return;
@@ -118,24 +120,29 @@ engine::Routine AssetManager::LoadFromBundleTask::Run(std::weak_ptr<LoadFromBund
     if (task->bundle_) {
         const std::string assetName = manager->GetAssetName(path);
         task->bundleRequest_ = task->bundle_->LoadAssetAsync(assetName);
-        CoreLogger::LogInfo(module, engine::TextFormat::Format("requesting load of asset {0} from bundle {1} - waiting...",
-                                                               assetName, bundleName));
+        CoreLogger::LogInfo(module, [&] {
+            return engine::TextFormat::Format("requesting load of asset {0} from bundle {1} - waiting...",
+                                              assetName, bundleName);
+        });
         do {
             co_yield task->bundleRequest_;
         } while (!task->bundleRequest_->isDone());
         engine::SceneObject* asset = task->bundleRequest_->asset();
         if (Accepts(serves, asset)) {
             task->SetResult(asset);
-            CoreLogger::LogInfo(module, engine::TextFormat::Format("finished loading asset {0}", path));
+            CoreLogger::LogInfo(
+                module, [&] { return engine::TextFormat::Format("finished loading asset {0}", path); });
             co_return;
         }
-        CoreLogger::LogWarning(module, engine::TextFormat::Format(
-                                           "failed to retrieve asset {0} from bundle {1} - will try to load locally",
-                                           path, bundleName));
+        CoreLogger::LogWarning(module, [&] {
+            return engine::TextFormat::Format(
+                "failed to retrieve asset {0} from bundle {1} - will try to load locally", path, bundleName);
+        });
     } else if (!bundleName.empty()) {
-        CoreLogger::LogWarning(module, engine::TextFormat::Format(
-                                           "unable to load bundle {0} for asset {1} - will try to load locally",
-                                           bundleName, path));
+        CoreLogger::LogWarning(module, [&] {
+            return engine::TextFormat::Format(
+                "unable to load bundle {0} for asset {1} - will try to load locally", bundleName, path);
+        });
     }
 
     task->request_ = engine::ResourceRequest::LoadAsync(path);
@@ -183,25 +190,30 @@ void AssetManager::OnStart() { loggerModule_ = LoggerModules::AssetManager(); }
 
 void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
     if (!configuration.is_object()) {
-        CoreLogger::LogWarning(loggerModule_, std::string("configuration \"") + ConfigurationId +
-                                                  "\" is not an object - addresses are left as they are");
+        CoreLogger::LogWarning(loggerModule_, [&] {
+            return std::string("configuration \"") + ConfigurationId +
+                   "\" is not an object - addresses are left as they are";
+        });
         return;
     }
     if (auto it = configuration.find("scheme"); it != configuration.end()) {
         if (it->is_string() && (*it == "http" || *it == "https")) {
             scheme = it->get<std::string>();
         } else {
-            CoreLogger::LogWarning(loggerModule_, "configuration scheme " + it->dump() +
-                                                      " is not \"http\" or \"https\" - keeping " + scheme);
+            CoreLogger::LogWarning(loggerModule_, [&] {
+                return "configuration scheme " + it->dump() + " is not \"http\" or \"https\" - keeping " +
+                       scheme;
+            });
         }
     }
     for (auto [key, field] : {std::pair{"assetServer", &assetServerAddress}, std::pair{"bundleServer", &bundleServerAddress}}) {
         auto it = configuration.find(key);
         if (it == configuration.end()) continue;
         if (!ReadAddress(*it, *field))
-            CoreLogger::LogWarning(loggerModule_, std::string("configuration ") + key + " " + it->dump() +
-                                                      " is not {\"ip\": text, \"port\": 1..65535} - keeping " +
-                                                      field->ToString());
+            CoreLogger::LogWarning(loggerModule_, [&] {
+                return std::string("configuration ") + key + " " + it->dump() +
+                       " is not {\"ip\": text, \"port\": 1..65535} - keeping " + field->ToString();
+            });
     }
 }
 
@@ -215,7 +227,8 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
     if (auto configuration = ConfigurationSource::GetConfiguration(ConfigurationId)) self->ApplyConfiguration(*configuration);
 
     const std::string url = self->scheme + "://" + self->assetServerAddress.ToString() + "/api/assetcatalogs";
-    CoreLogger::LogInfo(self->loggerModule_, engine::TextFormat::Format("url {0} requested", url));
+    CoreLogger::LogInfo(self->loggerModule_,
+                        [&] { return engine::TextFormat::Format("url {0} requested", url); });
 
     std::string failure;
     std::shared_ptr<net::HttpRequest> request;
@@ -241,7 +254,9 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
 
     Data::DataElementPtr document;
     if (!failure.empty()) {
-        CoreLogger::LogWarning(self->loggerModule_, engine::TextFormat::Format("failed to retrieve url - {0}", failure));
+        CoreLogger::LogWarning(self->loggerModule_, [&] {
+            return engine::TextFormat::Format("failed to retrieve url - {0}", failure);
+        });
     } else {
         try {
             document = Data::DataElement::Parse(request->body());
@@ -251,7 +266,9 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
     }
 
     if (document && document->DataType() == Data::DataType::Array) {
-        CoreLogger::LogInfo(self->loggerModule_, engine::TextFormat::Format("received catalog: {0}", document->ToString()));
+        CoreLogger::LogInfo(self->loggerModule_, [&] {
+            return engine::TextFormat::Format("received catalog: {0}", document->ToString());
+        });
         self->catalog_ = std::make_shared<const AssetCatalog>(document);
     } else {
         CoreLogger::LogWarning(self->loggerModule_, "response is not a json array - no catalog will be available");
@@ -275,9 +292,11 @@ engine::SceneObject* AssetManager::FindResourceOf(const std::string& name, bool 
     const std::string bundleName = GetBundleName(name);
     std::shared_ptr<engine::AssetBundle> bundle = GetBundle(bundleName, 0);
     if (!bundle) {
-        CoreLogger::LogDebug(loggerModule_, engine::TextFormat::Format(
-                                                "unable to obtain bundle {0} from cache; loading {1} locally in {2} seconds",
-                                                bundleName, name, engine::Time::realtimeSinceStartup() - start));
+        CoreLogger::LogDebug(loggerModule_, [&] {
+            return engine::TextFormat::Format(
+                "unable to obtain bundle {0} from cache; loading {1} locally in {2} seconds", bundleName,
+                name, engine::Time::realtimeSinceStartup() - start);
+        });
         engine::SceneObject* local = nullptr;
         try {
             local = engine::ResourceFiles::LoadTemplate(name);
@@ -289,15 +308,18 @@ engine::SceneObject* AssetManager::FindResourceOf(const std::string& name, bool 
     // The catalogue's asset name is the asset's key in its bundle.
     engine::SceneObject* asset = bundle->LoadAsset(GetAssetName(name));
     if (!Accepts(serves, asset)) asset = nullptr;
-    CoreLogger::LogDebug(loggerModule_,
-                         engine::TextFormat::Format("resource {0} requested immediately, loaded from bundle {1} in {2} seconds",
-                                                    name, bundleName, engine::Time::realtimeSinceStartup() - start));
+    CoreLogger::LogDebug(loggerModule_, [&] {
+        return engine::TextFormat::Format(
+            "resource {0} requested immediately, loaded from bundle {1} in {2} seconds", name, bundleName,
+            engine::Time::realtimeSinceStartup() - start);
+    });
     return asset;
 }
 
 std::shared_ptr<ResourceTask> AssetManager::LoadResourceOf(const std::string& name, ResourceTypeTest serves) {
-    CoreLogger::LogDebug(loggerModule_,
-                         engine::TextFormat::Format("resource {0} requested - adding a loader task from bundle", name));
+    CoreLogger::LogDebug(loggerModule_, [&] {
+        return engine::TextFormat::Format("resource {0} requested - adding a loader task from bundle", name);
+    });
     return LoadFromBundleTask::Create(engine::Ref<AssetManager>(this), name, serves);
 }
 

@@ -135,10 +135,12 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
     }
 
     if (!IsAcceptableBundleName(name)) {
-        CoreLogger::LogWarning(self->sceneObject().name(),
-                               engine::TextFormat::Format("bundle name {0} refused: a bundle name may not hold \"/\", "
-                                                          "\"..\", \"?\" or \"#\"",
-                                                          name));
+        CoreLogger::LogWarning(self->sceneObject().name(), [&] {
+            return engine::TextFormat::Format(
+                "bundle name {0} refused: a bundle name may not hold \"/\", "
+                "\"..\", \"?\" or \"#\"",
+                name);
+        });
         answer(nullptr);
         co_return;
     }
@@ -160,16 +162,19 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
 
     if (!engine::Caching::ready()) {
         // The cache folder cannot be made: report it rather than wait for ever.
-        CoreLogger::LogWarning(self->sceneObject().name(),
-                               engine::TextFormat::Format("unable to retrieve bundle {0}:{1}", self->GetBundleUrl(name),
-                                                          "the bundle download cache is not available"));
+        CoreLogger::LogWarning(self->sceneObject().name(), [&] {
+            return engine::TextFormat::Format("unable to retrieve bundle {0}:{1}", self->GetBundleUrl(name),
+                                              "the bundle download cache is not available");
+        });
         answer(nullptr);
         co_return;
     }
     if (!self->maintainBundleCache) engine::Caching::ClearCache();
 
     const std::string url = self->GetBundleUrl(name);
-    CoreLogger::LogInfo(BundleModule, engine::TextFormat::Format("for bundle {0}, full url is {1}", name, url));
+    CoreLogger::LogInfo(BundleModule, [&] {
+        return engine::TextFormat::Format("for bundle {0}, full url is {1}", name, url);
+    });
 
     DownloadRelease release{engine::AssetBundleDownload::LoadFromCacheOrDownload(url, version)};
     do {
@@ -181,26 +186,33 @@ engine::Routine BundleManager::Download(engine::Ref<BundleManager> self, std::st
     }
 
     if (!release.download->error().empty() || !release.download->assetBundle()) {
-        CoreLogger::LogWarning(self->sceneObject().name(), engine::TextFormat::Format("unable to retrieve bundle {0}:{1}", url,
-                                                                                     release.download->error()));
+        CoreLogger::LogWarning(self->sceneObject().name(), [&] {
+            return engine::TextFormat::Format("unable to retrieve bundle {0}:{1}", url,
+                                              release.download->error());
+        });
         answer(nullptr);
         co_return;
     }
 
     std::shared_ptr<engine::AssetBundle> bundle = release.download->assetBundle();
-    CoreLogger::LogDebug(BundleModule,
-                         engine::TextFormat::Format("successfully retrieved bundle {0} from {1}", name, url));
+    CoreLogger::LogDebug(BundleModule, [&] {
+        return engine::TextFormat::Format("successfully retrieved bundle {0} from {1}", name, url);
+    });
     if (LoadedBundle* held = self->Find(name)) {
-        CoreLogger::LogDebug(BundleModule, engine::TextFormat::Format(
-                                               "New version ({0}) of bundle {1} retrieved - unloading old version ({2}) "
-                                               "and caching new one",
-                                               version, name, held->version));
+        CoreLogger::LogDebug(BundleModule, [&] {
+            return engine::TextFormat::Format(
+                "New version ({0}) of bundle {1} retrieved - unloading old version ({2}) "
+                "and caching new one",
+                version, name, held->version);
+        });
         if (held->bundle) held->bundle->Unload(false);
         held->bundle = bundle;
         held->version = version;
     } else {
         self->CollectGarbage();
-        CoreLogger::LogDebug(BundleModule, engine::TextFormat::Format("caching version {0} of bundle {1}", version, name));
+        CoreLogger::LogDebug(BundleModule, [&] {
+            return engine::TextFormat::Format("caching version {0} of bundle {1}", version, name);
+        });
         LoadedBundle record;
         record.bundle = bundle;
         record.version = version;

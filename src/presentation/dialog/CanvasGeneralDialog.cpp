@@ -105,7 +105,8 @@ void CanvasGeneralDialog::InsertImage(const std::string& path) {
     engine::SceneObject* image = assetManager_ ? assetManager_->GetResource<engine::SceneObject>(path) : nullptr;
     auto* container = imageContainer.Get();
     if (image == nullptr || container == nullptr) {
-        CoreLogger::LogWarning("CanvasGeneralDialogController", "InsertImage prefab" + path + " not found");
+        CoreLogger::LogWarning("CanvasGeneralDialogController",
+                               [&] { return "InsertImage prefab" + path + " not found"; });
         SetActive(imageContainer, false);
         return;
     }

@@ -31,9 +31,10 @@ engine::Routine AssetPreloader::Load(engine::Ref<AssetPreloader> self) {
         });
     } else {
         // Nothing can load; the scene must not wait for ever.
-        CoreLogger::LogError(LoggerModules::AssetManager(),
-                             "AssetPreloader on " + self->sceneObject().name() +
-                                 ": there is no asset manager; nothing is preloaded");
+        CoreLogger::LogError(LoggerModules::AssetManager(), [&] {
+            return "AssetPreloader on " + self->sceneObject().name() +
+                   ": there is no asset manager; nothing is preloaded";
+        });
         received->received = true;
     }
     while (!received->received) co_yield nullptr;

@@ -56,8 +56,9 @@ engine::Routine ResourcesLoader::Load() {
     IGameApplication* kernel = GameApplication::Instance();
     std::shared_ptr<AssetManagement::IAssetManager> manager = kernel ? kernel->AssetManager() : nullptr;
     if (!manager) {
-        CoreLogger::LogError(LoggerModules::AssetManager(),
-                             "ResourcesLoader on " + Name() + ": there is no asset manager; nothing is cached");
+        CoreLogger::LogError(LoggerModules::AssetManager(), [&] {
+            return "ResourcesLoader on " + Name() + ": there is no asset manager; nothing is cached";
+        });
         progress_ = 1;
         return EnumerableAction::NullAction();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the scene framework's classes share: its log lines (the logger module
-// "SceneManager"), the kernel's routine factory and readable type names.
+// "SceneManager", formatted only when they pass its filters), the kernel's
+// routine factory and readable type names.
 #include <string>
 #include <string_view>
 
@@ -16,23 +17,33 @@ namespace Zintar::SceneManager::SceneLog {
 
 template <class... Args>
 void Info(std::string_view format, const Args&... args) {
-    CoreLogger::LogInfo(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+    const int module = LoggerModules::SceneManager();
+    if (CoreLogger::IsLogged(CoreLogger::Severity::Info, module))
+        CoreLogger::LogInfo(module, engine::TextFormat::Format(format, args...));
 }
 template <class... Args>
 void Debug(std::string_view format, const Args&... args) {
-    CoreLogger::LogDebug(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+    const int module = LoggerModules::SceneManager();
+    if (CoreLogger::IsLogged(CoreLogger::Severity::Debug, module))
+        CoreLogger::LogDebug(module, engine::TextFormat::Format(format, args...));
 }
 template <class... Args>
 void Notice(std::string_view format, const Args&... args) {
-    CoreLogger::LogNotice(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+    const int module = LoggerModules::SceneManager();
+    if (CoreLogger::IsLogged(CoreLogger::Severity::Notice, module))
+        CoreLogger::LogNotice(module, engine::TextFormat::Format(format, args...));
 }
 template <class... Args>
 void Warning(std::string_view format, const Args&... args) {
-    CoreLogger::LogWarning(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+    const int module = LoggerModules::SceneManager();
+    if (CoreLogger::IsLogged(CoreLogger::Severity::Warning, module))
+        CoreLogger::LogWarning(module, engine::TextFormat::Format(format, args...));
 }
 template <class... Args>
 void Error(std::string_view format, const Args&... args) {
-    CoreLogger::LogError(LoggerModules::SceneManager(), engine::TextFormat::Format(format, args...));
+    const int module = LoggerModules::SceneManager();
+    if (CoreLogger::IsLogged(CoreLogger::Severity::Error, module))
+        CoreLogger::LogError(module, engine::TextFormat::Format(format, args...));
 }
 
 // The kernel; none before it exists.

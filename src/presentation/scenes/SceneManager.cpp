@@ -72,9 +72,10 @@ std::shared_ptr<ISceneLoaderTask> SceneManager::GetLoader(const std::string& sce
 std::shared_ptr<ITask> SceneManager::GetAdditiveLoader(const std::string& sceneName, SceneTransition* sceneTransition,
                                                        const SceneObjectList& removals) {
     (void)removals;
-    CoreLogger::LogWarning(
-        engine::TextFormat::Format("loading scene {0} additively is an unsupported action; it is switched to instead",
-                                   sceneName));
+    CoreLogger::LogWarning([&] {
+        return engine::TextFormat::Format(
+            "loading scene {0} additively is an unsupported action; it is switched to instead", sceneName);
+    });
     SceneTransition* transition = sceneTransition ? sceneTransition : defaultSceneTransition.Get();
     return std::make_shared<SceneLoaderTask>(*this, sceneName, transition, EmptyTaskList());
 }

@@ -31,8 +31,10 @@ void PopupHandle::Open(std::function<void(std::shared_ptr<LocationResult>)> resu
 
 void PopupHandle::Open(float timeout) {
     const bool immediate = timeout <= 0;
-    engine::Debug::Log("PopupHandle.Open for location: " + location_.Name() +
-                       " Is Immediate Request:" + (immediate ? "True" : "False"));
+    engine::Debug::Log([&] {
+        return "PopupHandle.Open for location: " + location_.Name() +
+               " Is Immediate Request:" + (immediate ? "True" : "False");
+    });
     if (!locationManager) {
         engine::Debug::LogError("PopupHandle.Open for location: " + location_.Name() + " - no location manager");
         PopupFailed();
@@ -40,7 +42,9 @@ void PopupHandle::Open(float timeout) {
     }
     const bool ready = IsReady();
     if (immediate && !ready) {
-        engine::Debug::Log("PopupHandle.Open for location: " + location_.Name() + " - Location is not ready");
+        engine::Debug::Log([&] {
+            return "PopupHandle.Open for location: " + location_.Name() + " - Location is not ready";
+        });
         PopupFailed();
         return;
     }
@@ -67,7 +71,7 @@ void PopupHandle::ShowNow() {
             if (PopupHandle* self = *alive) self->OnLocationShown(result);
         })
         .Catch([alive](const promise::Error& error) {
-            engine::Debug::Log("PopupHandle opening failed:" + error.Message());
+            engine::Debug::Log([&] { return "PopupHandle opening failed:" + error.Message(); });
             // A caller waiting for the result must not wait for ever.
             if (PopupHandle* self = *alive) {
                 self->StopListeningClosed();
@@ -82,8 +86,10 @@ void PopupHandle::OnLocationShown(const LocationResult& result) {
 
 void PopupHandle::OnLocationLoaded(const std::shared_ptr<LocationResult>& result) {
     if (!result || !(result->location == location_)) return;
-    engine::Debug::Log("PopupHandle for location: " + location_.Name() +
-                       " - Location was loaded - Attempting to show it");
+    engine::Debug::Log([&] {
+        return "PopupHandle for location: " + location_.Name() +
+               " - Location was loaded - Attempting to show it";
+    });
     StopListeningLoaded();
     locationLoaded = true;
     locationManager->Show(location_);

@@ -41,7 +41,9 @@ bool SettingsStateModel::ShowingAds() const { return !Data().noAds; }
 
 bool SettingsStateModel::SetNoAds(bool flag) {
     Data().noAds = flag;
-    logger.Log(class_, std::string("SettingsStataModel.SetNoAds : settings noAds to:") + (flag ? "True" : "False"));
+    if (logger.Logs())
+        logger.Log(class_, std::string("SettingsStataModel.SetNoAds : settings noAds to:") +
+                               (flag ? "True" : "False"));
     return Save();
 }
 

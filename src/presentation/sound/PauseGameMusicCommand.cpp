@@ -19,7 +19,9 @@ void PauseGameMusicCommand::Inject(ioc::Injector& in) {
 }
 
 void PauseGameMusicCommand::Execute() {
-    engine::Debug::Log(std::string("PauseGameMusicCommand executed with flag: ") + (mute ? "True" : "False"));
+    engine::Debug::Log([&] {
+        return std::string("PauseGameMusicCommand executed with flag: ") + (mute ? "True" : "False");
+    });
     if (mute) {
         // Only the first pause of a pair records the player's own mutes: a
         // repeated one would see the layers it muted itself and keep them muted.

@@ -82,7 +82,7 @@ bool SoundManager::IsClipPlaying(const std::string& clipName, SoundLayer layer) 
 
 void SoundManager::MuteSoundLayer(SoundLayer layer) {
     SoundManagerPlayer& player = RequirePlayer();
-    engine::Debug::Log("MuteSoundLayer: " + ToString(layer));
+    engine::Debug::Log([&] { return "MuteSoundLayer: " + ToString(layer); });
     player.MuteLayer(layer);
     Shared().channelMute[layer] = true;
     engine::PlayerPrefs::SetInt(MuteKey(layer), 1);
@@ -91,7 +91,7 @@ void SoundManager::MuteSoundLayer(SoundLayer layer) {
 
 void SoundManager::UnMuteSoundLayer(SoundLayer layer) {
     SoundManagerPlayer& player = RequirePlayer();
-    engine::Debug::Log("UnMuteSoundLayer: " + ToString(layer));
+    engine::Debug::Log([&] { return "UnMuteSoundLayer: " + ToString(layer); });
     player.UnmuteLayer(layer);
     Shared().channelMute[layer] = false;
     engine::PlayerPrefs::SetInt(MuteKey(layer), 0);

@@ -70,7 +70,7 @@ std::shared_ptr<engine::AudioMixerGroup> SoundManagerPlayer::SetAudioGroup(Sound
         engine::Debug::LogWarning(std::string("SetAudioGroup: the mixer has no group ") + name);
         return nullptr;
     }
-    engine::Debug::Log("SetAudioGroup to: " + groups.front()->name());
+    engine::Debug::Log([&] { return "SetAudioGroup to: " + groups.front()->name(); });
     return groups.front();
 }
 

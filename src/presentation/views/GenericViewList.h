@@ -65,8 +65,9 @@ public:
         itemGo->transform().SetParent(&this->transform(), false);
         T* view = SceneObjectExtensions::GetComponentOrInterface<T>(*itemGo);
         if (!view) {
-            CoreLogger::LogError("GenericViewList", "AddItem " + itemGo->name() + " missing component " +
-                                                        PlainTypeName(typeid(T)));
+            CoreLogger::LogError("GenericViewList", [&] {
+                return "AddItem " + itemGo->name() + " missing component " + PlainTypeName(typeid(T));
+            });
             engine::Destroy(itemGo);
             return nullptr;
         }
@@ -126,7 +127,8 @@ public:
         assetManager_ = KernelAssetManager();
         templateData.itemTemplatePath = path;
         templateData.itemTemplate = LoadResource(path);
-        if (!templateData.itemTemplate) CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + path);
+        if (!templateData.itemTemplate)
+            CoreLogger::LogError("GenericViewList", [&] { return "LoadPrefab cannot find prefab " + path; });
     }
 
     // A new copy of the next item's template, neither placed nor registered.
@@ -209,7 +211,8 @@ private:
         if (data.itemTemplate || data.itemTemplatePath.empty()) return;
         data.itemTemplate = LoadResource(data.itemTemplatePath);
         if (!data.itemTemplate)
-            CoreLogger::LogError("GenericViewList", "LoadPrefab cannot find prefab " + data.itemTemplatePath);
+            CoreLogger::LogError("GenericViewList",
+                                 [&] { return "LoadPrefab cannot find prefab " + data.itemTemplatePath; });
     }
 
     std::vector<ItemRef> itemList_;

@@ -61,7 +61,9 @@ void MoreAppsButtonView::RefreshButtonVisibility() {
 
 void MoreAppsButtonView::OnLocationClosed(std::shared_ptr<LocationResult> result) {
     const std::string name = result ? result->location.Name() : std::string();
-    engine::Debug::Log("MoreAppsButtonView.OnLocationClosed " + name + " - Refreshing more apps button visibility");
+    engine::Debug::Log([&] {
+        return "MoreAppsButtonView.OnLocationClosed " + name + " - Refreshing more apps button visibility";
+    });
     // The shelf's own close changes nothing; another location's may have freed the SDK.
     if (result && !(result->location == ApplicationLocation::MoreApps())) RefreshButtonVisibility();
 }

@@ -25,14 +25,14 @@ void FirstSceneLoadedCommand::Inject(ioc::Injector& in) {
 }
 
 void FirstSceneLoadedCommand::Execute() {
-    logger->Log(Tag(), "FirstSceneLoadedCommand - Scene name :" + sceneName);
+    logger->Log(Tag(), [&] { return "FirstSceneLoadedCommand - Scene name :" + sceneName; });
     if (ApplicationExtensions::IsStandalone(engine::Application::platform())) return;
     ReportLoadingTime();
 }
 
 void FirstSceneLoadedCommand::ReportLoadingTime() {
     const auto seconds = static_cast<std::int64_t>(engine::Time::realtimeSinceStartup());
-    logger->Log(Tag(), "ReportLoadingTime - " + std::to_string(seconds) + "s");
+    logger->Log(Tag(), [&] { return "ReportLoadingTime - " + std::to_string(seconds) + "s"; });
     const AnalyticsParameters parameters{{"clientVersion", appInfoService->BundleVersion()},
                                          {"loadingTime", seconds},
                                          {"platform", std::string(ToString(Platform()))}};

@@ -32,9 +32,12 @@ constexpr const char* kModule = "LoadBindingsCommand";
 template <class Interface, class Null>
 void BindNullIfUnbound(ioc::InjectionBinder& binder) {
     if (binder.HasBinding<Interface>()) return;
-    engine::Debug::Log("LoadBindingsCommand - no provider for " + engine::SimpleTypeName(engine::TypeName<Interface>()) +
-                       " loaded from welk_config json bindings, loading null provider " +
-                       engine::SimpleTypeName(engine::TypeName<Null>()));
+    engine::Debug::Log([&] {
+        return "LoadBindingsCommand - no provider for " +
+               engine::SimpleTypeName(engine::TypeName<Interface>()) +
+               " loaded from welk_config json bindings, loading null provider " +
+               engine::SimpleTypeName(engine::TypeName<Null>());
+    });
     binder.Bind<Interface>().template To<Null>().ToSingleton().CrossContext();
 }
 
@@ -63,17 +66,19 @@ void LoadBindingsCommand::LoadConfiguredBindings(ioc::InjectionBinder& binder) {
             const nlohmann::json list = nlohmann::json::array({nlohmann::json(record)});
             const ioc::BindingLoadResult result = loader.Load(list.dump());
             if (result.rejected.empty()) {
-                engine::Debug::Log("BindingLoading - Successfully binded: " + record.ToString());
+                engine::Debug::Log(
+                    [&] { return "BindingLoading - Successfully binded: " + record.ToString(); });
                 continue;
             }
             for (const ioc::BindingRejection& rejection : result.rejected) {
-                engine::Debug::Log("BindingLoading - did not load binding: " + record.ToString());
+                engine::Debug::Log(
+                    [&] { return "BindingLoading - did not load binding: " + record.ToString(); });
                 if (rejection.kind == ioc::BindingRejection::Kind::Binder) {
                     engine::Debug::LogWarning(rejection.reason);
                 }
             }
         } catch (const std::exception& e) {
-            engine::Debug::Log("BindingLoading - did not load binding: " + record.ToString());
+            engine::Debug::Log([&] { return "BindingLoading - did not load binding: " + record.ToString(); });
             engine::Debug::LogWarning(e.what());
         }
     }

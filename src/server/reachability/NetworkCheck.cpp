@@ -38,7 +38,9 @@ void NetworkCheck::ShowNoConnectionPopup(const std::string& title, const std::st
 }
 
 void NetworkCheck::SetFakeNoConnection(bool fakeNoConnection) {
-    engine::Debug::Log(std::string(Tag) + ": SetFakeNoConnection : " + (fakeNoConnection ? "True" : "False"));
+    engine::Debug::Log([&] {
+        return std::string(Tag) + ": SetFakeNoConnection : " + (fakeNoConnection ? "True" : "False");
+    });
     if (!engine::BuildInfo::isDebugBuild()) {
         engine::Debug::LogError(std::string(Tag) + ": Faking no connection is only allowed in development builds");
         return;

@@ -23,7 +23,9 @@ using Data::TimeSpan;
 
 namespace {
 
-void Log(const std::string& message) { engine::Debug::Log(std::string(ServerTime::Tag) + ": " + message); }
+void Log(const std::string& message) {
+    engine::Debug::Log([&] { return std::string(ServerTime::Tag) + ": " + message; });
+}
 
 // Shifts within the calendar: a result before 0001-01-01 or after 9999-12-31 stops at that end,
 // so conversions near the zero date never throw.

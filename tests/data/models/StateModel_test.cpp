@@ -1,6 +1,7 @@
 #include "data/models/StateModel.h"
 
 #include "ModelFixture.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -14,7 +15,11 @@ struct WalletData : Zintar::StateData<WalletData> {
     int version = 1;
 
     std::string GetStateName() const override { return "currencyState"; }
-    std::string ToLogString() const override { return "Wallet with " + std::to_string(balances.size()) + " balances"; }
+    std::string ToLogString() const override {
+        ++logTexts;
+        return "Wallet with " + std::to_string(balances.size()) + " balances";
+    }
+    static inline int logTexts = 0;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WalletData, balances, history, version)
 };
 
@@ -49,6 +54,22 @@ TEST_F(StateModelTest, EmptyRowLoadsAsDefaultsAndInitLogsTheModel) {
     EXPECT_TRUE(state->balances.empty());
     EXPECT_EQ(state->version, 1);
     EXPECT_TRUE(log.Contains("WalletModel: Name is WalletModel"));
+    EXPECT_TRUE(log.Contains("LOAD STATE (WalletModel) Wallet with 0 balances"));
+}
+
+TEST_F(StateModelTest, ALoadTheEngineLogDropsDoesNotBuildTheRecordsText) {
+    engine::LogCapture log;
+    auto inner = engine::Debug::GetSink();
+    engine::Debug::SetSink(std::make_shared<engine::ReleaseConsoleFilter>(inner));
+    WalletData::logTexts = 0;
+    auto model = Model();
+    model->OnStateSync({"currencyState"});
+    engine::Debug::SetSink(inner);
+    EXPECT_EQ(WalletData::logTexts, 0);
+    EXPECT_TRUE(log.Entries().empty());
+    // Kept again once plain messages are.
+    model->OnStateSync({"currencyState"});
+    EXPECT_EQ(WalletData::logTexts, 1);
     EXPECT_TRUE(log.Contains("LOAD STATE (WalletModel) Wallet with 0 balances"));
 }
 

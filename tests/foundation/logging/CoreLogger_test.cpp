@@ -6,6 +6,7 @@
 
 #include "RecordingProvider.h"
 #include "foundation/logging/CoreLogger.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 
@@ -488,6 +489,88 @@ TEST_F(CoreLoggerTest, WarningThroughTheDefaultProviderReachesTheEngineWarningCh
     CoreLogger::LogError("M", "a\nb {0} {}");
     EXPECT_EQ(capture.Lines(engine::LogChannel::Error),
               std::vector<std::string>{"0:Error:                  M:a\nb {0} {}"});
+}
+
+// --- filtering before building ---
+
+namespace {
+// Counts how often fmt formats it.
+struct Counted {
+    int* formats;
+};
+}  // namespace
+
+template <>
+struct fmt::formatter<Counted> : fmt::formatter<int> {
+    auto format(const Counted& c, fmt::format_context& ctx) const {
+        return fmt::formatter<int>::format(++*c.formats, ctx);
+    }
+};
+
+TEST_F(CoreLoggerTest, FormattingAndLazyFormsBuildTheTextOnlyForALineThatPasses) {
+    const int module = CoreLogger::RegisterModule("Queue");
+    CoreLogger::SetThreshold(module, CoreLogger::Severity::Warning);
+    int formats = 0;
+    int built = 0;
+    auto text = [&] {
+        ++built;
+        return std::string("lazy");
+    };
+    // Dropped by the switch (Info) and by the threshold (Notice), by index and by name.
+    CoreLogger::LogInfo(module, "task {} done", Counted{&formats});
+    CoreLogger::LogNotice("Queue", "task {} done", Counted{&formats});
+    CoreLogger::LogNotice(module, text);
+    CoreLogger::LogNotice("Queue", text);
+    CoreLogger::SetThreshold(CoreLogger::Severity::Critical);
+    CoreLogger::LogError(text);  // the Default module's threshold
+    EXPECT_EQ(formats, 0);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(recorder->Lines().empty());
+
+    CoreLogger::Enabled = true;
+    CoreLogger::SetThreshold(module, 0);
+    CoreLogger::LogInfo(module, "task {} done in {} s", Counted{&formats}, 0.5);
+    CoreLogger::LogWarning("Queue", text);
+    CoreLogger::LogCritical(text);
+    EXPECT_EQ(formats, 1);
+    EXPECT_EQ(built, 2);
+    ASSERT_EQ(recorder->Lines().size(), 3u);
+    EXPECT_EQ(recorder->Lines()[0].message, "task 1 done in 0.5 s");
+    EXPECT_EQ(recorder->Lines()[0].module, "Queue");
+    EXPECT_EQ(recorder->Lines()[1].message, "lazy");
+    EXPECT_EQ(recorder->Lines()[2].module, CoreLogger::DefaultModuleName);
+}
+
+TEST_F(CoreLoggerTest, IsLoggedAnswersAsTheFiltersDo) {
+    const int module = CoreLogger::RegisterModule("M");
+    CoreLogger::SetThreshold(module, CoreLogger::Severity::Notice);
+    EXPECT_FALSE(CoreLogger::IsLogged(CoreLogger::Severity::Debug, module));
+    EXPECT_TRUE(CoreLogger::IsLogged(CoreLogger::Severity::Notice, module));
+    EXPECT_TRUE(CoreLogger::IsLogged(CoreLogger::Severity::Notice, "M"));
+    EXPECT_FALSE(CoreLogger::IsLogged(CoreLogger::Severity::Info, "never registered"));  // switch off
+    CoreLogger::Enabled = true;
+    EXPECT_TRUE(CoreLogger::IsLogged(CoreLogger::Severity::Info, "never registered"));  // Default's threshold 0
+    EXPECT_FALSE(CoreLogger::IsLogged(CoreLogger::Severity::Info, module));
+    EXPECT_THROW(CoreLogger::IsLogged(CoreLogger::Severity::Error, 99), std::out_of_range);
+}
+
+TEST_F(CoreLoggerTest, TheConsoleProviderDropsWhatTheReleaseConsoleDropsAndKeepsWarnings) {
+    CoreLogger::ResetForTests();  // the console provider
+    engine::LogCapture capture;
+    auto inner = engine::Debug::GetSink();
+    engine::Debug::SetSink(std::make_shared<engine::ReleaseConsoleFilter>(inner));
+    EXPECT_FALSE(engine::Debug::IsLogged(engine::LogChannel::Message));
+    EXPECT_TRUE(engine::Debug::IsLogged(engine::LogChannel::Warning));
+    int built = 0;
+    CoreLogger::LogNotice("M", [&] {
+        ++built;
+        return std::string("notice");
+    });
+    CoreLogger::LogWarning("M", "warning");
+    engine::Debug::SetSink(inner);
+    EXPECT_EQ(built, 1);  // the module logger passes it; the console does not write it
+    EXPECT_TRUE(capture.Lines(engine::LogChannel::Message).empty());
+    EXPECT_EQ(capture.Lines(engine::LogChannel::Warning).size(), 1u);
 }
 
 // --- rich-text decorations ---

@@ -111,6 +111,48 @@ TEST(EngineFrame, HooksCanBeRemovedAndAThrowingHookIsContained) {
     EXPECT_THROW(e.AddHook(FrameHook::Animator, nullptr), std::invalid_argument);
 }
 
+TEST(EngineFrame, HooksAddedOrRemovedDuringARoundTakeEffectFromTheNextRound) {
+    auto& e = Engine::Instance();
+    std::vector<std::string> calls;
+    Engine::HookId later = 0, self = 0;
+    std::vector<Engine::HookId> added;
+    self = e.AddHook(FrameHook::BeforeRoutines, [&] {
+        calls.push_back("self");
+        e.RemoveHook(self);  // its callback keeps running to its end
+        e.RemoveHook(later);
+        // Enough new hooks to move the list while this one runs.
+        for (int i = 0; i < 64; ++i) added.push_back(e.AddHook(FrameHook::BeforeRoutines, [&] { calls.push_back("new"); }));
+        calls.push_back("self done");
+    });
+    later = e.AddHook(FrameHook::BeforeRoutines, [&] { calls.push_back("later"); });
+    e.AddHook(FrameHook::Animator, [&] { calls.push_back("animator"); });
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "self done", "animator"}));
+    calls.clear();
+    for (std::size_t i = 1; i < added.size(); ++i) e.RemoveHook(added[i]);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"new", "animator"}));
+}
+
+TEST(EngineFrame, EachFrameEndsByFlushingTheLog) {
+    class CountingSink final : public ILogSink {
+    public:
+        void Write(LogChannel, std::string_view) override {}
+        void Flush() override {
+            ++flushes;
+            phase = Engine::Instance().phase();
+        }
+        int flushes = 0;
+        FramePhase phase = FramePhase::Idle;
+    };
+    auto sink = std::make_shared<CountingSink>();
+    Debug::SetSink(sink);
+    Frames(3);
+    EXPECT_EQ(sink->flushes, 3);
+    EXPECT_EQ(sink->phase, FramePhase::Destroy);  // after the frame's work
+    Debug::ResetForTests();
+}
+
 TEST(EngineFrame, BadFrameTimesAndNestedFramesAreRefused) {
     auto& e = Engine::Instance();
     EXPECT_THROW(e.Tick(-0.1f), std::invalid_argument);
@@ -228,4 +270,50 @@ TEST(EngineRunner, QuitEndsTheRunAfterItsFrameWithTheQuitNotice) {
     EXPECT_EQ(journal->Count("r:quit"), 1u);
     EXPECT_EQ(journal->lines.back(), "r:quit");
     EXPECT_EQ(e.RunRealtime({}), 0);  // a quit application runs no more frames
+}
+
+namespace {
+// A clock that moves one tick per reading; a sleep jumps it to the wake time.
+class SteppedClock final : public Engine::RunClock {
+public:
+    explicit SteppedClock(double tick) : tick_(tick) {}
+    double Now() override {
+        const double t = now_;
+        now_ += tick_;
+        return t;
+    }
+    void SleepUntil(double seconds) override {
+        ++sleeps;
+        if (seconds > now_) now_ = seconds;
+    }
+    int sleeps = 0;
+
+private:
+    double tick_;
+    double now_ = 0;
+};
+}  // namespace
+
+TEST(EngineRunner, AHeadlessRunTicksBackToBackWhateverTheTargetFrameRate) {
+    auto& e = Engine::Instance();
+    e.SetTargetFrameRate(60);
+    SteppedClock clock(0.001);
+    // 100 ticks of the clock: one reading per frame, no sleep, so 99 frames after the first reading.
+    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .clock = &clock}), 99);
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_NEAR(Time::realtimeAsDouble(), 0.099, 1e-6);
+}
+
+TEST(EngineRunner, APacedRunSleepsEachFrameToTheTargetFrameRate) {
+    auto& e = Engine::Instance();
+    e.SetTargetFrameRate(50);
+    SteppedClock clock(0.001);
+    // Each frame wakes 20 ms after its reading: frames at 1, 21, 41, 61, 81 ms.
+    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .paced = true, .clock = &clock}), 5);
+    EXPECT_EQ(clock.sleeps, 5);
+    // Paced but with no target: back to back again.
+    e.SetTargetFrameRate(0);
+    SteppedClock unbounded(0.001);
+    EXPECT_EQ(e.RunRealtime({.maxFrames = 10, .paced = true, .clock = &unbounded}), 10);
+    EXPECT_EQ(unbounded.sleeps, 0);
 }
