@@ -59,20 +59,22 @@ void IAPPurchasedCommand::Execute() {
 
     const std::string& transactionId = purchaseResult->transactionId;
     if (transactionId.empty()) {
-        logger->LogWarning(Tag(), "the purchase of " + productId +
-                                      " carries no transaction id; it cannot be kept from being granted twice");
-    } else {
-        const bool granted = purchaseStateModel->IsGranted(transactionId);
-        const bool restoredAndHeld = !row->consumable && billingService->IsRestoreInProgress() && Holds(*item);
-        if (granted || restoredAndHeld) {
-            logger->Log(Tag(), "the purchase " + transactionId + " of " + productId +
-                                   (granted ? " was granted already" : " is restored while its item is held") +
-                                   "; nothing is granted again");
-            billingService->ConfirmPurchase(transactionId);
-            Fail();
-            Done();
-            return;
-        }
+        // Without an id it could be granted again on every delivery; unconfirmed, the store refunds it.
+        logger->LogError(Tag(), "the purchase of " + productId + " carries no transaction id; nothing is granted");
+        Fail();
+        Done();
+        return;
+    }
+    const bool granted = purchaseStateModel->IsGranted(transactionId);
+    const bool restoredAndHeld = !row->consumable && billingService->IsRestoreInProgress() && Holds(*item);
+    if (granted || restoredAndHeld) {
+        logger->Log(Tag(), "the purchase " + transactionId + " of " + productId +
+                               (granted ? " was granted already" : " is restored while its item is held") +
+                               "; nothing is granted again");
+        billingService->ConfirmPurchase(transactionId);
+        Fail();
+        Done();
+        return;
     }
 
     const auto grant = Grant(*item);
@@ -80,7 +82,7 @@ void IAPPurchasedCommand::Execute() {
         for (const auto& element : grant) collectGameElementsSignal->Dispatch(GameElementList{element});
         ApplyNoAds(*item, *row);
         settingsStateModel->SetPromotionEligibility(true);
-        return transactionId.empty() || purchaseStateModel->RecordGranted(transactionId);
+        return purchaseStateModel->RecordGranted(transactionId);
     });
     if (!kept) {
         logger->LogError(Tag(), "the grant of the purchase " + transactionId + " of " + productId +
@@ -89,7 +91,7 @@ void IAPPurchasedCommand::Execute() {
         Done();
         return;
     }
-    if (!transactionId.empty()) billingService->ConfirmPurchase(transactionId);
+    billingService->ConfirmPurchase(transactionId);
     // Outside the transaction: a banner is screen state, hidden once the grant is kept.
     if (itemConfigModel->IsInAppItem(*item) && row->noAdsIap) bannerAds->Hide();
     Done();

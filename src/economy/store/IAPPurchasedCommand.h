@@ -19,12 +19,12 @@
 // - During a restore a non-consumable product is granted only when the player
 //   does not already hold what it grants (its item, or a pack's pack-cost mark).
 // - Billing is confirmed only after the grant is saved.
-// A record without a transaction id (a billing that gives none) is granted
-// without these checks.
+// A successful record without a transaction id cannot be kept from being
+// granted twice: it is refused (logged, nothing granted, not confirmed).
 //
 // A purchase that failed or was cancelled, a successful one whose product
-// matches no row or no item, one not granted again and one whose grant could
-// not be saved fail the command (the commands after it in the sequence do not
+// matches no row or no item or that has no transaction id, one not granted
+// again and one whose grant could not be saved fail the command (the commands after it in the sequence do not
 // run); IAPPurchaseDoneSignal is raised in every case, so a caller waiting in
 // the store always gets its answer.
 #include <memory>

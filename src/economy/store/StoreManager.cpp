@@ -144,7 +144,7 @@ BuyItemResult StoreManager::HandleIapResult(const ItemConfigData& item,
         return BuyItemResult(BuyItemResultCode::Error, purchaseResult);
     }
     const std::string& transactionId = purchaseResult->transactionId;
-    if (!transactionId.empty() && !purchaseStateModel->IsGranted(transactionId)) {
+    if (!purchaseStateModel->IsGranted(transactionId)) {
         logger->LogError(Tag, "HandleIapResult - the grant of the purchase " + transactionId + " of the item " +
                                   item.id + " was not saved");
         return BuyItemResult(BuyItemResultCode::Error, purchaseResult);

@@ -145,6 +145,31 @@ TEST_F(ExactlyOnceTest, TheSameTransactionDeliveredAgainIsGrantedOnceAcrossResta
     EXPECT_EQ(AfterPurchaseCommand::Runs(), 2);
 }
 
+TEST_F(ExactlyOnceTest, ASuccessWithoutATransactionIdIsRefusedAndNotConfirmed) {
+    Start();
+    ledger->giveTransactionIds = false;
+    auto answer = BuyInApp("Coins500");
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->resultCode, BuyItemResultCode::Error);
+    EXPECT_EQ(Balance("HARD"), 0);
+    EXPECT_TRUE(ledger->confirmations.empty());
+    EXPECT_EQ(AfterPurchaseCommand::Runs(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error,
+                             "IAPPurchasedCommand: the purchase of com.coins carries no transaction id; nothing is granted"));
+}
+
+TEST_F(ExactlyOnceTest, AFileWithoutThePurchaseRowHasNothingGrantedAndGainsTheRowWithTheFirstGrant) {
+    Sql(Local(), "DELETE FROM state WHERE state_id = 'purchaseState'");
+    Start();
+    EXPECT_FALSE(purchases->IsGranted("T1"));
+    EXPECT_EQ((*BuyInApp("Coins500"))->resultCode, BuyItemResultCode::Success);
+    EXPECT_EQ(Stored("purchaseState"), "{\"grantedTransactions\":[\"T1\"]}");
+    Restart();
+    billing->ReportOnNextFrame("com.coins", PurchaseIAPResultCode::Success, "T1");
+    Frame();
+    EXPECT_EQ(Balance("HARD"), 500);
+}
+
 // No-ads and a pack (a crown and 1,000 HARD), both non-consumable, bought
 // in-app: one restore reporting both once left NoAds 2, the crown 2 and HARD
 // 2,000, and every further restore paid again.

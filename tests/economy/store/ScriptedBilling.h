@@ -46,6 +46,8 @@ struct BillingLedger {
     std::set<std::string> nonConsumables;
     // A game killed before its confirmation reached the store.
     bool dropConfirmations = false;
+    // False: a store that gives its purchases no transaction id.
+    bool giveTransactionIds = true;
     int lastId = 0;
     int lastRestoreId = 0;
 
@@ -191,7 +193,10 @@ public:
 private:
     void Report(const std::string& product, const Outcome& outcome) {
         std::string id = outcome.transactionId;
-        if (id.empty() && outcome.code == PurchaseIAPResultCode::Success) id = ledger->NewTransaction(product);
+        if (id.empty() && outcome.code == PurchaseIAPResultCode::Success) {
+            id = ledger->NewTransaction(product);
+            if (!ledger->giveTransactionIds) id.clear();
+        }
         auto result =
             std::make_shared<PurchaseIAPResult>(InAppPurchasableItem(product), outcome.code, outcome.error, id);
         reported.push_back(result);
