@@ -6,7 +6,7 @@
 -- The server token is not a sync_info row: it lives in the platform's secret store.
 
 CREATE TABLE db_version (db_version_version INTEGER NOT NULL);
-INSERT INTO db_version (db_version_version) VALUES (2);
+INSERT INTO db_version (db_version_version) VALUES (3);
 
 CREATE TABLE sync_info (
   sync_info_key TEXT PRIMARY KEY NOT NULL,
@@ -35,6 +35,7 @@ INSERT INTO state (state_id, state_data, state_sync) VALUES ('inventoryState', '
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('mapState', '', 3);
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('matchState', '', 3);
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('progressState', '', 3);
+INSERT INTO state (state_id, state_data, state_sync) VALUES ('purchaseState', '', 3);
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('rateUsState', '', 3);
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('rewardState', '', 3);
 INSERT INTO state (state_id, state_data, state_sync) VALUES ('settingsState', '', 3);

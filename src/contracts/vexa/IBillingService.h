@@ -7,6 +7,12 @@
 // PurchasesRestoredSignal with the restore's success flag, on the main
 // thread, on a later frame.
 //
+// Exactly once: every reported purchase carries the store's transaction id.
+// The game confirms a purchase (ConfirmPurchase) only after its grant is
+// saved; a store delivers a purchase it holds unconfirmed again (at the next
+// start, or in a restore) until it is confirmed, and the game grants each
+// transaction id once.
+//
 // Every operation but InitBilling answers as a billing without a store would
 // (nothing starts, false, empty text), so a provider written before an
 // operation existed keeps compiling and keeps meaning "no store".
@@ -25,6 +31,10 @@ public:
 
     // Starts the purchase of a store product id; the outcome arrives as PurchasedIAPSignal.
     virtual void PurchaseItem(const std::string& itemId) { (void)itemId; }
+    // The grant of the purchase with this transaction id is saved: the store
+    // may finish it and stop delivering it. Sent again for a delivery already
+    // granted; the store ignores a confirmation it has had.
+    virtual void ConfirmPurchase(const std::string& transactionId) { (void)transactionId; }
     // Starts a restore; the outcome arrives as PurchasesRestoredSignal.
     virtual void RestorePurchases() {}
     virtual bool IsPurchaseInProgress() const { return false; }

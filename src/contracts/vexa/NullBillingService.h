@@ -1,7 +1,7 @@
 #pragma once
 // Billing where no store is configured: starting it only says so. A purchase
 // or a restore asked of it is logged and never ends (no signal is raised),
-// every question answers false or empty text.
+// a confirmation is ignored, every question answers false or empty text.
 #include <memory>
 #include <string>
 
@@ -20,6 +20,8 @@ public:
     // Logged; no outcome arrives.
     void PurchaseItem(const std::string& itemId) override;
     void RestorePurchases() override;
+    // Nothing was ever delivered: ignored.
+    void ConfirmPurchase(const std::string&) override {}
     bool IsPurchaseInProgress() const override { return false; }
     bool IsRestoreInProgress() const override { return false; }
     std::string GetLocalizedPriceString(const std::string&) const override { return {}; }

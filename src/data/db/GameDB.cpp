@@ -492,6 +492,18 @@ void GameDB::LogDebugQuery(int affected, const std::string& query) {
 
 std::optional<int> GameDB::ExecuteWithRetry(const std::string& query, const std::vector<SqlValue>& params) {
     std::lock_guard lock(dbAccessLock_);
+    if (transactionDepth_ > 0) {
+        try {
+            int affected = Connection().Run(query, params);
+            LogDebugQuery(affected, query);
+            return affected;
+        } catch (const SqliteError& e) {
+            Debug::LogError(std::string("GameDB Query failed inside a transaction, which is rolled back: ") + e.what() +
+                            "\n" + query);
+            transactionFailed_ = true;
+            return std::nullopt;
+        }
+    }
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         try {
             int affected = Connection().Run(query, params);
@@ -677,6 +689,7 @@ bool GameDB::SyncState(const std::string& stateId, const std::string& data) {
 bool GameDB::SaveState(const std::string& stateId, const std::string& data, SyncStatus stateSync) {
     try {
         Operation op(*this);
+        if (transactionDepth_ > 0) transactionWrites_.push_back(stateId);
         auto affected = ExecuteWithRetry("UPDATE state SET state_data = ?, state_sync = ? WHERE state_id = ?",
                                          {data, Flag(stateSync), stateId});
         return affected.value_or(0) > 0;
@@ -689,6 +702,7 @@ bool GameDB::SaveState(const std::string& stateId, const std::string& data, Sync
 bool GameDB::InsertState(const std::string& stateId, const std::string& data) {
     try {
         Operation op(*this);
+        if (transactionDepth_ > 0) transactionWrites_.push_back(stateId);
         auto affected = ExecuteWithRetry(
             "INSERT INTO state (state_id, state_data, state_sync) SELECT ?1, ?2, ?3 "
             "WHERE NOT EXISTS (SELECT 1 FROM state WHERE state_id = ?1)",
@@ -698,6 +712,60 @@ bool GameDB::InsertState(const std::string& stateId, const std::string& data) {
         LogException("InsertState", e);
         return false;
     }
+}
+
+bool GameDB::RunInTransaction(const std::function<bool()>& work, std::vector<std::string>* writtenStates) {
+    std::lock_guard lock(dbAccessLock_);
+    if (transactionDepth_ > 0) {
+        ++transactionDepth_;
+        bool done = false;
+        try {
+            done = work();
+        } catch (const std::exception& e) {
+            LogException("RunInTransaction", e);
+        }
+        --transactionDepth_;
+        if (!done) transactionFailed_ = true;
+        // Only the outermost call ends the transaction; what it wrote is told there.
+        if (writtenStates) writtenStates->clear();
+        return done && !transactionFailed_;
+    }
+    bool committed = false;
+    try {
+        Operation op(*this);
+        Connection().Execute("BEGIN IMMEDIATE");
+        transactionDepth_ = 1;
+        transactionFailed_ = false;
+        transactionWrites_.clear();
+        bool done = false;
+        try {
+            done = work();
+        } catch (const std::exception& e) {
+            LogException("RunInTransaction", e);
+        }
+        transactionDepth_ = 0;
+        if (done && !transactionFailed_) {
+            try {
+                Connection().Execute("COMMIT");
+                committed = true;
+            } catch (const std::exception& e) {
+                LogException("RunInTransaction (commit)", e);
+            }
+        }
+        if (!committed) {
+            try {
+                Connection().Execute("ROLLBACK");
+            } catch (const std::exception&) {
+                // no transaction left to roll back (SQLite ended it on the error)
+            }
+        }
+    } catch (const std::exception& e) {
+        transactionDepth_ = 0;
+        LogException("RunInTransaction", e);
+    }
+    if (writtenStates) *writtenStates = std::move(transactionWrites_);
+    transactionWrites_.clear();
+    return committed;
 }
 
 // ---------------------------------------------------------------- config and shared tables

@@ -73,6 +73,11 @@ public:
     bool UpdateState(const std::string& stateId, const std::string& data) override;
     bool SyncState(const std::string& stateId, const std::string& data) override;
     bool InsertState(const std::string& stateId, const std::string& data) override;
+    // BEGIN IMMEDIATE ... COMMIT on one connection held for the whole of `work`;
+    // inside it a failed statement is not retried (a retry reconnects, which
+    // would end the transaction) but fails the transaction.
+    bool RunInTransaction(const std::function<bool()>& work,
+                          std::vector<std::string>* writtenStates = nullptr) override;
     bool SaveConfig(const std::string& configTable, const std::string& configId,
                     const std::string& configData) override;
     bool SaveSharedState(const std::string& shared, const std::string& sharedId,
@@ -131,6 +136,11 @@ private:
     ConnectionSettings connectionString_;
     std::unique_ptr<SqliteConnection> dbcon_;
     int operationDepth_ = 0;
+    // The running transaction: its depth (nested calls join), whether a write
+    // inside failed, and the state names written.
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
+    std::vector<std::string> transactionWrites_;
     mutable std::recursive_mutex dbAccessLock_;
     std::vector<std::string> listStateTables_;
     std::string dbFolder;

@@ -4,6 +4,7 @@
 // holds the JSON text of one record; the typed operations map records by field
 // name (nlohmann to_json / from_json found for the record type).
 #include <concepts>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,19 @@ public:
     // Adds the row of a state name that has none yet, marked Outdated; false when
     // the row exists already or the write fails.
     virtual bool InsertState(const std::string& stateId, const std::string& data) = 0;
+
+    // All or nothing: runs `work` as one SQLite transaction. What it writes is
+    // kept only when `work` answers true and every write inside succeeded;
+    // otherwise all of it is rolled back, and false is answered. A call made
+    // inside another joins it (its failure fails the outer one). `writtenStates`,
+    // when given, receives the state names written or attempted inside, so a
+    // caller can reload the models whose memory holds a change that was not kept.
+    // A database without transactions runs `work` and answers its result.
+    virtual bool RunInTransaction(const std::function<bool()>& work,
+                                  std::vector<std::string>* writtenStates = nullptr) {
+        if (writtenStates) writtenStates->clear();
+        return work();
+    }
 
     template <TableRecord T>
     std::vector<T> LoadConfig();

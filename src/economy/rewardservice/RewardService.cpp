@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "data/models/StateTransaction.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TextFormat.h"
 
@@ -30,6 +31,23 @@ void RewardService::Inject(ioc::Injector& in) {
     in.Into(restrictionVerifier);
     in.Into(collectGameElementsSignal);
     in.Into(logger);
+    in.Into(gameDB);
+    in.Into(syncStatesSignal);
+}
+
+std::optional<GameElementList> RewardService::PayAndRecord(const std::string& rewardConfigId,
+                                                           const std::string& entryId) {
+    const auto factors = rvFactors;
+    GameElementList granted;
+    const bool kept = StateTransaction(gameDB, syncStatesSignal).Run([&] {
+        granted = ClaimItemConfigId(entryId);
+        return rewardStateModel->ClaimReward(rewardConfigId, entryId);
+    });
+    if (kept) return granted;
+    rvFactors = factors;
+    LogError("the reward " + entryId + " of " + rewardConfigId +
+             " and its claim could not be saved; nothing is granted or recorded");
+    return std::nullopt;
 }
 
 void RewardService::LogError(const std::string& message) const {
@@ -156,9 +174,7 @@ GameElementList RewardService::CollectReward(const std::string& rewardConfigId) 
         return {};
     }
     const std::string entryId = entry->id;
-    GameElementList granted = ClaimItemConfigId(entryId);
-    rewardStateModel->ClaimReward(rewardConfigId, entryId);
-    return granted;
+    return PayAndRecord(rewardConfigId, entryId).value_or(GameElementList{});
 }
 
 std::int32_t RewardService::Scale(std::int32_t value, float factor) {
@@ -267,9 +283,9 @@ RewardData RewardService::CollectRandomReward(const std::string& rewardConfigId,
     for (const auto& candidate : candidates) {
         sum += factor * candidate.weight;
         if (r <= sum) {
-            GameElementList granted = ClaimItemConfigId(candidate.id);
-            rewardStateModel->ClaimReward(rewardConfigId, candidate.id);
-            return RewardData(std::move(granted), candidate.id);
+            auto granted = PayAndRecord(rewardConfigId, candidate.id);
+            if (!granted) return RewardData();
+            return RewardData(std::move(*granted), candidate.id);
         }
     }
     // The running sums stayed below r by rounding: nothing is granted or recorded.

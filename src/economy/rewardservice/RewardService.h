@@ -6,12 +6,20 @@
 // boxes. One instance is shared by both contexts.
 //
 // The rewarded-video and social factors are held in memory only.
+//
+// A claim is one database transaction: the payout and the claim record are
+// kept together or not at all. When a write fails neither is kept (on file or
+// in the models, and an armed rewarded-video factor stays armed), and the
+// claim answers as not eligible: an empty grant.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/db/IGameDB.h"
+#include "data/models/SyncSignals.h"
 #include "foundation/tree/DateTime.h"
 #include "contracts/economy/GameElementData.h"
 #include "economy/rewards/RewardConfigModel.h"
@@ -35,6 +43,9 @@ public:
     std::shared_ptr<RestrictionVerifier> restrictionVerifier;
     std::shared_ptr<CollectGameElementsSignal> collectGameElementsSignal;
     std::shared_ptr<engine::ILogger> logger;
+    // Where a claim's writes are made all or nothing.
+    std::shared_ptr<IGameDB> gameDB;
+    std::shared_ptr<SyncStatesSignal> syncStatesSignal;
 
     // Schedule id -> the next claim of that schedule was earned with a rewarded video.
     std::map<std::string, bool> rvFactors;
@@ -90,6 +101,8 @@ public:
     static std::int32_t Scale(std::int32_t value, float factor);
 
 private:
+    // Pays the entry out and records its claim in one transaction; none when nothing was kept.
+    std::optional<GameElementList> PayAndRecord(const std::string& rewardConfigId, const std::string& entryId);
     // The parsed date of the schedule's last claim, as local time.
     Data::DateTime LastClaimDate(const std::string& rewardConfigId);
     bool HasCollaborators(const char* operation) const;

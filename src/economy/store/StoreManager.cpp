@@ -29,6 +29,9 @@ void StoreManager::Inject(ioc::Injector& in) {
     in.Into(iapPurchaseDoneSignal);
     in.Into(rewardItemBoughtSignal);
     in.Into(logger);
+    in.Into(gameDB);
+    in.Into(syncStatesSignal);
+    in.Into(purchaseStateModel);
 }
 
 bool StoreManager::IsPurchaseInProgress() const { return billingService->IsPurchaseInProgress(); }
@@ -62,15 +65,16 @@ promise::Promise<BuyItemResult> StoreManager::BuyItem(const std::string& itemId,
     return result;
 }
 
-BuyItemResult StoreManager::BuyItemWithVC(const ItemConfigData& item) {
-    if (!item.costs.empty()) return BuyItemByCostArray(item, item.costs);
-    if (!item.alternativeCosts.empty()) return BuyItemByCostArray(item, item.alternativeCosts);
+BuyItemResult StoreManager::BuyItemWithVC(const ItemConfigData& item, const GameElementList& alsoGrant) {
+    if (!item.costs.empty()) return BuyItemByCostArray(item, item.costs, alsoGrant);
+    if (!item.alternativeCosts.empty()) return BuyItemByCostArray(item, item.alternativeCosts, alsoGrant);
     return BuyItemResult(BuyItemResultCode::Error);
 }
 
 bool StoreManager::Affordable(const GameElementList& costs) { return currencyStateModel->SufficientCurrencyTotals(costs); }
 
-BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs) {
+BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs,
+                                               const GameElementList& alsoGrant) {
     if (!restrictionVerifier->VerifyRestrictions(item.restrictions)) {
         logger->Log(Tag, [&] {
             return "StoreManager.BuyItemByCostArray - Restrictions not met for item - " + item.id;
@@ -88,15 +92,18 @@ BuyItemResult StoreManager::BuyItemByCostArray(const ItemConfigData& item, const
         });
         return BuyItemResult(BuyItemResultCode::InsufficientCurrency);
     }
-    if (!currencyStateModel->DecreaseCurrency(costs)) {
-        // After the checks above only a failed save refuses: every amount was
-        // taken in memory, so it is given back rather than kept for nothing.
-        logger->LogError(Tag, "StoreManager.BuyItemByCostArray - Could not charge the costs of item - " + item.id +
-                                  "; nothing is granted");
-        currencyStateModel->IncreaseCurrency(costs);
+    // The charge and the grant (collecting runs at once) are kept together or not at all.
+    const bool kept = StateTransaction(gameDB, syncStatesSignal).Run([&] {
+        if (!currencyStateModel->DecreaseCurrency(costs)) return false;
+        collectGameElementsSignal->Dispatch(GameElementList{itemConfigModel->ToGameElement(item)});
+        for (const auto& element : alsoGrant) collectGameElementsSignal->Dispatch(GameElementList{element});
+        return true;
+    });
+    if (!kept) {
+        logger->LogError(Tag, "StoreManager.BuyItemByCostArray - Could not save the charge and the grant of item - " +
+                                  item.id + "; nothing is charged or granted");
         return BuyItemResult(BuyItemResultCode::Error);
     }
-    collectGameElementsSignal->Dispatch(GameElementList{itemConfigModel->ToGameElement(item)});
     if (item.itemType == ItemType::Reward) rewardItemBoughtSignal->Dispatch(std::make_shared<ItemConfigData>(item));
     return BuyItemResult(BuyItemResultCode::Success);
 }
@@ -143,6 +150,12 @@ BuyItemResult StoreManager::HandleIapResult(const ItemConfigData& item,
                                   " while the item " + item.id + " was being bought");
         return BuyItemResult(BuyItemResultCode::Error, purchaseResult);
     }
+    const std::string& transactionId = purchaseResult->transactionId;
+    if (!purchaseStateModel->IsGranted(transactionId)) {
+        logger->LogError(Tag, "HandleIapResult - the grant of the purchase " + transactionId + " of the item " +
+                                  item.id + " was not saved");
+        return BuyItemResult(BuyItemResultCode::Error, purchaseResult);
+    }
     return BuyItemResult(BuyItemResultCode::Success, purchaseResult);
 }
 
@@ -187,25 +200,23 @@ void StoreManager::BuyItemPack(const ItemGroupConfigData& group, promise::Promis
         result.Resolve(BuyItemResult(BuyItemResultCode::Error));
         return;
     }
-    std::weak_ptr<StoreManager> weakSelf = weak_from_this();
-    auto pack = std::make_shared<ItemGroupConfigData>(group);
-    BuyItem(packCost->id, CurrencyType::AutoDetect)
-        .Then([weakSelf, pack, result, logFailure](const BuyItemResult& bought) mutable {
-            if (bought.resultCode != BuyItemResultCode::Success) {
-                logFailure(bought);
-                result.Resolve(bought);
-                return;
-            }
-            auto self = weakSelf.lock();
-            // Paid with costs there is no billing result and no one else to
-            // grant; paid in-app the first claim of the result grants.
-            if (self && (!bought.purchaseIAPResult || self->ClaimPackGrant(bought.purchaseIAPResult)))
-                self->GrantPack(*pack);
-            result.Resolve(bought);
-        });
+    const auto item = itemConfigModel->GetItem(packCost->id);
+    if (item && itemConfigModel->HasAnyCosts(*item)) {
+        // Paid with costs: the charge and the whole pack in one transaction.
+        const BuyItemResult bought = BuyItemWithVC(*item, PackContents(group));
+        if (bought.resultCode != BuyItemResultCode::Success) logFailure(bought);
+        result.Resolve(bought);
+        return;
+    }
+    // Paid in-app (or not at all): IAPPurchasedCommand grants the whole pack with the purchase.
+    BuyItem(packCost->id, CurrencyType::AutoDetect).Then([result, logFailure](const BuyItemResult& bought) mutable {
+        if (bought.resultCode != BuyItemResultCode::Success) logFailure(bought);
+        result.Resolve(bought);
+    });
 }
 
-void StoreManager::GrantPack(const ItemGroupConfigData& group) {
+GameElementList StoreManager::PackContents(const ItemGroupConfigData& group) {
+    GameElementList contents;
     for (const auto& itemId : group.items) {
         const auto item = itemConfigModel->GetItem(itemId);
         if (!item) {
@@ -214,8 +225,9 @@ void StoreManager::GrantPack(const ItemGroupConfigData& group) {
             continue;
         }
         if (item->itemType == ItemType::PackCost) continue;
-        collectGameElementsSignal->Dispatch(GameElementList{itemConfigModel->ToGameElement(*item)});
+        contents.push_back(itemConfigModel->ToGameElement(*item));
     }
+    return contents;
 }
 
 void StoreManager::BuyUpgrade(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result) {
@@ -275,15 +287,6 @@ bool StoreManager::AnyItemAvailableToBuy(CurrencyType currencyType) {
                (!item->alternativeCosts.empty() && PayableCosts(item->alternativeCosts) &&
                 Affordable(item->alternativeCosts));
     });
-}
-
-bool StoreManager::ClaimPackGrant(const std::shared_ptr<PurchaseIAPResult>& purchaseResult) {
-    if (!purchaseResult) return false;
-    std::erase_if(claimedPackGrants_, [](const std::weak_ptr<PurchaseIAPResult>& claimed) { return claimed.expired(); });
-    for (const auto& claimed : claimedPackGrants_)
-        if (claimed.lock() == purchaseResult) return false;
-    claimedPackGrants_.push_back(purchaseResult);
-    return true;
 }
 
 }  // namespace Zintar

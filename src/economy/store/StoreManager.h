@@ -5,24 +5,29 @@
 // resolved, never rejected.
 //
 // Who grants what (each item of a purchase is granted exactly once):
-// - An item paid with costs: this store, right after charging.
-// - An item paid in-app: IAPPurchasedCommand, when billing reports.
-// - The contents of a pack (its items other than the pack-cost item):
-//   paid with costs, this store's pack flow; paid in-app, whichever of this
-//   store's pack flow and PurchaseItemGroupCommand claims the billing result
-//   first (ClaimPackGrant), so a pack bought through the store, a restore and
-//   a purchase billing reports on its own each grant the contents once.
-//   PurchaseItemGroupCommand also records the pack-cost item in the
-//   inventory, the ownership mark the shop reads.
+// - An item paid with costs: this store, right after charging, in the same
+//   database transaction as the charge.
+// - A pack paid with costs: this store, its pack-cost item's charge and the
+//   pack's other items in one transaction.
+// - An item or a pack paid in-app: IAPPurchasedCommand, when billing reports,
+//   once per store transaction id; the store answers Success only when that
+//   grant was saved.
 // - A one-item pack: its item's own purchase; there is no group grant.
 //
 // A list of costs is paid only whole: it is sufficient when, for each key,
 // the balance covers the sum of that key's entries; otherwise nothing is
 // charged. Alternative costs are used only for an item without costs.
+//
+// A purchase paid with costs is one database transaction: the charge and the
+// grant are kept together or not at all. When any of their writes fails,
+// neither is kept (on file or in the models) and the purchase answers Error.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/db/IGameDB.h"
+#include "data/models/StateTransaction.h"
+#include "data/models/SyncSignals.h"
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/groups/ItemGroupConfigModel.h"
@@ -30,6 +35,7 @@
 #include "contracts/economy/StoreSignals.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
+#include "economy/state/PurchaseStateModel.h"
 #include "economy/store/IStoreManager.h"
 #include "economy/store/RestrictionVerifier.h"
 #include "platform/engine/Logger.h"
@@ -54,6 +60,11 @@ public:
     std::shared_ptr<IAPPurchaseDoneSignal> iapPurchaseDoneSignal;
     std::shared_ptr<RewardItemBoughtSignal> rewardItemBoughtSignal;
     std::shared_ptr<engine::ILogger> logger;
+    // Where a purchase's writes are made all or nothing.
+    std::shared_ptr<IGameDB> gameDB;
+    std::shared_ptr<SyncStatesSignal> syncStatesSignal;
+    // Tells whether an in-app purchase's grant was saved.
+    std::shared_ptr<PurchaseStateModel> purchaseStateModel;
 
     void Inject(ioc::Injector& in);
 
@@ -72,23 +83,19 @@ public:
     // Billing's flag: one in-app purchase runs at a time.
     bool IsPurchaseInProgress() const;
 
-    // The first claim of a billing result's pack contents wins: true for the
-    // caller that is to grant them, false once they have been claimed. A null
-    // result claims nothing (false).
-    bool ClaimPackGrant(const std::shared_ptr<PurchaseIAPResult>& purchaseResult);
-
 private:
-    BuyItemResult BuyItemWithVC(const ItemConfigData& item);
-    BuyItemResult BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs);
+    // `alsoGrant`: granted with the item, in the same transaction (a pack's other items).
+    BuyItemResult BuyItemWithVC(const ItemConfigData& item, const GameElementList& alsoGrant = {});
+    BuyItemResult BuyItemByCostArray(const ItemConfigData& item, const GameElementList& costs,
+                                     const GameElementList& alsoGrant);
     void BuyItemByIAP(const ItemConfigData& item, promise::Promise<BuyItemResult> result);
     BuyItemResult HandleIapResult(const ItemConfigData& item, const std::shared_ptr<PurchaseIAPResult>& purchaseResult);
     void BuyItemPack(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result);
     void BuyUpgrade(const ItemGroupConfigData& group, promise::Promise<BuyItemResult> result);
-    void GrantPack(const ItemGroupConfigData& group);
+    // The pack's items other than its pack-cost items, as granted.
+    GameElementList PackContents(const ItemGroupConfigData& group);
     // Balances cover the list, per key summed (an empty list never holds here).
     bool Affordable(const GameElementList& costs);
-
-    std::vector<std::weak_ptr<PurchaseIAPResult>> claimedPackGrants_;
 };
 
 }  // namespace Zintar

@@ -35,6 +35,7 @@
 #include "economy/store/StoreManager.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
+#include "economy/state/PurchaseStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "economy/state/CurrencyDecreasingCommand.h"
@@ -98,6 +99,8 @@ void StateModels(RowTable& table) {
     // The settings row also answers the texts' question of the chosen language.
     table.SharedAs<SettingsStateModel, SettingsStateModel, ILanguageSource>();
     table.Shared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
+    // The granted transaction ids of in-app purchases.
+    table.Shared<PurchaseStateModel>();
     table.NotYet("RelationshipStateModel");
     table.NotYet("RelationshipScoreStateModel");
     table.NotYet("RequestStateModel");

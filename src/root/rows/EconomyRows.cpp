@@ -79,7 +79,6 @@
 #include "contracts/vexa/BillingSignals.h"
 #include "contracts/vexa/PublishingSignals.h"
 
-#include "economy/store/PurchaseItemGroupCommand.h"
 #include "economy/levels/MapStateModel.h"
 #include "map/config/MapConfigModel.h"
 #include "economy/general/GeneralServices.h"
@@ -175,7 +174,7 @@ void GameCommands(RowTable& table) {
     table.injection().CrossContextBinder().Unbind<RewardedAdResultSignal>();
     table.Shared<RewardedAdResultSignal>();
     table.NotYet("IAudience");
-    table.Commands<PurchasedIAPSignal>().To<PurchaseItemGroupCommand>();
+    // A pack bought in-app is granted whole by IAPPurchasedCommand in the main context.
 }
 
 void GameStateModels(RowTable& table) {

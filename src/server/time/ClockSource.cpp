@@ -20,6 +20,11 @@ Data::DateTime SystemClockSource::UtcNow() const {
     return Data::DateTime(UnixEpochTicks + ticks, Data::DateTimeKind::Utc);
 }
 
+Data::TimeSpan SystemClockSource::Monotonic() const {
+    // The engine's real time: advanced by the frame loop from the steady clock, stepped by tests.
+    return Data::TimeSpan(static_cast<std::int64_t>(engine::Time::realtimeAsDouble() * Data::TimeSpan::TicksPerSecond));
+}
+
 Data::TimeSpan SystemClockSource::LocalOffset(const Data::DateTime& utc) const {
     const std::time_t seconds =
         static_cast<std::time_t>((utc.Ticks() - UnixEpochTicks) / Data::TimeSpan::TicksPerSecond);

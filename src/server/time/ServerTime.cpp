@@ -71,21 +71,21 @@ void ServerTime::SetClockSource(std::shared_ptr<IClockSource> source) {
 }
 
 void ServerTime::Restart() {
-    countStart_ = source_->UtcNow();
-    serverTime_ = TruncateMillisecs(UtcToLocal(countStart_));
+    countStart_ = source_->Monotonic();
+    serverTime_ = TruncateMillisecs(UtcToLocal(source_->UtcNow()));
 }
 
 void ServerTime::Set(std::string_view serverTimeStr) {
     const DateTime serverTime = ToLocal(serverTimeStr);
     serverTime_ = serverTime;
-    countStart_ = source_->UtcNow();
+    countStart_ = source_->Monotonic();
     Log("ServerTime.Set: serverTime=" + serverTime_.ToString() +
         " timeDiff=" + CountedTimeDiff().ToString());
 }
 
 TimeSpan ServerTime::CountedTimeDiff() const {
-    const TimeSpan passed = source_->UtcNow() - countStart_;
-    // A device clock set back never runs the game clock backwards.
+    const TimeSpan passed = source_->Monotonic() - countStart_;
+    // Monotonic: never negative from a source that keeps its contract.
     if (passed.Ticks() <= 0) return TimeSpan();
     return TimeSpan::FromSeconds(passed.TotalWholeSeconds());
 }

@@ -4,9 +4,11 @@
 // device clock, and convert the server's time texts with it. One instance is
 // shared by both contexts.
 //
-// The local count is the clock source's time passed since the server time was
-// set (whole seconds). Until a server time arrives the clock starts from the
-// source's own now, so a fresh game runs on the device's time.
+// The local count is the time passed on the source's monotonic clock since the
+// server time was set (whole seconds), so moving the device clock back and
+// forth within a run moves the game clock not at all. Until a server time
+// arrives the clock starts from the source's wall clock at start, so a fresh
+// game runs on the device's time as it read then.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +45,8 @@ public:
     // Once: stores the clock whenever the game pauses or quits.
     void Init();
 
-    // A new source restarts the clock at the source's now, with nothing counted.
+    // A new source (or the same one again) restarts the clock at the source's
+    // wall-clock now, with nothing counted.
     void SetClockSource(std::shared_ptr<IClockSource> source);
     const std::shared_ptr<IClockSource>& ClockSource() const { return source_; }
 
@@ -89,8 +92,8 @@ private:
     std::shared_ptr<IClockSource> source_;
     // The last server time, in local time.
     Data::DateTime serverTime_;
-    // The source's UTC reading when serverTime_ was set.
-    Data::DateTime countStart_;
+    // The source's monotonic reading when serverTime_ was set.
+    Data::TimeSpan countStart_;
     int newDayHour_ = 6;
     Data::TimeSpan skipTimeForDebug_;
     ioc::ListenerId pausedListener_{};

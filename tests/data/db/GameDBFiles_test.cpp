@@ -63,7 +63,7 @@ TEST_F(GameDBFiles, ShippedFileHasEveryTableAndFixedRow) {
                               "relationship_state", "request_state"})
         EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
     EXPECT_EQ(Column(Shipped(), "SELECT name FROM sqlite_master WHERE name LIKE '%_config'").size(), 23u);
-    EXPECT_EQ(Column(Shipped(), "SELECT state_id FROM state").size(), 12u);
+    EXPECT_EQ(Column(Shipped(), "SELECT state_id FROM state").size(), 13u);
     for (const char* key : {"lastStateUpdate", "lastConfigUpdate", "lastSharedStateUpdate", "lastSharedUpdate",
                             "maxProgress", "createdDate", "configVersion", "playerId"})
         EXPECT_EQ(Scalar(Shipped(), "SELECT COUNT(*) FROM sync_info WHERE sync_info_key = ?", {std::string(key)}), "1")
@@ -304,7 +304,7 @@ TEST_F(GameDBFiles, StatementThatAlwaysFailsIsGivenUpAfterThreeAttempts) {
     EXPECT_EQ(log.Count("GameDB Query failed with message: "), 3u);
     EXPECT_EQ(log.Count("GameDB Query failed due error (not fixed): "), 3u);
     EXPECT_EQ(log.Count("GameDB Failed to perform query 3 times. Canceling query.\n"), 1u);
-    EXPECT_EQ(db->ExecuteQueryWithLockCheck("UPDATE state SET state_sync = 0"), 12);
+    EXPECT_EQ(db->ExecuteQueryWithLockCheck("UPDATE state SET state_sync = 0"), 13);
 }
 
 TEST_F(GameDBFiles, LockedFileIsRetriedAndNeverCopiedOrDeleted) {

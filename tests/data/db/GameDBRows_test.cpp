@@ -365,3 +365,48 @@ TEST_F(GameDBRows, TokenKeptInTheClearByAnOlderFileMovesToTheSecretStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameDBRows, ATransactionKeepsAllOfItsWritesOrNone) {
+    const auto StoredState = [](const std::string& stateId) {
+        return Scalar(Local(), "SELECT state_data FROM state WHERE state_id = ?", {stateId});
+    };
+    std::vector<std::string> written;
+    // Kept: every write, with the state names it wrote.
+    EXPECT_TRUE(db->RunInTransaction(
+        [&] { return db->UpdateState("currencyState", "{\"a\":1}") && db->UpdateState("energyState", "{\"b\":1}"); },
+        &written));
+    EXPECT_EQ(written, (std::vector<std::string>{"currencyState", "energyState"}));
+    EXPECT_EQ(StoredState("currencyState"), "{\"a\":1}");
+
+    // A write that fails (here a trigger) rolls back the writes before it, and is not retried.
+    Sql(Local(), "CREATE TRIGGER fail BEFORE UPDATE ON state WHEN NEW.state_id = 'energyState' "
+                 "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    engine::LogCapture log;
+    EXPECT_FALSE(db->RunInTransaction(
+        [&] {
+            db->UpdateState("currencyState", "{\"a\":2}");
+            db->UpdateState("energyState", "{\"b\":2}");
+            return true;
+        },
+        &written));
+    EXPECT_EQ(written, (std::vector<std::string>{"currencyState", "energyState"}));
+    EXPECT_EQ(StoredState("currencyState"), "{\"a\":1}");
+    EXPECT_FALSE(log.Contains("attempting to fix"));
+    Sql(Local(), "DROP TRIGGER fail");
+
+    // Work that answers false, or a joined inner call that fails, keeps nothing either.
+    EXPECT_FALSE(db->RunInTransaction([&] { return db->UpdateState("currencyState", "{\"a\":3}") && false; }));
+    EXPECT_FALSE(db->RunInTransaction([&] {
+        db->UpdateState("currencyState", "{\"a\":4}");
+        db->RunInTransaction([] { return false; });
+        return true;
+    }));
+    EXPECT_EQ(StoredState("currencyState"), "{\"a\":1}");
+    // After them the file takes ordinary writes again.
+    EXPECT_TRUE(db->UpdateState("currencyState", "{\"a\":5}"));
+    EXPECT_EQ(StoredState("currencyState"), "{\"a\":5}");
+}
+
+}  // namespace

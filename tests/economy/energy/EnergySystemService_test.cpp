@@ -234,6 +234,37 @@ TEST_F(EnergyTest, ALastChargeInTheFutureIsTakenAsTimeManipulationAndRestartsAtN
     EXPECT_EQ(Lives(), 3);
 }
 
+// The run is an hour old, 1 of 5 lives, the last life came 100 s ago. Moving
+// the device clock back and then right again once gave lives (3 for 600 s, 5
+// for 7,200 s): the game clock followed the device clock backwards and the
+// span was counted twice.
+TEST_F(EnergyTest, MovingTheDeviceClockBackAndRightAgainWinsNoLives) {
+    for (const std::int64_t back : {600, 7'200}) {
+        SCOPED_TRACE(back);
+        clock = std::make_shared<Zintar::ManualClockSource>(StartTime(), Zintar::Data::TimeSpan::FromSeconds(Offset));
+        serverTime->SetClockSource(clock);
+        NotFirstRun();
+        StoreLives(1);
+        auto& energy = Service();
+        Advance(3'500);
+        StoreLastCharge(LocalTextAgo(0));
+        energyState->Load();
+        Advance(100);
+        EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "3:20");
+
+        const auto deviceNow = clock->UtcNow();
+        clock->Set(deviceNow - Zintar::Data::TimeSpan::FromSeconds(back));
+        EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "3:20");
+        clock->Set(deviceNow + Zintar::Data::TimeSpan::FromSeconds(1));
+        EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "3:20");
+        EXPECT_EQ(Lives(), 1);
+        // Time that really passes still recharges.
+        Advance(201);
+        EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "5:00");
+        EXPECT_EQ(Lives(), 2);
+    }
+}
+
 TEST_F(EnergyTest, TheDebugSkipMovesTheRechargeBothWays) {
     NotFirstRun();
     StoreLives(1);

@@ -163,6 +163,7 @@ TEST_F(RewardStateTest, AnAdventScheduleJumpsByTheGameDaysPassed) {
     EXPECT_EQ(Next(*model, "advent"), "advent-5");
     // Before the day start of the claim's next day the advance is still one.
     source->Set(DateTime(2026, 3, 2, 5, 59, 0));
+    clock->SetClockSource(source);  // the game clock reads the device clock only when it restarts
     EXPECT_EQ(model->RewardSkip("advent"), 1);
 }
 

@@ -101,6 +101,55 @@ TEST_F(RewardServiceTest, AClaimIsPaidThroughTheCollectPathAndRecordedWithTheClo
     EXPECT_EQ(StateSync("rewardState"), 1) << "saved and marked for the next sync";
 }
 
+// A reward whose claim could not be saved once kept its SOFT while the last
+// claim still read 2015-01-01, so a fresh service let it be claimed again.
+TEST_F(RewardServiceTest, AClaimKeepsItsPayoutAndItsRecordTogetherOrNeither) {
+    struct Case {
+        const char* failing;
+        bool draw;  // a weighted draw rather than the next entry
+    };
+    const std::vector<Case> cases = {
+        {"rewardState", false}, {"currencyState", false}, {"inventoryState", false},
+        {"rewardState", true},  {"currencyState", true},  {"inventoryState", true},
+    };
+    CatalogueItem("Gem");
+    Schedule("daily", RewardType::NonConsecutive, DelayType::Hours, {24});
+    Entry("daily", "d1", 0, {Coins(100), Item("Gem", 2)});
+    At(2026, 3, 10, 10);
+    const auto file = [this] {
+        return std::vector<std::string>{StoredRewardState(),
+                                        Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'"),
+                                        Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'inventoryState'")};
+    };
+    auto service = Service();
+    service->ActivateRVFactor("daily");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + (c.draw ? " draw" : ""));
+        const auto before = file();
+        Sql(Local(), std::string("CREATE TRIGGER fail BEFORE UPDATE ON state WHEN NEW.state_id = '") + c.failing +
+                         "' BEGIN SELECT RAISE(ABORT, 'injected write failure'); END");
+        if (c.draw) {
+            const RewardData drawn = service->CollectRandomReward("daily", {"d1"}, true);
+            EXPECT_TRUE(drawn.rewards.empty());
+            EXPECT_TRUE(drawn.rewardItemId.empty());
+        } else {
+            EXPECT_TRUE(service->CollectReward("daily").empty());
+        }
+        Sql(Local(), "DROP TRIGGER fail");
+        EXPECT_EQ(file(), before);
+        EXPECT_EQ(Balance(Currency::SOFT), 0);
+        EXPECT_EQ(Owned("Gem"), 0);
+        EXPECT_EQ(Get<RewardStateModel>()->GetLastRewardedDate("daily"), "2015-01-01T00:00:00Z");
+        EXPECT_TRUE(service->VerifyDelayPassed("daily"));
+    }
+    // Healed: paid once, with the video bonus that stayed armed, and recorded.
+    EXPECT_EQ(service->CollectReward("daily").size(), 2u);
+    EXPECT_EQ(Balance(Currency::SOFT), 150);
+    EXPECT_FALSE(service->VerifyDelayPassed("daily"));
+    EXPECT_TRUE(service->CollectReward("daily").empty());
+    EXPECT_EQ(Balance(Currency::SOFT), 150);
+}
+
 TEST_F(RewardServiceTest, PayoutFactorsRoundHalvesToEvenAndAVideoBonusServesOneClaim) {
     // rvFactor 1.5, socialFactor 2 on both schedules; only "fd" lets both apply.
     Schedule("f", RewardType::NonConsecutive, DelayType::None, {});

@@ -211,7 +211,6 @@ TEST_F(InAppTest, AnInAppPackBoughtThroughTheStoreGrantsEachItemOnce) {
     // The pack-cost item is recorded as owned, the shop's mark of a bought pack.
     EXPECT_EQ(Quantity("MegaCost"), 1);
     EXPECT_EQ(Balance("soft"), 0);
-    EXPECT_TRUE(log.Contains("PurchaseItemGroupCommand: PurchaseItemGroupCommand - Execute"));
 }
 
 TEST_F(InAppTest, APackReportedOrRestoredWithoutTheStoreArrivesWholeAndOnce) {
@@ -224,15 +223,16 @@ TEST_F(InAppTest, APackReportedOrRestoredWithoutTheStoreArrivesWholeAndOnce) {
     EXPECT_EQ(Quantity("MegaCost"), 1);
     EXPECT_EQ(AfterPurchaseCommand::Runs(), 1);
 
+    // Confirmed and consumable: a restore does not bring it back, nor pay it again.
     billing->NextRestore(true, {"com.mega", "com.noads"});
     Get<RequestRestoreSignal>()->Dispatch();
     Frame();
-    EXPECT_EQ(Quantity("Sword"), 2);
-    EXPECT_EQ(Quantity("Shield"), 4);
-    EXPECT_EQ(Balance("HARD"), 40);
-    EXPECT_EQ(Quantity("MegaCost"), 2);
-    EXPECT_EQ(Quantity("NoAdsItem"), 1);
-    EXPECT_FALSE(settings->ShowingAds());
+    EXPECT_EQ(Quantity("Sword"), 1);
+    EXPECT_EQ(Quantity("Shield"), 2);
+    EXPECT_EQ(Balance("HARD"), 20);
+    EXPECT_EQ(Quantity("MegaCost"), 1);
+    EXPECT_EQ(Quantity("NoAdsItem"), 0);
+    EXPECT_EQ(AfterPurchaseCommand::Runs(), 1);
 }
 
 TEST_F(InAppTest, ARestoreWaitsForBillingAndMarksThePreferenceWhateverItsOutcome) {

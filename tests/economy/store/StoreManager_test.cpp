@@ -156,15 +156,15 @@ TEST_F(StoreTest, PurchasesThatCannotStartAnswerErrorAndChargeNothing) {
     EXPECT_TRUE(billing->purchaseRequests.empty());
 }
 
-TEST_F(StoreTest, ACostThatCannotBeSavedIsGivenBackAndNothingIsGranted) {
+TEST_F(StoreTest, ACostThatCannotBeSavedChargesAndGrantsNothing) {
     Start();
     Give("SOFT", 100);
-    Sql(Local(), "DROP TABLE state");
+    Sql(Local(), "CREATE TRIGGER read_only BEFORE UPDATE ON state BEGIN SELECT RAISE(ABORT, 'read-only'); END");
     auto answer = Buy("Hat");
     EXPECT_EQ((*answer)->resultCode, BuyItemResultCode::Error);
     EXPECT_EQ(Balance("SOFT"), 100);
     EXPECT_EQ(Quantity("Hat"), 0);
-    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Could not charge the costs of item - Hat"));
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Could not save the charge and the grant of item - Hat"));
 }
 
 class PackTest : public StoreWorld {

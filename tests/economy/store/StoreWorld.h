@@ -2,9 +2,10 @@
 // The store and its purchase paths wired by the binding tables' own rows
 // functions (root/rows), on a real game database file whose catalogue tables
 // hold only the rows a test writes: a main context (models, signals, store,
-// the purchase and restore commands) and a game context (the pack-grant
-// command), the scripted billing stepped by engine frames, a kernel with its
-// popup manager and the waiting popup's template.
+// the purchase and restore commands) and a game context, the scripted billing
+// stepped by engine frames, a kernel with its popup manager and the waiting
+// popup's template. Restart() is the next start of the game: new contexts and
+// models read from the file, and a billing over the same store ledger, initialised.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,10 +29,10 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/ProgressStateModel.h"
+#include "economy/state/PurchaseStateModel.h"
 #include "economy/store/CollectGameElementsCommand.h"
 #include "economy/store/IAPPurchasedCommand.h"
 #include "economy/store/PurchaseInAppItemCommand.h"
-#include "economy/store/PurchaseItemGroupCommand.h"
 #include "economy/store/PurchasesRestoredCommand.h"
 #include "economy/store/RequestRestoreCommand.h"
 #include "economy/store/RestrictionVerifier.h"
@@ -159,21 +160,38 @@ protected:
         main->commandBinder().Bind<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
 
         billing = std::make_shared<ScriptedBilling>(in.GetInstance<PurchasedIAPSignal>(),
-                                                    in.GetInstance<PurchasesRestoredSignal>());
+                                                    in.GetInstance<PurchasesRestoredSignal>(), ledger);
         in.Bind<IBillingService>().ToValue(std::static_pointer_cast<IBillingService>(billing)).CrossContext();
         in.Bind<IBannerAds>().ToValue(std::static_pointer_cast<IBannerAds>(banner)).CrossContext();
         in.Bind<IModalityManager>()
             .ToValue(std::static_pointer_cast<IModalityManager>(engine::Ref<ModalityManager>(modality).Lock()))
             .CrossContext();
-        // One row of the game context's commands group, whose other rows this world has no use for.
-        game->commandBinder().Bind<PurchasedIAPSignal>().To<PurchaseItemGroupCommand>();
 
         store = in.GetInstance<StoreManager>();
         currency = in.GetInstance<CurrencyStateModel>();
         inventory = in.GetInstance<InventoryStateModel>();
         progress = in.GetInstance<ProgressStateModel>();
         settings = in.GetInstance<SettingsStateModel>();
-        engine::SceneObject::Create("Billing")->AddComponent<BillingFrames>(billing);
+        purchases = in.GetInstance<PurchaseStateModel>();
+        if (billingObject) engine::DestroyImmediate(billingObject);
+        billingObject = engine::SceneObject::Create("Billing");
+        billingObject->AddComponent<BillingFrames>(billing);
+    }
+
+    // The next start: the models read the file again; billing, initialised,
+    // delivers what the store holds unconfirmed on the next frame.
+    void Restart() {
+        store.reset();
+        currency.reset();
+        inventory.reset();
+        progress.reset();
+        settings.reset();
+        purchases.reset();
+        game.reset();
+        main.reset();
+        ioc::Context::ResetForTests();
+        Start();
+        billing->InitBilling();
     }
 
     template <class... T>
@@ -213,13 +231,16 @@ protected:
     ModalityManager* modality = nullptr;
     std::unique_ptr<ioc::Context> main;
     std::unique_ptr<ioc::Context> game;
+    std::shared_ptr<BillingLedger> ledger = std::make_shared<BillingLedger>();
     std::shared_ptr<ScriptedBilling> billing;
+    engine::SceneObject* billingObject = nullptr;
     std::shared_ptr<RecordingBanner> banner = std::make_shared<RecordingBanner>();
     std::shared_ptr<StoreManager> store;
     std::shared_ptr<CurrencyStateModel> currency;
     std::shared_ptr<InventoryStateModel> inventory;
     std::shared_ptr<ProgressStateModel> progress;
     std::shared_ptr<SettingsStateModel> settings;
+    std::shared_ptr<PurchaseStateModel> purchases;
 };
 
 }  // namespace Zintar::testing

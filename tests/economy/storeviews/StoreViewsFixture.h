@@ -40,6 +40,7 @@ public:
     void InitBilling() override { script_->InitBilling(); }
     void PurchaseItem(const std::string& itemId) override { script_->PurchaseItem(itemId); }
     void RestorePurchases() override { script_->RestorePurchases(); }
+    void ConfirmPurchase(const std::string& transactionId) override { script_->ConfirmPurchase(transactionId); }
     bool IsPurchaseInProgress() const override { return script_->IsPurchaseInProgress(); }
     bool IsRestoreInProgress() const override { return script_->IsRestoreInProgress(); }
     std::string GetLocalizedPriceString(const std::string& itemId) const override {

@@ -172,6 +172,9 @@ TEST_F(RestoreButtonTest, ASuccessfulRestoreDisablesItAndRefreshesTheBuyButtons)
     auto* hero = BuyButton("Hero");
     auto* restore = TappableRestoreButton();
     EXPECT_TRUE(Interactable(restore));
+    // Bought on another device: the store restores it.
+    ledger->nonConsumables.insert("com.zintar.hero");
+    ledger->transactions.push_back({"OLD1", "com.zintar.hero", true});
     billing->NextRestore(true, {"com.zintar.hero"});
     Tap(restore);
     EXPECT_EQ(billing->restoreRequests, 1);

@@ -72,11 +72,22 @@ TEST_F(ServerTimeTest, TheDebugSkipMovesTheClockForward) {
     EXPECT_EQ(clock.GetLocalTime(), DateTime(2026, 3, 4, 11, 30, 0));
 }
 
-TEST_F(ServerTimeTest, ADeviceClockSetBackNeverRunsTheGameClockBackwards) {
+TEST_F(ServerTimeTest, TheDeviceClockMovedBackOrForwardLeavesTheGameClockCountingOnlyTimePassed) {
     Advance(30);
-    source->Set(DateTime(2026, 3, 3, 7, 0, 0));
-    EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan());
-    EXPECT_EQ(clock.GetLocalTime(), DateTime(2026, 3, 3, 10, 0, 0));
+    source->Set(DateTime(2026, 3, 3, 7, 0, 0));  // back 1 h 0 min 30 s
+    EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan::FromSeconds(30));
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2026, 3, 3, 10, 0, 30));
+    Advance(5);
+    source->Set(DateTime(2026, 3, 4, 8, 0, 0));  // forward a day
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2026, 3, 3, 10, 0, 35));
+    // A server time is the base again; the count goes on from it on the same clock.
+    clock.Set("2015-01-01T12:00:00Z");
+    source->Set(DateTime(2000, 1, 1, 0, 0, 0));
+    Advance(2);
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 1, 14, 0, 2));
+    // A new source (the same one again) restarts at its wall clock as it reads now.
+    clock.SetClockSource(source);
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2000, 1, 1, 2, 0, 2));
 }
 
 TEST_F(ServerTimeTest, ToLocalReadsZonesAndCutsTheFraction) {
@@ -163,12 +174,16 @@ TEST_F(ServerTimeTest, RefreshAsksTheModelSync) {
     EXPECT_EQ(sync->serverTimeRequests, 1);
 }
 
-TEST(ServerTimeSystemSource, TheDefaultClockReadsTheEnginesUtcWallClock) {
+TEST(ServerTimeSystemSource, TheDefaultClockStartsAtTheEnginesUtcWallClockAndCountsItsRealTime) {
     // 2024-01-15 09:30:00 UTC, pinned.
     engine::Time::SetUtcNow(engine::Time::WallClock::time_point(std::chrono::seconds(1705311000)));
     ServerTime clock;
     EXPECT_EQ(clock.ToServerString(clock.GetLocalTime()), "2024-01-15T09:30:00Z");
+    // The wall clock moved without time passing counts nothing.
+    engine::Time::SetUtcNow(engine::Time::WallClock::time_point(std::chrono::seconds(1705311000 - 3600)));
+    EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan());
     engine::Time::SetUtcNow(engine::Time::WallClock::time_point(std::chrono::seconds(1705311000 + 75)));
+    engine::Time::AdvanceFrame(75.0);
     EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan::FromSeconds(75));
     EXPECT_EQ(clock.GetLocalTime() - clock.ToLocal(std::string_view("2024-01-15T09:30:00Z")), TimeSpan::FromSeconds(75));
 }
