@@ -251,10 +251,11 @@ int RunGame(const RunnerOptions& options) {
     engine.AddHook(engine::FrameHook::Animator, noteRequest);
 
     const auto frames = engine.RunRealtime(engine::Engine::RunOptions{});
-    Say("stopped after " + std::to_string(frames) + " frames in scene " +
-        engine::SceneManager::GetActiveScene().name());
-    // Destroy every object now, while the whole process still exists.
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    // Destroy every object now, while the whole process still exists: the
+    // database closes here, so the stop line comes after it.
     engine::Engine::ResetForTests();
+    Say("stopped after " + std::to_string(frames) + " frames in scene " + scene);
     engine::Debug::SetSink(console);
     if (gaveUp)
         std::cerr << "zintar_game: the opening scene was not requested within " << options.startupLimit << " s\n";

@@ -127,6 +127,9 @@ for sig in INT TERM; do
   has "$name" "stopping on SIG$sig"
   has "$name" "GameDB.Terminate()"
   has "$name" "stopped after"
+  # The database is closed before the stop line.
+  [ "$(grep -nF -e "GameDB.Terminate()" -e "zintar_game: stopped after" "$name.out" | tail -1 | grep -c "stopped after")" -eq 1 ] ||
+    fail "$name: the stop line is not the last of the two"
 done
 
 if [ "$failures" -ne 0 ]; then
