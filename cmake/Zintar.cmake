@@ -35,13 +35,15 @@ endfunction()
 
 # zintar_test(NAME [LIBS target...]): one GoogleTest program of the *_test.cpp
 # files in the calling folder, registered with CTest test by test.
+# Parameterised cases are named by their suites' name generators; the
+# parameter's printed value stays out of the CTest name (NO_PRETTY_VALUES).
 function(zintar_test NAME)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   list(APPEND sources ${ARG_SOURCES})
   add_executable(${NAME} ${sources})
   target_link_libraries(${NAME} PRIVATE ${ARG_LIBS} zintar_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "ZINTAR_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()

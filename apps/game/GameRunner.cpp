@@ -1,40 +1,86 @@
 #include "GameRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <system_error>
 
 #include "HeadlessDialogService.h"
-#include "foundation/logging/CoreLogger.h"
+#include "RunnerConsole.h"
+#include "Usage.h"
 #include "foundation/scene/ObjectPool.h"
-#include "kernel/application/GameApplication.h"
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
-#include "root/tables/BindingTables.h"
 #include "kernel/modules/KernelModuleTypes.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
+#include "root/startup/InitCommand.h"
+#include "root/tables/BindingTables.h"
 
 namespace Zintar::Game {
 
 namespace {
 
-constexpr const char* LogModule = "zintar_game";
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
 constexpr const char* StartScene = "Start";
 constexpr const char* OpeningScene = "MainMenu";
+constexpr double DefaultSeconds = 3;
 
-bool ParseNumber(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
+// Taken during static initialisation, before main: the start-up figure runs
+// from here.
+const Clock::time_point processStart = Clock::now();
+
+// The signal that asked for a stop (0: none). Only set by the handler; the
+// frame hooks turn it into an ordinary Quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal while the first stop is under way ends the process at once.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Decimal notation only: digits with at most one point ("3", "0.25", ".5", "2.").
+bool ParseDecimal(std::string_view text, double& out) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const bool wholeOk = whole.empty() || AllDigits(whole);
+    const bool fractionOk = fraction.empty() || AllDigits(fraction);
+    if (!wholeOk || !fractionOk || (whole.empty() && fraction.empty())) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseWhole(std::string_view text, long long& out) {
+    if (!AllDigits(text)) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    return ec == std::errc{} && end == text.data() + text.size();
 }
 
 void RegisterComponentTypes() {
@@ -47,116 +93,170 @@ void RegisterComponentTypes() {
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
 }
 
-std::filesystem::path ContentDir(const RunnerOptions& options) {
-    if (options.contentDir) return *options.contentDir;
-    if (const char* dir = std::getenv("ZINTAR_CONTENT_DIR"); dir && *dir) return dir;
+fs::path Absolute(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
+
+fs::path ContentDir(const RunnerOptions& options) {
+    if (options.contentDir) return Absolute(*options.contentDir);
+    if (const char* dir = std::getenv("ZINTAR_CONTENT_DIR"); dir && *dir) return Absolute(dir);
     return ZINTAR_SOURCE_CONTENT_DIR;
+}
+
+// Why the folder cannot hold the player's data, or nothing when it can: it is
+// created when missing and must take a new file.
+std::optional<std::string> DataFolderProblem(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it exists and is not a folder";
+    fs::create_directories(folder, ec);
+    if (ec) return "it cannot be created: " + ec.message();
+    if (!fs::is_directory(folder, ec)) return "it is not a folder";
+    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("it is not writable: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string Usage() {
-    return "usage: zintar_game [--data-dir DIR] [--content-dir DIR] [--seconds S] [--frames N] [--headless]\n"
-           "  --data-dir DIR     the player's data folder (default: under the user's data directory)\n"
-           "  --content-dir DIR  the shipped content (default: $ZINTAR_CONTENT_DIR, else the source tree's)\n"
-           "  --seconds S        run S more seconds once the opening scene is requested (default 3)\n"
-           "  --frames N         stop after N frames in any case\n"
-           "  --headless         no window (every run is headless for now)\n";
-}
+std::string Usage() { return UsageText; }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     ParsedArguments parsed;
     auto& o = parsed.options;
+    auto fail = [&](std::string error) {
+        parsed.error = std::move(error);
+        return parsed;
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = a + " needs a value";
-                return false;
+        std::string flag = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (flag.rfind("--", 0) == 0) {
+            if (const auto eq = flag.find('='); eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag.resize(eq);
             }
-            out = arguments[++i];
-            return true;
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
         };
-        std::string text;
-        if (a == "--help" || a == "-h") {
+        const bool takesNoValue = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--verbose";
+        if (takesNoValue && inlineValue) return fail(flag + " takes no value");
+
+        if (flag == "--help" || flag == "-h") {
             o.help = true;
-        } else if (a == "--headless") {
+        } else if (flag == "--headless") {
             o.headless = true;
-        } else if (a == "--data-dir") {
-            if (!value(text)) return parsed;
-            if (text.empty()) return parsed.error = "--data-dir needs a folder", parsed;
-            o.dataDir = text;
-        } else if (a == "--content-dir") {
-            if (!value(text)) return parsed;
-            if (text.empty()) return parsed.error = "--content-dir needs a folder", parsed;
-            o.contentDir = text;
-        } else if (a == "--seconds") {
-            if (!value(text)) return parsed;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
+        } else if (flag == "--data-dir" || flag == "--content-dir") {
+            const auto text = value();
+            if (!text) return fail(flag + " needs a value");
+            if (text->empty()) return fail(flag + " needs a folder");
+            (flag == "--data-dir" ? o.dataDir : o.contentDir) = fs::path(*text);
+        } else if (flag == "--seconds") {
+            const auto text = value();
+            if (!text) return fail(flag + " needs a value");
             double seconds = 0;
-            if (!ParseNumber(text, seconds) || seconds < 0)
-                return parsed.error = "--seconds takes a number of seconds, 0 or more: " + text, parsed;
+            if (!ParseDecimal(*text, seconds))
+                return fail("--seconds takes a decimal number of seconds, 0 or more: " + *text);
             o.seconds = seconds;
-        } else if (a == "--frames") {
-            if (!value(text)) return parsed;
-            double frames = 0;
-            if (!ParseNumber(text, frames) || frames < 1 || frames != std::floor(frames) || frames > 1e12)
-                return parsed.error = "--frames takes a whole number of frames, 1 or more: " + text, parsed;
-            o.frames = static_cast<long long>(frames);
+        } else if (flag == "--frames") {
+            const auto text = value();
+            if (!text) return fail(flag + " needs a value");
+            long long frames = 0;
+            if (!ParseWhole(*text, frames) || frames < 1)
+                return fail("--frames takes a whole decimal number of frames, 1 or more: " + *text);
+            o.frames = frames;
         } else {
-            parsed.error = "unknown argument " + a;
-            return parsed;
+            return fail("unknown argument " + arguments[i]);
         }
     }
     return parsed;
 }
 
 int RunGame(const RunnerOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-    if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+    const fs::path dataDir = Absolute(options.dataDir ? *options.dataDir : engine::Application::persistentDataPath());
+    if (const auto problem = DataFolderProblem(dataDir)) {
+        std::cerr << "zintar_game: the data folder " << dataDir.string() << " cannot be used: " << *problem << "\n";
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
     engine::Application::SetContentPath(ContentDir(options));
+
+    const auto console = engine::Debug::GetSink();
+    engine::Debug::SetSink(std::make_shared<QuietLogSink>(console, options.verbose));
+    InstallStopHandlers();
 
     RegisterComponentTypes();
     BindingTables::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
 
-    CoreLogger::LogNotice(LogModule, "data folder " + engine::Application::persistentDataPath().string() +
-                                         ", content " + engine::Application::contentPath().string());
+    engine::Debug::Log("zintar_game: data folder " + dataDir.string() + ", content " +
+                       engine::Application::contentPath().string());
     if (!engine::SceneManager::LoadScene(StartScene)) {
         std::cerr << "zintar_game: the first scene \"" << StartScene << "\" cannot be loaded\n";
+        engine::Debug::SetSink(console);
         return 1;
     }
 
+    const bool bySeconds = options.seconds || !options.frames;
+    const double seconds = options.seconds.value_or(DefaultSeconds);
     auto& engine = engine::Engine::Instance();
     std::optional<Clock::time_point> requested;
+    std::int64_t requestFrame = 0;
     bool gaveUp = false;
+    int stoppedBy = 0;
+
+    // Seen in the frame it happens: requests made up to the routines phase are
+    // caught by one of the two hooks of the same frame.
+    auto noteRequest = [&] {
+        if (requested) return;
+        const bool asked = engine::SceneManager::isLoadingLevel() ||
+                           engine::SceneManager::GetActiveScene().name() == OpeningScene;
+        if (!asked) return;
+        requested = Clock::now();
+        requestFrame = engine.frame();
+        const double took = std::chrono::duration<double>(*requested - processStart).count();
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.3f", took);
+        Say(std::string("start-up took ") + figure + " s (opening scene " + OpeningScene + " requested)");
+        Say("player data in " + dataDir.string() + ": launch count " +
+            std::to_string(engine::PlayerPrefs::GetInt(InitCommand::TimesLaunchedKey, 0)));
+    };
     engine.AddHook(engine::FrameHook::BeforeRoutines, [&] {
+        if (stopSignal != 0 && stoppedBy == 0) {
+            stoppedBy = stopSignal;
+            Say(std::string("stopping on ") + SignalName(stoppedBy));
+            engine.Quit();
+            return;
+        }
+        noteRequest();
         const auto now = Clock::now();
         if (!requested) {
-            const bool asked = engine::SceneManager::isLoadingLevel() ||
-                               engine::SceneManager::GetActiveScene().name() == OpeningScene;
-            if (asked) {
-                requested = now;
-                const double took = std::chrono::duration<double>(now - started).count();
-                std::printf("zintar_game: start-up took %.3f s (opening scene %s requested)\n", took, OpeningScene);
-                std::fflush(stdout);
-            } else if (std::chrono::duration<double>(now - started).count() > options.startupLimit) {
+            if (std::chrono::duration<double>(now - processStart).count() > options.startupLimit) {
                 gaveUp = true;
-                engine::Engine::Instance().Quit();
+                engine.Quit();
             }
             return;
         }
-        if (std::chrono::duration<double>(now - *requested).count() >= options.seconds) engine::Engine::Instance().Quit();
+        const bool secondsDone =
+            bySeconds && std::chrono::duration<double>(now - *requested).count() >= seconds;
+        const bool framesDone = options.frames && engine.frame() - requestFrame >= *options.frames;
+        if (secondsDone || framesDone) engine.Quit();
     });
+    engine.AddHook(engine::FrameHook::Animator, noteRequest);
 
-    engine::Engine::RunOptions run;
-    run.maxFrames = options.frames;
-    const auto frames = engine.RunRealtime(run);
-    CoreLogger::LogNotice(LogModule, "stopped after " + std::to_string(frames) + " frames in scene " +
-                                         engine::SceneManager::GetActiveScene().name());
-    // Destroy every object now, while the whole process still exists.
+    const auto frames = engine.RunRealtime(engine::Engine::RunOptions{});
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    // Destroy every object now, while the whole process still exists: the
+    // database closes here, so the stop line comes after it.
     engine::Engine::ResetForTests();
+    Say("stopped after " + std::to_string(frames) + " frames in scene " + scene);
+    engine::Debug::SetSink(console);
     if (gaveUp)
         std::cerr << "zintar_game: the opening scene was not requested within " << options.startupLimit << " s\n";
     else if (!requested)

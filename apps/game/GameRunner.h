@@ -1,8 +1,10 @@
 #pragma once
-// The game runner: the desktop stand-in for a device. It registers the
-// components the kernel template and the scenes name, installs the context
-// binding tables, loads the first scene ("Start", described under content/scenes) and
-// runs the frame loop on the wall clock until a bound is reached.
+// The game runner: the desktop stand-in for a device. It checks the player's
+// data folder, registers the components the kernel template and the scenes
+// name, installs the context binding tables, loads the first scene ("Start",
+// described under content/scenes) and runs the frame loop on the wall clock
+// until a bound is reached or SIGINT / SIGTERM asks it to stop. The flags and
+// their rules are in usage.txt beside this file (also what --help prints).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,18 +17,22 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> dataDir;
     // The shipped content; none: $ZINTAR_CONTENT_DIR, else the source tree's content/.
     std::optional<std::filesystem::path> contentDir;
-    // Seconds the game runs on once the opening scene has been requested.
-    double seconds = 3;
-    // Frames after which the run stops in any case; negative: no bound.
-    long long frames = -1;
+    // Seconds, then frames, the game runs on once the opening scene has been
+    // requested; the first reached stops it. Neither given: 3 seconds.
+    std::optional<double> seconds;
+    std::optional<long long> frames;
     // Wall-clock seconds the start-up may take before the run gives up.
     double startupLimit = 60;
+    // Every log line, not only the runner's own, warnings and errors.
+    bool verbose = false;
     // There is no window yet: every run is headless; the flag is accepted for scripts.
     bool headless = true;
     bool help = false;
 };
 
-// The options, or an error text naming the faulty argument.
+// The options, or an error text naming the faulty argument. Values follow
+// their flag as the next argument or after '='; numbers are decimal digits
+// only (no sign, exponent, hexadecimal or spaces).
 struct ParsedArguments {
     RunnerOptions options;
     std::string error;
@@ -35,7 +41,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 std::string Usage();
 
 // Runs the game; the process exit code: 0 once the opening scene was
-// requested, 1 when the start-up did not get there.
+// requested, 1 when the data folder cannot be used or the start-up did not
+// get there.
 int RunGame(const RunnerOptions& options);
 
 }  // namespace Zintar::Game

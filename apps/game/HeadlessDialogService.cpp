@@ -1,5 +1,8 @@
 #include "HeadlessDialogService.h"
 
+#include <algorithm>
+
+#include "RunnerConsole.h"
 #include "foundation/logging/CoreLogger.h"
 
 namespace Zintar::Game {
@@ -24,7 +27,7 @@ std::shared_ptr<IModalHandle> HeadlessDialogService::Show(const GeneralDialogDat
     (void)stacking;
     std::string buttons;
     for (const auto& button : data.buttons) buttons += " [" + button->caption + "]";
-    CoreLogger::LogNotice(LogModule, "dialog '" + data.title + "': " + data.message + buttons);
+    Say("dialog '" + data.title + "': " + data.message + buttons);
     open_.push_back(data);
     return std::make_shared<HeadlessDialogHandle>();
 }
@@ -40,7 +43,7 @@ void HeadlessDialogService::OnUpdate() {
             CoreLogger::LogWarning(LogModule, "dialog '" + dialog.title + "' has no button to continue with; it stays open");
             continue;
         }
-        CoreLogger::LogNotice(LogModule, "answered the dialog '" + dialog.title + "' with '" + (*it)->caption + "'");
+        Say("answered the dialog '" + dialog.title + "' with '" + (*it)->caption + "'");
         ++answered_;
         (*it)->Dispatch();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The runner's general dialog: there is no screen yet, so a dialog is written
-// to the log and answered in the next frame, as a player would, with the
+// as a runner line and answered in the next frame, as a player would, with the
 // button whose caption starts with "Continue" (the handshake's "Continue
-// without handshake"); the answer is logged too. A dialog without such a
+// without handshake"); the answer is written too. A dialog without such a
 // button stays open and says so.
 #include <memory>
 #include <string>

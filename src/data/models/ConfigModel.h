@@ -108,12 +108,19 @@ private:
         // Built only when the line would be written: tables can be large.
         if (!CoreLogger::IsLogged(CoreLogger::Severity::Debug, loggerModule_)) return;
         const std::size_t count = configs_.size();
-        std::string text = "LOAD CONFIG (" + class_ + ") got " + std::to_string(count) + " configs:";
+        // Appended piece by piece: a literal put in front of a temporary
+        // string (literal + string&&) inserts at its start, which GCC 12
+        // reports as a possible overlapping copy (-Wrestrict) once inlined.
+        std::string text = "LOAD CONFIG (";
+        text.append(class_).append(") got ").append(std::to_string(count)).append(" configs:");
         for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(maxLogItems_); ++i)
-            text += "\n" + configs_[i].ToLogString();
+            text.append("\n").append(configs_[i].ToLogString());
         if (count > static_cast<std::size_t>(maxLogItems_))
-            text += "\n.... (Reached maximum items to display. Displayed " + std::to_string(maxLogItems_) +
-                    " items out of " + std::to_string(count) + ")";
+            text.append("\n.... (Reached maximum items to display. Displayed ")
+                .append(std::to_string(maxLogItems_))
+                .append(" items out of ")
+                .append(std::to_string(count))
+                .append(")");
         CoreLogger::LogDebug(loggerModule_, text);
     }
 

@@ -62,9 +62,11 @@ public:
         sharedStateItems_.clear();
         sharedStateItems_ = gameDB_->LoadSharedState<T>();
         if (!logger.Logs()) return true;
-        std::string text = "LOAD SHAREDSTATE (" + class_ + ") got " + std::to_string(sharedStateItems_.size()) +
-                           " sharedStates:";
-        for (const auto& item : sharedStateItems_) text += "\n" + item.ToLogString();
+        // Appended piece by piece, as in ConfigModel::LogLoaded (GCC 12's
+        // -Wrestrict on a literal put in front of a temporary string).
+        std::string text = "LOAD SHAREDSTATE (";
+        text.append(class_).append(") got ").append(std::to_string(sharedStateItems_.size())).append(" sharedStates:");
+        for (const auto& item : sharedStateItems_) text.append("\n").append(item.ToLogString());
         logger.Log(class_, text);
         return true;
     }

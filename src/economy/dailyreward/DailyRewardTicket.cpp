@@ -74,7 +74,9 @@ void DailyRewardTicket::Reset() {
     Show(CASH, false);
     Show(STATE, false);
     ShowText(PRICE, true);
-    if (auto* text = PRICE.Get()) text->text = "0";
+    // One character, not a literal copied over the old text: GCC 12 takes
+    // the latter for a possibly overlapping copy (-Wrestrict) once inlined.
+    if (auto* text = PRICE.Get()) text->text.assign(1, '0');
 }
 
 void DailyRewardTicket::SetToDayReward() {

@@ -153,7 +153,7 @@ void GeneralServices::SetFbRewardsOnPromptScreen(engine::Text* softCurrencyText,
         if (item->category == "Single Use") {
             itemServices->SetImageOnItemHolder(
                 tokenImageHolder, itemServices->GetPropertyFromItemDataById(*item, singleUseImagePropertyId));
-            if (tokenCountText) tokenCountText->text = "x" + std::to_string(element->value);
+            if (tokenCountText) tokenCountText->text = std::string("x").append(std::to_string(element->value));
         } else if (item->category == "Costumes") {
             itemServices->SetImageOnItemHolder(
                 unlockItemImageHolder, itemServices->GetPropertyFromItemDataById(*item, costumeImagePropertyId));

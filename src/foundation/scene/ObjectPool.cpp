@@ -37,6 +37,10 @@ SceneObject* ObjectPool::LoadTemplate(const std::string& path) {
     return prefab;
 }
 
+bool ObjectPool::HasTemplate(const std::string& path) const {
+    return library_->GetResource<SceneObject>(path) != nullptr;
+}
+
 SceneObject* ObjectPool::CreateInstance(SceneObject& prefab, const engine::Vector3* position,
                                         const engine::Quaternion* rotation) {
     SceneObject* instance =

@@ -62,6 +62,8 @@ public:
     // of its template's free list); destroys an object the pool does not know.
     void Release(engine::SceneObject* instance);
 
+    // The library names a template at the path (nothing is logged either way).
+    bool HasTemplate(const std::string& path) const;
     // The template has a free list, even an empty one.
     bool IsInPool(const engine::SceneObject* prefab) const;
     // The path is remembered and its template is in the pool.

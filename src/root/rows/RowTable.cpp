@@ -37,7 +37,10 @@ std::string RowTable::Id(const std::string& key) const { return contextName_ + "
 void RowTable::Record(const ioc::Binding& binding, RowKind kind, RowHome home) {
     RowRecord record;
     std::string keys;
-    for (const auto& key : binding.Keys()) keys += (keys.empty() ? "" : "+") + ShortName(key);
+    for (const auto& key : binding.Keys()) {
+        if (!keys.empty()) keys += '+';
+        keys += ShortName(key);
+    }
     record.id = Id(keys);
     record.kind = kind;
     record.home = home;

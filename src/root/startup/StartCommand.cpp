@@ -17,7 +17,14 @@ void StartCommand::Inject(ioc::Injector& in) {
 void StartCommand::Execute() {
     logger->Log(Tag(), "Execute");
     gameStateModel_->StartGame();
-    for (const char* path : PooledPopups) objectPool->AddToPool(path, 1);
+    // Popups whose templates are not authored yet stay out of the pool until
+    // they are, rather than logging a missing template at every start.
+    for (const char* path : PooledPopups) {
+        if (objectPool->HasTemplate(path))
+            objectPool->AddToPool(path, 1);
+        else
+            engine::Debug::Log(std::string("StartCommand: no template at \"") + path + "\" yet; not pooled");
+    }
     if (engine::PlayerPrefs::HasKey(SocialAllowedKey) && engine::PlayerPrefs::GetInt(SocialAllowedKey, 0) == 1) {
         engine::Debug::Log("StartCommand socialService.Init");
         socialService->Init();

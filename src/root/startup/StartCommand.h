@@ -1,6 +1,7 @@
 #pragma once
 // Last start-up command: starts the game state, pre-creates one pooled
-// instance of each frequently opened popup, and sets up the platform game
+// instance of each frequently opened popup whose template exists (the others
+// are named on the engine's message channel and left out), and sets up the platform game
 // service when the player has allowed social features.
 #include <memory>
 

@@ -42,8 +42,8 @@ engine::Routine ConnectionHandler::SendRequest(RequestType type, RequestCallback
 }
 
 engine::Routine ConnectionHandler::Unsent(RequestType type, std::string url, RequestCallback callback) {
-    engine::Debug::LogWarning("ConnectionHandler: this build has no HTTP client; the " + ToString(type) +
-                              " request to " + url + " is not sent (reported as CantReachServer)");
+    engine::Debug::LogWarning("ConnectionHandler: the request layer does not send requests yet; the " +
+                              ToString(type) + " request to " + url + " is not sent (reported as CantReachServer)");
     if (callback) callback(RequestResult::CantReachServer, "");
     co_return;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The request layer in its least form. This build has no HTTP client yet, so
-// no request ever reaches a server: each one is reported, at its first step,
-// as CantReachServer with an empty reply, and the log says why. What it
+// The request layer in its least form. It does not use the HTTP client
+// (platform/net) yet, so no request ever reaches a server: each one is
+// reported, at its first step, as CantReachServer with an empty reply, and
+// the log says why. What it
 // already does for real is read the "connection" configuration and prepare
 // the headers that requests will carry.
 #include <map>

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "CaseName.h"
 #include "GameDbFixture.h"
 #include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
@@ -127,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameDBVersions,
                                            VersionCase{3, 2, false, false},   // local is newer
                                            VersionCase{-1, 2, false, false},  // negative: never by version
                                            VersionCase{-1, 2, true, true},    // ... but by forceReset
-                                           VersionCase{2, 2, true, true}));
+                                           VersionCase{2, 2, true, true}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return ::Zintar::testing::CaseName("Local" + std::to_string(c.local) + "Shipped" + std::to_string(c.shipped) +
+                                           (c.forceReset ? "ForceReset" : ""));
+    });
 
 TEST_F(GameDBFiles, UpgradeKeepsThePlayersDataAndTakesTheShippedConfig) {
     Start()->Terminate();

@@ -1,5 +1,6 @@
 #include "data/models/ConfigModel.h"
 
+#include "CaseName.h"
 #include "ModelFixture.h"
 #include "platform/engine/Debug.h"
 
@@ -102,7 +103,8 @@ TEST_P(ConfigModelLog, LoadLogShowsAtMostTwentyFiveRows) {
               GetParam().closingLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ConfigModelLog, ::testing::Values(LogCase{0, false}, LogCase{25, false}, LogCase{30, true}));
+INSTANTIATE_TEST_SUITE_P(Rows, ConfigModelLog, ::testing::Values(LogCase{0, false}, LogCase{25, false}, LogCase{30, true}),
+    [](const auto& info) { return "Rows" + std::to_string(info.param.rows); });
 
 TEST_F(ConfigModelTest, ReloadsOnceWhenTheSyncNamesItsTable) {
     AddRows(1);

@@ -1,6 +1,7 @@
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
 
+#include "CaseName.h"
 #include "ModelFixture.h"
 #include "platform/engine/Debug.h"
 
@@ -88,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"GetFloat", "nope", R"(GetFloat: id="nope" not found. Returning default value.)"},
         WarningCase{"GetBool", "n", R"(GetBool: called for id="n" that stored as type=int. Returning default value.)"},
         WarningCase{"GetString", "b", R"(GetString: called for id="b" that stored as type=bool. Returning default value.)"},
-        WarningCase{"GetString", "nope", R"(GetString: id="nope" not found. Returning default value.)"}));
+        WarningCase{"GetString", "nope", R"(GetString: id="nope" not found. Returning default value.)"}),
+    [](const auto& info) {
+        return ::Zintar::testing::CaseName(std::string(info.param.operation) + "_" + info.param.id);
+    });
 
 TEST_F(GeneralParametersTest, RecordTextForms) {
     GeneralParameterConfigData row("scoreByMeal", "int", "5", "points per meal");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CaseName.h"
 #include "EnergyFixture.h"
 #include "data/db/SyncStatus.h"
 #include "platform/engine/Debug.h"
@@ -141,7 +142,12 @@ TEST_P(EnergyCharges, AddTheirLivesUpToTheMaximumAndRestartTheClock) {
 INSTANTIATE_TEST_SUITE_P(Cases, EnergyCharges,
                          ::testing::Values(ChargeCase{3, 5, false, 5}, ChargeCase{3, 1, false, 4},
                                            ChargeCase{3, -1, false, 3}, ChargeCase{3, 5, true, 8},
-                                           ChargeCase{0, 2147483647, false, 5}, ChargeCase{7, 1, false, 7}));
+                                           ChargeCase{0, 2147483647, false, 5}, ChargeCase{7, 1, false, 7}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return ::Zintar::testing::CaseName("Held" + std::to_string(c.held) + "Charge" + std::to_string(c.charge) +
+                                           (c.overcharge ? "Over" : ""));
+    });
 
 TEST_F(EnergyTest, AnExplicitChargeAlwaysAddsItsLivesAndUsesUpTheFirstRunSkip) {
     StoreLives(2);
@@ -215,7 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnergyRecharge,
                                            RechargeCase{4, 301, "5:00", 5}, RechargeCase{2, 1000, "5:00", 5},
                                            RechargeCase{1, 700, "5:00", 3}, RechargeCase{0, 1, "4:59", 0},
                                            // More than a year ago, nothing stored at the last pause: charged up.
-                                           RechargeCase{0, 40'000'000, "5:00", 5}));
+                                           RechargeCase{0, 40'000'000, "5:00", 5}),
+    [](const auto& info) {
+        return ::Zintar::testing::CaseName("Held" + std::to_string(info.param.held) + "ChargedSecondsAgo" +
+                                           std::to_string(info.param.secondsAgo));
+    });
 
 TEST_F(EnergyTest, ALastChargeInTheFutureIsTakenAsTimeManipulationAndRestartsAtNow) {
     NotFirstRun();

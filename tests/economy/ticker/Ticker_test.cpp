@@ -318,7 +318,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardDelays,
                          ::testing::Values(DelayCase{Zintar::DelayType::Hours, {1, 3}, 3 * 3600.0f},
                                            DelayCase{Zintar::DelayType::Days, {2}, 2 * 86400.0f},
                                            DelayCase{Zintar::DelayType::Minutes, {5, 10, 15}, 600.0f},
-                                           DelayCase{Zintar::DelayType::None, {5}, 1.0f}));
+                                           DelayCase{Zintar::DelayType::None, {5}, 1.0f}),
+    [](const auto& info) {
+        switch (info.param.type) {
+            case Zintar::DelayType::Hours: return std::string("Hours");
+            case Zintar::DelayType::Days: return std::string("Days");
+            case Zintar::DelayType::Minutes: return std::string("Minutes");
+            case Zintar::DelayType::None: break;
+        }
+        return std::string("None");
+    });
 
 TEST_F(TickerTest, AScheduleWithoutEntriesOrDelaysHasNoDelay) {
     AddSchedule(Zintar::DelayType::Hours, {}, 2);

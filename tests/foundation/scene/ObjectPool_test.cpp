@@ -222,6 +222,10 @@ TEST_F(PoolTest, APathThatNamesNoResourceLogsAndCreatesNothing) {
     EXPECT_EQ(pool->Allocate(nullptr), nullptr);
     pool->AddToPool(static_cast<SceneObject*>(nullptr), 2);
     EXPECT_EQ(kernel->transform().childCount(), 0);
+    // Asking first tells without a log line.
+    log.Clear();
+    EXPECT_FALSE(pool->HasTemplate("GamePopups/Missing"));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(PoolTest, PathsGoThroughTheGivenLibraryAndAreRememberedPerPath) {
@@ -231,6 +235,9 @@ TEST_F(PoolTest, PathsGoThroughTheGivenLibraryAndAreRememberedPerPath) {
     library->templates["Dialogs/Generic"] = dialog;
     auto* custom = SceneObject::Create("Root")->AddComponent<ObjectPool>(library);
 
+    EXPECT_TRUE(custom->HasTemplate("Dialogs/Generic"));
+    EXPECT_FALSE(pool->HasTemplate("Dialogs/Generic"));  // asks its own library only
+    library->lookups = 0;
     custom->Allocate("Dialogs/Generic");
     custom->Allocate("Dialogs/Generic");
     EXPECT_EQ(library->lookups, 1);  // remembered after the first use

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "CaseName.h"
 #include "foundation/tree/DataTree.h"
 
 using namespace Zintar::Data;
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1234567890123456.0", "Double", "1234567890123456"}, NumberCase{"1.5e16", "Double", "1.5E+16"},
                       NumberCase{"0.30000000000000004", "Double", "0.30000000000000004"},
                       NumberCase{"1e-400", "Double", "0"}, NumberCase{"-2.5E+2", "Double", "-250"},
-                      NumberCase{"1.7976931348623157e308", "Double", "1.7976931348623157E+308"}));
+                      NumberCase{"1.7976931348623157e308", "Double", "1.7976931348623157E+308"}),
+    [](const auto& info) { return ::Zintar::testing::CaseName(info.param.text); });
 
 TEST(ParseNumbers, UnreadableNumbersFailWithTheNumberMessage) {
     for (const char* text : {"1e400", "-1e400", "79228162514264337593543950336", "01", "1.", "-", "1e", "1.2.3", "--1",
@@ -199,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"[+1]", "unexpected character '+'", 1, 2},
                       MalformedCase{"/* open", "unterminated comment", 1, 1},
                       MalformedCase{"{\n  \"a\": [\n    1,\n    ?\n  ]\n}", "unexpected character '?'", 4, 5},
-                      MalformedCase{"[\n1e999]", "Failed to parse number '1e999'", 2, 1}));
+                      MalformedCase{"[\n1e999]", "Failed to parse number '1e999'", 2, 1}),
+    [](const auto& info) {
+        return ::Zintar::testing::CaseName(std::to_string(info.index) + "_" + info.param.messagePart);
+    });
 
 TEST(Parse, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const int limit = DataElement::MaxDepth;
@@ -278,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{0.1 + 0.2, "0.30000000000000004"}, FloatCase{5e-324, "4.94065645841247E-324"},
                       FloatCase{std::numeric_limits<double>::quiet_NaN(), "\"NaN\""},
                       FloatCase{std::numeric_limits<double>::infinity(), "\"Infinity\""},
-                      FloatCase{-std::numeric_limits<double>::infinity(), "\"-Infinity\""}));
+                      FloatCase{-std::numeric_limits<double>::infinity(), "\"-Infinity\""}),
+    [](const auto& info) { return ::Zintar::testing::CaseName(info.param.written); });
 
 TEST(Write, NumberFormsOfOtherHeldTypes) {
     auto node = DataArray::Create({0.1f, 16777217.0f, std::int8_t{-8}, std::uint8_t{200}, std::uint64_t{18446744073709551615u},

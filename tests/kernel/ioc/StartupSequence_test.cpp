@@ -162,5 +162,18 @@ TEST_F(StartupSequenceTest, ThePopupTemplatesArePooledAtStart) {
     for (const char* path : StartCommand::PooledPopups) EXPECT_TRUE(pool->IsInPool(std::string(path))) << path;
 }
 
+TEST_F(StartupSequenceTest, PopupsWithoutTemplatesAreLeftOutOfThePoolWithoutAnError) {
+    engine::Resources::AddTemplate(StartCommand::PooledPopups[1], "Popup", [](engine::SceneObject&) {});
+    engine::LogCapture log;
+    RunStartUp();
+    auto* pool = kernel->GetComponent<ObjectPool>();
+    EXPECT_FALSE(pool->IsInPool(std::string(StartCommand::PooledPopups[0])));
+    EXPECT_TRUE(pool->IsInPool(std::string(StartCommand::PooledPopups[1])));
+    EXPECT_FALSE(pool->IsInPool(std::string(StartCommand::PooledPopups[2])));
+    EXPECT_FALSE(log.Contains(engine::LogChannel::Error, "Prefabs/Popup/Map/"));
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Message, std::string("no template at \"") +
+                                                                StartCommand::PooledPopups[0] + "\" yet"));
+}
+
 }  // namespace
 }  // namespace Zintar::testing

@@ -47,7 +47,9 @@ void CheckRow(TableFixture& f, const RowRecord& row) {
     if (row.home == RowHome::Shared) {
         // Both contexts reach this binding, unless the game context hides it with one of its own.
         EXPECT_FALSE(f.main().OwnBinder().Has(key)) << "hidden in the main context";
-        if (!f.game().OwnBinder().Has(key)) EXPECT_EQ(f.game().FindBinding(key), binding);
+        if (!f.game().OwnBinder().Has(key)) {
+            EXPECT_EQ(f.game().FindBinding(key), binding);
+        }
         EXPECT_EQ(f.main().FindBinding(key), binding);
     } else {
         ioc::InjectionBinder& other = row.home == RowHome::GameOwn ? f.main() : f.game();

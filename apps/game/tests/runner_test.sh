@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The runner as a user meets it, on the built program: bad flags are refused
+# with the usage, --help answers at once, an unusable data folder stops the
+# run before its start-up, values after '=' and relative folders (taken from
+# the caller's folder) work, the console is quiet by default and shows the
+# stored state on a second run, and SIGINT / SIGTERM stop the game as a
+# bound does (the stop line, the database closed).
+# usage: runner_test.sh ZINTAR_GAME WORK_FOLDER
+set -uo pipefail
+game=$(realpath "$1")
+work=$(realpath -m "$2")
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run NAME ARGS...: the game in the work folder; output in NAME.out, exit code in $rc.
+run() {
+  local name=$1
+  shift
+  timeout 120 "$game" "$@" >"$name.out" 2>&1
+  rc=$?
+}
+has() { grep -qF -- "$2" "$1.out" || fail "$1: no line with '$2'"; }
+lacks() { ! grep -qF -- "$2" "$1.out" || fail "$1: a line with '$2'"; }
+exits() { [ "$rc" -eq "$2" ] || fail "$1: exit code $rc, not $2"; }
+
+# Bad flags: exit 2, the cause and the usage, nothing started.
+n=0
+bad() {
+  local expected=$1
+  shift
+  n=$((n + 1))
+  run "bad$n" "$@"
+  exits "bad$n ($*)" 2
+  has "bad$n" "$expected"
+  has "bad$n" "usage: zintar_game"
+  lacks "bad$n" "start-up took"
+}
+bad "--seconds takes a decimal number" --seconds 0x10
+bad "--seconds takes a decimal number" --seconds 1e3
+bad "--seconds takes a decimal number" --seconds -1
+bad "--seconds takes a decimal number" --seconds=
+bad "--seconds takes a decimal number" --seconds .
+bad "--seconds takes a decimal number" "--seconds= 2"
+bad "--seconds needs a value" --seconds
+bad "--frames takes a whole decimal number" --frames 0
+bad "--frames takes a whole decimal number" --frames 1.5
+bad "--frames takes a whole decimal number" --frames +3
+bad "--frames takes a whole decimal number" --frames 99999999999999999999
+bad "unknown argument --bogus" --bogus
+bad "unknown argument extra" extra
+bad "--headless takes no value" --headless=yes
+bad "--verbose takes no value" --verbose=1
+bad "--data-dir needs a folder" --data-dir=
+bad "--content-dir needs a value" --content-dir
+
+run help --help
+exits help 0
+has help "usage: zintar_game"
+has help "--frames N"
+lacks help "start-up took"
+
+# A data folder that is a file, or lies under one: exit 1 with the cause,
+# before any frame runs.
+: >afile
+run file --data-dir afile
+exits file 1
+has file "the data folder $work/afile cannot be used: it exists and is not a folder"
+lacks file "start-up took"
+lacks file "stopped after"
+run underfile --data-dir=afile/sub
+exits underfile 1
+has underfile "the data folder $work/afile/sub cannot be used: it cannot be created"
+lacks underfile "stopped after"
+
+# Values after '=', a relative folder from the caller's folder, one frame
+# after the opening scene; a quiet console; the launch count stored.
+run first --data-dir=rel/data --frames=1
+exits first 0
+[ -d "$work/rel/data" ] || fail "first: the data folder was not made under the caller's folder"
+has first "player data in $work/rel/data: launch count 1"
+has first "start-up took"
+has first "stopped after"
+for noise in "Error" "+++ InitCommand Execute" "loading null provider" "vesion" "GameDB.Terminate()"; do
+  lacks first "$noise"
+done
+run second --data-dir rel/data --frames 1 --seconds 30
+exits second 0
+has second "launch count 2"
+
+# --verbose shows the rest.
+run verbose --data-dir rel/data --frames 1 --verbose
+exits verbose 0
+has verbose "+++ InitCommand Execute start"
+has verbose "launch count 3"
+
+# SIGINT and SIGTERM: once the opening scene is requested, the signal stops the
+# run as a bound does; the game closes its database on the quit notice.
+for sig in INT TERM; do
+  name=signal$sig
+  "$game" --data-dir "sig$sig" --seconds 600 --verbose >"$name.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 1200); do
+    grep -qF "start-up took" "$name.out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "-$sig" "$pid"
+  ended=0
+  for _ in $(seq 300); do
+    if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
+    sleep 0.1
+  done
+  if [ "$ended" -eq 0 ]; then
+    kill -KILL "$pid"
+    fail "$name: still running 30 s after SIG$sig"
+  fi
+  wait "$pid"
+  rc=$?
+  exits "$name" 0
+  has "$name" "stopping on SIG$sig"
+  has "$name" "GameDB.Terminate()"
+  has "$name" "stopped after"
+  # The database is closed before the stop line.
+  [ "$(grep -nF -e "GameDB.Terminate()" -e "zintar_game: stopped after" "$name.out" | tail -1 | grep -c "stopped after")" -eq 1 ] ||
+    fail "$name: the stop line is not the last of the two"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures; outputs in $work"
+  for f in "$work"/*.out; do echo "--- $f"; cat "$f"; done | head -400
+  exit 1
+fi
+echo "runner: every case passed"
