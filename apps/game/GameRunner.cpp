@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "HeadlessDialogService.h"
+#include "core/services/StartupFailure.h"
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/scene/ObjectPool.h"
 #include "kernel/application/GameApplication.h"
@@ -131,8 +132,15 @@ int RunGame(const RunnerOptions& options) {
     auto& engine = engine::Engine::Instance();
     std::optional<Clock::time_point> requested;
     bool gaveUp = false;
+    bool failed = false;
     engine.AddHook(engine::FrameHook::BeforeRoutines, [&] {
         const auto now = Clock::now();
+        if (!requested && StartupFailure::Cause()) {
+            // Nothing will ask for the opening scene now; waiting out the limit would hide why.
+            failed = true;
+            engine::Engine::Instance().Quit();
+            return;
+        }
         if (!requested) {
             const bool asked = engine::SceneManager::isLoadingLevel() ||
                                engine::SceneManager::GetActiveScene().name() == OpeningScene;
@@ -157,7 +165,9 @@ int RunGame(const RunnerOptions& options) {
                                          engine::SceneManager::GetActiveScene().name());
     // Destroy every object now, while the whole process still exists.
     engine::Engine::ResetForTests();
-    if (gaveUp)
+    if (failed)
+        std::cerr << "zintar_game: the start-up failed: " << *StartupFailure::Cause() << "\n";
+    else if (gaveUp)
         std::cerr << "zintar_game: the opening scene was not requested within " << options.startupLimit << " s\n";
     else if (!requested)
         std::cerr << "zintar_game: stopped before the opening scene was requested\n";
