@@ -15,6 +15,8 @@
 #include "HeadlessDialogService.h"
 #include "RunnerConsole.h"
 #include "Usage.h"
+#include "core/services/StartupFailure.h"
+#include "foundation/logging/CoreLogger.h"
 #include "foundation/scene/ObjectPool.h"
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
@@ -227,6 +229,7 @@ int RunGame(const RunnerOptions& options) {
         Say("player data in " + dataDir.string() + ": launch count " +
             std::to_string(engine::PlayerPrefs::GetInt(InitCommand::TimesLaunchedKey, 0)));
     };
+    bool failed = false;
     engine.AddHook(engine::FrameHook::BeforeRoutines, [&] {
         if (stopSignal != 0 && stoppedBy == 0) {
             stoppedBy = stopSignal;
@@ -236,6 +239,12 @@ int RunGame(const RunnerOptions& options) {
         }
         noteRequest();
         const auto now = Clock::now();
+        if (!requested && StartupFailure::Cause()) {
+            // Nothing will ask for the opening scene now; waiting out the limit would hide why.
+            failed = true;
+            engine::Engine::Instance().Quit();
+            return;
+        }
         if (!requested) {
             if (std::chrono::duration<double>(now - processStart).count() > options.startupLimit) {
                 gaveUp = true;
@@ -257,7 +266,9 @@ int RunGame(const RunnerOptions& options) {
     engine::Engine::ResetForTests();
     Say("stopped after " + std::to_string(frames) + " frames in scene " + scene);
     engine::Debug::SetSink(console);
-    if (gaveUp)
+    if (failed)
+        std::cerr << "zintar_game: the start-up failed: " << *StartupFailure::Cause() << "\n";
+    else if (gaveUp)
         std::cerr << "zintar_game: the opening scene was not requested within " << options.startupLimit << " s\n";
     else if (!requested)
         std::cerr << "zintar_game: stopped before the opening scene was requested\n";

@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -185,8 +187,9 @@ private:
 class RawHttpServer {
 public:
     // `reply` is written as it stands after the request has been read; an
-    // empty reply closes the connection without a byte.
-    explicit RawHttpServer(std::string reply) : reply_(std::move(reply)) {
+    // empty reply closes the connection without a byte. An endless server
+    // follows the reply with filler bytes until the client goes away.
+    explicit RawHttpServer(std::string reply, bool endless = false) : reply_(std::move(reply)), endless_(endless) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd_ < 0) throw std::runtime_error("raw server: socket failed");
         sockaddr_in addr{};
@@ -210,6 +213,8 @@ public:
     int Port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int Connections() const { return connections_; }
+    // Every byte written so far, replies and filler.
+    std::uint64_t BytesSent() const { return bytesSent_; }
     // The text of each request (head and body), in arrival order.
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
@@ -234,6 +239,17 @@ private:
                 const ssize_t n = ::send(conn, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += static_cast<std::size_t>(n);
+            }
+            bytesSent_ += sent;
+            const std::string filler(64 * 1024, 'f');
+            while (endless_ && !stop_) {
+                pollfd out{conn, POLLOUT, 0};
+                if (::poll(&out, 1, 20) <= 0) continue;
+                if (out.revents & (POLLERR | POLLHUP)) break;
+                const ssize_t n = ::send(conn, filler.data(), filler.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+                if (n <= 0) break;
+                bytesSent_ += static_cast<std::uint64_t>(n);
             }
             ::shutdown(conn, SHUT_RDWR);
             ::close(conn);
@@ -262,6 +278,8 @@ private:
     }
 
     std::string reply_;
+    bool endless_ = false;
+    std::atomic<std::uint64_t> bytesSent_{0};
     int fd_ = -1;
     int port_ = 0;
     std::thread thread_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TempDir.h"
+#include "core/services/StartupFailure.h"
 #include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Application.h"
@@ -57,6 +58,7 @@ public:
         engine::ComponentTypes::ResetForTests();
         engine::BuildInfo::ResetForTests();
         Zintar::ConfigurationSource::ResetForTests();
+        Zintar::StartupFailure::ResetForTests();
         engine::AnimatorControllers::ResetForTests();
         engine::AudioResources::ResetForTests();
         engine::AudioPlayLog::ResetForTests();

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/engine/OutsideJson.h"
+
 namespace Zintar {
 
 std::string ServerErrorData::ToString() const {
@@ -10,8 +12,9 @@ std::string ServerErrorData::ToString() const {
 }
 
 std::optional<ServerErrorData> ServerErrorData::FromReply(const std::string& replyText, const std::string& key) {
-    const auto reply = nlohmann::json::parse(replyText, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) return std::nullopt;
+    const auto parsed = engine::OutsideJson::TryParse(replyText);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const auto& reply = *parsed;
     const auto it = reply.find(key);
     if (it == reply.end() || !it->is_object()) return std::nullopt;
     ServerErrorData error;

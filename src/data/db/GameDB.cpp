@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "data/db/AssetUtils.h"
@@ -34,9 +36,49 @@ bool Exists(const std::string& path) {
     return !path.empty() && fs::exists(path, ec);
 }
 
+// The file, its journal, WAL and shared-memory files, and the super-journals
+// ("<name>-mj<hex>") a commit across attached files leaves when it is cut short.
 void RemoveWithSidecars(const fs::path& file) {
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
+    const std::string superJournal = file.filename().string() + "-mj";
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(superJournal, 0) == 0) found.push_back(it->path());
+    for (const auto& path : found) fs::remove(path, ec);
+}
+
+// Something that is not a file where a database file should be (a folder, a
+// socket) is kept under another name so the shipped file can take its place.
+bool MoveAsideIfNotAFile(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) return true;
+    fs::path aside = path.string() + ".notafile";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path.string() + ".notafile" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Debug::LogError("GameDB - " + path.string() + " is not a file and cannot be moved aside: " + ec.message());
+        return false;
+    }
+    Debug::LogError("GameDB - " + path.string() + " is not a file; kept as " + aside.string() +
+                    ", the shipped DB is installed in its place");
+    return true;
+}
+
+// True when files can be made in the folder (made first when missing).
+bool WritableFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // Flushes a closed file's bytes to storage before it is renamed into place.
@@ -157,6 +199,15 @@ bool GameDB::InitDB() {
         }
     }
 
+    // A read-only data folder can hold no database: said plainly, not found out by a failed save.
+    std::string why;
+    if (!WritableFolder(dbFolder, why)) {
+        Debug::LogError("GameDB - the data folder " + dbFolder + " cannot be written (" + why +
+                        "); the game cannot keep its database there");
+        return false;
+    }
+    if (!MoveAsideIfNotAFile(dbPath)) return false;
+
     const bool shippedExists = Exists(dbStreamingAsset);
     int shippedVersion = 0;
     if (shippedExists) {
@@ -170,15 +221,17 @@ bool GameDB::InitDB() {
     }
 
     bool upgrade = false;
+    int localVersion = 0;
     if (Exists(dbPath)) {
-        int localVersion = CheckDBVersion(dbPath);
+        localVersion = CheckDBVersion(dbPath);
         Debug::Log([&] { return "GameDB Found db: " + dbPath + " vesion =" + std::to_string(localVersion); });
         upgrade = localVersion == 0 || (localVersion > 0 && localVersion < shippedVersion);
     } else {
         Debug::Log([&] { return "GameDB Not found db:" + dbPath; });
     }
-
-    fs::create_directories(dbFolder, ec);
+    // The local file's hot journal is rolled back by now (the version check
+    // opens it read-write), so an earlier upgrade's work copy is only litter.
+    RemoveWithSidecars(WorkCopyPath());
 
     DatabaseConfig config = deps_.databaseConfig ? deps_.databaseConfig() : ReadDatabaseConfiguration();
     if (config.forceReset) {
@@ -191,8 +244,11 @@ bool GameDB::InitDB() {
         Debug::Log("GameDB Found newer version of database in assest, storing current state and updating new configs");
         if (!shippedExists)
             Debug::LogError("GameDB - shipped DB missing, the local DB is kept as it is: " + dbStreamingAsset);
-        else
-            TableCopyFlow(dbStreamingAsset, dbPath);
+        else if (!TableCopyFlow(dbStreamingAsset, dbPath) && Exists(dbPath) && localVersion == 0) {
+            // Neither upgraded nor readable: running on it would fail every load and save.
+            Debug::LogError("GameDB - the local DB " + dbPath + " can neither be read nor upgraded; the start stops here");
+            return false;
+        }
     }
 
     if (!Exists(dbPath)) {
@@ -253,7 +309,9 @@ int GameDB::CheckDBVersion(const std::string& path) {
     // Reads with a connection of its own: the settings of the operations stay as they are.
     std::lock_guard lock(dbAccessLock_);
     try {
-        SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly, 0);
+        // Read-write, so SQLite rolls back a hot journal left by a kill before
+        // it reads; a file that cannot be written is opened read-only by SQLite.
+        SqliteConnection connection(path, SqliteConnection::Mode::ReadWrite, deps_.busyTimeoutMs);
         SqliteStatement statement(connection, "SELECT db_version_version FROM db_version");
         if (!statement.Step()) throw SqliteError(0, "db_version holds no row");
         return static_cast<int>(statement.ColumnInt(0));
@@ -355,9 +413,13 @@ void GameDB::CarryOverPlayerData(SqliteConnection& work) {
         SqliteStatement token(work, "SELECT sync_info_value FROM test.sync_info WHERE sync_info_key = ?");
         token.Bind(1, std::string(TokenKey));
         if (token.Step()) {
+            // The new file never takes the clear token (see the sync-info copy
+            // below): it moves to the secret store, or is dropped with an error.
             const std::string value = token.ColumnText(0);
-            if (!value.empty() && !deps_.secretStore->Get(TokenSecretName))
-                deps_.secretStore->Set(TokenSecretName, value);
+            if (!value.empty() && !deps_.secretStore->Get(TokenSecretName) &&
+                !deps_.secretStore->Set(TokenSecretName, value))
+                Debug::LogError("GameDB - the server token of the old database cannot be kept in the secret store; "
+                                "it is dropped and the player signs in again");
         }
     }
 
@@ -425,7 +487,10 @@ void GameDB::MoveClearTokenToSecretStore() {
         if (!token.Step()) return;
         const std::string value = token.ColumnText(0);
         if (value.empty()) return;
-        if (!deps_.secretStore->Get(TokenSecretName) && !deps_.secretStore->Set(TokenSecretName, value)) return;
+        if (!deps_.secretStore->Get(TokenSecretName) && !deps_.secretStore->Set(TokenSecretName, value))
+            // A token left in the clear is worse than a new sign-in.
+            Debug::LogError("GameDB - the server token cannot be kept in the secret store; it is dropped from the "
+                            "database and the player signs in again");
         Connection().Run("UPDATE sync_info SET sync_info_value = '' WHERE sync_info_key = ?", {std::string(TokenKey)});
         Debug::Log("GameDB - moved the server token out of the database into the secret store");
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 
 #include "data/db/SyncStatus.h"
 #include "data/db/TypeName.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace Zintar {
 
@@ -146,7 +147,7 @@ std::optional<T> IGameDB::LoadState(RowRead* outcome) {
     if (outcome) *outcome = row.read;
     if (row.read != RowRead::Found) return std::nullopt;
     try {
-        return nlohmann::json::parse(row.data.empty() ? std::string("{}") : row.data).template get<T>();
+        return engine::OutsideJson::Parse(row.data.empty() ? std::string("{}") : row.data).template get<T>();
     } catch (const std::exception& e) {
         LogStateMappingFailure(name, e.what());
         if (outcome) *outcome = RowRead::Failed;
@@ -163,7 +164,7 @@ std::vector<T> IGameDB::LoadConfig() {
     try {
         // Each row maps on its own, so no row's text can spill into another's;
         // one row that does not map still empties the whole result.
-        for (const auto& text : *texts) configs.push_back(nlohmann::json::parse(text).template get<T>());
+        for (const auto& text : *texts) configs.push_back(engine::OutsideJson::Parse(text).template get<T>());
     } catch (const std::exception& e) {
         LogConfigMappingFailure(PlainTypeName<T>(), e.what());
         return {};
@@ -179,7 +180,7 @@ std::vector<T> IGameDB::LoadSharedState() {
     items.reserve(texts->size());
     for (const auto& text : *texts) {
         try {
-            items.push_back(nlohmann::json::parse(text).template get<T>());
+            items.push_back(engine::OutsideJson::Parse(text).template get<T>());
         } catch (const std::exception& e) {
             LogSharedMappingFailure(e.what(), text);
         }

@@ -1,6 +1,7 @@
 #include "data/models/ConfigurationService.h"
 
 #include "foundation/logging/IConfigurationSource.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace Zintar {
 
@@ -15,7 +16,7 @@ std::string ConfigurationService::GetConfigParam(const std::string& key) const {
     if (it->is_string()) return it->get<std::string>();
     if (it->is_boolean()) return it->get<bool>() ? "True" : "False";
     if (it->is_null()) return {};
-    return it->dump();
+    return engine::OutsideJson::Dump(*it);
 }
 
 }  // namespace Zintar

@@ -12,7 +12,7 @@ std::string RankChange::ToString() const {
     json["previousTeamRank"] = previousTeamRank;
     json["playerRank"] = playerRank;
     json["previousPlayerRank"] = previousPlayerRank;
-    return json.dump();
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void to_json(nlohmann::json& json, const RankChange& change) {

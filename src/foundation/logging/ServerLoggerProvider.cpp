@@ -8,6 +8,7 @@
 
 #include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -50,7 +51,7 @@ std::string EntryText(const nlohmann::json& document, const char* key) {
     if (!document.is_object()) return "";
     auto it = document.find(key);
     if (it == document.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
+    return it->is_string() ? it->get<std::string>() : engine::OutsideJson::Dump(*it);
 }
 
 // A document entry as a 32-bit integer: numbers (truncated) and integer texts; 0 otherwise.

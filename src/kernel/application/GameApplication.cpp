@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
@@ -399,6 +400,11 @@ Data::DataElementPtr GameApplication::GetConfiguration(const std::string& id) {
     Data::DataElementPtr merged;
     for (const auto& text : LoadCascadingFrameworkResource<engine::TextAsset>(key)) {
         Data::DataElementPtr tree;
+        if (auto bad = engine::OutsideJson::FirstInvalidUtf8(text->text())) {
+            CoreLogger::LogError(Log(), fmt::format("configuration {} is not UTF-8 (byte {}) and is ignored",
+                                                    text->path(), *bad));
+            continue;
+        }
         try {
             tree = Data::DataElement::Parse(text->text());
         } catch (const std::exception& e) {

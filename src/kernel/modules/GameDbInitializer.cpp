@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/services/StartupFailure.h"
 #include "foundation/logging/CoreLogger.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -30,7 +31,9 @@ engine::Routine GameDbInitializer::Initialize(engine::Ref<GameDbInitializer> sel
         // The configuration-upload tool works on the shipped database in place.
         db->InitLocalDB();
     } else if (!db->InitDB()) {
-        throw std::runtime_error("the game database could not be installed or upgraded (see the database's log lines)");
+        const std::string cause = "the game database could not be installed or upgraded (see the database's log lines)";
+        StartupFailure::Report(cause);
+        throw std::runtime_error(cause);
     }
     CoreLogger::LogDebug(LogModule, "done with Init");
     engine::Debug::Log("GameDbInitializer - ModuleInitializer end --------------------------------------------2");

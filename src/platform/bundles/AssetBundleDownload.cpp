@@ -33,6 +33,8 @@ void AssetBundleDownload::Begin() {
     try {
         request_ = net::HttpRequest::Get(url_);
         request_->SetTimeout(DownloadTimeout);
+        // Read no further than a bundle may be: the transfer stops at the limit.
+        request_->SetMaxReplyBytes(BundleDocument::MaxBytes);
         request_->Send();
     } catch (const std::exception& e) {
         request_.reset();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ const nlohmann::json& Member(const nlohmann::json& object, const char* key, cons
 void OnlyKeys(const nlohmann::json& object, const std::set<std::string>& keys, const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         (void)value;
-        if (!keys.contains(key)) Refuse(where + " has the unknown key \"" + key + "\"");
+        if (!keys.contains(key)) Refuse(where + " has the unknown key \"" + OutsideJson::Excerpt(key) + "\"");
     }
 }
 
@@ -34,13 +35,10 @@ void OnlyKeys(const nlohmann::json& object, const std::set<std::string>& keys, c
 
 BundleDocument BundleDocument::Parse(std::string_view text) {
     if (text.size() > MaxBytes) Refuse("the text is larger than " + std::to_string(MaxBytes) + " bytes");
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Refuse(std::string("the text is not JSON: ") + e.what());
-    }
-    return FromJson(document);
+    std::string error;
+    auto document = OutsideJson::TryParse(text, &error);
+    if (!document) Refuse(error);
+    return FromJson(*document);
 }
 
 BundleDocument BundleDocument::FromJson(const nlohmann::json& document) {
@@ -51,7 +49,7 @@ BundleDocument BundleDocument::FromJson(const nlohmann::json& document) {
         Refuse(std::string("\"bundleFormat\" must be \"") + FormatName + "\"");
     const auto& version = Member(document, "formatVersion", "the document");
     if (!version.is_number_integer() || version.get<long long>() != FormatVersion)
-        Refuse("\"formatVersion\" " + version.dump() + " is not supported (this reader knows " +
+        Refuse("\"formatVersion\" " + OutsideJson::Excerpt(OutsideJson::Dump(version)) + " is not supported (this reader knows " +
                std::to_string(FormatVersion) + ")");
     const auto& name = Member(document, "name", "the document");
     if (!name.is_string()) Refuse("\"name\" must be a string");
@@ -72,7 +70,7 @@ BundleDocument BundleDocument::FromJson(const nlohmann::json& document) {
         if (!assetName.is_string()) Refuse(where + ".name must be a string");
         BundleAssetEntry entry{assetName.get<std::string>(), Member(asset, "template", where)};
         CheckName(entry.name, where + ".name");
-        if (!seen.insert(entry.name).second) Refuse("the asset name \"" + entry.name + "\" appears twice");
+        if (!seen.insert(entry.name).second) Refuse("the asset name \"" + OutsideJson::Excerpt(entry.name) + "\" appears twice");
         try {
             (void)ResourceFiles::ReadTemplate(entry.name, entry.description);
         } catch (const TemplateError& e) {
@@ -91,7 +89,7 @@ std::string BundleDocument::ToText() const {
                                {"name", name},
                                {"assets", std::move(assetList)}};
     (void)FromJson(document);  // what is written must read back
-    return document.dump(2) + "\n";
+    return OutsideJson::Dump(document, 2) + "\n";
 }
 
 }  // namespace engine

@@ -65,9 +65,11 @@ public:
     const nlohmann::json& Object(const nlohmann::json& value, const std::string& where,
                                  std::initializer_list<const char*> allowed) const {
         if (!value.is_object()) Fail(controller_, where + " must be an object");
-        for (const auto& [key, _] : value.items())
+        for (const auto& item : value.items()) {
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
                 Fail(controller_, where + ": unknown key \"" + key + "\"");
+        }
         return value;
     }
     const nlohmann::json* Find(const nlohmann::json& object, const char* key) const {

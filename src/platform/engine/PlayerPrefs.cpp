@@ -7,11 +7,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace engine {
 
@@ -45,19 +47,32 @@ Store& Loaded() {
     s.path = Application::persistentDataPath() / PlayerPrefs::FileName;
     s.values = nlohmann::json::object();
     std::error_code ec;
-    if (!std::filesystem::exists(s.path, ec)) return s;
-    std::ifstream in(s.path, std::ios::binary);
-    if (!in) {
-        Debug::LogError(fmt::format("PlayerPrefs: cannot read {}; starting empty", s.path.string()));
+    const auto status = std::filesystem::status(s.path, ec);
+    if (!std::filesystem::exists(status)) return s;
+    if (!std::filesystem::is_regular_file(status)) {
+        // A folder (or anything else) in the file's place: kept aside, so Save can write the file.
+        SetAside(s.path, "not a file");
         return s;
     }
-    auto parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        SetAside(s.path, parsed.is_discarded() ? "not valid JSON" : "not a JSON object");
+    std::string text;
+    {
+        std::ifstream in(s.path, std::ios::binary);
+        std::ostringstream buffer;
+        if (in) buffer << in.rdbuf();
+        if (!in || in.bad()) {
+            Debug::LogError(fmt::format("PlayerPrefs: cannot read {}; starting empty", s.path.string()));
+            return s;
+        }
+        text = std::move(buffer).str();
+    }
+    std::string error;
+    auto parsed = OutsideJson::TryParse(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        SetAside(s.path, parsed ? "not a JSON object" : error);
         return s;
     }
     // Only the three stored kinds are kept; anything else in a hand-edited file is dropped.
-    for (auto& [key, value] : parsed.items())
+    for (auto& [key, value] : parsed->items())
         if (value.is_number_integer() || value.is_number_float() || value.is_string()) s.values[key] = value;
     return s;
 }
@@ -122,7 +137,7 @@ bool PlayerPrefs::Save() {
     std::string text;
     try {
         // Strings are stored as given; bytes that are not UTF-8 are replaced rather than failing the save.
-        text = s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        text = OutsideJson::Dump(s.values, 2);
     } catch (const std::exception& e) {
         Debug::LogError(fmt::format("PlayerPrefs: cannot encode the values: {}", e.what()));
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ std::optional<nlohmann::json> ResourceDescriptions::Read(std::string_view path, 
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
+        return OutsideJson::Parse(text.str());
+    } catch (const OutsideJsonError& e) {
         Debug::LogError(prefix + file.string() + " is not JSON: " + e.what());
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace engine {
 
@@ -198,7 +199,7 @@ std::vector<std::string> ComponentSettings::UnreadKeys() const {
 }
 
 void ComponentSettings::Refuse(std::string_view key, const nlohmann::json& value) const {
-    throw TemplateError("the setting '" + std::string(key) + "' of " + typeName_ + " cannot take " + value.dump());
+    throw TemplateError("the setting '" + std::string(key) + "' of " + typeName_ + " cannot take " + OutsideJson::Excerpt(OutsideJson::Dump(value)));
 }
 
 // --- ComponentTypes ---
@@ -287,7 +288,7 @@ SceneObject* ResourceFiles::LoadTemplate(std::string_view path) {
             return nullptr;
         }
         try {
-            AddTemplate(std::string(path), nlohmann::json::parse(*text));
+            AddTemplate(std::string(path), OutsideJson::Parse(*text));
         } catch (const std::exception& e) {
             Debug::LogError("Resources: the template '" + std::string(path) + "' cannot be loaded: " + e.what());
             return nullptr;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneObject.h"
 
@@ -143,8 +144,8 @@ SceneDescription SceneDescription::Read(const std::string& sceneName, const std:
     if (in.bad()) throw SceneDescriptionError("scene '" + sceneName + "': cannot read " + file.string());
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
+        json = OutsideJson::Parse(text.str());
+    } catch (const OutsideJsonError& e) {
         throw SceneDescriptionError("scene '" + sceneName + "': " + file.filename().string() + " is not JSON: " + e.what());
     }
     return Parse(sceneName, json);

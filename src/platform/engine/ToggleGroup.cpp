@@ -7,6 +7,13 @@
 
 namespace engine {
 
+ToggleGroup::ToggleGroup() = default;
+
+ToggleGroup::ToggleGroup(const ToggleGroup& other)
+    : CopyableComponent<ToggleGroup>(other), allowSwitchOff(other.allowSwitchOff) {}
+
+ToggleGroup::~ToggleGroup() = default;
+
 std::vector<Toggle*> ToggleGroup::toggles() const {
     std::vector<Toggle*> out;
     for (const auto& t : toggles_)

@@ -20,9 +20,11 @@ class ToggleGroup final : public CopyableComponent<ToggleGroup> {
 public:
     bool allowSwitchOff = false;
 
-    ToggleGroup() = default;
+    // Made where Toggle is complete (ToggleGroup.cpp): the member list needs it.
+    ToggleGroup();
     // A copy starts without members: the copied toggles join it as they are enabled.
-    ToggleGroup(const ToggleGroup& other) : CopyableComponent<ToggleGroup>(other), allowSwitchOff(other.allowSwitchOff) {}
+    ToggleGroup(const ToggleGroup& other);
+    ~ToggleGroup() override;
 
     // The live members, in the order they joined.
     std::vector<Toggle*> toggles() const;

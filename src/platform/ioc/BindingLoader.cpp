@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/engine/OutsideJson.h"
+
 namespace ioc {
 
 namespace {
@@ -17,7 +19,7 @@ struct Refusal {
 };
 
 // Compact text of a record; ensure_ascii-free, and invalid UTF-8 replaced, so it never throws.
-std::string TextOf(const Json& record) { return record.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string TextOf(const Json& record) { return engine::OutsideJson::Dump(record); }
 
 std::optional<std::string> StringMember(const Json& record, const char* name) {
     auto found = record.find(name);
@@ -58,16 +60,20 @@ bool NestedTooDeeply(std::string_view text) {
 BindingLoadResult BindingLoader::Load(std::string_view json) const {
     BindingLoadResult result;
     if (NestedTooDeeply(json)) {
-        result.rejected.push_back({Kind::Injection, std::string(json), "the bindings text is nested too deeply"});
+        result.rejected.push_back(
+            {Kind::Injection, engine::OutsideJson::Excerpt(json), "the bindings text is nested too deeply"});
         return result;
     }
-    Json parsed = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (parsed.is_discarded()) {
-        result.rejected.push_back({Kind::Injection, std::string(json), "the bindings text is not JSON"});
+    std::string error;
+    auto read = engine::OutsideJson::TryParse(json, &error);
+    if (!read) {
+        result.rejected.push_back({Kind::Injection, engine::OutsideJson::Excerpt(json), "the bindings text is not JSON: " + error});
         return result;
     }
+    const Json& parsed = *read;
     if (!parsed.is_array()) {
-        result.rejected.push_back({Kind::Injection, TextOf(parsed), "the bindings text is not a JSON array"});
+        result.rejected.push_back(
+            {Kind::Injection, engine::OutsideJson::Excerpt(TextOf(parsed)), "the bindings text is not a JSON array"});
         return result;
     }
 

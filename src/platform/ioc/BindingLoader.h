@@ -29,7 +29,7 @@ struct BindingRejection {
         Binder,     // the binder refused: a key already bound
     };
     Kind kind;
-    std::string record;  // the record as compact JSON (the whole text when it is not an array)
+    std::string record;  // the record as compact JSON (a short excerpt of the text when it is not JSON)
     std::string reason;
 };
 

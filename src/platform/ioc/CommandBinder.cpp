@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/Debug.h"
+
 namespace ioc {
+
+namespace {
+std::string ExceptionText(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+}  // namespace
 
 namespace detail {
 
@@ -36,12 +50,15 @@ public:
         while (!ended_ && next_ < recipes_.size()) {
             auto core = core_.lock();
             if (!core) return;
+            const std::string& name = recipes_[next_].name;
             std::shared_ptr<Command> command = recipes_[next_++].create(*core->injection, arguments_);
             command->run_ = weak_from_this();
             command->executing_ = true;
             try {
                 command->Execute();
             } catch (...) {
+                // Told here with its cause, whoever catches it further up (or nobody).
+                engine::Debug::LogError("Command " + name + " failed: " + ExceptionText(std::current_exception()));
                 command->executing_ = false;
                 command->retained_ = false;
                 command->failed_ = command->finished_ = true;

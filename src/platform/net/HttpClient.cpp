@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;  // the body passed the request's limit; curl is told to stop
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -90,10 +92,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t n = size * count;
     HttpRequest& r = *t.request;
-    Access::body(r).append(data, n);
     Access::bytes(r) += n;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+    const bool announced = curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK;
+    if ((announced && length > 0 && static_cast<std::uint64_t>(length) > r.maxReplyBytes()) ||
+        r.body().size() + n > r.maxReplyBytes()) {
+        // Any count other than n makes curl end the transfer now.
+        t.tooLarge = true;
+        return n == 0 ? 1 : 0;
+    }
+    Access::body(r).append(data, n);
+    if (announced && length > 0)
         r.SetProgress(std::min(RunningProgressCap, static_cast<float>(static_cast<double>(r.body().size()) /
                                                                       static_cast<double>(length))));
     return n;
@@ -216,6 +225,8 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     set(CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
     set(CURLOPT_HEADERFUNCTION, &OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
+    // Refuses a reply whose announced length passes the limit before its body is read.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxReplyBytes()));
     if (request->timeout() > 0)
         set(CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request->timeout() * 1000.0)));
     if (request->method() == HttpMethod::Post) {
@@ -279,6 +290,11 @@ void HttpClient::Poll(std::chrono::milliseconds wait) {
             Access::error(r) = Classify(code, osErrno);
             if (code != CURLE_OK)
                 Access::errorText(r) = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+            if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                Access::error(r) = HttpError::ReplyTooLarge;
+                Access::errorText(r) = "the reply is larger than " + std::to_string(r.maxReplyBytes()) + " bytes";
+                std::string().swap(Access::body(r));
+            }
             ended.push_back(t.request);
             curl_multi_remove_handle(s.multi, t.easy);
             s.transfers.erase(it);

@@ -40,9 +40,34 @@ const char* ToString(HttpError error) {
         case HttpError::ConnectionClosed: return "ConnectionClosed";
         case HttpError::InvalidReply: return "InvalidReply";
         case HttpError::Aborted: return "Aborted";
+        case HttpError::ReplyTooLarge: return "ReplyTooLarge";
         case HttpError::Other: return "Other";
     }
     return "?";
+}
+
+bool IsLoopbackHost(std::string_view host) {
+    if (HttpHeaders::NameEquals(host, "localhost")) return true;
+    if (host == "::1" || host == "[::1]") return true;
+    // 127.a.b.c: four decimal parts, each 0..255, the first 127.
+    int parts = 0;
+    std::size_t i = 0;
+    while (parts < 4) {
+        std::size_t start = i;
+        int value = 0;
+        while (i < host.size() && host[i] >= '0' && host[i] <= '9' && i - start < 3) value = value * 10 + (host[i++] - '0');
+        if (i == start || value > 255 || (parts == 0 && value != 127)) return false;
+        ++parts;
+        if (parts < 4) {
+            if (i >= host.size() || host[i] != '.') return false;
+            ++i;
+        }
+    }
+    return i == host.size();
+}
+
+std::string SchemeFor(std::string_view wanted, std::string_view host) {
+    return wanted == "http" && IsLoopbackHost(host) ? "http" : "https";
 }
 
 // --- HttpHeaders ---
@@ -94,6 +119,12 @@ void HttpRequest::SetTimeout(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0)
         throw std::invalid_argument("HttpRequest::SetTimeout: a time-out is a finite number of seconds, not negative");
     timeout_ = seconds;
+}
+
+void HttpRequest::SetMaxReplyBytes(std::uint64_t bytes) {
+    if (sent_) throw std::logic_error("HttpRequest::SetMaxReplyBytes: the request has been sent");
+    if (bytes == 0) throw std::invalid_argument("HttpRequest::SetMaxReplyBytes: the limit must be at least one byte");
+    maxReplyBytes_ = bytes;
 }
 
 void HttpRequest::Send() {

@@ -25,6 +25,10 @@
 // reply broke off". progress() follows the body against its announced length
 // (0 while the length is unknown), stays below 1 while running, and is 1 once done.
 //
+// A reply body longer than maxReplyBytes() (DefaultMaxReplyBytes unless set)
+// is never held: the transfer is aborted as soon as the announced length or
+// the bytes read pass it, with HttpError::ReplyTooLarge and no body.
+//
 // Main thread only.
 #include <cstdint>
 #include <memory>
@@ -55,11 +59,18 @@ enum class HttpError {
     ConnectionClosed,   // the connection ended before the reply was complete (or before any reply)
     InvalidReply,       // what came back is not an HTTP reply
     Aborted,            // ended by Abort() (or dropped by HttpClient::ResetForTests)
+    ReplyTooLarge,      // the reply body passed the request's limit (maxReplyBytes)
     Other,
 };
 
 const char* ToString(HttpMethod method);
 const char* ToString(HttpError error);
+
+// True for a host that names this machine: "localhost", an address in
+// 127.0.0.0/8, or "::1" (bracketed or not). Plain http is used only for these.
+bool IsLoopbackHost(std::string_view host);
+// "http" when asked for and the host is loopback; "https" otherwise.
+std::string SchemeFor(std::string_view wanted, std::string_view host);
 
 // Header fields in order; names compare without regard to ASCII case.
 class HttpHeaders {
@@ -108,6 +119,11 @@ public:
     // std::logic_error once sent.
     void SetTimeout(double seconds);
     double timeout() const { return timeout_; }
+    // Most bytes of reply body kept; a longer reply ends the exchange. Throws
+    // std::invalid_argument for 0 and std::logic_error once sent.
+    static constexpr std::uint64_t DefaultMaxReplyBytes = 4u * 1024u * 1024u;
+    void SetMaxReplyBytes(std::uint64_t bytes);
+    std::uint64_t maxReplyBytes() const { return maxReplyBytes_; }
 
     // Starts the exchange. Throws std::logic_error when already sent and
     // std::invalid_argument when a "Content-Length" header does not match the body.
@@ -137,6 +153,7 @@ private:
     std::string requestBody_;
     HttpHeaders requestHeaders_;
     double timeout_ = 0;
+    std::uint64_t maxReplyBytes_ = DefaultMaxReplyBytes;
     bool sent_ = false;
 
     HttpError error_ = HttpError::None;

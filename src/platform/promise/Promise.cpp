@@ -1,5 +1,7 @@
 #include "platform/promise/Promise.h"
 
+#include "platform/engine/Debug.h"
+
 namespace promise {
 
 Error::Error(std::exception_ptr exception) : exception_(std::move(exception)) {
@@ -33,6 +35,14 @@ void RunAll(std::vector<std::function<void()>> continuations) {
 void ThrowSettled(PromiseState state) {
     throw PromiseStateError(state == PromiseState::Resolved ? "the promise has already been resolved"
                                                             : "the promise has already been rejected");
+}
+
+void ReportUnobserved(const Error& error) noexcept {
+    try {
+        engine::Debug::LogError("Promise: a rejection nobody handled: " + error.Message());
+    } catch (...) {
+        // Logging failed too; nothing else can be told.
+    }
 }
 
 }  // namespace detail

@@ -23,6 +23,9 @@
 //   one resolves (its value is dropped) or once the handler has run.
 // - A handler that throws rejects the new promise with that exception, except
 //   PromiseStateError, which is rethrown to the settling caller.
+// - A rejection nobody observes is not lost: when the last handle of a
+//   rejected promise that never had a continuation goes, the error is logged
+//   ("Promise: a rejection nobody handled: <message>").
 #include <exception>
 #include <functional>
 #include <memory>
@@ -89,6 +92,9 @@ void RunAll(std::vector<std::function<void()>> continuations);
 
 void ThrowSettled(PromiseState state);
 
+// Logs a rejection that no continuation saw; never throws.
+void ReportUnobserved(const Error& error) noexcept;
+
 template <class T>
 struct State {
     PromiseState state = PromiseState::Pending;
@@ -96,9 +102,18 @@ struct State {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::optional<Error> error;
     std::vector<std::function<void()>> continuations;
+    bool observed = false;  // a continuation was added
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (state == PromiseState::Rejected && !observed && error) ReportUnobserved(*error);
+    }
 
     void Settle() { RunAll(std::exchange(continuations, {})); }
     void Add(std::function<void()> continuation) {
+        observed = true;
         if (state == PromiseState::Pending) {
             continuations.push_back(std::move(continuation));
         } else {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace secrets {
 
@@ -35,7 +36,21 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 FileSecretStore::FileSecretStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / FileName) {}
+    : folder_(std::move(folder)), file_(folder_ / FileName), temp_(file_.string() + ".new") {
+    // A write killed before its rename leaves the whole new contents beside the file.
+    if (::unlink(temp_.c_str()) == 0)
+        engine::Debug::LogWarning("SecretStore: removed " + temp_.string() + " left by an interrupted write");
+}
+
+void FileSecretStore::SetAside(std::string_view why) {
+    const std::filesystem::path aside = file_.string() + ".unreadable";
+    std::error_code ec;
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(file_, aside, ec);
+    engine::Debug::LogError("SecretStore: " + file_.string() + " " + std::string(why) +
+                            "; its secrets are ignored, " +
+                            (ec ? "and it cannot be moved aside: " + ec.message() : "kept as " + aside.string()));
+}
 
 FileSecretStore::ReadResult FileSecretStore::Read(nlohmann::json& out) {
     out = nlohmann::json::object();
@@ -44,6 +59,10 @@ FileSecretStore::ReadResult FileSecretStore::Read(nlohmann::json& out) {
         if (errno == ENOENT) return ReadResult::Ok;
         engine::Debug::LogError("SecretStore: cannot inspect " + file_.string() + ": " + ErrnoText());
         return ReadResult::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetAside("is not a file");
+        return ReadResult::Unusable;
     }
     if (st.st_uid != ::geteuid()) {
         engine::Debug::LogError("SecretStore: " + file_.string() + " belongs to another user; not used");
@@ -64,12 +83,18 @@ FileSecretStore::ReadResult FileSecretStore::Read(nlohmann::json& out) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Debug::LogError("SecretStore: " + file_.string() + " is damaged; its secrets are ignored");
+    if (in.bad()) {
+        engine::Debug::LogError("SecretStore: cannot read " + file_.string());
+        return ReadResult::Refused;
+    }
+    in.close();
+    std::string error;
+    auto parsed = engine::OutsideJson::TryParse(buffer.str(), &error);
+    if (!parsed || !parsed->is_object()) {
+        SetAside("is damaged (" + (parsed ? std::string("not a JSON object") : error) + ")");
         return ReadResult::Unusable;
     }
-    out = std::move(parsed);
+    out = std::move(*parsed);
     return ReadResult::Ok;
 }
 
@@ -80,7 +105,9 @@ bool FileSecretStore::Write(const nlohmann::json& contents) {
         engine::Debug::LogError("SecretStore: cannot create " + folder_.string() + ": " + ec.message());
         return false;
     }
-    const std::filesystem::path temp = file_.string() + ".new";
+    const std::filesystem::path& temp = temp_;
+    // Made before the file is opened, so nothing can throw while it is open.
+    const std::string text = engine::OutsideJson::Dump(contents);
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
     if (fd < 0) {
@@ -88,7 +115,7 @@ bool FileSecretStore::Write(const nlohmann::json& contents) {
         return false;
     }
     // The umask may only narrow 0600, but be explicit in case the file system ignores it.
-    bool ok = ::fchmod(fd, OwnerOnly) == 0 && WriteAll(fd, contents.dump()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, OwnerOnly) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) ok = false;
     if (!ok) {
@@ -107,6 +134,12 @@ std::optional<std::string> FileSecretStore::Get(std::string_view key) {
 }
 
 bool FileSecretStore::Set(std::string_view key, std::string_view value) {
+    // JSON holds UTF-8 only; a token that is not would be changed on the way in.
+    if (!engine::OutsideJson::IsUtf8(key) || !engine::OutsideJson::IsUtf8(value)) {
+        engine::Debug::LogError("SecretStore: the value for \"" + engine::OutsideJson::Excerpt(key) +
+                                "\" is not UTF-8 text; not stored");
+        return false;
+    }
     nlohmann::json contents;
     if (Read(contents) == ReadResult::Refused) return false;
     contents[std::string(key)] = std::string(value);

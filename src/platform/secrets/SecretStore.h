@@ -25,6 +25,10 @@ public:
 // One JSON object in "<folder>/secrets.json", created with owner-only permissions
 // (0600) and replaced by writing a new file beside it and renaming it over the old
 // one, so a crash never leaves half a file. Log lines name keys, never values.
+// Keys and values are UTF-8 text; Set refuses anything else. A leftover
+// "secrets.json.new" is removed when the store is made; a file that is not a
+// JSON object (or not a file at all) is kept aside as "secrets.json.unreadable"
+// and the store starts empty.
 class FileSecretStore final : public ISecretStore {
 public:
     static constexpr const char* FileName = "secrets.json";
@@ -43,9 +47,11 @@ private:
     // already, so a write may replace it). Refused: wrong owner or an I/O error.
     ReadResult Read(nlohmann::json& out);
     bool Write(const nlohmann::json& contents);
+    void SetAside(std::string_view why);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    std::filesystem::path temp_;
 };
 
 }  // namespace secrets

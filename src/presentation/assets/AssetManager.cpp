@@ -8,6 +8,7 @@
 #include "foundation/logging/IConfigurationSource.h"
 #include "core/services/IServiceResolver.h"
 #include "core/tasks/EnumerableAction.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
@@ -201,8 +202,8 @@ void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
             scheme = it->get<std::string>();
         } else {
             CoreLogger::LogWarning(loggerModule_, [&] {
-                return "configuration scheme " + it->dump() + " is not \"http\" or \"https\" - keeping " +
-                       scheme;
+                return "configuration scheme " + engine::OutsideJson::Excerpt(engine::OutsideJson::Dump(*it)) +
+                       " is not \"http\" or \"https\" - keeping " + scheme;
             });
         }
     }
@@ -211,9 +212,16 @@ void AssetManager::ApplyConfiguration(const nlohmann::json& configuration) {
         if (it == configuration.end()) continue;
         if (!ReadAddress(*it, *field))
             CoreLogger::LogWarning(loggerModule_, [&] {
-                return std::string("configuration ") + key + " " + it->dump() +
+                return std::string("configuration ") + key + " " +
+                       engine::OutsideJson::Excerpt(engine::OutsideJson::Dump(*it)) +
                        " is not {\"ip\": text, \"port\": 1..65535} - keeping " + field->ToString();
             });
+    }
+    if (scheme == "http") {
+        for (const auto* address : {&assetServerAddress, &bundleServerAddress})
+            if (!net::IsLoopbackHost(address->ip))
+                CoreLogger::LogWarning(loggerModule_, "configuration scheme \"http\" is used only for loopback hosts - " +
+                                                          address->ToString() + " is reached with https");
     }
 }
 
@@ -226,7 +234,9 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
     if (!self) co_return;
     if (auto configuration = ConfigurationSource::GetConfiguration(ConfigurationId)) self->ApplyConfiguration(*configuration);
 
-    const std::string url = self->scheme + "://" + self->assetServerAddress.ToString() + "/api/assetcatalogs";
+    // Configuration may ask for plain http; it is used only for a loopback server.
+    const std::string url = net::SchemeFor(self->scheme, self->assetServerAddress.ip) + "://" +
+                            self->assetServerAddress.ToString() + "/api/assetcatalogs";
     CoreLogger::LogInfo(self->loggerModule_,
                         [&] { return engine::TextFormat::Format("url {0} requested", url); });
 
@@ -258,8 +268,12 @@ engine::Routine AssetManager::Init(engine::Ref<AssetManager> self) {
             return engine::TextFormat::Format("failed to retrieve url - {0}", failure);
         });
     } else {
+        std::string refused;
         try {
-            document = Data::DataElement::Parse(request->body());
+            if (engine::OutsideJson::Check(request->body(), &refused))
+                document = Data::DataElement::Parse(request->body());
+            else
+                CoreLogger::LogWarning(self->loggerModule_, "the catalog reply is refused: " + refused);
         } catch (const std::exception&) {
             document = nullptr;
         }

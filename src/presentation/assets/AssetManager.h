@@ -8,10 +8,11 @@
 // Addresses come from the framework configuration document "assetBundles",
 // read when the initializer starts; each key is optional and overrides the
 // component's setting:
-//   { "scheme": "https",                                  (or "http")
+//   { "scheme": "https",                  (or "http", used for loopback hosts only)
 //     "assetServer":  { "ip": "127.0.0.1", "port": 8000 },  (the catalogue)
 //     "bundleServer": { "ip": "127.0.0.1", "port": 8080 } } (the bundles)
-// The catalogue is fetched from <scheme>://<assetServer>/api/assetcatalogs.
+// The catalogue is fetched from <scheme>://<assetServer>/api/assetcatalogs;
+// plain http is used only when the server is loopback (net::SchemeFor).
 //
 // The catalogue (the asset server's JSON reply) is an array whose first
 // element holds "assetbundle_set": [{"path": <bundle name>, "asset_set":

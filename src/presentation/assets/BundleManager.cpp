@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
+#include "platform/net/HttpRequest.h"
 
 namespace Zintar::AssetManagement {
 
@@ -99,7 +100,8 @@ std::string BundleManager::UrlEncode(const std::string& text) {
 
 std::string BundleManager::GetBundleUrl(const std::string& name) const {
     if (!IsAcceptableBundleName(name)) return "";
-    return scheme + "://" + bundleServerAddress.ToString() + "/" + UrlEncode(name) + BundleSuffix;
+    // Configuration may ask for plain http; it is used only for a loopback server.
+    return net::SchemeFor(scheme, bundleServerAddress.ip) + "://" + bundleServerAddress.ToString() + "/" + UrlEncode(name) + BundleSuffix;
 }
 
 engine::Routine BundleManager::DownloadAndCache(std::string name, BundleHandler handler, int version) {

@@ -4,7 +4,8 @@
 // its own routines): the asset manager derives from it.
 //
 // Addresses: <scheme>://<bundleServerAddress>/<url-encoded name>.enginebundle,
-// the scheme "https" unless configured otherwise. A bundle name holding "/",
+// the scheme "https" unless configured otherwise ("http" only for a loopback
+// server). A bundle name holding "/",
 // "..", "?" or "#" (or an empty one) is refused: logged, never requested. A
 // name never becomes a file-system path; the download cache keys files by a
 // hash of the address.

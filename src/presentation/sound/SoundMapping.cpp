@@ -7,6 +7,7 @@
 
 #include "foundation/collections/IListExtensions.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 #include "platform/engine/ResourceFiles.h"
 #include "presentation/sound/CustomSoundMapping.h"
 
@@ -27,7 +28,7 @@ std::map<std::string, std::shared_ptr<SoundMapping>, std::less<>>& Registry() {
 
 std::shared_ptr<SoundMapping> ReadDescription(std::string_view name, const std::string& text) {
     try {
-        const auto description = nlohmann::json::parse(text);
+        const auto description = engine::OutsideJson::Parse(text);
         if (!description.is_object()) throw std::invalid_argument("the description is not an object");
         const auto type = description.find("type");
         if (type == description.end() || !type->is_string())
@@ -38,7 +39,7 @@ std::shared_ptr<SoundMapping> ReadDescription(std::string_view name, const std::
         else if (*type == "CustomSoundMapping")
             table = std::make_shared<CustomSoundMapping>();
         else
-            throw std::invalid_argument("unknown type " + type->dump());
+            throw std::invalid_argument("unknown type " + engine::OutsideJson::Excerpt(engine::OutsideJson::Dump(*type)));
         auto lists = description;
         lists.erase("type");
         table->ReadLists(lists);

@@ -5,6 +5,7 @@
 #include "contracts/analytics/NullAnalyticsProvider.h"
 #include "foundation/logging/CoreLogger.h"
 #include "core/services/NullAppInfoService.h"
+#include "platform/engine/OutsideJson.h"
 #include "root/startup/FrameworkServiceTypes.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
@@ -64,7 +65,7 @@ void LoadBindingsCommand::LoadConfiguredBindings(ioc::InjectionBinder& binder) {
         // null providers still load.
         try {
             const nlohmann::json list = nlohmann::json::array({nlohmann::json(record)});
-            const ioc::BindingLoadResult result = loader.Load(list.dump());
+            const ioc::BindingLoadResult result = loader.Load(engine::OutsideJson::Dump(list));
             if (result.rejected.empty()) {
                 engine::Debug::Log(
                     [&] { return "BindingLoading - Successfully binded: " + record.ToString(); });

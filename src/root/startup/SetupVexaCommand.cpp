@@ -1,5 +1,7 @@
 #include "root/startup/SetupVexaCommand.h"
 
+#include "core/services/StartupFailure.h"
+
 namespace Zintar {
 
 void SetupVexaCommand::Inject(ioc::Injector& in) {
@@ -21,14 +23,19 @@ void SetupVexaCommand::Execute() {
         Release();
         return;
     }
+    // Release runs the commands after this one inside the continuation; what
+    // they throw rejects the chain, which ends the start-up with its cause.
     ready.Then(
-        [self] {
-            self->logger->Log(self->Tag(), "Vexa SDK ready");
-            self->Release();
-        },
-        [self](const promise::Error& error) {
-            self->logger->LogError(self->Tag(), "Vexa SDK set-up failed: " + error.Message());
-            self->Release();
+             [self] {
+                 self->logger->Log(self->Tag(), "Vexa SDK ready");
+                 self->Release();
+             },
+             [self](const promise::Error& error) {
+                 self->logger->LogError(self->Tag(), "Vexa SDK set-up failed: " + error.Message());
+                 self->Release();
+             })
+        .Catch([](const promise::Error& error) {
+            StartupFailure::Report("a start-up command after the Vexa SDK set-up failed: " + error.Message());
         });
 }
 

@@ -21,6 +21,10 @@ std::string ReadBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void RemoveSqliteFiles(const fs::path& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
 ino_t Inode(const fs::path& file) {
     struct stat st {};
     ::stat(file.c_str(), &st);
@@ -379,6 +383,68 @@ TEST_F(GameDBFiles, TerminateClosesAndLogs) {
     EXPECT_TRUE(log.Contains("GameDB.Terminate()"));
     // Operations open their own connection again afterwards.
     EXPECT_TRUE(db->UpdateState("currencyState", "{}"));
+}
+
+
+TEST_F(GameDBFiles, AFolderWhereTheFileShouldBeIsKeptAsideAndTheShippedFileInstalled) {
+    fs::create_directories(Local() / "somebody's");
+    engine::LogCapture log;
+    auto db = Start();
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "is not a file; kept as " + Local().string() + ".notafile"));
+    EXPECT_TRUE(fs::is_directory(Local().string() + ".notafile/somebody's"));
+    EXPECT_EQ(ReadBytes(Local()), ReadBytes(Shipped()));
+    EXPECT_TRUE(db->UpdateState("currencyState", "{}"));
+    EXPECT_FALSE(db->ListStateTables().empty());
+}
+
+TEST_F(GameDBFiles, ADataFolderThatCannotBeWrittenStopsTheStartWithAClearError) {
+    const auto folder = engine::Application::persistentDataPath();
+    { std::ofstream(folder / "blocker") << "a file where the data folder should be"; }
+    engine::Application::SetPersistentDataPath(folder / "blocker" / "data");
+    engine::LogCapture log;
+    GameDB db;
+    EXPECT_FALSE(db.InitDB());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "cannot be written"));
+}
+
+TEST_F(GameDBFiles, AHotJournalLeftByAKillIsRolledBackBeforeTheVersionIsRead) {
+    Start()->Terminate();
+    const fs::path scratch = LocalDir() / "scratch.db";
+    fs::copy_file(Local(), scratch);
+    {
+        // A save cut short: its pages spill into the file while its journal keeps the old ones.
+        Zintar::SqliteConnection saving(scratch, Zintar::SqliteConnection::Mode::ReadWrite, 1000);
+        saving.Execute("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
+                       "UPDATE db_version SET db_version_version = 99;");
+        for (int i = 0; i < 300; ++i)
+            saving.Run("INSERT INTO level_state VALUES (?, ?, 0)", {"cut-" + std::to_string(i), std::string(2000, 'x')});
+        ASSERT_TRUE(fs::exists(scratch.string() + "-journal"));
+        // The files as a kill would leave them: no process holds a lock on the copies.
+        fs::copy_file(scratch, Local(), fs::copy_options::overwrite_existing);
+        fs::copy_file(scratch.string() + "-journal", Local().string() + "-journal");
+        saving.Execute("ROLLBACK");
+    }
+    RemoveSqliteFiles(scratch);
+
+    engine::LogCapture log;
+    auto db = Start();
+    EXPECT_FALSE(log.Contains("assuming version 0")) << "the version check could not roll the journal back";
+    EXPECT_FALSE(log.Contains("Found newer version"));
+    EXPECT_EQ(db->CheckDBVersion(Local().string()), 1);
+    EXPECT_EQ(Scalar(Local(), "SELECT COUNT(*) FROM level_state WHERE level_state_id LIKE 'cut-%'"), "0");
+    EXPECT_FALSE(fs::exists(Local().string() + "-journal"));
+    EXPECT_FALSE(db->ListStateTables().empty());
+}
+
+TEST_F(GameDBFiles, AnInterruptedUpgradeLeavesNoWorkCopySuperJournalOrSidecar) {
+    Start()->Terminate();
+    const std::string work = (LocalDir() / "tempDBCopy.db").string();
+    for (const std::string& leftover : {work, work + "-journal", work + "-mj1A2B3C4D", work + "-mj00FF"})
+        std::ofstream(leftover) << "left by a kill";
+    auto db = Start();
+    for (const auto& entry : fs::directory_iterator(LocalDir()))
+        EXPECT_EQ(entry.path().filename().string().rfind("tempDBCopy.db", 0), std::string::npos) << entry.path();
+    EXPECT_TRUE(fs::exists(Local()));
 }
 
 }  // namespace

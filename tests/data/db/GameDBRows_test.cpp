@@ -364,6 +364,36 @@ TEST_F(GameDBRows, TokenKeptInTheClearByAnOlderFileMovesToTheSecretStore) {
     EXPECT_EQ(ReadBytes(Local()).find("legacy-token-88"), std::string::npos);
 }
 
+
+TEST_F(GameDBRows, ATokenThatIsNotUtf8NeverStaysInTheClearNorStopsAnUpgrade) {
+    // Saved by the game: refused, nothing thrown, nothing left beside the secret file.
+    bool saved = true;
+    EXPECT_NO_THROW(saved = db->SaveSyncInfo("token", "BAD-\xFF-TOKEN"));
+    EXPECT_FALSE(saved);
+    const auto secrets = engine::Application::persistentDataPath() / secrets::FileSecretStore::FileName;
+    EXPECT_FALSE(std::filesystem::exists(secrets.string() + ".new"));
+
+    // Kept in the clear by an older file: dropped with an error, the player signs in again.
+    db->Terminate();
+    Sql(Local(), "INSERT INTO sync_info VALUES ('token', CAST(X'4241442DFF2D544F4B454E' AS TEXT));");
+    engine::LogCapture log;
+    db = Start();
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "it is dropped from the database and the player signs in again"));
+    EXPECT_EQ(Scalar(Local(), "SELECT sync_info_value FROM sync_info WHERE sync_info_key = 'token'"), "");
+    EXPECT_EQ(db->LoadSyncInfo("token"), "");
+
+    // The same across an upgrade: the upgrade completes and the token stays out of the new file.
+    db->Terminate();
+    Sql(Local(), "UPDATE sync_info SET sync_info_value = CAST(X'4241442DFF2D544F4B454E' AS TEXT) WHERE sync_info_key = 'token';");
+    SetVersion(Shipped(), 5);
+    log.Clear();
+    db = Start();
+    EXPECT_EQ(db->CheckDBVersion(Local().string()), 5);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "the server token of the old database cannot be kept"));
+    EXPECT_EQ(ReadBytes(Local()).find("BAD-\xFF-TOKEN"), std::string::npos);
+    EXPECT_EQ(db->LoadSyncInfo("token"), "");
+}
+
 }  // namespace
 
 namespace {

@@ -135,6 +135,14 @@ TEST(ConfigurationService, ReadsTheConnectionDocument) {
     Zintar::ConfigurationService withoutServer;
     withoutServer.Init();
     EXPECT_EQ(withoutServer.GetServerUrl(), "N/A");
+
+    // A byte that is not UTF-8 in a value that is not text: its text form, never an exception.
+    Zintar::ConfigurationSource::Install(std::make_shared<FixedConfigurationSource>(
+        nlohmann::json{{"connection", {{"server", {"BAD-\xFF"}}, {"nested", {{"k", "\xC0"}}}}}}));
+    Zintar::ConfigurationService odd;
+    EXPECT_NO_THROW(odd.Init());
+    EXPECT_EQ(odd.GetServerUrl(), "[\"BAD-\xEF\xBF\xBD\"]");
+    EXPECT_EQ(odd.GetConfigParam("nested"), "{\"k\":\"\xEF\xBF\xBD\"}");
     Zintar::ConfigurationSource::ResetForTests();
 }
 

@@ -17,6 +17,8 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "presentation/backbutton/BackButtonService.h"
 #include "contracts/vexa/IVexaCoreInitializer.h"
+#include "contracts/vexa/INotificationService.h"
+#include "core/services/StartupFailure.h"
 
 namespace Zintar::testing {
 
@@ -32,6 +34,13 @@ public:
     int calls = 0;
 };
 
+// A notification service that cannot start, as a broken platform plug-in would.
+class ThrowingNotificationService final : public INotificationService {
+public:
+    bool IsInitialised() const override { return false; }
+    bool Initialize() override { throw std::runtime_error("the notification plug-in is missing"); }
+};
+
 namespace {
 
 class StartupSequenceTest : public IocTest {
@@ -43,15 +52,19 @@ protected:
     }
 
     // Configures the SDK initialiser through the "Bindings" row, as a device's configuration would.
-    void ConfigureManualInitializer() {
+    void ConfigureManualInitializer(bool throwingNotifications = false) {
         engine::TypeRegistry::Instance().RegisterModule("StartupTest", [](engine::TypeModule& module) {
             REGISTER_BINDABLE(module, ManualVexaInitializer, IVexaCoreInitializer);
+            REGISTER_BINDABLE(module, ThrowingNotificationService, INotificationService);
         });
-        const nlohmann::json row{{"id", "Bindings"},
-                                 {"bindings",
-                                  {{{"Bind", "Zintar::IVexaCoreInitializer"},
-                                    {"To", "Zintar::testing::ManualVexaInitializer"},
-                                    {"Options", {"ToSingleton", "CrossContext"}}}}}};
+        nlohmann::json bindings{{{"Bind", "Zintar::IVexaCoreInitializer"},
+                                 {"To", "Zintar::testing::ManualVexaInitializer"},
+                                 {"Options", {"ToSingleton", "CrossContext"}}}};
+        if (throwingNotifications)
+            bindings.push_back({{"Bind", "Zintar::INotificationService"},
+                                {"To", "Zintar::testing::ThrowingNotificationService"},
+                                {"Options", {"ToSingleton", "CrossContext"}}});
+        const nlohmann::json row{{"id", "Bindings"}, {"bindings", bindings}};
         ASSERT_TRUE(db->SaveConfig("welk_config", "Bindings", row.dump()));
     }
 
@@ -123,6 +136,24 @@ TEST_F(StartupSequenceTest, AFailedSdkSetUpIsLoggedAndTheStartUpGoesOn) {
     initializer->ready.Reject("no network");
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Vexa SDK set-up failed: no network"));
     EXPECT_TRUE(kernel->IocServicesInitDone());
+}
+
+TEST_F(StartupSequenceTest, ACommandFailingAfterTheSdkSetUpEndsTheStartUpWithItsCause) {
+    ConfigureManualInitializer(/*throwingNotifications=*/true);
+    engine::LogCapture log;
+    StartKernel();
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("SetupVexaCommand: Execute"); }));
+    auto initializer = std::dynamic_pointer_cast<ManualVexaInitializer>(MainBinder().GetInstance<IVexaCoreInitializer>());
+    ASSERT_NE(initializer, nullptr);
+
+    // InitCommand runs inside the promise's continuation and throws there.
+    EXPECT_NO_THROW(initializer->ready.Resolve());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "failed: the notification plug-in is missing"));
+    ASSERT_TRUE(StartupFailure::Cause().has_value());
+    EXPECT_NE(StartupFailure::Cause()->find("the notification plug-in is missing"), std::string::npos);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Start-up failed: "));
+    EXPECT_FALSE(log.Contains("StartCommand: Execute"));
+    EXPECT_FALSE(kernel->IocServicesInitDone());
 }
 
 TEST_F(StartupSequenceTest, TimesLaunchedGrowsByOnePerProcessStart) {

@@ -139,7 +139,7 @@ TEST_F(BundleDownloadTest, FailuresAreReportedAndNothingIsCached) {
 TEST_F(BundleDownloadTest, AReplyLongerThanAnyBundleIsRefused) {
     server.On("GET", "/huge.enginebundle", {200, std::string(engine::BundleDocument::MaxBytes + 4096, ' ')});
     auto download = Load("/huge.enginebundle", 1);
-    EXPECT_EQ(download->error().rfind("the reply is larger than", 0), 0u) << download->error();
+    EXPECT_NE(download->error().find("the reply is larger than 33554432 bytes"), std::string::npos) << download->error();
     EXPECT_FALSE(Caching::IsVersionCached(server.Url("/huge.enginebundle"), 1));
 }
 

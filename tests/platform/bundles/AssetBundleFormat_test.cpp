@@ -19,6 +19,12 @@ json Valid() {
                 {"assets", json::array({json{{"name", "Popups/Shop"}, {"template", json{{"name", "Shop"}}}}})}};
 }
 
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
 std::string Refusal(const std::string& text) {
     try {
         BundleDocument::Parse(text);
@@ -77,7 +83,7 @@ TEST(AssetBundleFormat, RefusesMalformedDocumentsNamingTheFault) {
         EXPECT_NE(Refusal(document.dump()).find(c.expected), std::string::npos)
             << c.what << ": " << Refusal(document.dump());
     }
-    EXPECT_NE(Refusal("{ not json").find("not JSON"), std::string::npos);
+    EXPECT_NE(Refusal("{ not json").find("not valid JSON"), std::string::npos);
     EXPECT_NE(Refusal(std::string(BundleDocument::MaxBytes + 1, ' ')).find("larger than"), std::string::npos);
 }
 
@@ -91,4 +97,33 @@ TEST(AssetBundleFormat, WritesTextThatReadsBackAndRefusesToWriteWhatWouldNot) {
 
     document.assets.push_back({"Items/Hat", {{"name", "Other"}}});
     EXPECT_THROW(document.ToText(), BundleFormatError);
+}
+
+TEST(AssetBundleFormat, RefusesHostileTextWithAShortMessageAndNoCrash) {
+    const std::string deep(100000, '[');
+    const std::string closed(100000, ']');
+    const std::string head = R"({"bundleFormat": "zintar-asset-bundle", "name": "popups", )";
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a format version of nested arrays", head + R"("assets": [], "formatVersion": )" + deep + closed + "}",
+         "deeper than 256 levels"},
+        {"nested template settings",
+         head + R"("formatVersion": 1, "assets": [{"name": "Popups/Shop", "template": {"name": "Shop", "s": )" + deep +
+             closed + "}}]}",
+         "deeper than 256 levels"},
+        {"a name that is not UTF-8",
+         "{\"bundleFormat\": \"zintar-asset-bundle\", \"name\": \"pop\xFFups\", \"formatVersion\": 1, \"assets\": []}",
+         "not UTF-8"},
+        {"an unknown format version, long", head + R"("assets": [], "formatVersion": [)" + Repeated("7, ", 50000) + "7]}",
+         "is not supported"},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = Refusal(c.text);
+        EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.name << ": " << refusal.substr(0, 300);
+        EXPECT_LT(refusal.size(), 400u) << c.name;
+    }
 }

@@ -145,3 +145,36 @@ TEST(PlayerPrefs, SaveThatCannotWriteReportsFailure) {
     EXPECT_TRUE(capture.Contains(engine::LogChannel::Error, "PlayerPrefs: cannot write"));
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);  // the values in memory are kept
 }
+
+TEST(PlayerPrefs, HostileFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        std::string name;
+        std::string text;  // empty: a folder stands where the file should be
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", "", "not a file"},
+        {"deep nesting", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "deeper than 256"},
+        {"bytes that are not UTF-8", "{\"a\": \"\xFF\"}", "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::ResetForTests();
+        const auto folder = engine::Application::persistentDataPath();
+        std::filesystem::remove_all(folder / "PlayerPrefs.json");
+        std::filesystem::remove_all(folder / "PlayerPrefs.json.unreadable");
+        if (c.text.empty()) {
+            std::filesystem::create_directories(folder / "PlayerPrefs.json" / "inside");
+        } else {
+            WriteFile(folder / "PlayerPrefs.json", c.text);
+        }
+        engine::LogCapture capture;
+        EXPECT_NO_THROW(EXPECT_EQ(PlayerPrefs::GetInt("a", 3), 3));
+        EXPECT_TRUE(capture.Contains(engine::LogChannel::Error, c.reason));
+        EXPECT_TRUE(std::filesystem::exists(folder / "PlayerPrefs.json.unreadable"));
+        PlayerPrefs::SetInt("a", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::ResetForTests();
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    }
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Debug.h"
+
 namespace {
 
 using promise::Error;
@@ -255,3 +257,33 @@ TEST(Promise, AContinuationMayDropTheLastCopyOfThePromiseItRunsOn) {
 }
 
 }  // namespace
+
+TEST(Promise, ARejectionNobodyObservesIsLoggedOnceAtTheEndOfItsChain) {
+    engine::LogCapture log;
+    {
+        promise::Promise<void> ready;
+        // The chain's last promise is dropped, as a caller that ignores Then's result does.
+        (void)ready.Then([] {});
+        ready.Reject("the SDK is missing");
+    }
+    EXPECT_EQ(log.Count("Promise: a rejection nobody handled: the SDK is missing"), 1u);
+
+    log.Clear();
+    {
+        promise::Promise<int> value;
+        value.Then([](const int&) {}).Catch([](const promise::Error&) {});
+        value.Reject("seen");
+        promise::Promise<int> resolved;
+        resolved.Resolve(1);
+        promise::Promise<int> pending;  // never settled: nothing to tell
+    }
+    EXPECT_FALSE(log.Contains(engine::LogChannel::Error, "nobody handled"));
+
+    {
+        // A handler that throws inside a continuation whose result was dropped.
+        promise::Promise<void> ready;
+        (void)ready.Then([] { throw std::runtime_error("InitCommand failed"); });
+        ready.Resolve();
+    }
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "nobody handled: InitCommand failed"));
+}

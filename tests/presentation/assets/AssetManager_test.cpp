@@ -84,10 +84,17 @@ TEST_F(AssetsTest, AddressesDefaultToHttpsAndTakeOnlySoundConfiguration) {
     EXPECT_EQ(manager->GetBundleUrl("popups"), "https://127.0.0.1:8080/popups.enginebundle");
     EXPECT_TRUE(Has("configuration scheme \"ftp\" is not \"http\" or \"https\" - keeping https"));
     EXPECT_TRUE(Has("is not {\"ip\": text, \"port\": 1..65535} - keeping 127.0.0.1:8080"));
+    // Plain http only for a loopback server: any other host is reached with https.
     manager->ApplyConfiguration({{"scheme", "http"}, {"bundleServer", {{"ip", "10.0.0.2"}, {"port", 81}}}});
-    EXPECT_EQ(manager->GetBundleUrl("popups"), "http://10.0.0.2:81/popups.enginebundle");
+    EXPECT_EQ(manager->GetBundleUrl("popups"), "https://10.0.0.2:81/popups.enginebundle");
+    EXPECT_TRUE(Has("configuration scheme \"http\" is used only for loopback hosts - 10.0.0.2:81 is reached with https"));
+    manager->ApplyConfiguration({{"bundleServer", {{"ip", "127.0.0.1"}, {"port", 81}}}});
+    EXPECT_EQ(manager->GetBundleUrl("popups"), "http://127.0.0.1:81/popups.enginebundle");
+    // Odd bytes in a refused value are logged, never thrown.
+    EXPECT_NO_THROW(manager->ApplyConfiguration({{"scheme", {"\xFF"}}, {"assetServer", {{"ip", {"\xC0"}}}}}));
+    EXPECT_TRUE(Has("configuration scheme [\"???\"] is not"));
     // Names are percent-encoded; names that could leave the bundle folder are refused.
-    EXPECT_EQ(manager->GetBundleUrl("my bundle+é"), "http://10.0.0.2:81/my%20bundle%2B%C3%A9.enginebundle");
+    EXPECT_EQ(manager->GetBundleUrl("my bundle+é"), "http://127.0.0.1:81/my%20bundle%2B%C3%A9.enginebundle");
     for (const std::string refused : {"a/b", "..", "x..y", "q?x", "h#x", ""})
         EXPECT_EQ(manager->GetBundleUrl(refused), "") << refused;
 }

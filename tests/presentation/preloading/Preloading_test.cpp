@@ -138,7 +138,9 @@ TEST_F(PreloadingTest, DescriptionsSetTheComponentsSettingsAndRefuseMalformedOne
     EXPECT_EQ(manager->memoryCachedBundles, 5);
     EXPECT_FALSE(manager->maintainBundleCache);
     EXPECT_EQ(manager->assetServerAddress, ServerAddress("10.0.0.1", 9000));
-    EXPECT_EQ(manager->GetBundleUrl("ui"), "http://10.0.0.2:9001/ui.enginebundle");
+    EXPECT_EQ(manager->scheme, "http");
+    // Plain http is used for loopback servers only.
+    EXPECT_EQ(manager->GetBundleUrl("ui"), "https://10.0.0.2:9001/ui.enginebundle");
     EXPECT_EQ(kernel->GetComponent<AssetPreloader>()->resourceNames, (std::vector<std::string>{"UI/Hud", "UI/Menu"}));
     auto* loader = kernel->GetComponent<ResourcesLoader>();
     ASSERT_EQ(loader->bundleLists.size(), 2u);

@@ -436,3 +436,58 @@ TEST_F(HttpTest, TlsPeersAreVerifiedWithTheirHostNames) {
     EXPECT_EQ(wrongName->error(), HttpError::TlsFailure) << wrongName->errorText();
     EXPECT_EQ(server.Requests().size(), 1u);
 }
+
+TEST_F(HttpTest, AReplyPastTheRequestsLimitIsAbortedAtOnceAndKeepsNoBody) {
+    constexpr std::uint64_t limit = 256 * 1024;
+    // No length announced: the body is cut off as soon as it passes the limit.
+    RawHttpServer endless("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", /*endless=*/true);
+    auto streamed = HttpRequest::Get(endless.Url("/forever"));
+    streamed->SetMaxReplyBytes(limit);
+    Finish(streamed);
+    EXPECT_EQ(streamed->error(), HttpError::ReplyTooLarge) << streamed->errorText();
+    EXPECT_EQ(streamed->errorText(), "the reply is larger than 262144 bytes");
+    EXPECT_EQ(streamed->body(), "");
+    // What was read stops near the limit (socket buffers hold a little more).
+    EXPECT_LT(streamed->bytesReceived(), limit + 128 * 1024);
+    EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+
+    // A length announced past the limit is refused before the body is read.
+    LoopbackHttpServer server;
+    server.On("GET", "/big", Reply{200, std::string(limit + 1, 'b')});
+    server.On("GET", "/fits", Reply{200, std::string(limit, 'b')});
+    auto announced = HttpRequest::Get(server.Url("/big"));
+    announced->SetMaxReplyBytes(limit);
+    Finish(announced);
+    EXPECT_EQ(announced->error(), HttpError::ReplyTooLarge) << announced->errorText();
+    EXPECT_EQ(announced->body(), "");
+    auto fits = HttpRequest::Get(server.Url("/fits"));
+    fits->SetMaxReplyBytes(limit);
+    Finish(fits);
+    EXPECT_EQ(fits->error(), HttpError::None) << fits->errorText();
+    EXPECT_EQ(fits->body().size(), limit);
+
+    // An API reply is held to the default limit unless the request says otherwise.
+    EXPECT_EQ(HttpRequest::Get(server.Url("/"))->maxReplyBytes(), HttpRequest::DefaultMaxReplyBytes);
+    server.On("GET", "/past-default", Reply{200, std::string(HttpRequest::DefaultMaxReplyBytes + 1, 'd')});
+    auto byDefault = Finish(HttpRequest::Get(server.Url("/past-default")));
+    EXPECT_EQ(byDefault->error(), HttpError::ReplyTooLarge) << byDefault->errorText();
+    EXPECT_THROW(HttpRequest::Get(server.Url("/"))->SetMaxReplyBytes(0), std::invalid_argument);
+}
+
+TEST(HttpLoopback, PlainHttpIsChosenOnlyForLoopbackHosts) {
+    struct Case {
+        const char* host;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},   {"127.255.3.4", true}, {"localhost", true}, {"LocalHost", true},
+        {"::1", true},         {"[::1]", true},       {"10.0.0.1", false}, {"128.0.0.1", false},
+        {"127.0.0.1.evil.example", false},            {"127.0.0", false},  {"127.0.0.256", false},
+        {"127.0.0.01x", false}, {"", false},          {"example.com", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;
+        EXPECT_EQ(SchemeFor("http", c.host), c.loopback ? "http" : "https") << c.host;
+        EXPECT_EQ(SchemeFor("https", c.host), "https") << c.host;
+    }
+}
