@@ -28,7 +28,7 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "root/startup/InitCommand.h"
-#include "root/tables/BindingTables.h"
+#include "root/tables/StartupBindings.h"
 
 namespace Zintar::Game {
 
@@ -193,7 +193,7 @@ int RunGame(const RunnerOptions& options) {
     InstallStopHandlers();
 
     RegisterComponentTypes();
-    BindingTables::Install();
+    StartupBindings::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
 

@@ -1,8 +1,10 @@
 #pragma once
-// The binding tables for a start-up without the game executable (tests and
-// tools): the same tables the game installs, on the running kernel's values,
-// with the game database a caller may bring. Nothing here writes a row of its
-// own: every row comes from the rows functions the tables call.
+// Installs the two binding tables in the contexts' seam, so the IoC root's
+// contexts run them when the kernel starts its modules: called once by the
+// game's executable (and by tests and tools) before the kernel starts. The
+// tables run on the kernel's values, with the game database a caller may
+// bring. Nothing here writes a row of its own: every row comes from the rows
+// functions the tables call.
 //
 //     StartupBindings::Install({.gameDB = [] { return myDatabase; }});
 #include <functional>

@@ -7,7 +7,7 @@
 
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/gameplay/LevelSignals.h"
-#include "root/tables/BindingTables.h"
+#include "root/tables/StartupBindings.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/Debug.h"
 
@@ -18,7 +18,7 @@ class FullTablesStartUp : public IocTest {
 protected:
     void SetUp() override {
         IocTest::SetUp();
-        BindingTables::Install({.gameDB = [this] { return std::shared_ptr<IGameDB>(db); }});
+        StartupBindings::Install({.gameDB = [this] { return std::shared_ptr<IGameDB>(db); }});
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(FullTablesStartUp, ASceneStartKeepsTheCurrentSceneName) {
 // Without a database of its own the main context hands out the one the
 // kernel's database-initializer module prepared.
 TEST_F(FullTablesStartUp, TheDatabaseIsTheDatabaseInitializersWhenNoneIsGiven) {
-    BindingTables::Install();
+    StartupBindings::Install();
     engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
         root.AddComponent<ObjectPool>();
         root.AddComponent<GameDbInitializer>();

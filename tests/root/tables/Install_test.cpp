@@ -4,7 +4,7 @@
 
 #include "data/db/NullGameDB.h"
 #include "contracts/gameplay/LevelSignals.h"
-#include "root/tables/BindingTables.h"
+#include "root/tables/StartupBindings.h"
 #include "kernel/ioc/ContextBindings.h"
 #include "kernel/ioc/GameRoot.h"
 #include "kernel/ioc/IocRoot.h"
@@ -34,7 +34,7 @@ protected:
 // main context first.
 TEST_F(InstalledTables, TheIocRootsContextsRunTheTablesWhenTheModuleStarts) {
     auto database = std::make_shared<NullGameDB>();
-    BindingTables::Install({.gameDB = [database] { return database; }});
+    StartupBindings::Install({.gameDB = [database] { return database; }});
     auto* object = engine::SceneObject::Create("Kernel");
     auto* root = object->AddComponent<IocRoot>();
     engine::LogCapture log;
