@@ -60,6 +60,7 @@ protected:
         client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
         client->set_url_encode(false);
         client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
         client->set_read_timeout(10, 0);
     }
 
