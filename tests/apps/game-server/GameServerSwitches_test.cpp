@@ -158,7 +158,7 @@ TEST_F(GameServerSwitchesTest, AFaultThatDoesNotHandleTheRequestChangesNothing) 
 TEST_F(GameServerSwitchesTest, ADelayedReplyComesLateAndOthersAreServedMeanwhile) {
     Player player = Login();
     Fault slow;
-    slow.delay = std::chrono::milliseconds(400);
+    slow.delay = std::chrono::milliseconds(2000);
     server->SetFault(Endpoint::ServerTime, slow);
     std::atomic<bool> slowDone{false};
     std::thread waiting([&] {
