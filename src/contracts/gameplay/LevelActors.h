@@ -8,22 +8,16 @@
 //   controller makes itself current at its creation and clears itself when it
 //   is destroyed; with no current host the actors act as outside a level
 //   (nothing skipped, no power-up active, no gate open, no random shared).
-// - `IPathAgent` is the navigation agent on the hero's object: a component
-//   implementing it (or an adapter over the engine's agent) sits on the hero.
 // - `IFeedingHero` and `IFeedBarLook` are the hero and the feed bar as the
 //   patrons use them (the patrons' folder is below both).
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "contracts/gameplay/Mood.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace Zintar {
 
@@ -32,21 +26,6 @@ class Seat;
 class Powerup;
 class Food;
 class AnimationGroupOptimizer;
-
-// The 2D path-finding agent.
-class IPathAgent {
-public:
-    virtual ~IPathAgent() = default;
-    virtual engine::Vector2 agentPosition() const = 0;
-    // The direction it moves in now; zero while it stands.
-    virtual engine::Vector2 movingDirection() const = 0;
-    virtual float stoppingDistance() const = 0;
-    virtual void Stop() = 0;
-    // False when no path can be requested. `arrived` gets true on arrival
-    // (inside this call when the agent is already within its stopping
-    // distance of the goal) and false when the goal proves unreachable.
-    virtual bool SetDestination(engine::Vector2 goal, std::function<void(bool)> arrived) = 0;
-};
 
 // The hero, as the patrons and food pieces use it.
 class IFeedingHero {
@@ -105,12 +84,15 @@ public:
     virtual void SetCoughtBy(CaughtBy by) = 0;
     virtual void AddCollectedMysteryBox(bool premium) = 0;
     virtual void AddCollectedHardCurrency() = 0;
-    virtual std::vector<std::shared_ptr<engine::SceneObject>> foodSplatFXPrefabs() const { return {}; }
+    // The templates of the food pieces' splat effects.
+    virtual std::vector<engine::Ref<engine::SceneObject>> foodSplatFXPrefabs() const { return {}; }
 
     // Power-ups: the active one's type as PowerupConfigData::Type's value (0: none).
     virtual int activePowerType() const = 0;
     // The first power-up lying on that seat; none when there is none.
     virtual std::shared_ptr<Powerup> powerupOnSeat(const Seat* seat) const = 0;
+    // A power-up's type as PowerupConfigData::Type's value (0 for none).
+    virtual int powerTypeOf(const Powerup* powerup) const = 0;
     bool isPlushkActive() const { return activePowerType() == 3; }
     bool isSuperActive() const { return activePowerType() == 5; }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "contracts/gameplay/LevelActors.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
@@ -17,13 +16,11 @@ float CharacterMovement::AngleOf(float dx, float dy) {
 
 void CharacterMovement::OnStart() {
     animator_ = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    agent_ = nullptr;
-    agentComponent_.Reset();
+    agent_.Reset();
     // The nearest agent among the figure's ancestors (the figure itself included).
     for (engine::Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* agent = t->sceneObject().GetComponent<IPathAgent>()) {
-            agent_ = agent;
-            agentComponent_ = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(agent));
+        if (auto* agent = t->sceneObject().GetComponent<engine::NavAgent2D>()) {
+            agent_ = engine::Ref<engine::NavAgent2D>(agent);
             break;
         }
     }
@@ -33,28 +30,23 @@ void CharacterMovement::OnStart() {
 
 void CharacterMovement::OnUpdate() {
     engine::Animator* animator = animator_.Get();
-    if (!animator || !agent_ || !agentComponent_) return;
+    engine::NavAgent2D* agent = agent_.Get();
+    if (!animator || !agent) return;
     if (!animator->GetCurrentAnimatorStateInfo(0).IsName("Walking")) return;
 
-    const engine::Vector2 direction = agent_->movingDirection();
-    const float theta = AngleOf(direction.x, direction.y);
-    float x = 0;
-    float y = 0;
-    const engine::Vector3* facing = nullptr;
-    if (theta >= 340.0f || theta < 20.0f) {
-        x = -1;
-        facing = &rightFacingScale;
-    } else if (theta < 160.0f) {
-        y = 1;
-    } else if (theta < 200.0f) {
-        x = 1;
-        facing = &leftFacingScale;
-    } else {
-        y = -1;
-    }
-    if (facing && !isOutfit && flippingGOTransf_) flippingGOTransf_->transform().SetLocalScale(*facing);
-    animator->SetFloat("x", x);
-    animator->SetFloat("y", y);
+    const engine::Vector2 direction = agent->movingDirection();
+    const Blend blend = BlendFor(AngleOf(direction.x, direction.y));
+    if (blend.facing != 0 && !isOutfit && flippingGOTransf_)
+        flippingGOTransf_->transform().SetLocalScale(blend.facing > 0 ? rightFacingScale : leftFacingScale);
+    animator->SetFloat("x", blend.x);
+    animator->SetFloat("y", blend.y);
+}
+
+CharacterMovement::Blend CharacterMovement::BlendFor(float theta) {
+    if (theta >= 340.0f || theta < 20.0f) return {-1, 0, +1};
+    if (theta < 160.0f) return {0, 1, 0};
+    if (theta < 200.0f) return {1, 0, -1};
+    return {0, -1, 0};
 }
 
 }  // namespace Zintar

@@ -12,11 +12,10 @@
 // an agent nothing happens.
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/NavAgent2D.h"
 #include "platform/engine/Vector3.h"
 
 namespace Zintar {
-
-class IPathAgent;
 
 class CharacterMovement final : public engine::CopyableComponent<CharacterMovement> {
 public:
@@ -29,6 +28,13 @@ public:
 
     // The angle of a direction in degrees, in [0, 360).
     static float AngleOf(float dx, float dy);
+    // The blend floats of an angle, and the facing: +1 right, -1 left, 0 unchanged.
+    struct Blend {
+        float x = 0;
+        float y = 0;
+        int facing = 0;
+    };
+    static Blend BlendFor(float theta);
 
 protected:
     void OnStart() override;
@@ -36,8 +42,7 @@ protected:
 
 private:
     engine::Ref<engine::Animator> animator_;
-    IPathAgent* agent_ = nullptr;
-    engine::Ref<engine::Component> agentComponent_;
+    engine::Ref<engine::NavAgent2D> agent_;
     // The figure's parent, mirrored to face left or right.
     engine::Ref<engine::SceneObject> flippingGOTransf_;
 };

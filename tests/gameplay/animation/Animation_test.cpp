@@ -10,13 +10,14 @@
 #include "gameplay/animation/CharacterMovement.h"
 #include "gameplay/animation/PickRandom.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/NavAgent2D.h"
+#include "platform/engine/NavMap2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 
 namespace Zintar::testing {
 namespace {
-
-using engine::AnimatorControllerParameterType;
 
 // "Idle" (default, calls OnStateEnter at its start) and "Walking", reached by "walk".
 std::shared_ptr<const engine::AnimatorController> FigureGraph() {
@@ -34,81 +35,88 @@ std::shared_ptr<const engine::AnimatorController> FigureGraph() {
 
 void Frame() { engine::Engine::Instance().Tick(1.0f / 60); }
 
+// A walkable 100 x 100 box around the origin.
+void Floor() {
+    auto* floor = engine::SceneObject::Create("floor");
+    floor->AddComponent<engine::BoxCollider2D>(engine::Vector2{100, 100});
+    floor->AddComponent<engine::NavMap2D>();
+}
+
 // hero (agent) / visual (flipped) / figure (animator, CharacterMovement)
 struct Figure {
-    StraightAgent* agent;
+    engine::NavAgent2D* agent;
     engine::SceneObject* visual;
     engine::Animator* animator;
-    CharacterMovement* movement;
 };
 
 Figure MakeFigure(bool isOutfit) {
+    Floor();
     auto* hero = engine::SceneObject::Create("Hero");
-    auto* agent = hero->AddComponent<StraightAgent>();
+    auto* agent = hero->AddComponent<engine::NavAgent2D>();
     auto* visual = engine::SceneObject::Create("visual", &hero->transform());
     auto* figure = engine::SceneObject::Create("figure", &visual->transform());
     auto* animator = figure->AddComponent<engine::Animator>(FigureGraph());
-    auto* movement = figure->AddComponent<CharacterMovement>();
-    movement->isOutfit = isOutfit;
-    return {agent, visual, animator, movement};
+    figure->AddComponent<CharacterMovement>()->isOutfit = isOutfit;
+    return {agent, visual, animator};
 }
 
-struct DirectionCase {
-    float dx, dy;
+// Walks a few frames towards the goal in the Walking state.
+void WalkTowards(const Figure& f, engine::Vector2 goal) {
+    ASSERT_TRUE(f.agent->SetDestination(goal));
+    f.animator->SetTrigger("walk");
+    for (int i = 0; i < 3; ++i) Frame();
+}
+
+struct AngleCase {
+    float theta;
     float x, y;
-    float parentScaleX;  // 0: unchanged from the 5 it starts with
-    const char* name;
+    int facing;
 };
 
-class CharacterMovementTest : public ::testing::TestWithParam<DirectionCase> {};
-
-TEST_P(CharacterMovementTest, TheAngleOfTravelSetsTheBlendAndTheFacing) {
-    const auto& c = GetParam();
-    Figure f = MakeFigure(false);
-    f.visual->transform().SetLocalScale({5, 1, 1});
-    f.agent->direction = {c.dx, c.dy};
-    f.agent->SetDestination({100, 100}, [](bool) {});
-    f.agent->direction = {c.dx, c.dy};  // the case's direction, whatever the goal
-    f.agent->speed = 0;
-    f.animator->SetTrigger("walk");
-    Frame();  // the animator enters Walking after the updates
-    Frame();
-    EXPECT_FLOAT_EQ(f.animator->GetFloat("x"), c.x);
-    EXPECT_FLOAT_EQ(f.animator->GetFloat("y"), c.y);
-    EXPECT_FLOAT_EQ(f.visual->transform().localScale().x, c.parentScaleX == 0 ? 5 : c.parentScaleX);
+TEST(CharacterMovement, EachAngleMapsToItsBlendAndFacingWithBoundariesStartingTheirRange) {
+    const AngleCase cases[] = {{0, -1, 0, 1},    {19.99f, -1, 0, 1}, {20, 0, 1, 0},    {90, 0, 1, 0},
+                               {159.99f, 0, 1, 0}, {160, 1, 0, -1},  {199.99f, 1, 0, -1}, {200, 0, -1, 0},
+                               {270, 0, -1, 0},  {339.99f, 0, -1, 0}, {340, -1, 0, 1},  {359.99f, -1, 0, 1}};
+    for (const auto& c : cases) {
+        const auto blend = CharacterMovement::BlendFor(c.theta);
+        EXPECT_EQ(blend.x, c.x) << c.theta;
+        EXPECT_EQ(blend.y, c.y) << c.theta;
+        EXPECT_EQ(blend.facing, c.facing) << c.theta;
+    }
+    EXPECT_NEAR(CharacterMovement::AngleOf(1, -1), 315, 1e-3) << "a negative angle is replaced by 360 - |angle|";
+    EXPECT_NEAR(CharacterMovement::AngleOf(-1, 0), 180, 1e-3);
 }
 
-// Boundaries belong to the range that starts at them.
-INSTANTIATE_TEST_SUITE_P(
-    Angles, CharacterMovementTest,
-    ::testing::Values(DirectionCase{1, 0, -1, 0, 1, "right"},
-                      DirectionCase{std::cos(0.349066f), std::sin(0.349066f), 0, 1, 0, "at20IsUp"},
-                      DirectionCase{0, 1, 0, 1, 0, "up"},
-                      DirectionCase{std::cos(2.792527f), std::sin(2.792527f), 1, 0, -1, "at160IsLeft"},
-                      DirectionCase{-1, 0, 1, 0, -1, "left"},
-                      DirectionCase{std::cos(3.490659f), std::sin(3.490659f), 0, -1, 0, "at200IsDown"},
-                      DirectionCase{0, -1, 0, -1, 0, "down"},
-                      DirectionCase{std::cos(5.934119f), std::sin(5.934119f), -1, 0, 1, "at340IsRight"},
-                      DirectionCase{1, -0.1f, -1, 0, 1, "justBelowZeroIsRight"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST(CharacterMovement, AWalkingFigureFacesItsWayAndKeepsItsFacingGoingUpOrDown) {
+    Figure f = MakeFigure(false);
+    WalkTowards(f, {-20, 0});
+    EXPECT_EQ(f.animator->GetFloat("x"), 1);
+    EXPECT_EQ(f.animator->GetFloat("y"), 0);
+    EXPECT_EQ(f.visual->transform().localScale().x, -1) << "left";
+
+    WalkTowards(f, {f.agent->position().x, 30});
+    EXPECT_EQ(f.animator->GetFloat("x"), 0);
+    EXPECT_EQ(f.animator->GetFloat("y"), 1);
+    EXPECT_EQ(f.visual->transform().localScale().x, -1) << "going up keeps the facing";
+
+    WalkTowards(f, {30, f.agent->position().y});
+    EXPECT_EQ(f.animator->GetFloat("x"), -1);
+    EXPECT_EQ(f.visual->transform().localScale().x, 1) << "right";
+}
 
 TEST(CharacterMovement, AnOutfitReportsItsDirectionButNeverMirrorsTheHero) {
     Figure f = MakeFigure(true);
-    f.agent->SetDestination({-100, 0}, [](bool) {});
-    f.animator->SetTrigger("walk");
-    Frame();
-    Frame();
-    EXPECT_FLOAT_EQ(f.animator->GetFloat("x"), 1);
-    EXPECT_FLOAT_EQ(f.visual->transform().localScale().x, 1);
+    WalkTowards(f, {-20, 0});
+    EXPECT_EQ(f.animator->GetFloat("x"), 1);
+    EXPECT_EQ(f.visual->transform().localScale().x, 1);
 }
 
 TEST(CharacterMovement, OutsideTheWalkingStateNothingIsSet) {
     Figure f = MakeFigure(false);
-    f.agent->SetDestination({-100, 0}, [](bool) {});
-    Frame();
-    Frame();
+    ASSERT_TRUE(f.agent->SetDestination({-20, 0}));
+    for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(f.animator->GetFloat("x"), 0);
-    EXPECT_FLOAT_EQ(f.visual->transform().localScale().x, 1);
+    EXPECT_EQ(f.visual->transform().localScale().x, 1);
 }
 
 // Two figures whose idle state is entered in the same step.
