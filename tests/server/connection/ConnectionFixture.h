@@ -44,6 +44,22 @@ private:
     Zintar::RoutineRunnerBehaviour* host_;
 };
 
+// A routine factory that starts routines on a scene object of its own.
+class HostRoutineFactory final : public Zintar::IRoutineFactory {
+public:
+    HostRoutineFactory() : host_(engine::SceneObject::Create("Factory")->AddComponent<Zintar::RoutineRunnerBehaviour>()) {}
+    engine::RoutineHandle StartRoutine(Zintar::EnumeratorFactory f) override { return host_->StartCoroutine(f()); }
+    engine::RoutineHandle StartRoutine(std::shared_ptr<Zintar::IEnumerableAction>) override { return {}; }
+    engine::RoutineHandle Concat(engine::RoutineHandle, engine::RoutineHandle) override { return {}; }
+    engine::RoutineHandle StartWait(std::shared_ptr<Zintar::ITask>) override { return {}; }
+    engine::RoutineHandle StartWait(std::shared_ptr<Zintar::ITask>, float) override { return {}; }
+    engine::RoutineHandle Wait(std::shared_ptr<Zintar::ITask>) override { return {}; }
+    engine::RoutineHandle Wait(std::shared_ptr<Zintar::ITask>, float) override { return {}; }
+
+private:
+    Zintar::RoutineRunnerBehaviour* host_;
+};
+
 struct Answer {
     Zintar::RequestResult result;
     std::string text;
