@@ -6,6 +6,9 @@
 
 #include "WatcherWorld.h"
 #include "contracts/gameplay/LevelEndCause.h"
+#include "gameplay/watcher/WatcherComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
+#include "platform/engine/WorldComponentTypes.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 
@@ -285,6 +288,53 @@ TEST_F(Classroom, TheFriendsRunAndDanceHoldTheWarningWhileTheTimerRuns) {
     EXPECT_GT(beam->timer, 2);  // the run and dance outlasted the appear time
     Frame();
     EXPECT_EQ(beam->state, State::WARNING_OPEN);
+}
+
+TEST_F(Classroom, AWatcherBuiltFromItsTemplateFindsItsPartsAndCatches) {
+    engine::WorldComponentTypes::Register();
+    WatcherComponentTypes::Register();
+    engine::ComponentTypes::Register<engine::Animator>("Animator");  // the controller is set below
+    engine::ResourceFiles::AddTemplate("Prefabs/watcher_sample", nlohmann::json::parse(R"({
+      "name": "Watcher",
+      "components": [ { "type": "Animator" }, { "type": "Watcher", "settings": { "elementsForHide": ["toy"] } } ],
+      "children": [
+        { "name": "toy" },
+        { "name": "WatcherBeam", "position": [0, -0.5],
+          "components": [ { "type": "WatcherBeam" } ],
+          "children": [
+            { "name": "normalBeam", "components": [ { "type": "WatcherBeamConeAndSpotlight" } ], "children": [
+                { "name": "cone", "components": [ { "type": "WatcherBeamCone" },
+                    { "type": "PolygonCollider2D", "settings": { "points": [[0, 0], [-10, -20], [10, -20]], "isTrigger": true } } ] },
+                { "name": "spotlight", "position": [0, -20] } ] },
+            { "name": "alertBeam", "active": false, "components": [ { "type": "WatcherBeamConeAndSpotlight" } ], "children": [
+                { "name": "cone", "components": [ { "type": "WatcherBeamCone" },
+                    { "type": "PolygonCollider2D", "settings": { "points": [[0, 0], [-10, -20], [10, -20]], "isTrigger": true } } ] },
+                { "name": "spotlight", "position": [0, -20] } ] },
+            { "name": "Watcher_warning", "components": [ { "type": "Animator" } ] } ] } ] })"));
+    auto* place = engine::SceneObject::Create("watcherPosition");
+    place->transform().SetPosition({0, 9, 0});
+    engine::SceneObject* copy = engine::Instantiate(*engine::ResourceFiles::LoadTemplate("Prefabs/watcher_sample"),
+                                                    &place->transform());
+    watcher = copy->GetComponent<Watcher>();
+    beam = watcher->beam();
+    ASSERT_NE(beam, nullptr);
+    watcher->animator->SetRuntimeAnimatorController(TeacherGraph());
+    beam->warningAnimator->SetRuntimeAnimatorController(BubbleGraph());
+    ASSERT_EQ(watcher->elementsForHide.size(), 1u);
+    EXPECT_EQ(watcher->elementsForHide[0]->transform().parent(), &copy->transform());
+    ASSERT_TRUE(beam->normalBeam && beam->alertBeam);
+    EXPECT_NE(beam->normalBeam.Get(), beam->alertBeam.Get());
+    EXPECT_EQ(&beam->normalBeam->cone->transform().parent()->sceneObject(), &beam->normalBeam->sceneObject());
+    EXPECT_NEAR(beam->transform().position().y, 8.5f, 1e-5);
+    Wire();
+    EXPECT_FALSE(beam->isPrincipal);
+    EXPECT_FLOAT_EQ(beam->warningMarkDissapearDuration, 0.2f);
+
+    host.hero->transform().SetPosition({3.5f, -1, 0});
+    Play();
+    for (int i = 0; i < 1000 && host.hits.empty(); ++i) Frame();
+    EXPECT_FALSE(host.hits.empty());
+    EXPECT_EQ(beam->state, State::SWEEPING);
 }
 
 class PrincipalDoor : public Classroom {

@@ -202,6 +202,12 @@ protected:
         beam = beamObject->AddComponent<WatcherBeam>();
         watcher = w->AddComponent<Watcher>();
         for (auto* piece : toy) watcher->elementsForHide.emplace_back(piece);
+        Wire();
+    }
+
+    // Joins the views by hand, gives them the beam rows, starts them and
+    // initialises the level.
+    void Wire() {
         for (GameView* view : {static_cast<GameView*>(beam), static_cast<GameView*>(watcher)}) {
             view->requiresContext = false;
             view->autoRegisterWithContext = false;
