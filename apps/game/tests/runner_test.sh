@@ -70,6 +70,11 @@ bad "--content-dir needs a value" --content-dir
 bad "--server takes the game server's base URL" --server ftp://x/
 bad "--server takes the game server's base URL" --server=https://
 bad "--server needs a value" --server
+bad "--size takes the window's width and height" --size 0x720
+bad "--size takes the window's width and height" --size 1280
+bad "--size takes the window's width and height" --size=12x
+bad "--size takes the window's width and height" --size 99999x100
+bad "--size needs a value" --size
 
 run help --help
 exits help 0
@@ -112,6 +117,21 @@ run verbose --data-dir rel/data --frames 1 --verbose
 exits verbose 0
 has verbose "+++ InitCommand Execute start"
 has verbose "launch count 3"
+
+# A display opens the window at the size asked for (scripts/test provides
+# Xvfb); --headless, or no display, opens none.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  run windowed --data-dir rel/data --frames 3 --size=640x480
+  exits windowed 0
+  has windowed "window 640x480"
+  has windowed "stopped after"
+fi
+run headless --data-dir rel/data --frames 1 --headless
+exits headless 0
+lacks headless "window "
+DISPLAY= WAYLAND_DISPLAY= run nodisplay --data-dir rel/data --frames 1
+exits nodisplay 0
+lacks nodisplay "window "
 
 # SIGINT and SIGTERM: once the opening scene is requested, the signal stops the
 # run as a bound does; the game closes its database on the quit notice.

@@ -5,6 +5,15 @@
 
 #include "platform/engine/Screen.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL and the display libraries under it (D-Bus, X11, fontconfig) keep
+// allocations for the life of the process; they are not the game's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libfontconfig\nleak:libGLX\nleak:libEGL\n"
+           "leak:libGL\nleak:libLLVM\nleak:libgallium\nleak:libXi\nleak:libXrandr\nleak:libXcursor\n";
+}
+#endif
+
 namespace engine::window {
 
 namespace {

@@ -29,12 +29,6 @@
 #include "platform/engine/Text.h"
 #include "platform/window/GameWindow.h"
 
-// SDL, X11 and fontconfig keep caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libfontconfig\nleak:libdbus\nleak:libGLX\nleak:libEGL\n"
-           "leak:libGL\nleak:libLLVM\nleak:libgallium\nleak:libXi\nleak:libXrandr\nleak:libXcursor\n";
-}
-
 namespace engine::window {
 namespace {
 
