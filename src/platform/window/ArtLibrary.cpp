@@ -30,6 +30,10 @@ ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder)
 ArtLibrary::~ArtLibrary() {
     for (auto& [name, texture] : pictures_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, surface] : surfaces_)
+        if (surface) SDL_FreeSurface(surface);
+    for (auto& [key, kept] : scaled_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
     for (auto& [key, kept] : texts_)
         if (kept.text.texture) SDL_DestroyTexture(kept.text.texture);
     for (auto& [size, font] : fonts_)
@@ -51,11 +55,49 @@ SDL_Texture* ArtLibrary::Picture(const std::string& name) {
         const auto path = folder_ / (name + ".png");
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
-            texture = IMG_LoadTexture(renderer_, path.c_str());
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+                if (rgba) {
+                    bool opaque = true;
+                    for (int y = 0; y < rgba->h && opaque; ++y) {
+                        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+                        for (int x = 0; x < rgba->w; ++x)
+                            if (row[x * 4 + 3] != 255) {
+                                opaque = false;
+                                break;
+                            }
+                    }
+                    if (opaque) opaque_.insert(name);
+                    texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+                    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    surfaces_.emplace(name, rgba);
+                }
+            }
         }
     }
     pictures_.emplace(name, texture);
+    return texture;
+}
+
+SDL_Texture* ArtLibrary::PictureAt(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !Picture(name)) return nullptr;
+    const auto key = std::make_tuple(name, width, height);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* source = surfaces_.at(name);
+    if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(source, nullptr, sized, nullptr) == 0) {
+            texture = SDL_CreateTextureFromSurface(renderer_, sized);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(sized);
+    }
+    scaled_.emplace(key, Scaled{texture, true});
     return texture;
 }
 
@@ -93,6 +135,15 @@ ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize,
 }
 
 void ArtLibrary::EndFrame() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);

@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::window {
 
@@ -34,9 +35,17 @@ public:
 
     // The picture named name + ".png", or null when there is none.
     SDL_Texture* Picture(const std::string& name);
+    // The same picture scaled once to width x height pixels (kept while drawn,
+    // as texts are), so an unturned picture is copied without scaling: SDL's
+    // software renderer otherwise builds a scaled copy at every draw. Null
+    // when there is no such picture or the size is empty or huge.
+    SDL_Texture* PictureAt(const std::string& name, int width, int height);
     // White text of the pixel size (tinted when drawn), wrapped at wrapWidth
     // pixels (0: one line); an empty texture for empty text or no font.
     TextTexture Text(const std::string& text, int pixelSize, int wrapWidth);
+    // Whether every pixel of the picture is opaque: drawn untinted by alpha,
+    // it is then copied without blending.
+    bool IsOpaque(const std::string& name) const { return opaque_.contains(name); }
     // Whether the font could be opened (texts are skipped without it).
     bool hasFont() const { return !fontPath_.empty(); }
     void EndFrame();
@@ -50,6 +59,13 @@ private:
     std::filesystem::path folder_;
     std::string fontPath_;
     std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, SDL_Surface*> surfaces_;
+    std::unordered_set<std::string> opaque_;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        bool used = true;
+    };
+    std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
     std::map<int, TTF_Font*> fonts_;
     struct Kept {
         TextTexture text;

@@ -108,7 +108,22 @@ void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const
         if (sprite.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (sprite.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_RenderCopyExF(renderer, picture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The plain copy when nothing turns: the software renderer's turning
+        // path makes a scaled copy of the picture first.
+        if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-3) {
+            const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                              static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+            if (SDL_Texture* sized = art.PictureAt(name, at.w, at.h)) {
+                SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(sized, c.a);
+                const bool plain = c.a == 255 && art.IsOpaque(name);
+                SDL_SetTextureBlendMode(sized, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(renderer, sized, nullptr, &at);
+            } else {
+                SDL_RenderCopyF(renderer, picture, nullptr, &dst);
+            }
+        } else
+            SDL_RenderCopyExF(renderer, picture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     const double radians = angle * std::numbers::pi / 180;
@@ -248,6 +263,11 @@ void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, cons
         if (image.fillOrigin != 1) src.y = th - src.h;
     }
     if (picture) {
+        if (fill >= 1) {
+            const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            if (SDL_Texture* sized = art.PictureAt(image.sprite->name(), at.w, at.h)) picture = sized, src = {0, 0, at.w, at.h};
+        }
         SDL_SetTextureColorMod(picture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(picture, c.a);
         SDL_RenderCopyF(renderer, picture, &src, &dst);
