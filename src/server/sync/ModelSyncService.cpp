@@ -180,13 +180,14 @@ void ModelSyncService::GetServerTime() {
 
 engine::Routine ModelSyncService::ServerTimeRoutine(std::shared_ptr<ModelSyncService> self) {
     std::weak_ptr<ModelSyncService> weak = self;
-    co_yield self->routineFactory->StartRoutine([self, weak] {
+    engine::RoutineHandle request = self->routineFactory->StartRoutine([self, weak] {
         return Request(self, RequestType::GetServerTime,
                        [weak](RequestResult result, const std::string& response) {
                            if (auto s = weak.lock()) s->HandleServerTimeResponse(result, response);
                        },
                        "", "");
     });
+    co_yield request;
 }
 
 // ---------------------------------------------------------------- requests
@@ -200,7 +201,9 @@ engine::Routine ModelSyncService::Request(std::shared_ptr<ModelSyncService> self
     auto routine = std::make_shared<engine::Routine>(
         self->connectionHandler_->SendRequest(type, std::move(callback), std::move(data), nullptr,
                                               std::move(uploadTableName)));
-    co_yield self->routineFactory->StartRoutine([routine] { return std::move(*routine); });
+    // Made before the yield: temporaries inside a co_yield expression are not safe with this compiler.
+    engine::RoutineHandle sending = self->routineFactory->StartRoutine([routine] { return std::move(*routine); });
+    co_yield sending;
 }
 
 bool ModelSyncService::Accepts(int generation, const char* handler) {
@@ -269,18 +272,22 @@ engine::Routine ModelSyncService::Flow(std::shared_ptr<ModelSyncService> self, i
     while (generation == self->generation_) {
         const SyncLoopState state = self->syncState_;
         if (state == SyncLoopState::Connected || state == SyncLoopState::DisconnectedOnHold || self->timedOut_) {
-            if (state == SyncLoopState::Connected && !self->timedOut_ && (sync || self->fullSyncRequested_))
-                co_yield self->TrySyncData(generation);
+            if (state == SyncLoopState::Connected && !self->timedOut_ && (sync || self->fullSyncRequested_)) {
+                engine::RoutineHandle upload = self->TrySyncData(generation);
+                co_yield upload;
+            }
             break;
         }
         if (state == SyncLoopState::GettingSync) {
-            co_yield self->TryGetPlayerData(generation);
+            engine::RoutineHandle download = self->TryGetPlayerData(generation);
+            co_yield download;
         } else {
             if (++logins > kMaxLoginsPerFlow) {
                 self->HandleUnusableReply("TryLogin", "the server refused every new player; the flow stops");
                 break;
             }
-            co_yield self->TryLogin(generation);
+            engine::RoutineHandle login = self->TryLogin(generation);
+            co_yield login;
         }
     }
     if (generation == self->generation_) self->fullSyncRequested_ = false;
@@ -565,13 +572,14 @@ engine::Routine ModelSyncService::UploadConfigRoutine(std::shared_ptr<ModelSyncS
     const std::string body = engine::OutsideJson::Dump(nlohmann::json::array({record}));
     std::weak_ptr<ModelSyncService> weak = self;
     const std::string serverTable = ServerTableName(table);
-    co_yield self->routineFactory->StartRoutine([self, weak, body, serverTable] {
+    engine::RoutineHandle request = self->routineFactory->StartRoutine([self, weak, body, serverTable] {
         return Request(self, RequestType::UploadConfig,
                        [weak](RequestResult result, const std::string& response) {
                            if (auto s = weak.lock()) s->HandleUploadConfigRepsonse(result, response);
                        },
                        body, serverTable);
     });
+    co_yield request;
 }
 
 }  // namespace Zintar
