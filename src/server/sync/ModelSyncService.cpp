@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/OutsideJson.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ioc/IInjector.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "server/connection/ConnectionHandler.h"
 #include "server/preferences/ZRPreferences.h"
@@ -82,8 +83,8 @@ void ModelSyncService::Inject(ioc::Injector& in) {
     in.Into(modelSyncCompletedSignal);
     in.Into(connectionDisconnectedSignal);
     in.Into(_gameDB);
-    in.Into(_serverTime);
     in.Into(routineFactory);
+    in.IntoOptional(injector);
 }
 
 void ModelSyncService::SetConnectionHandlerFactory(HandlerFactory factory) { InstalledFactory() = std::move(factory); }
@@ -224,13 +225,25 @@ void ModelSyncService::HandleUnusableReply(const std::string& what, const std::s
     if (connectionDisconnectedSignal) connectionDisconnectedSignal->Dispatch(flowDisconnectReason_);
 }
 
+ServerTime* ModelSyncService::Clock() {
+    if (!_serverTime && injector && injector->IsValid()) {
+        try {
+            _serverTime = injector->GetInstance<ServerTime>();
+        } catch (const std::exception& e) {
+            LogError(std::string("the game clock cannot be made: ") + e.what());
+        }
+    }
+    return _serverTime.get();
+}
+
 void ModelSyncService::SetClock(const std::string& text, const char* from) {
-    if (!_serverTime) {
+    ServerTime* clock = Clock();
+    if (!clock) {
         LogWarning(std::string("no game clock to set from ") + from);
         return;
     }
     try {
-        _serverTime->Set(text);
+        clock->Set(text);
     } catch (const std::exception& e) {
         LogWarning(std::string("the ") + from + " \"" + Cut(text, 64) + "\" is not a time (" + e.what() +
                    "); the clock keeps its time");

@@ -38,6 +38,7 @@
 
 namespace ioc {
 class Injector;
+class IInjector;
 }
 
 namespace Zintar {
@@ -81,8 +82,11 @@ public:
     std::shared_ptr<ModelSyncCompletedSignal> modelSyncCompletedSignal;
     std::shared_ptr<ConnectionDisconnectedSignal> connectionDisconnectedSignal;
     std::shared_ptr<IGameDB> _gameDB;
-    std::shared_ptr<ServerTime> _serverTime;
     std::shared_ptr<IRoutineFactory> routineFactory;
+    // The game clock. Not injected: the clock holds the sync service, so it is
+    // taken from the context's injector (optional) when a reply first sets it.
+    std::shared_ptr<ServerTime> _serverTime;
+    std::shared_ptr<ioc::IInjector> injector;
 
     SyncType syncType = SyncType::Continuous;
     float syncLoopLength = 5;
@@ -162,6 +166,7 @@ private:
     // A reply that could not be handled: logged, DisconnectedOnHold, reason unchanged.
     void HandleUnusableReply(const std::string& what, const std::string& reason);
     void SetClock(const std::string& text, const char* from);
+    ServerTime* Clock();
     void PutBack(const SyncUpdates& rows);
 
     std::unique_ptr<IConnectionHandler> connectionHandler_;
