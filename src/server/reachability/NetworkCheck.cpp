@@ -103,7 +103,10 @@ void NetworkCheck::StartLoop(IRoutineFactory& factory) {
 }
 
 bool NetworkCheck::HasInternetConnection() {
-    if (!probe_->running && routineFactoryRaw_ != nullptr) StartLoop(*routineFactoryRaw_);
+    if (!probe_->running) {
+        IRoutineFactory* factory = routineFactoryRaw_ != nullptr ? routineFactoryRaw_ : routineFactory.get();
+        if (factory != nullptr) StartLoop(*factory);
+    }
     if (fakeNoNetworkConnection_ && engine::BuildInfo::isDebugBuild()) return false;
     return probe_->isConnected;
 }

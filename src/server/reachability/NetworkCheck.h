@@ -59,7 +59,7 @@ public:
     void Init(IRoutineFactory& factory);
 
     // The last probe result; false while a development build fakes no connection.
-    // Starts the probe loop when none runs and a routine factory is known.
+    // Starts the probe loop when none runs and a routine factory is known (given to Init or injected).
     bool HasInternetConnection();
     // Applies one probe's answer: the signal is raised (true or false) only when the state changes.
     void OnProbeResult(bool reachable);
