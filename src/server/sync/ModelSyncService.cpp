@@ -31,6 +31,9 @@ std::string Cut(const std::string& text, std::size_t length = 200) {
     return text.size() <= length ? text : text.substr(0, length);
 }
 
+// A reply as the log shows it: any "token" member masked, then cut.
+std::string Logged(const std::string& reply) { return Cut(ConnectionHandler::RedactTokens(reply)); }
+
 void Log(const std::string& message) {
     engine::Debug::Log([&] { return std::string(ModelSyncService::Tag) + ": " + message; });
 }
@@ -411,7 +414,7 @@ void ModelSyncService::HandleLoginResponse(int generation, RequestResult result,
 
 void ModelSyncService::HandleGetdataResponse(int generation, RequestResult result, const std::string& response) {
     if (!Accepts(generation, "HandleGetdataResponse")) return;
-    Log("HandleGetdataResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Cut(response));
+    Log("HandleGetdataResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Logged(response));
     if (result != RequestResult::Ok) {
         HandleErrorResponse(result, response);
         return;
@@ -450,7 +453,7 @@ void ModelSyncService::HandleSyncStateResponse(int generation, const std::shared
         PutBack(batch->rows);
         return;
     }
-    Log("HandleSyncStateResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Cut(response));
+    Log("HandleSyncStateResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Logged(response));
     if (result != RequestResult::Ok) {
         PutBack(batch->rows);
         HandleErrorResponse(result, response);
@@ -475,7 +478,7 @@ void ModelSyncService::HandleSyncStateResponse(int generation, const std::shared
 }
 
 void ModelSyncService::HandleServerTimeResponse(RequestResult result, const std::string& response) {
-    Log("HandleServerTimeResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Cut(response));
+    Log("HandleServerTimeResponse (result=" + Zintar::ToString(result) + ")\nresponse=" + Logged(response));
     if (result != RequestResult::Ok) {
         HandleErrorResponse(result, response);
         return;
@@ -491,17 +494,17 @@ void ModelSyncService::HandleServerTimeResponse(RequestResult result, const std:
 
 void ModelSyncService::HandleUploadConfigRepsonse(RequestResult result, const std::string& response) {
     if (result == RequestResult::Ok) {
-        Log("HandleUploadConfigRepsonse (result=" + Zintar::ToString(result) + ")\nresponse=" + Cut(response));
+        Log("HandleUploadConfigRepsonse (result=" + Zintar::ToString(result) + ")\nresponse=" + Logged(response));
         return;
     }
-    LogError("Error response: " + Zintar::ToString(result) + " response: " + Cut(response));
+    LogError("Error response: " + Zintar::ToString(result) + " response: " + Logged(response));
     HandleErrorResponse(result, response);
 }
 
 // ---------------------------------------------------------------- errors
 
 void ModelSyncService::HandleErrorResponse(RequestResult result, const std::string& response) {
-    LogError("ModelSync.HandleErrorResponse (result=" + Zintar::ToString(result) + ")\nresponse: " + Cut(response));
+    LogError("ModelSync.HandleErrorResponse (result=" + Zintar::ToString(result) + ")\nresponse: " + Logged(response));
     switch (result) {
         case RequestResult::NoInternet:
             flowDisconnectReason_ = FlowDisconnectReason::NoInternet;

@@ -184,12 +184,13 @@ TEST_F(ModelSyncTest, ErrorsOfTheLoginSetTheStateAndReason) {
     const Case cases[] = {
         {"401", {401, "no"}, FlowDisconnectReason::ExpiredToken},
         {"update the client", {200, R"({"error":{"code":17,"message":"u"}})"}, FlowDisconnectReason::ClientUpdateStarted},
-        {"expired token object", {200, R"({"error":{"code":401}})"}, FlowDisconnectReason::ExpiredToken},
+        {"expired token object", {200, R"({"error":{"code":401},"token":"leak-me"})"}, FlowDisconnectReason::ExpiredToken},
         {"another error object", {200, R"({"error":{"code":500,"message":"boom"}})"}, FlowDisconnectReason::Undefined},
         {"404 keeps the reason", {404, "x"}, FlowDisconnectReason::Undefined},
         {"a login reply without a token", {200, R"({"playerId":42})"}, FlowDisconnectReason::Undefined},
         {"a login reply with a text id", {200, R"({"playerId":"42","token":"t"})"}, FlowDisconnectReason::Undefined},
     };
+    engine::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service = Make(db);
@@ -204,6 +205,7 @@ TEST_F(ModelSyncTest, ErrorsOfTheLoginSetTheStateAndReason) {
         EXPECT_EQ(Info("lastStateUpdate"), ModelSyncService::ResetTimeStamp);
     }
     EXPECT_EQ(Sent().size(), std::size(cases)) << "no download after a failed login";
+    EXPECT_FALSE(log.Contains("leak-me")) << "a token in a reply never reaches the log";
 }
 
 TEST_F(ModelSyncTest, AnUnknownPlayerStartsOverAsANewOneWithinTheFlow) {
