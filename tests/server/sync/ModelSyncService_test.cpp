@@ -175,6 +175,24 @@ TEST_F(ModelSyncTest, AFailedUploadPutsItsRowsBackAtOnce) {
     EXPECT_EQ(service->DisconnectReason(), FlowDisconnectReason::ServerInternalError);
 }
 
+TEST_F(ModelSyncTest, ARowSavedWhileItsUploadIsOnItsWayWaitsForTheNextOne) {
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
+    ASSERT_TRUE(db->UpdateState("rateUsState", R"({"asked":false})"));
+    ServeLogin();
+    ServeDownload(json::object());
+    LoopbackHttpServer::Reply slow{200, "{}"};
+    slow.delay = std::chrono::milliseconds(400);
+    server.On("POST", "/players/42", slow);
+    service->SwitchUserAndRestartFlow("0");
+    ASSERT_TRUE(zintar::testing::StepUntil([&] { return Uploads().size() == 1; },
+                                           {.frames = 0, .dt = 0.1f, .realSeconds = 10}));
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":3})"));
+    RunFlow();
+    EXPECT_EQ(StateSync("rateUsState"), static_cast<int>(SyncStatus::Updated));
+    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Outdated));
+    EXPECT_EQ(StateText("mapState"), R"({"door":3})");
+}
+
 TEST_F(ModelSyncTest, ErrorsOfTheLoginSetTheStateAndReason) {
     struct Case {
         const char* name;
