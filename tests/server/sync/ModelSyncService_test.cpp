@@ -12,7 +12,11 @@
 #include "LoopbackHttpServer.h"
 #include "StepUntil.h"
 #include "core/tasks/RoutineFactory.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/SceneManager.h"
+#include "server/sync/SyncPayloads.h"
 #include "platform/engine/Engine.h"
 #include "server/preferences/ZRPreferences.h"
 #include "server/reachability/NetworkCheck.h"
@@ -25,6 +29,19 @@ namespace {
 using nlohmann::json;
 using zintar::testing::LoopbackHttpServer;
 using State = ModelSyncService::SyncLoopState;
+
+// A config record of a wrapped table, and one of a table that names its own server table.
+struct LevelRow final : ConfigData<LevelRow> {
+    std::string id;
+    int stars = 0;
+    std::string table = "level_config";
+    bool blob = true;
+    std::string GetTableName() const override { return table; }
+    std::string GetId() const override { return id; }
+    std::string ToLogString() const override { return id; }
+    bool IsBlob() const override { return blob; }
+};
+void to_json(nlohmann::json& j, const LevelRow& row) { j = {{"id", row.id}, {"stars", row.stars}}; }
 
 constexpr const char* kLogin = R"({"playerId":42,"token":"secret-token-42"})";
 
@@ -303,6 +320,59 @@ TEST_F(ModelSyncTest, ASecondSwitchCancelsTheRunningFlow) {
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(service->State(), State::Connected);
+}
+
+TEST_F(ModelSyncTest, TheConfigUploadIsSentOnlyFromTheUploadSceneOfADevelopmentBuild) {
+    server.On("POST", "/admin/gamedata/Level", {200, "{}"});
+    server.On("POST", "/admin/gamedata/IAP", {200, "{}"});
+    engine::SceneManager::AddScene("Main", [] {});
+    engine::SceneManager::AddScene("ConfigUpload", [] {});
+    auto run = [&](std::shared_ptr<const IConfigData> row) {
+        auto routine = std::make_shared<engine::Routine>(service->UploadConfig(std::move(row)));
+        auto handle = RoutineFactory::Instance().StartRoutine([routine] { return std::move(*routine); });
+        ASSERT_TRUE(zintar::testing::StepUntil([&] { return handle.isDone(); },
+                                               {.frames = 0, .dt = 0.1f, .realSeconds = 10}));
+    };
+    auto level = std::make_shared<LevelRow>();
+    level->id = "L1";
+    level->stars = 3;
+
+    struct Refusal {
+        const char* scene;
+        engine::RuntimePlatform platform;
+    };
+    for (const Refusal& r : {Refusal{"Main", engine::RuntimePlatform::EditorLinux},
+                             Refusal{"ConfigUpload", engine::RuntimePlatform::LinuxPlayer}}) {
+        SCOPED_TRACE(r.scene);
+        engine::Application::SetPlatform(r.platform);
+        engine::BuildInfo::SetDebugBuild(false);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(r.scene));
+        engine::Engine::Instance().Tick(0.1f);
+        engine::LogCapture log;
+        run(level);
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "allowed only in the editor's upload scene"));
+    }
+    EXPECT_TRUE(Sent().empty());
+
+    engine::Application::SetPlatform(engine::RuntimePlatform::EditorLinux);
+    engine::BuildInfo::SetDebugBuild(std::nullopt);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("ConfigUpload"));
+    engine::Engine::Instance().Tick(0.1f);
+    run(level);
+    auto iap = std::make_shared<LevelRow>();
+    iap->id = "coins";
+    iap->table = "iap_config";
+    iap->blob = false;
+    run(iap);
+    const auto requests = server.Requests();
+    ASSERT_EQ(Sent(), (std::vector<std::string>{"POST /admin/gamedata/Level", "POST /admin/gamedata/IAP"}));
+    for (const auto& r : requests) {
+        if (r.path == "/admin/gamedata/Level")
+            EXPECT_EQ(json::parse(r.body),
+                      (json::array({{{"data", Base64Encode(R"({"id":"L1","stars":3})")}, {"id", "L1"}}})));
+        if (r.path == "/admin/gamedata/IAP")
+            EXPECT_EQ(json::parse(r.body), (json::array({{{"id", "coins"}, {"stars", 0}}})));
+    }
 }
 
 TEST_F(ModelSyncTest, TheSyncServiceFaceKeepsMaxProgressAndOnlyWarnsOnSyncData) {
