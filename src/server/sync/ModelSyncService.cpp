@@ -252,19 +252,24 @@ void ModelSyncService::HandleUnusableReply(const std::string& what, const std::s
     if (connectionDisconnectedSignal) connectionDisconnectedSignal->Dispatch(flowDisconnectReason_);
 }
 
-ServerTime* ModelSyncService::Clock() {
-    if (!_serverTime && injector && injector->IsValid()) {
+std::shared_ptr<ServerTime> ModelSyncService::Clock() {
+    if (_serverTime) return _serverTime;
+    // Held weakly: the clock holds this service, and a strong hold both ways would keep both for ever.
+    if (auto clock = contextClock_.lock()) return clock;
+    if (injector && injector->IsValid()) {
         try {
-            _serverTime = injector->GetInstance<ServerTime>();
+            auto clock = injector->GetInstance<ServerTime>();
+            contextClock_ = clock;
+            return clock;
         } catch (const std::exception& e) {
             LogError(std::string("the game clock cannot be made: ") + e.what());
         }
     }
-    return _serverTime.get();
+    return nullptr;
 }
 
 void ModelSyncService::SetClock(const std::string& text, const char* from) {
-    ServerTime* clock = Clock();
+    const std::shared_ptr<ServerTime> clock = Clock();
     if (!clock) {
         LogWarning(std::string("no game clock to set from ") + from);
         return;

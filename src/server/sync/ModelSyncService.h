@@ -91,7 +91,8 @@ public:
     std::shared_ptr<IGameDB> _gameDB;
     std::shared_ptr<IRoutineFactory> routineFactory;
     // The game clock. Not injected: the clock holds the sync service, so it is
-    // taken from the context's injector (optional) when a reply first sets it.
+    // taken from the context's injector (optional) when a reply first sets it,
+    // and held weakly; tests may set this one instead.
     std::shared_ptr<ServerTime> _serverTime;
     std::shared_ptr<ioc::IInjector> injector;
 
@@ -197,7 +198,7 @@ private:
     // A reply that could not be handled: logged, DisconnectedOnHold, reason unchanged.
     void HandleUnusableReply(const std::string& what, const std::string& reason);
     void SetClock(const std::string& text, const char* from);
-    ServerTime* Clock();
+    std::shared_ptr<ServerTime> Clock();
     void PutBack(const SyncUpdates& rows);
     // Reads the configuration "connection" into syncType, syncLoopLength and syncEnabled_.
     void ReadConnectionConfiguration();
@@ -218,6 +219,7 @@ private:
     int startOvers_ = 0;
     bool initialised_ = false;
     bool syncEnabled_ = true;
+    std::weak_ptr<ServerTime> contextClock_;
     // The pending promise of TryConnectToServer and its listener on the completion signal.
     std::optional<promise::Promise<void>> connectDone_;
     ioc::ListenerId connectListener_;
