@@ -25,6 +25,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
@@ -260,9 +261,30 @@ TEST_F(ShippedLevels, EveryTemplateResolvesWithThePartsTheBuildTakes) {
             for (const auto& name : names) watcherOf(name, false);
         for (const auto& name : style.principaChoices) watcherOf(name, true);
     }
-    for (const char* fixed : {"hero_male", "hero_female", "Pibbo", "Checkmark", "XMark", "glow_red_patron_leaving",
-                              "PatronEmoticonState"})
+    for (const char* fixed : {"hero_male", "hero_female", "Pibbo", "Checkmark", "XMark", "glow_red_patron_leaving"})
         copy(fixed);
+    // The hero's own look and its three costumes, and the patron's badge with its two images.
+    for (const char* hero : {"hero_male", "hero_female"}) {
+        auto* object = copy(hero);
+        ASSERT_NE(object, nullptr);
+        const auto* own = object->transform().Find("visual/defaultHero");
+        ASSERT_NE(own, nullptr) << hero;
+        EXPECT_NE(own->sceneObject().GetComponent<engine::Animator>(), nullptr) << hero;
+        for (const char* costume : {"costumes/Hero_ghost_powerup", "costumes/Hero_cute_powerup", "costumes/Hero_super_powerup"}) {
+            const auto* c = object->transform().Find(costume);
+            ASSERT_NE(c, nullptr) << hero << " " << costume;
+            EXPECT_TRUE(c->sceneObject().activeSelf()) << costume << " starts shown";
+            EXPECT_NE(c->sceneObject().GetComponent<engine::Animator>(), nullptr) << costume;
+        }
+        EXPECT_NE(object->GetComponent<engine::Collider2D>(), nullptr) << hero;
+        EXPECT_EQ(object->layer(), 0) << "the hero's collider is on none of the touch or obstacle layers";
+    }
+    if (auto* badge = copy("PatronEmoticonState"))
+        for (const char* icon : {"Emoticon", "BlockIcon"}) {
+            const auto* child = badge->transform().Find(icon);
+            ASSERT_NE(child, nullptr) << icon;
+            EXPECT_NE(child->sceneObject().GetComponent<engine::Image>(), nullptr) << icon;
+        }
 
     // Animators found their graphs; the level build's parts are all there.
     EXPECT_FALSE(log.Contains("no controller at")) << "an animator graph is missing";
