@@ -1,5 +1,7 @@
 #include "gameplay/building/LevelBuilder.h"
 
+#include <exception>
+
 #include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "data/models/GeneralParameterConfigModel.h"
@@ -91,7 +93,14 @@ SceneObject* LevelBuilder::Place(const std::string& name, Vector3 position, cons
         Debug::LogWarning(who + "there is no template \"Prefabs/" + name + "\" for " + what + "; skipped");
         return nullptr;
     }
-    return engine::Instantiate(*original, position, engine::Quaternion::identity());
+    try {
+        return engine::Instantiate(*original, position, engine::Quaternion::identity());
+    } catch (const std::exception& e) {
+        // A template registered in code may hold a component that cannot be copied.
+        Debug::LogWarning(who + "the template \"Prefabs/" + name + "\" for " + what + " cannot be copied (" + e.what() +
+                          "); skipped");
+        return nullptr;
+    }
 }
 
 bool LevelBuilder::Build(const std::string& levelId, BuiltLevel& scene) {

@@ -43,6 +43,9 @@ struct FakeActor : engine::CopyableComponent<FakeActor> {
     std::vector<WatcherBeamDescription> beams, alertBeams;
 };
 
+// A component that cannot be copied, as a template registered in code may hold.
+struct Uncopyable : engine::Component {};
+
 class RecordingBinder : public ILevelActorBinder {
 public:
     bool heroHasComponent = true;
@@ -312,22 +315,28 @@ TEST_F(LevelBuild, IncompleteContentIsLoggedAndLeftOut) {
                          {{"itemName", "nothing"}, {"id", 3}},
                          {{"itemName", "seat"}, {"id", 4}, {"localPosition", {{"x", 5}, {"y", 4}}}}}},
                        {"obstacleDescriptions", {{{"itemName", "table"}}}},
-                       {"decorationDescriptions", {{{"itemName", "web"}}, {{"itemName", "back"}}}}}}));
+                       {"decorationDescriptions", {{{"itemName", "web"}}, {{"itemName", "back"}}, {{"itemName", "odd"}}}}}}));
     Rows("visual_style_config",
          json::array({{{"id", "vs_gaps"},
                        {"background", "room_test"},
                        {"touchPositionsToChoices", {{"seat", {"seat_test"}}, {"climb", {"../seat_test"}}, {"nothing", json::array()}}},
-                       {"decorationToChoices", {{"web", {"http://example.com/plant"}}, {"back", {"plants\\plant_test"}}}},
+                       {"decorationToChoices",
+                        {{"web", {"http://example.com/plant"}}, {"back", {"plants\\plant_test"}}, {"odd", {"odd_plant"}}}},
                        {"patronToChoices", {{"student", {"patron_test"}}}},
                        {"watcherToChoices", {{"teacher_look", {"/Prefabs/watcher_test"}}}},
                        {"safeZoneChoices", {"safezone_test"}}}}));
     Rows("watcher_config", json::array({{{"id", "w_gaps"},
                                          {"visualName", "teacher_look"},
                                          {"normalBeams", {{{"itemId", "beam_missing"}, {"weight", 1}}}}}}));
+    engine::Resources::AddTemplate("Prefabs/odd_plant", "odd", [](SceneObject& root) {
+        root.AddComponent<Uncopyable>();
+        SceneObject::Create("visual", &root.transform());
+    });
     Reload();
 
     engine::LogCapture log;
     ASSERT_TRUE(builder.Build("gaps", scene)) << "nothing essential is missing";
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "the template \"Prefabs/odd_plant\" for a decoration cannot be copied"));
     EXPECT_TRUE(log.Contains(engine::LogChannel::Warning,
                              "Patron: p_calm is connected to an unexisting chair or a safe zone. Maybe layout was changed?"));
     EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "the patron \"p_nobody\" has no row"));
