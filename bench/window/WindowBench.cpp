@@ -4,8 +4,11 @@
 // frame (one new text a frame), a fill bar, three buttons and an open popup
 // over a modal blocker. "Draw" is the engine state into the back buffer;
 // "DrawAndPresent" adds the copy to the window. Goal: at most 4 ms a frame.
+// With ZINTAR_WINDOW_BENCH_PNG=FILE the drawn frame is also saved there (the
+// README's picture of the window).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +110,11 @@ void Run(benchmark::State& state, bool present) {
         if (!window) return;
         Level level;
         Engine::Instance().Tick(1.0f / 60);
+        if (const char* png = std::getenv("ZINTAR_WINDOW_BENCH_PNG"); png && *png && !present) {
+            level.score->text = "Score 120";
+            window->Draw();
+            if (!window->SavePng(png)) state.SkipWithError("the frame could not be saved");
+        }
         int frame = 0;
         for (auto _ : state) {
             level.score->text = "Score " + std::to_string(frame++);
