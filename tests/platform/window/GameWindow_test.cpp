@@ -412,6 +412,45 @@ TEST_F(WindowTest, TextsAreDrawnInTheirColourAndTheScreenFollowsTheWindow) {
     EXPECT_EQ(Screen::height(), 600);
 }
 
+TEST_F(WindowTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
+    // A 200 x 200 bar in the middle of the screen, filled to 30 %.
+    auto* bar = SceneObject::Create("Bar", &canvas->transform());
+    bar->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    auto* image = bar->AddComponent<Image>();
+    image->color = Color{1, 0, 0, 1};
+    image->type = Image::Type::Filled;
+    image->SetFillAmount(0.3f);
+    const int left = Width / 2 - 100, top = Height / 2 - 100;
+    struct Case {
+        const char* what;
+        Image::FillMethod method;
+        int origin;
+        SDL_Point filled, empty;
+    } cases[] = {
+        {"horizontal from the left", Image::FillMethod::Horizontal, 0, {left + 40, top + 100}, {left + 80, top + 100}},
+        {"horizontal from the right", Image::FillMethod::Horizontal, 1, {left + 160, top + 100}, {left + 120, top + 100}},
+        {"vertical from the bottom", Image::FillMethod::Vertical, 0, {left + 100, top + 160}, {left + 100, top + 120}},
+        {"vertical from the top", Image::FillMethod::Vertical, 1, {left + 100, top + 40}, {left + 100, top + 80}},
+        // Clockwise from twelve o'clock: the upper right is covered, the upper left not.
+        {"radial from the top", Image::FillMethod::Radial360, 0, {left + 130, top + 40}, {left + 70, top + 40}},
+    };
+    const Color32 red{255, 0, 0, 255};
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        window->Draw();
+        const auto filled = window->ReadPixel(c.filled.x, c.filled.y);
+        const auto empty = window->ReadPixel(c.empty.x, c.empty.y);
+        window->Present();
+        EXPECT_TRUE(Near(*filled, red)) << c.what << ": " << Show(*filled);
+        EXPECT_FALSE(Near(*empty, red, 60)) << c.what << ": " << Show(*empty);
+    }
+    image->SetFillAmount(0);
+    window->Draw();
+    EXPECT_FALSE(Near(*window->ReadPixel(left + 100, top + 100), red, 60)) << "an empty fill draws nothing";
+    window->Present();
+}
+
 TEST(ArtLibraryNames, OnlyPlainFileNamesAreLookedUp) {
     for (const char* good : {"Hero", "hero_male", "Seat 2", "a-b.c"}) EXPECT_TRUE(ArtLibrary::IsPlainName(good)) << good;
     for (const char* bad : {"", "../Hero", "a/b", ".hidden", "C:\\x", "name\n"})
