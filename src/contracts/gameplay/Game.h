@@ -16,6 +16,12 @@ public:
     // progress entries of the match, level and progress states.
     enum class LevelProgress { LEVEL_STARS = 0, LEVEL_SCORE = 1 };
 
+    // Seconds of the end animations after a win (a failure takes half).
+    static constexpr float levelEndAnimationDuration = 5.0f;
+    // The level whose id is this number's text plays the outro instead of
+    // returning to the map.
+    static constexpr int LASTLEVEL_WIN_OUTRO = 100;
+
     GameBase() = default;
     // A copy (a copied scene object) is not current until it makes itself so.
     GameBase(const GameBase& other) : chosenOutfit(other.chosenOutfit) {}
