@@ -1,7 +1,8 @@
 #pragma once
-// The level's hero, as the outfit service dresses it. The hero's scene object
-// has the child "visual", whose child "Outfit" receives an outfit's visual;
-// `defaultHero` is the hero's own visual, hidden while an outfit is worn.
+// The level's hero, as the outfit service dresses it: the hero component
+// (src/gameplay/hero) implements this. The hero's scene object has the child
+// "visual", whose child "Outfit" receives an outfit's visual; `defaultHero`
+// is the hero's own visual, hidden while an outfit is worn.
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace Zintar {
 
 class Costume;
 
-class Hero : public engine::CopyableComponent<Hero> {
+class HeroLook {
 public:
+    virtual ~HeroLook() = default;
+
     // The animator of the outfit worn, and the animator that receives the
     // hero's animation triggers.
     engine::Ref<engine::Animator> outfitAnimator;
@@ -25,7 +28,15 @@ public:
     // The template of the costume-change effect.
     engine::Ref<engine::SceneObject> costumeChangeFX;
 
-    void RemapReferences(const engine::CloneMap& map) override {
+    // The hero's component; its scene object is the hero's.
+    virtual engine::Component& lookComponent() = 0;
+
+protected:
+    HeroLook() = default;
+    HeroLook(const HeroLook&) = default;
+    HeroLook& operator=(const HeroLook&) = default;
+
+    void RemapLook(const engine::CloneMap& map) {
         map.Remap(outfitAnimator);
         map.Remap(heroAnimator);
         map.Remap(defaultHero);
