@@ -24,7 +24,15 @@
 #include "economy/items/ItemServices.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/outfits/OutfitService.h"
+#include "gameplay/config/LayoutConfigModel.h"
 #include "gameplay/config/LevelConfigModel.h"
+#include "gameplay/config/PatronConfigModel.h"
+#include "gameplay/config/VisualStyleConfigModel.h"
+#include "gameplay/config/WatcherBeamConfigModel.h"
+#include "gameplay/config/WatcherConfigModel.h"
+#include "gameplay/feeding/FeedBar.h"
+#include "gameplay/patron/Patron.h"
+#include "platform/engine/NavMap2D.h"
 #include "gameplay/config/LevelData.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
@@ -91,6 +99,11 @@ void Game::Inject(ioc::Injector& in) {
     in.IntoOptional(soundManager);
     in.IntoOptional(modalityManager);
     in.IntoOptional(analytics);
+    in.Into(layoutConfigModel);
+    in.Into(visualStyleConfigModel);
+    in.Into(patronConfigModel);
+    in.Into(watcherConfigModel);
+    in.Into(watcherBeamConfigModel);
     in.IntoOptional(rewardedAds);
     in.Into(briefingFinished);
     in.Into(increaseScore);
@@ -146,6 +159,7 @@ void Game::Listen(const std::shared_ptr<S>& signal, F&& handler) {
 void Game::OnCreate() {
     updater.Add("Empty", [] {});
     MakeCurrent();
+    LevelActorHost::SetCurrent(this);
     GameView::OnCreate();
 }
 
@@ -193,6 +207,16 @@ void Game::OnStart() {
 void Game::OnDestroyed() {
     GameView::OnDestroyed();
     Release();
+    LevelActorHost::ClearCurrent(this);
+}
+
+IFeedBarLook* Game::feedBar() const {
+    if (feedBarObject) return dynamic_cast<IFeedBarLook*>(feedBarObject.Get());
+    return engine::FindObjectOfType<FeedBar>();
+}
+
+int Game::activePowerType() const {
+    return powerupManager ? static_cast<int>(powerupManager->activePowerType()) : 0;
 }
 
 // --- Start of the level ---
@@ -206,8 +230,8 @@ void Game::InitializeLevel() {
     referencesValid = false;
     SwitchState(State::INITIALIZING_LEVEL);
 
-    const bool built = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
-    if (!built || !level || !levelData) {
+    const bool ok = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
+    if (!ok || !level || !levelData) {
         engine::Debug::LogError("Game - the level could not be built; back to the map");
         LevelLoader::LoadMap();
         return;
@@ -235,12 +259,15 @@ void Game::InitializeLevel() {
     levelData->currentTime = WholeSeconds(levelTotalTime);
     levelTimerUpdated->Dispatch(levelData->currentTime);
 
-    if (regenerateNavigation) regenerateNavigation();
+    if (!polyNavObject)
+        if (auto* map = engine::FindObjectOfType<engine::NavMap2D>()) polyNavObject = engine::Ref<engine::SceneObject>(&map->sceneObject());
+    if (polyNavObject)
+        if (auto* map = polyNavObject->GetComponent<engine::NavMap2D>()) map->Regenerate();
 
     if (patronLeftXMark) patronLeftXMark->SetActive(false);
     score = mealsEaten = colectedBonusScore = 0;
     numPatronsBlinking = 0;
-    patronDissapearancesStartTime = Uniform(level->patronDisappearanceStartTime);
+    leavingGateStartTime = Uniform(level->patronDisappearanceStartTime);
     frameCounter = 0;
     lastRandomFrame = 0;
     timeUntilNextPatronAllowedToBlink = 0.1f;
@@ -268,14 +295,24 @@ bool Game::DefaultLoadLevel() {
         engine::Debug::LogError("Game - the match names no level");
         return false;
     }
-    const LevelConfigData* row = levelConfigModel->GetLevelConfigById(*id);
-    if (!row) {
-        engine::Debug::LogError("Game - no level_config row \"" + *id + "\"");
-        return false;
-    }
-    level = std::make_shared<LevelConfigData>(row->CloneRow());
-    levelData = std::make_shared<LevelData>(level->CloneRow());
-    setupTutorialInLevel->Dispatch(level);
+    LevelBuilder builder;
+    builder.levelConfigModel = levelConfigModel;
+    builder.layoutConfigModel = layoutConfigModel;
+    builder.visualStyleConfigModel = visualStyleConfigModel;
+    builder.patronConfigModel = patronConfigModel;
+    builder.watcherConfigModel = watcherConfigModel;
+    builder.watcherBeamConfigModel = watcherBeamConfigModel;
+    builder.generalParameterConfigModel = generalParameters;
+    builder.setupTutorialInLevel = setupTutorialInLevel;
+    builder.binder = this;
+    if (!builder.Build(*id, built)) return false;
+    level = std::make_shared<LevelConfigData>(built.level.CloneRow());
+    levelData = built.levelData;
+    chosenOutfit = built.chosenOutfit;
+    allPatrons.clear();
+    for (const auto& object : built.allPatrons)
+        if (object)
+            if (auto* patron = object->GetComponent<Patron>()) allPatrons.push_back(patron);
     return true;
 }
 
@@ -346,7 +383,7 @@ void Game::GameplayUpdater() {
     if (shouldSkipUpdater()) return;
     const float dt = engine::Time::deltaTime();
     gameplayTimer += dt;
-    if (gameplayTimer > patronDissapearancesStartTime && timeUntilNextPatronAllowedToBlink > 0.0f) {
+    if (gameplayTimer > leavingGateStartTime && timeUntilNextPatronAllowedToBlink > 0.0f) {
         timeUntilNextPatronAllowedToBlink -= dt;
         if (timeUntilNextPatronAllowedToBlink <= 0.0f) timeUntilNextPatronAllowedToBlink = 0.0f;
     }
@@ -426,7 +463,10 @@ void Game::decreaseBlinkingPatrons() {
 }
 
 void Game::OnPatronLeft(const std::shared_ptr<Patron>& patron) {
-    std::erase(allPatrons, patron);
+    // In FIRST_TO_FINISH any departure breaks the objective, the last one too:
+    // that failure comes first and so wins over the all-left end.
+    if (gameMode() == GameDefinitions::GameModes::FIRST_TO_FINISH) OnPatronLeftInFirstToFinishMode(patron);
+    std::erase(allPatrons, patron.get());
     decreaseBlinkingPatrons();
     if (allPatrons.empty()) FinishLevelAllPatronsLeft();
 }
@@ -453,16 +493,9 @@ void Game::ShowLevelEndAnimations() {
 }
 
 void Game::SetPatronTurnDelays() {
-    turnDelays_.clear();
     if (allPatrons.empty()) return;
     const float interval = levelEndAnimationDuration / static_cast<float>(allPatrons.size());
-    for (std::size_t i = 0; i < allPatrons.size(); ++i)
-        turnDelays_[allPatrons[i].get()] = static_cast<float>(i) * interval;
-}
-
-float Game::TurnDelayOf(const Patron* patron) const {
-    const auto it = turnDelays_.find(patron);
-    return it == turnDelays_.end() ? 0.0f : it->second;
+    for (std::size_t i = 0; i < allPatrons.size(); ++i) allPatrons[i]->turnDelay = static_cast<float>(i) * interval;
 }
 
 // --- Sounds ---

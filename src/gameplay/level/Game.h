@@ -32,6 +32,7 @@
 #include "contracts/gameplay/ActorSignals.h"
 #include "contracts/gameplay/Game.h"
 #include "contracts/gameplay/GameDefinitions.h"
+#include "contracts/gameplay/LevelActors.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "contracts/gameplay/ReasonForRevive.h"
@@ -39,6 +40,7 @@
 #include "contracts/gameplay/TutorialSignals.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/MatchStatus.h"
+#include "gameplay/building/LevelBuilder.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -76,7 +78,10 @@ struct ModalMysteryBoxRewardOutFinished;
 struct OpenMysteryBoxSignal;
 struct RequestInterstitialSignal;
 
-class Game : public engine::CopyableComponent<Game, GameView>, public GameBase {
+class Game : public engine::CopyableComponent<Game, GameView>,
+             public GameBase,
+             public LevelActorHost,
+             public ILevelActorBinder {
 public:
     enum class State {
         INITIALIZING_LEVEL = 0,
@@ -89,7 +94,7 @@ public:
         SHOWING_PRE_BOOSTER = 7,
     };
     using LevelEndCause = Zintar::LevelEndCause;
-    enum class CaughtBy { NONE = 0, WATCHER = 1, PRINCIPAL = 2 };
+    using CaughtBy = LevelActorHost::CaughtBy;
 
     // The current controller; nullptr outside a level.
     static Game* game();
@@ -127,7 +132,8 @@ public:
     float reviveTime = 0.0f;
 
     // --- Patron-leaving gate ---
-    float patronDissapearancesStartTime = 0.0f;
+    // Seconds of play before any patron may start leaving (patronDissapearancesStartTime()).
+    float leavingGateStartTime = 0.0f;
     float timeUntilNextPatronAllowedToBlink = 0.0f;
     int numPatronsBlinking = 0;
     bool canNextPatronBlink = false;
@@ -188,17 +194,19 @@ public:
     engine::Ref<engine::SceneObject> patronLeftXMark;
     engine::Ref<engine::SceneObject> FXendlevelWinHeroMale;
     engine::Ref<engine::SceneObject> FXendlevelWinHeroFemale;
-    engine::Ref<engine::SceneObject> polyNav;
+    // The navigation map's object (its box is the play area); the scene's NavMap2D when unset.
+    engine::Ref<engine::SceneObject> polyNavObject;
     engine::Ref<engine::SceneObject> pibbo;
+    // The scene's feed bar; found in the scene when unset.
+    engine::Ref<engine::Component> feedBarObject;
     // The patrons still in the room, in build order.
-    std::vector<std::shared_ptr<Patron>> allPatrons;
-
-    // The level's build: fills `level` and `levelData` (and the room). The
-    // default reads the match's level id from the match state and the row from
-    // the level configuration; false ends the level's start (logged).
+    std::vector<Patron*> allPatrons;
+    // What the level build made (room, seats, patrons, hero, watcher).
+    BuiltLevel built;
+    // The level's build. The default builds the match's level with LevelBuilder
+    // from the configuration rows; false ends the level's start (logged) and
+    // returns the player to the map.
     std::function<bool(Game&)> loadLevel;
-    // The room's navigation map is made again after the build.
-    std::function<void()> regenerateNavigation;
 
     // --- Injected ---
     std::shared_ptr<GeneralParameterConfigModel> generalParameters;
@@ -217,6 +225,11 @@ public:
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<IModalityManager> modalityManager;
     std::shared_ptr<IAnalyticsService> analytics;
+    std::shared_ptr<LayoutConfigModel> layoutConfigModel;
+    std::shared_ptr<VisualStyleConfigModel> visualStyleConfigModel;
+    std::shared_ptr<PatronConfigModel> patronConfigModel;
+    std::shared_ptr<WatcherConfigModel> watcherConfigModel;
+    std::shared_ptr<WatcherBeamConfigModel> watcherBeamConfigModel;
     std::shared_ptr<IRewardedAds> rewardedAds;
     // Signals heard.
     std::shared_ptr<BriefingFinished> briefingFinished;
@@ -269,14 +282,40 @@ public:
 
     void Inject(ioc::Injector& in) override;
 
-    // --- Operations other actors call ---
+    // --- Operations other actors call (LevelActorHost) ---
     void SwitchState(State next) { state = next; }
     void SwitchMatchStatus(MatchStatus status) { matchStatus = status; }
-    bool shouldSkipUpdater() const;
-    bool canNextPatronStartBlinking();
-    void decreaseBlinkingPatrons();
-    int randomForThisFrame(int numberOfVariations);
-    GameDefinitions::GameModes gameMode() const;
+    bool shouldSkipUpdater() const override;
+    bool canNextPatronStartBlinking() override;
+    void decreaseBlinkingPatrons() override;
+    int randomForThisFrame(int numberOfVariations) override;
+    GameDefinitions::GameModes gameMode() const override;
+    void AddAnimationGroupOptimizer(AnimationGroupOptimizer* optimizer) override { optimizers_.push_back(optimizer); }
+    bool playingEndAnimations() const override { return state == State::PLAYING_END_ANIMATIONS; }
+    void SetHero(IFeedingHero* hero) override { hero_ = hero; }
+    IFeedingHero* hero() const override { return hero_; }
+    IFeedBarLook* feedBar() const override;
+    engine::SceneObject* polyNav() const override { return polyNavObject.Get(); }
+    void SetCoughtBy(CaughtBy by) override { coughtBy = by; }
+    void AddCollectedMysteryBox(bool premium) override {
+        ++(premium ? mysteryBoxesPremiumCollectedInLevel : mysteryBoxesCollectedInLevel);
+    }
+    void AddCollectedHardCurrency() override { ++hardCurrencyCollectedInLevel; }
+    int activePowerType() const override;
+    std::shared_ptr<Powerup> powerupOnSeat(const Seat*) const override { return nullptr; }
+    int powerTypeOf(const Powerup*) const override { return 0; }
+    const Patron* lastTargetedPatron() const override { return nullptr; }
+    float patronDissapearancesStartTime() const override { return leavingGateStartTime; }
+
+    // --- The level build's wiring (ILevelActorBinder) ---
+    engine::Component* BindPatron(engine::SceneObject& patron, Seat& seat, PatronConfigData config,
+                                  engine::SceneObject* checkMark, engine::SceneObject* xMark,
+                                  engine::SceneObject* redGlowWhenLeaving) override;
+    engine::Component* BindHero(engine::SceneObject& hero, engine::SceneObject& startMarker) override;
+    engine::Component* BindWatcher(engine::SceneObject& watcher, engine::SceneObject* beam,
+                                   engine::Vector3 originalPosition, std::vector<WatcherBeamDescription> beams,
+                                   std::vector<WatcherBeamDescription> alertBeams, bool principal) override;
+    engine::Component* BindDog(engine::SceneObject& dog) override;
 
     // --- Score and stars ---
     bool lastStarReached() const;
@@ -311,8 +350,6 @@ public:
     void PowerLevelForAnalytic(const std::string& groupType, const std::string& groupID);
     void CountNumberOfPowerUpsSpawn(const std::string& groupID);
     void CountNumberOfPowerUpsUsed(const std::string& groupID);
-    // The patron turn delay each patron was given at the last win, by patron.
-    float TurnDelayOf(const Patron* patron) const;
 
     // The whole seconds taken from the clock: nearest, halves to even.
     static int RoundClock(float seconds);
@@ -338,6 +375,7 @@ private:
     void OnLevelTogglePause(bool pause);
     void OnPatronStartedBlinking();
     void OnPatronLeft(const std::shared_ptr<Patron>& patron);
+    bool DefaultBuild();
     void OnTutorialStepStarted(TutorialStep step);
     void OnTutorialStepFinished(TutorialStep step);
     void ShowLevelEndAnimations();
@@ -354,7 +392,7 @@ private:
     void OnPatronLeftInFirstToFinishMode(const std::shared_ptr<Patron>& patron);
     void OnPatronAngeredInRiotMode(const std::shared_ptr<Patron>& patron);
     void IncreaseBonusScoreOnEnd();
-    bool PatronIsAngry(const Patron* patron) const;
+    static bool PatronIsAngry(const Patron* patron);
     // The patron's own marks: its x-mark (an objective broken) or check mark (angered in RIOT).
     enum class PatronMark { X, Check };
     void ShowPatronMark(const std::shared_ptr<Patron>& patron, PatronMark mark);
@@ -396,9 +434,8 @@ private:
     std::function<void()> unsubscribeInterstitial_;
     bool firstWinFxPending_ = false;
     float winFxTimer_ = 0.0f;
-    // The last mood each patron switched to.
-    std::map<const Patron*, Mood> moods_;
-    std::map<const Patron*, float> turnDelays_;
+    IFeedingHero* hero_ = nullptr;
+    std::vector<AnimationGroupOptimizer*> optimizers_;
 };
 
 }  // namespace Zintar

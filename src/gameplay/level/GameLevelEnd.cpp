@@ -21,6 +21,7 @@
 #include "gameplay/config/LevelConfigData.h"
 #include "gameplay/config/LevelData.h"
 #include "gameplay/level/Game.h"
+#include "gameplay/patron/Patron.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Debug.h"

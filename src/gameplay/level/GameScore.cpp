@@ -7,6 +7,7 @@
 #include "gameplay/config/LevelConfigData.h"
 #include "gameplay/config/LevelData.h"
 #include "gameplay/level/Game.h"
+#include "gameplay/patron/Patron.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar {
@@ -29,9 +30,7 @@ void Game::SetGameMode() {
         case Modes::FIRST_TO_FINISH: {
             levelRequirementsMet = [this] { return LevelRequirementsMetInFirstToFinishMode(); };
             firstToFinishModeObjectiveMet = true;
-            const auto id = patronLeft->AddListener(
-                [this](const std::shared_ptr<Patron>& patron) { OnPatronLeftInFirstToFinishMode(patron); });
-            unsubscribeMode_ = [signal = patronLeft, id] { signal->RemoveListener(id); };
+            // OnPatronLeft runs its handler first (see there), for every departure.
             if (patronLeftXMark) patronLeftXMark->SetActive(false);
             break;
         }
@@ -93,15 +92,11 @@ void Game::OnIncreaseScore(int amount) {
 
 void Game::OnIncreaseBonusScore(int points) { colectedBonusScore += points; }
 
-void Game::OnPatronSwitchMood(Mood mood, const std::shared_ptr<Patron>& patron) {
-    moods_[patron.get()] = mood;
+void Game::OnPatronSwitchMood(Mood mood, const std::shared_ptr<Patron>&) {
     if (mood == Mood::ANGRY) increaseBonusScore->Dispatch(generalParameters->GetInt("scoreByAngeredPatron", 0));
 }
 
-bool Game::PatronIsAngry(const Patron* patron) const {
-    const auto it = moods_.find(patron);
-    return it != moods_.end() && it->second == Mood::ANGRY;
-}
+bool Game::PatronIsAngry(const Patron* patron) { return patron && patron->isAngry(); }
 
 void Game::OnSetupTutorialInLevel(const std::shared_ptr<LevelConfigData>& config) {
     ignoreIncreaseBonusScoreForRemainingTime = false;

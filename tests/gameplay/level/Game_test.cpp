@@ -22,7 +22,12 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/config/LevelData.h"
+#include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
+#include "gameplay/patron/Patron.h"
+#include "gameplay/room/RoomComponentTypes.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/WorldComponentTypes.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -41,25 +46,20 @@ public:
     bool ready = false;
 };
 
-// A level row: BASIC, 60 s, stars at 3, 6 and 9 meals, unless the overrides say otherwise.
-std::string LevelRow(const std::string& id, const nlohmann::json& overrides = nlohmann::json::object()) {
-    nlohmann::json row = {{"id", id},
-                          {"gameMode", 0},
-                          {"timer", 60},
-                          {"oneStarScore", 3},
-                          {"twoStarsScore", 6},
-                          {"threeStarsScore", 9},
-                          {"patronDisappearanceStartTime", {{"min", 30}, {"max", 30}}},
-                          {"patronTimeBetweenDisappearances", {{"min", 5}, {"max", 5}}},
-                          {"maxPatronsBlinking", 1}};
-    row.update(overrides);
-    return row.dump();
+// The level's component types as the templates name them.
+void RegisterLevelTypes() {
+    RoomComponentTypes::Register();
+    engine::WorldComponentTypes::Register();
+    engine::MediaComponentTypes::Register();
+    engine::ComponentTypes::Register("Hero", [](const engine::ComponentSettings&) { return std::make_shared<Hero>(); });
+    engine::ComponentTypes::Register("Patron", [](const engine::ComponentSettings&) { return std::make_shared<Patron>(); });
 }
 
 class GameTest : public IocTest {
 protected:
     void SetUp() override {
         IocTest::SetUp();
+        RegisterLevelTypes();
         engine::Random::InitState(7);
         Config("level_config", "1", LevelRow("1"));
         Config("level_config", "3", LevelRow("3", {{"timer", 5}}));
@@ -89,6 +89,16 @@ protected:
         IocTest::TearDown();
     }
 
+    // The shipped level "1" (BASIC, 60 s, stars at 3, 6 and 9 meals, two calm patrons, its room),
+    // with another id, a beam that never opens and the overrides given.
+    std::string LevelRow(const std::string& id, const nlohmann::json& overrides = nlohmann::json::object()) {
+        nlohmann::json row =
+            nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '1'"));
+        row["id"] = id;
+        row["beamAppearTimes"] = nlohmann::json::parse(R"([{"First":{"min":1000,"max":1000},"Second":1}])");
+        row.update(overrides);
+        return row.dump();
+    }
     void Config(const std::string& table, const std::string& id, const std::string& json) {
         Sql(Local(), "DELETE FROM " + table + " WHERE " + table + "_id = '" + id + "'");
         Sql(Local(), "INSERT INTO " + table + " (" + table + "_id, " + table + "_data) VALUES ('" + id + "', '" + json + "')");
@@ -440,7 +450,7 @@ TEST_F(GameTest, TheMysteryBoxesOpenOrdinaryFirstThenPremiumThenTheEndScreen) {
 
 TEST_F(GameTest, TheLeavingGateOpensAfterTheStartTimeAndLimitsAnnouncingPatrons) {
     ASSERT_NE(Level("1"), nullptr);
-    game->patronDissapearancesStartTime = 1.0f;
+    game->leavingGateStartTime = 1.0f;
     EXPECT_FALSE(game->canNextPatronStartBlinking()) << "the first wait of 0.1 s";
     Seconds(1.2f);
     EXPECT_TRUE(game->canNextPatronStartBlinking());
