@@ -5,6 +5,7 @@
 // the match record the end of a level writes to SQLite.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,7 +30,13 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "levelflow/match/MatchStateModel.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/NavMap2D.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Tags.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -61,6 +68,8 @@ protected:
         IocTest::SetUp();
         RegisterLevelTypes();
         engine::Random::InitState(7);
+        for (const char* id : {"1", "3", "5", "6", "7"})
+            shipped[id] = Scalar(Local(), std::string("SELECT level_config_data FROM level_config WHERE level_config_id = '") + id + "'");
         Config("level_config", "1", LevelRow("1"));
         Config("level_config", "3", LevelRow("3", {{"timer", 5}}));
         Config("level_config", "5", LevelRow("5", {{"gameMode", 1}}));
@@ -164,6 +173,8 @@ protected:
     }
     int Lives() { return currency->GetCurrencyAmount(CurrenciesType::energy); }
 
+    // The shipped rows of the levels these tests rewrite.
+    std::map<std::string, std::string> shipped;
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     std::shared_ptr<MatchStateModel> match;
     std::shared_ptr<CurrencyStateModel> currency;
@@ -468,6 +479,133 @@ TEST_F(GameTest, TheLeavingGateOpensAfterTheStartTimeAndLimitsAnnouncingPatrons)
     // One shared draw per fixed step.
     const int first = game->randomForThisFrame(1000);
     EXPECT_EQ(game->randomForThisFrame(3), first);
+}
+
+// --- The authored levels played through, frame by frame, with the real hero and patrons ---
+
+class PlayedLevelTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // The authored levels as they ship.
+        for (const auto& [id, row] : shipped) Config("level_config", id, row);
+        engine::Tags::Define("TouchBlocker");
+        engine::Tags::Define("MainCamera");
+        engine::Screen::SetResolution(1600, 900);
+    }
+    // The level scene's own objects around the built room: the navigation map over the
+    // play area, the camera the touches go through, the holder of the patrons' badges.
+    void Scene() {
+        auto* nav = engine::SceneObject::Create("polyNav");
+        nav->AddComponent<engine::BoxCollider2D>(engine::Vector2{18, 16});
+        nav->AddComponent<engine::NavMap2D>();
+        auto* camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->transform().SetPosition({0, 0, -10});
+        auto* cam = camera->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 9;
+        engine::SceneObject::Create("PatronEmoticonStateHolder");
+    }
+    Game* Played(const std::string& levelId) {
+        RunStartUp();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        Scene();
+        return Level(levelId);
+    }
+    static void Touch(float x, float y) {
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float halfHeight = camera->orthographicSize;
+        const float halfWidth = halfHeight * camera->aspect();
+        const auto at = camera->transform().position();
+        engine::Touch touch;
+        touch.position = {(x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
+                          (y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
+        touch.phase = engine::TouchPhase::Stationary;
+        engine::Input::SetTouches({touch});
+    }
+    // Frames until the condition holds; false after `seconds` of play.
+    bool PlayUntil(const std::function<bool()>& condition, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (condition()) return true;
+            Frame();
+        }
+        return condition();
+    }
+    bool Heard(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+};
+
+TEST_F(PlayedLevelTest, HoldingAPatronEarnsThreeStarsAMassiveWinAndTheStoredResult) {
+    ASSERT_NE(Played("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("won massive"); }, 40.0f)) << game->mealsEaten << " meals";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "star"), 3);
+    EXPECT_EQ(game->mealsEaten, 9);
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen WIN"); }, 6.0f));
+    const int dropped = game->softCurrencyCollectedInLevel;
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::NEXT_LEVEL);
+    EXPECT_EQ(levels->GetLevel("1").score, 90);
+    EXPECT_EQ(levels->GetLevel("1").status, MatchStatus::Won);
+    EXPECT_EQ(levels->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 3);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + dropped + 60);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["score"], 90);
+}
+
+TEST_F(PlayedLevelTest, MealsAboveOneStarWhenTheClockRunsOutAreAFeebleWin) {
+    Config("level_config", "1", LevelRow("1", {{"timer", 9}}));
+    ASSERT_NE(Played("1"), nullptr);
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("won feeble"); }, 12.0f)) << game->mealsEaten << " meals";
+    EXPECT_GE(game->mealsEaten, 3);
+    EXPECT_LT(game->mealsEaten, 9);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Won);
+}
+
+TEST_F(PlayedLevelTest, AnUntouchedLevelTimesOutIntoAFinalFailureWithoutTakingALifeBeforeLevelFive) {
+    ASSERT_NE(Played("3"), nullptr);
+    currency->IncreaseCurrency(CurrenciesType::energy, 2);
+    const int lives = Lives();
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_TIME_OUT"); }, 9.0f));
+    EXPECT_EQ(events.front(), "failed FAIL_TIME_OUT");
+    EXPECT_EQ(Lives(), lives);
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(levels->GetLevel("3").status, MatchStatus::Lost);
+}
+
+TEST_F(PlayedLevelTest, WhenEveryPatronLeavesTheLevelFailsWithoutARevive) {
+    ASSERT_NE(Played("4"), nullptr);
+    ads->ready = true;
+    std::vector<std::shared_ptr<Patron>> left;
+    Signal<PatronLeft>()->AddListener([&](const std::shared_ptr<Patron>& patron) { left.push_back(patron); });
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_ALL_PATRONS_LEFT"); }, 5.0f));
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_TRUE(game->allPatrons.empty());
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_ALL_PATRONS_LEFT"); }, 3.0f));
+    EXPECT_FALSE(Heard("revive offered 3 5")) << "no revive after all patrons left";
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+}
+
+TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsALife) {
+    ASSERT_NE(Played("5"), nullptr);
+    ads->ready = true;
+    currency->IncreaseCurrency(CurrenciesType::energy, 2);
+    const int lives = Lives();
+    std::vector<int> meals;
+    Signal<IncreaseScore>()->AddListener([&](int m) { meals.push_back(m); });
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_OBJECTIVE_UNFULFILLED"); }, 15.0f)) << game->mealsEaten;
+    EXPECT_EQ(meals.size(), 2u) << "angry after two meals, the alert 0.2 s into the third";
+    EXPECT_FALSE(game->angerManagementModeObjectiveMet);
+    EXPECT_TRUE(game->allPatrons[0]->xMark && game->allPatrons[0]->xMark->activeSelf()) << "the angry patron's x-mark";
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("revive offered 2 5"); }, 3.0f));
+    Signal<ReviveFailed>()->Dispatch(ReasonForRevive::OBJECTIVE_FAILED);
+    EXPECT_EQ(events.back(), "end screen FAIL_OBJECTIVE_UNFULFILLED");
+    EXPECT_EQ(Lives(), lives - 1) << "level 5 takes a life at the final failure";
 }
 
 }  // namespace
