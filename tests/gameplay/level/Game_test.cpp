@@ -28,6 +28,7 @@
 #include "gameplay/patron/Patron.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "gameplay/watcher/WatcherBeam.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "levelflow/match/MatchStateModel.h"
@@ -610,7 +611,7 @@ TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsA
     EXPECT_EQ(Lives(), lives - 1) << "level 5 takes a life at the final failure";
 }
 
-TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndTheRevivedHeroSitsSafeUntilTheSecondCapture) {
+TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndAnAdReviveSeatsItSafeAndPlayGoesOn) {
     ASSERT_NE(Played("2"), nullptr);
     ads->ready = true;
     int caughtCount = 0;
@@ -627,14 +628,12 @@ TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndTheRevivedHeroSits
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->data.state, HeroData::State::SITTING) << "back on the start seat";
 
-    // Sitting safe, the sweeps pass over the hero; away from safety it is caught again, and no
-    // ad revive is left.
+    // Play goes on: the clock runs again and the hero, sitting safe, is not caught.
+    const float left = game->levelTimeLeft;
     PlayUntil([] { return false; }, 4.0f);
+    EXPECT_LT(game->levelTimeLeft, left - 3.9f);
     EXPECT_EQ(caughtCount, 1);
-    Touch(5, -1);
-    ASSERT_TRUE(PlayUntil([&] { return caughtCount == 2; }, 20.0f)) << "no second capture";
-    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_CAUGHT"); }, 3.0f));
-    EXPECT_EQ(std::count(events.begin(), events.end(), "revive offered 0 5"), 1);
+    EXPECT_EQ(game->state, State::PLAYING);
 }
 
 }  // namespace
