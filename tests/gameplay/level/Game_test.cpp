@@ -350,6 +350,40 @@ TEST_F(GameTest, LeavingAWonLevelStoresTheResultPaysTheNewStarsAndEndsTheMatch) 
     EXPECT_EQ(levels->GetLevel("1").score, 90) << "the weaker replay leaves the level's row";
 }
 
+TEST_F(GameTest, ARestartStoresTheWinAndStartsANewMatchARetryEndsTheLossAndAQuitLeavesAsLost) {
+    ASSERT_NE(Level("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Meals(3, 3);
+    Seconds(5.1f);
+    Signal<LevelTogglePause>()->Dispatch(true);  // the end screen pauses before it restarts
+    Signal<LevelRestart>()->Dispatch();
+    EXPECT_EQ(levels->GetLevel("1").status, MatchStatus::Won);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + 60);
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing) << "a new match in the same level";
+    EXPECT_EQ(match->GetLevel(), "1");
+    EXPECT_EQ(game->whoCaught, Game::CaughtBy::NONE);
+    Frame();  // the level scene is loaded again
+    EXPECT_EQ(Game::game(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "without an interstitial the next level's start resumes";
+
+    engine::Time::SetTimeScale(1.0f);
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<BriefingFinished>()->Dispatch();
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    Signal<LevelRetry>()->Dispatch();
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing);
+    Frame();
+
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::QUIT);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+}
+
 TEST_F(GameTest, ACaptureOffersTheAdReviveOnceAndTheSecondIsFinal) {
     ASSERT_NE(Level("1"), nullptr);
     ads->ready = true;
