@@ -626,6 +626,20 @@ TEST_F(PlayedLevelTest, WhenEveryPatronLeavesTheLevelFailsWithoutARevive) {
     EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
 }
 
+TEST_F(PlayedLevelTest, InFirstToFinishTheLastPatronLeavingFailsTheObjectiveNotTheRoom) {
+    // Level 4 with its first leaver only, under FIRST_TO_FINISH: its departure is also the last.
+    nlohmann::json row =
+        nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '4'"));
+    row["gameMode"] = 2;
+    row["patrons"] = nlohmann::json::array({row["patrons"][0]});
+    Config("level_config", "4", row.dump());
+    ASSERT_NE(Played("4"), nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return !events.empty(); }, 5.0f));
+    EXPECT_EQ(events, std::vector<std::string>{"failed FAIL_OBJECTIVE_UNFULFILLED"});
+    EXPECT_FALSE(game->firstToFinishModeObjectiveMet);
+    EXPECT_TRUE(game->allPatrons.empty());
+}
+
 TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsALife) {
     ASSERT_NE(Played("5"), nullptr);
     ads->ready = true;
