@@ -38,6 +38,16 @@ Hero::Hero(const Hero& other)
       zOffsetTowardsCameraWhenSitting(other.zOffsetTowardsCameraWhenSitting),
       pizzaSpeedupFactor(other.pizzaSpeedupFactor) {}
 
+Hero* Hero::Bind(engine::SceneObject& object, engine::SceneObject& startMarker) {
+    auto* hero = object.GetComponent<Hero>();
+    if (!hero) {
+        engine::Debug::LogError("Hero template " + object.name() + " has no Hero");
+        return nullptr;
+    }
+    hero->startMarker = engine::Ref<engine::SceneObject>(&startMarker);
+    return hero;
+}
+
 void Hero::RemapReferences(const engine::CloneMap& map) {
     RemapLook(map);
     map.Remap(visual);

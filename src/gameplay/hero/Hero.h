@@ -103,6 +103,10 @@ public:
     // The navigation map's box.
     engine::Bounds playAreaBounds;
 
+    // The level build's wiring of the placed hero: its start seat's object.
+    // Nullptr (logged) when the object carries no Hero.
+    static Hero* Bind(engine::SceneObject& object, engine::SceneObject& startMarker);
+
     // The navigation agent on the hero's object; none when it has none.
     engine::NavAgent2D* agent();
 

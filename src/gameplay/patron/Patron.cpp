@@ -55,6 +55,22 @@ void Patron::RemapReferences(const engine::CloneMap& map) {
     map.Remap(dissapearFX);
 }
 
+Patron* Patron::Bind(engine::SceneObject& object, Seat& seat, PatronConfigData config, engine::SceneObject* checkMark,
+                     engine::SceneObject* xMark, engine::SceneObject* redGlowWhenLeaving) {
+    auto* patron = object.GetComponent<Patron>();
+    if (!patron) {
+        engine::Debug::LogError("Patron template " + object.name() + " has no Patron; the seat stays empty");
+        return nullptr;
+    }
+    patron->config = std::move(config);
+    patron->seat = engine::Ref<Seat>(&seat);
+    seat.patron = engine::Ref<engine::Component>(patron);
+    patron->checkMark = engine::Ref<engine::SceneObject>(checkMark);
+    patron->xMark = engine::Ref<engine::SceneObject>(xMark);
+    patron->redGlowWhenLeaving = engine::Ref<engine::SceneObject>(redGlowWhenLeaving);
+    return patron;
+}
+
 void Patron::SetVariantFactory(VariantFactory factory) { Variants() = std::move(factory); }
 void Patron::ResetForTests() { Variants() = nullptr; }
 

@@ -140,6 +140,12 @@ public:
     int numFeedsToBlock = 0;
     bool blocking = false;
 
+    // The level build's wiring of a placed patron: its own copy of its row,
+    // its seat (which then holds it) and its three marks. Nullptr (logged)
+    // when the object carries no Patron.
+    static Patron* Bind(engine::SceneObject& object, Seat& seat, PatronConfigData config,
+                        engine::SceneObject* checkMark, engine::SceneObject* xMark,
+                        engine::SceneObject* redGlowWhenLeaving);
     static void SetVariantFactory(VariantFactory factory);
     static void ResetForTests();
 
