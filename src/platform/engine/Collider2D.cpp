@@ -17,10 +17,47 @@ std::uint64_t NextSequence() {
 
 }  // namespace
 
-Collider2D::Collider2D() : sequence_(NextSequence()) {}
+// The last placed shape and what it was placed from.
+struct Collider2D::Placement {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Vector2 offset;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    Vector3 corner;  // a point off the origin: catches shears of the parents
+    shapes::WorldShape shape;
+};
+
+Collider2D::Collider2D() : sequence_(NextSequence()), placement_(std::make_shared<Placement>()) {}
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), isTrigger(other.isTrigger), offset(other.offset), sequence_(NextSequence()) {}
+    : Component(other),
+      isTrigger(other.isTrigger),
+      offset(other.offset),
+      sequence_(NextSequence()),
+      placement_(std::make_shared<Placement>()) {}
+
+const shapes::WorldShape& Collider2D::worldShape() const {
+    Placement& p = *placement_;
+    const Transform& t = transform();
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    const Vector3 scale = t.lossyScale();
+    const Vector3 corner = t.TransformPoint({1, 1, 0});
+    if (p.valid && p.version == shapeVersion_ && p.offset == offset && p.position == position &&
+        p.rotation == rotation && p.scale == scale && p.corner == corner)
+        return p.shape;
+    shapes::Build(*this, p.shape);
+    p.valid = true;
+    p.version = shapeVersion_;
+    p.offset = offset;
+    p.position = position;
+    p.rotation = rotation;
+    p.scale = scale;
+    p.corner = corner;
+    return p.shape;
+}
 
 Collider2D::~Collider2D() {
     if (registered_) Physics2D::Unregister(*this);
@@ -42,15 +79,12 @@ void Collider2D::OnDestroyed() {
 
 bool Collider2D::takesPart() const {
     if (!IsAlive() || !isActiveAndEnabled()) return false;
-    shapes::WorldShape shape;
-    shapes::Build(*this, shape);
-    return !shape.empty;
+    return !worldShape().empty;
 }
 
 Bounds Collider2D::bounds() const {
     if (!IsAlive() || !isActiveAndEnabled()) return {};
-    shapes::WorldShape shape;
-    shapes::Build(*this, shape);
+    const shapes::WorldShape& shape = worldShape();
     if (shape.empty) return {};
     const b2Vec2 c = shape.box.GetCenter(), e = shape.box.GetExtents();
     const float z = transform().position().z;
@@ -59,22 +93,17 @@ Bounds Collider2D::bounds() const {
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
     if (!IsAlive() || !isActiveAndEnabled()) return false;
-    shapes::WorldShape shape;
-    shapes::Build(*this, shape);
-    return shapes::Contains(shape, shapes::ToB2(point));
+    return shapes::Contains(worldShape(), shapes::ToB2(point));
 }
 
 bool Collider2D::Overlaps(const Collider2D& other) const {
     if (!IsAlive() || !isActiveAndEnabled() || !other.IsAlive() || !other.isActiveAndEnabled()) return false;
-    shapes::WorldShape a, b;
-    shapes::Build(*this, a);
-    shapes::Build(other, b);
-    return shapes::Overlap(a, b);
+    return shapes::Overlap(worldShape(), other.worldShape());
 }
 
-std::vector<Vector2> BoxCollider2D::LocalOutline() const {
+void BoxCollider2D::LocalOutline(std::vector<Vector2>& out) const {
     const float hx = std::fabs(size_.x) * 0.5f, hy = std::fabs(size_.y) * 0.5f;
-    return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    out.assign({{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@
 namespace engine {
 
 class Collider2D;
+namespace shapes {
+struct WorldShape;
+}
 
 // Implemented by components that want to hear trigger contacts of their
 // object's colliders: `other` is the collider of the other object.
@@ -61,12 +64,16 @@ public:
     std::uint64_t sequence() const { return sequence_; }
 
     // The shape's outline in the object's local space, before the offset:
-    // the polygon's or the box's corners, none for a circle.
-    virtual std::vector<Vector2> LocalOutline() const = 0;
+    // the polygon's or the box's corners, none for a circle (fills `out`).
+    virtual void LocalOutline(std::vector<Vector2>& out) const = 0;
     // A circle's radius in local units, 0 for the polygonal shapes.
     virtual float LocalRadius() const { return 0; }
     // Bumped whenever the local shape changes (cached pieces are rebuilt).
     std::uint64_t shapeVersion() const { return shapeVersion_; }
+    // Inside the engine: the shape placed in the world now, whether or not
+    // the collider takes part. Rebuilt only when the shape, the offset or
+    // the object's world placement changed since the last call.
+    const shapes::WorldShape& worldShape() const;
 
 protected:
     Collider2D();
@@ -76,9 +83,12 @@ protected:
     void OnDestroyed() override;
 
 private:
+    struct Placement;
+
     std::uint64_t sequence_;
     std::uint64_t shapeVersion_ = 1;
     bool registered_ = false;
+    mutable std::shared_ptr<Placement> placement_;
 };
 
 class BoxCollider2D final : public CopyableComponent<BoxCollider2D, Collider2D> {
@@ -92,7 +102,7 @@ public:
         size_ = size;
         TouchShape();
     }
-    std::vector<Vector2> LocalOutline() const override;
+    void LocalOutline(std::vector<Vector2>& out) const override;
 
 private:
     Vector2 size_{1, 1};
@@ -109,7 +119,7 @@ public:
         radius_ = radius;
         TouchShape();
     }
-    std::vector<Vector2> LocalOutline() const override { return {}; }
+    void LocalOutline(std::vector<Vector2>& out) const override { out.clear(); }
     float LocalRadius() const override { return radius_; }
 
 private:
@@ -126,7 +136,7 @@ public:
         points_ = std::move(points);
         TouchShape();
     }
-    std::vector<Vector2> LocalOutline() const override { return points_; }
+    void LocalOutline(std::vector<Vector2>& out) const override { out = points_; }
 
 private:
     std::vector<Vector2> points_;

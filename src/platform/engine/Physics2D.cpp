@@ -27,7 +27,9 @@ struct Contact {
 
 struct Placed {
     Collider2D* collider;
-    shapes::WorldShape shape;
+    const shapes::WorldShape* shape;
+    const SceneObject* object;
+    bool trigger;
 };
 
 struct Registry {
@@ -52,12 +54,15 @@ bool InMask(const Collider2D& c, int mask) {
 
 bool Taking(const Collider2D& c, int mask) { return c.IsAlive() && c.isActiveAndEnabled() && InMask(c, mask); }
 
+bool Before(const Contact& x, const Contact& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+}
+
 template <class F>
 void ForEachPlaced(int mask, F&& f) {
-    shapes::WorldShape shape;
-    for (Collider2D* c : std::vector(TheRegistry().colliders)) {
+    for (Collider2D* c : TheRegistry().colliders) {
         if (!Taking(*c, mask)) continue;
-        shapes::Build(*c, shape);
+        const shapes::WorldShape& shape = c->worldShape();
         if (!shape.empty) f(*c, shape);
     }
 }
@@ -137,10 +142,6 @@ void Report(const Contact& contact, int kind) {
     if (contact.a.Get() && contact.b.Get()) deliver(*b, *a);
 }
 
-bool Before(const Contact& x, const Contact& y) {
-    return x.first != y.first ? x.first < y.first : x.second < y.second;
-}
-
 }  // namespace
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -169,8 +170,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask
 std::vector<Collider2D*> Physics2D::OverlapCollider(const Collider2D& collider, int layerMask) {
     std::vector<Collider2D*> out;
     if (!collider.IsAlive() || !collider.isActiveAndEnabled()) return out;
-    shapes::WorldShape self;
-    shapes::Build(collider, self);
+    const shapes::WorldShape& self = collider.worldShape();
     if (self.empty) return out;
     ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape& shape) {
         if (&c != &collider && shapes::Overlap(self, shape)) out.push_back(&c);
@@ -189,28 +189,29 @@ std::size_t Physics2D::contactCount() { return TheRegistry().contacts.size(); }
 void Physics2D::StepContacts() {
     Registry& r = TheRegistry();
     // Place every collider that takes part, once for the pass.
-    std::size_t count = 0;
+    r.placed.clear();
     for (Collider2D* c : r.colliders) {
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-        if (r.placed.size() <= count) r.placed.emplace_back();
-        Placed& p = r.placed[count];
-        shapes::Build(*c, p.shape);
-        if (p.shape.empty) continue;
-        p.collider = c;
-        ++count;
+        const shapes::WorldShape& shape = c->worldShape();
+        if (!shape.empty) r.placed.push_back({c, &shape, &c->sceneObject(), c->isTrigger});
     }
+    // Each trigger against every other collider; a pair of triggers once.
     r.current.clear();
+    const std::size_t count = r.placed.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Placed& a = r.placed[i];
-        for (std::size_t j = i + 1; j < count; ++j) {
-            const Placed& b = r.placed[j];
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (&a.collider->sceneObject() == &b.collider->sceneObject()) continue;
-            if (!shapes::Overlap(a.shape, b.shape)) continue;
+        const Placed& t = r.placed[i];
+        if (!t.trigger) continue;
+        for (std::size_t j = 0; j < count; ++j) {
+            const Placed& o = r.placed[j];
+            if (j == i || (o.trigger && j < i) || o.object == t.object) continue;
+            if (!shapes::Overlap(*t.shape, *o.shape)) continue;
+            const Placed& a = i < j ? t : o;
+            const Placed& b = i < j ? o : t;
             r.current.push_back({a.collider->sequence(), b.collider->sequence(), Ref<Collider2D>(a.collider),
                                  Ref<Collider2D>(b.collider)});
         }
     }
+    std::sort(r.current.begin(), r.current.end(), Before);
     // Listeners may make or destroy colliders: walk copies of both lists,
     // which are sorted by pair.
     std::vector<Contact> previous = std::move(r.contacts);
@@ -244,8 +245,7 @@ void Physics2D::Unregister(Collider2D& collider) {
     const std::uint64_t s = collider.sequence();
     std::erase_if(r.contacts, [s](const Contact& c) { return c.first == s || c.second == s; });
     std::erase_if(r.current, [s](const Contact& c) { return c.first == s || c.second == s; });
-    for (Placed& p : r.placed)
-        if (p.collider == &collider) p.collider = nullptr;
+    std::erase_if(r.placed, [&](const Placed& p) { return p.collider == &collider; });
 }
 
 }  // namespace engine

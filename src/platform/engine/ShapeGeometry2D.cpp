@@ -187,7 +187,8 @@ void BuildPolygon(std::vector<b2Vec2> p, WorldShape& out) {
 void Build(const Collider2D& collider, WorldShape& out) {
     const Transform& t = collider.transform();
     const Vector2 offset = collider.offset;
-    const std::vector<Vector2> outline = collider.LocalOutline();
+    std::vector<Vector2> outline;
+    collider.LocalOutline(outline);
     if (outline.empty()) {
         const Vector3 center = t.TransformPoint({offset.x, offset.y, 0});
         const Vector3 scale = t.lossyScale();
