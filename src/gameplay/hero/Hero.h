@@ -81,6 +81,13 @@ public:
     std::shared_ptr<InventoryStateModel> inventoryStateModel;
     std::shared_ptr<SoundManager> soundManager;
 
+    // Descendant names of the parts, read when the hero is created (see ActorComponentTypes.h).
+    struct Parts {
+        std::string visual = "visual";
+        std::string defaultHero = "visual/defaultHero";
+        std::string costumes = "costumes";
+    } parts;
+
     // Set by the level build: the start seat's object.
     engine::Ref<engine::SceneObject> startMarker;
     // Set in the template.
@@ -185,6 +192,7 @@ private:
     void CheckMealTiming();
     void CollectAt(Seat& seat, bool& tookPowerup);
     bool InCurrentState(const char* stateName) const;
+    void FindParts();
     static engine::Bounds PlayAreaOf(engine::SceneObject& nav);
     std::shared_ptr<Patron> RecordedPatron() const { return data.patron.Lock(); }
 

@@ -39,6 +39,7 @@ Patron::Patron()
 Patron::Patron(const Patron& other)
     : engine::CopyableComponent<Patron, GameView>(other),
       config(other.config),
+      parts(other.parts),
       visual(other.visual),
       angryFX(other.angryFX),
       cryingFX(other.cryingFX),
@@ -139,6 +140,16 @@ void Patron::RemoveListeners() {
 }
 
 void Patron::OnCreate() {
+    // The parts not set in code, by their descendant names.
+    auto find = [this](engine::Ref<engine::SceneObject>& ref, const std::string& path) {
+        if (ref || path.empty()) return;
+        if (engine::Transform* t = transform().Find(path)) ref = engine::Ref<engine::SceneObject>(&t->sceneObject());
+    };
+    find(visual, parts.visual);
+    find(angryFX, parts.angryFX);
+    find(cryingFX, parts.cryingFX);
+    find(teleportFX, parts.teleportFX);
+    find(dissapearFX, parts.dissapearFX);
     updater.Add(Callback::Empty, [] {});
     GameView::OnCreate();
 }

@@ -98,6 +98,14 @@ public:
     PatronConfigData config;
     PatronData data;
     std::shared_ptr<IPatronSpecific> specific;
+    // Descendant names of the parts, read when the patron is created (see ActorComponentTypes.h).
+    struct Parts {
+        std::string visual = "visual";
+        std::string angryFX = "angryFX";
+        std::string cryingFX = "cryingFX";
+        std::string teleportFX = "teleportFX";
+        std::string dissapearFX = "dissapearFX";
+    } parts;
     // Set in the template.
     engine::Ref<engine::SceneObject> visual;
     engine::Ref<engine::SceneObject> angryFX;
