@@ -226,7 +226,8 @@ void InitState(ConnectionHandler::State& state, IGameDB* db, IRoutineFactory* fa
     state.db = db;
     state.factory = factory;
     const auto config = ConfigurationSource::GetConfiguration("connection");
-    state.url = ConfigText(config, "server", ConnectionHandler::DefaultUrl);
+    const auto& override = ConnectionHandler::ServerOverride();
+    state.url = override ? *override : ConfigText(config, "server", ConnectionHandler::DefaultUrl);
     state.timeout = ConfigSeconds(config, "requestTimeout", ConnectionHandler::DefaultTimeoutSeconds);
     state.headers.clear();
     SetHeader(state.headers, "token", "");
@@ -322,6 +323,19 @@ engine::Routine ConnectionHandler::SendAnalyticsReport(WelkAnalyticsEventType ev
     Builder build = [request]() { return request; };
     return RunRequest(state_, std::move(build), request->logName, {}, 1, 0, false);
 }
+
+namespace {
+
+std::optional<std::string>& ServerOverrideSlot() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+}  // namespace
+
+void ConnectionHandler::SetServerOverride(std::optional<std::string> baseUrl) { ServerOverrideSlot() = std::move(baseUrl); }
+
+const std::optional<std::string>& ConnectionHandler::ServerOverride() { return ServerOverrideSlot(); }
 
 const std::string& ConnectionHandler::Url() const { return state_->url; }
 const std::vector<std::pair<std::string, std::string>>& ConnectionHandler::Headers() const { return state_->headers; }

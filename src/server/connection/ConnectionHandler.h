@@ -35,13 +35,14 @@
 //     RedactTokens gives the text of a reply with its "token" members masked,
 //     for callers that log replies.
 //   - The configuration is read at Init: "server" (the base URL, ending with
-//     "/"), "clientVersion", "clientConfigVersion", "requestTimeout". Plain
+//     "/"; SetServerOverride replaces it), "clientVersion", "clientConfigVersion", "requestTimeout". Plain
 //     http is used only for a loopback base URL (the HTTP client's rule); TLS
 //     verification is always on.
 //   - The development config upload ("admin/gamedata/...") is sent only in
 //     development builds; elsewhere it is logged as an error, nothing is
 //     sent, and the callback gets BadRequest.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,11 @@ public:
     // Sends an already built request (the team client's requests) with the
     // headers, queue, time-out, classification and retry rule of this layer.
     engine::Routine SendBuilt(ServerRequest request, std::string typeName, RequestCallback callback);
+
+    // A base URL that replaces the configured "server" for every handler initialised
+    // afterwards (the runner's --server flag); none: the configuration decides.
+    static void SetServerOverride(std::optional<std::string> baseUrl);
+    static const std::optional<std::string>& ServerOverride();
 
     // Source of the player name and event values; none gives "" and 0.
     void SetRequestValueSource(std::shared_ptr<IRequestValueSource> source) { requestValueSource = std::move(source); }

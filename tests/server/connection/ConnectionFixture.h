@@ -71,7 +71,10 @@ protected:
         probe_.On("GET", "/ping", LoopbackHttpServer::Reply{200, "pong"});
         Zintar::NetworkCheck::SetNetworkCheckUrl(probe_.Url("/ping"));
     }
-    void TearDown() override { Zintar::NetworkCheck::ResetForTests(); }
+    void TearDown() override {
+        Zintar::NetworkCheck::ResetForTests();
+        Zintar::ConnectionHandler::SetServerOverride(std::nullopt);
+    }
 
     // The "connection" configuration with this base URL (and more keys).
     static void Configure(const std::string& baseUrl, nlohmann::json more = nlohmann::json::object()) {
