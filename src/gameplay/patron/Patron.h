@@ -35,6 +35,7 @@
 #include "gameplay/config/PatronConfigData.h"
 #include "gameplay/patron/ActorUpdater.h"
 #include "gameplay/patron/IPatronSpecific.h"
+#include "gameplay/patron/PatronStateUI.h"
 #include "gameplay/room/Seat.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Animator.h"
@@ -98,6 +99,14 @@ public:
     PatronConfigData config;
     PatronData data;
     std::shared_ptr<IPatronSpecific> specific;
+    // Descendant names of the parts, read when the patron is created (see ActorComponentTypes.h).
+    struct Parts {
+        std::string visual = "visual";
+        std::string angryFX = "angryFX";
+        std::string cryingFX = "cryingFX";
+        std::string teleportFX = "teleportFX";
+        std::string dissapearFX = "dissapearFX";
+    } parts;
     // Set in the template.
     engine::Ref<engine::SceneObject> visual;
     engine::Ref<engine::SceneObject> angryFX;
@@ -108,6 +117,8 @@ public:
     engine::Ref<engine::Image> emoticonIcon;
     engine::Ref<engine::Image> blockerIcon;
     engine::Ref<engine::SceneObject> patronStateHUD;
+    // A developer's mood label; nothing sets it.
+    engine::Ref<PatronStateUI> stateUI;
     // Set by the level controller.
     engine::Ref<engine::SceneObject> checkMark;
     engine::Ref<engine::SceneObject> xMark;
@@ -140,6 +151,12 @@ public:
     int numFeedsToBlock = 0;
     bool blocking = false;
 
+    // The level build's wiring of a placed patron: its own copy of its row,
+    // its seat (which then holds it) and its three marks. Nullptr (logged)
+    // when the object carries no Patron.
+    static Patron* Bind(engine::SceneObject& object, Seat& seat, PatronConfigData config,
+                        engine::SceneObject* checkMark, engine::SceneObject* xMark,
+                        engine::SceneObject* redGlowWhenLeaving);
     static void SetVariantFactory(VariantFactory factory);
     static void ResetForTests();
 

@@ -4,7 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "../support/ActorWorld.h"
+#include "gameplay/hero/ActorComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Debug.h"
+
+namespace Zintar {
+// The power-up manager's record is not built yet; a bare one stands in for it here.
+class Powerup {
+public:
+    virtual ~Powerup() = default;
+};
+}  // namespace Zintar
 
 namespace Zintar::testing {
 namespace {
@@ -161,6 +171,71 @@ TEST_F(HeroTest, AMysteryBoxIsCountedAndStockedOnArrivalNotOnTouch) {
     EXPECT_EQ(hero->flipping.x, 1);
 }
 
+TEST_F(HeroTest, APowerUpOnTheSeatStartsOnArrivalWithTheHeroStandingOrBegging) {
+    auto lying = std::make_shared<Powerup>();
+    const Seat* holding = right;
+    host.powerOnSeat = [&](const Seat* seat) { return seat == holding ? lying : nullptr; };
+    Play();
+    std::vector<Powerup*> started;
+    Signal<PowerUpStarted>()->AddListener([&](std::shared_ptr<Powerup> p) { started.push_back(p.get()); });
+    Touch(5, -1);
+    ASSERT_TRUE(Until(HeroData::State::STANDING));
+    EXPECT_EQ(started, std::vector<Powerup*>{lying.get()});
+
+    MakePatron(Calm(), left);
+    holding = left;
+    Frame();
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    EXPECT_EQ(started.size(), 2u);
+}
+
+TEST_F(HeroTest, AMealThatWinsTheLevelEndsCompletedAndStartsNoOther) {
+    MakePatron(Calm(), left);
+    Play();
+    Heard<FeedingStarted, std::shared_ptr<Patron>> started(Signal<FeedingStarted>());
+    Heard<FeedingEnded, std::shared_ptr<Patron>, bool> ended(Signal<FeedingEnded>());
+    // The controller wins the level on the first meal's credits.
+    Signal<IncreaseScore>()->AddListener([this](int) { Signal<LevelWon>()->Dispatch(true); });
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    ASSERT_TRUE(Until(HeroData::State::WON, 3));
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_TRUE(std::get<1>(ended.last));
+    Frames(120);
+    EXPECT_EQ(started.count, 1);
+}
+
+TEST_F(HeroTest, APatronThatBlocksAsTheMealCompletesLeavesTheHeroStandingBesideIt) {
+    PatronConfigData config = Calm();
+    config.numMealsTilBlock = 1;
+    config.blockingDuration = 10;
+    Patron* patron = MakePatron(config, left);
+    Play();
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    ASSERT_TRUE(Until(HeroData::State::STANDING, 3));
+    EXPECT_TRUE(patron->isBlocking());
+    EXPECT_EQ(hero->data.patron.Get(), patron);
+    Frames(2);
+    EXPECT_TRUE(patron->isHandRaised());
+}
+
+TEST_F(HeroTest, TheDishHalvesTheMealAndAnEatClipAsLongAsTheBeggingIsReported) {
+    PatronConfigData config = Calm();
+    config.mealDuration = 0.5f;
+    MakePatron(config, left);
+    Play();
+    EXPECT_EQ(hero->feedingSpeedupFactor(), 1);
+    host.powerType = 5;
+    EXPECT_EQ(hero->feedingSpeedupFactor(), 2);
+    host.powerType = 0;
+    engine::LogCapture log;
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    EXPECT_TRUE(log.Contains("Begging time mustn't be shorter than eating animation length!"));
+}
+
 TEST_F(HeroTest, ABlockingPatronGetsItsHandRaisedAndFeedsTheHeroOnceItStopsBlocking) {
     PatronConfigData config = Calm();
     config.numMealsTilBlock = 1;
@@ -295,6 +370,48 @@ TEST_F(HeroTest, PausingSilencesTheWalkingLoopAFrameLater) {
         stopped |= engine::AudioPlayLog::Records()[i].action == engine::AudioAction::Stop &&
                    engine::AudioPlayLog::Records()[i].clip == "mogwin-walking-loop";
     EXPECT_TRUE(stopped);
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+class ActorTemplatesTest : public ActorWorld {};
+
+TEST_F(ActorTemplatesTest, DescribedHeroesAndPatronsFindTheirPartsByName) {
+    ActorComponentTypes::Register();
+    auto child = [](const char* name, nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{{"name", name}, {"children", children}};
+    };
+    engine::ResourceFiles::AddTemplate(
+        "Prefabs/hero_test",
+        {{"name", "hero_test"},
+         {"components", {{{"type", "Hero"}, {"settings", {{"eatingAnimationClip", 0.25}}}}}},
+         {"children", {child("visual", {child("defaultHero"), child("Outfit")}),
+                       child("costumes", {child("Hero_ghost_powerup"), child("Hero_cute_powerup")})}}});
+    engine::ResourceFiles::AddTemplate(
+        "Prefabs/patron_test",
+        {{"name", "patron_test"},
+         {"components", {{{"type", "Patron"}, {"settings", {{"angryFX", "effects/anger"}}}}}},
+         {"children", {child("visual", {child("figure")}), child("effects", {child("anger")}), child("teleportFX")}}});
+    Start();
+    engine::SceneObject* hero = engine::Instantiate(*engine::ResourceFiles::LoadTemplate("Prefabs/hero_test"));
+    engine::SceneObject* patron = engine::Instantiate(*engine::ResourceFiles::LoadTemplate("Prefabs/patron_test"));
+    auto* h = hero->GetComponent<Hero>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->visual->name(), "visual");
+    EXPECT_EQ(h->defaultHero->name(), "defaultHero");
+    EXPECT_EQ(h->costumes.size(), 2u);
+    ASSERT_TRUE(h->eatingAnimationClip);
+    EXPECT_FLOAT_EQ(h->eatingAnimationClip->length(), 0.25f);
+    auto* p = patron->GetComponent<Patron>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->visual->name(), "visual");
+    EXPECT_EQ(p->angryFX->name(), "anger");
+    EXPECT_EQ(p->teleportFX->name(), "teleportFX");
+    EXPECT_FALSE(p->cryingFX) << "the crying effect may be missing";
 }
 
 }  // namespace
