@@ -32,6 +32,7 @@
 #include "contracts/server/NetworkSignals.h"
 #include "presentation/sdkpopup/PopupHandle.h"
 #include "contracts/vexa/BillingSignals.h"
+#include "vexa/permissions/VexaAndroidPermissionsWrapper.h"
 
 namespace Zintar::Rows::Kernel {
 
@@ -88,7 +89,7 @@ void Services(RowTable& table, const KernelValues& values) {
     table.NotYet("RegionalService");
     table.NotYet("PlayerInfoService");
     table.Shared<ConfigurationService>();
-    table.NotYet("IAndroidPermissionWrapper");
+    table.SharedAs<VexaAndroidPermissionsWrapper, IAndroidPermissionWrapper>();
 }
 
 void RootObjects(RowTable& table, const KernelValues& values) {
