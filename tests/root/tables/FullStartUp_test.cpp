@@ -3,6 +3,7 @@
 // once on the main context's StartSignal to the kernel's init-done.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "../../kernel/ioc/IocFixture.h"
@@ -10,6 +11,7 @@
 #include "root/tables/StartupBindings.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StreamingAssets.h"
 #include "platform/native/NativeSdkDriver.h"
 #include "contracts/vexa/IVexaCoreInitializer.h"
 #include "vexa/core/VexaMgr.h"
@@ -67,13 +69,15 @@ TEST_F(FullTablesStartUp, TheStartUpSetsTheSdkUpOnTheEditorVariant) {
 // reported as such and the start-up goes on without the SDK.
 TEST_F(FullTablesStartUp, TheStartUpRunsTheAndroidPathThroughTheBridge) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    const std::string config = R"({"global": {"debug": "no"}, "splash": {"enabled": "no"}})";
+    std::ofstream(engine::StreamingAssets::Path() / "vexa.json", std::ios::binary) << config;
     native::NativeSdkDriver driver;
     engine::LogCapture log;
     RunStartUp();
     EXPECT_TRUE(kernel->IocServicesInitDone());
     auto start = native::JavaRuntime::Instance().CallsTo("engineStart");
     ASSERT_EQ(start.size(), 1u);
-    EXPECT_NE(start[0].args[0].AsString()->find("\"global\""), std::string::npos);
+    EXPECT_EQ(start[0].args[0].AsString(), config);
     EXPECT_EQ(driver.RegisteredTarget(), "VexaEventSystem");
     EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
 }
