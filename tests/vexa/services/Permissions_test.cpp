@@ -19,6 +19,8 @@ protected:
         AsPlatform(engine::RuntimePlatform::Android);
         driver = std::make_unique<native::NativeSdkDriver>();
         VexaEventSystem::Instance();
+        // As the SDK's set-up does: the hub becomes the native message target.
+        VexaEventSystem::RegisterNativeCallbacksAfterVexaInitialization();
     }
     native::JavaRuntime& vm() { return native::JavaRuntime::Instance(); }
     std::unique_ptr<native::NativeSdkDriver> driver;
