@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "HeadlessDialogService.h"
+#include "server/connection/ConnectionHandler.h"
+#include "server/reachability/NetworkCheck.h"
 #include "RunnerConsole.h"
 #include "Usage.h"
 #include "core/services/StartupFailure.h"
@@ -158,6 +160,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
             if (!text) return fail(flag + " needs a value");
             if (text->empty()) return fail(flag + " needs a folder");
             (flag == "--data-dir" ? o.dataDir : o.contentDir) = fs::path(*text);
+        } else if (flag == "--server") {
+            const auto text = value();
+            if (!text) return fail(flag + " needs a value");
+            const bool web = text->rfind("https://", 0) == 0 || text->rfind("http://", 0) == 0;
+            const std::size_t scheme = text->find("://");
+            if (!web || text->size() <= scheme + 3)
+                return fail("--server takes the game server's base URL (http:// or https://): " + *text);
+            // Request paths are appended to it directly.
+            o.server = text->back() == '/' ? *text : *text + "/";
         } else if (flag == "--seconds") {
             const auto text = value();
             if (!text) return fail(flag + " needs a value");
@@ -193,12 +204,16 @@ int RunGame(const RunnerOptions& options) {
     InstallStopHandlers();
 
     RegisterComponentTypes();
+    ConnectionHandler::SetServerOverride(options.server);
+    // The probe needs a peer on this machine too: the server's "version" answers without a token.
+    if (options.server) NetworkCheck::SetNetworkCheckUrl(*options.server + "version");
     StartupBindings::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
 
     engine::Debug::Log("zintar_game: data folder " + dataDir.string() + ", content " +
                        engine::Application::contentPath().string());
+    if (options.server) Say("game server " + *options.server);
     if (!engine::SceneManager::LoadScene(StartScene)) {
         std::cerr << "zintar_game: the first scene \"" << StartScene << "\" cannot be loaded\n";
         engine::Debug::SetSink(console);

@@ -17,6 +17,8 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> dataDir;
     // The shipped content; none: $ZINTAR_CONTENT_DIR, else the source tree's content/.
     std::optional<std::filesystem::path> contentDir;
+    // The game server's base URL (http only for a loopback host); none: the configured one.
+    std::optional<std::string> server;
     // Seconds, then frames, the game runs on once the opening scene has been
     // requested; the first reached stops it. Neither given: 3 seconds.
     std::optional<double> seconds;

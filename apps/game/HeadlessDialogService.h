@@ -1,9 +1,9 @@
 #pragma once
-// The runner's general dialog: there is no screen yet, so a dialog is written
-// as a runner line and answered in the next frame, as a player would, with the
-// button whose caption starts with "Continue" (the handshake's "Continue
-// without handshake"); the answer is written too. A dialog without such a
-// button stays open and says so.
+// The runner's general dialog: there is no screen and no player yet, so a
+// dialog is written as a runner line (its title, message and buttons) and
+// stays open; nothing presses its buttons. A start-up that waits on a dialog
+// (the server handshake when no game server answers) therefore does not
+// finish, and the runner's start-up limit ends the run with its cause.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +18,11 @@ class HeadlessDialogService final : public engine::CopyableComponent<HeadlessDia
 public:
     std::shared_ptr<IModalHandle> Show(const GeneralDialogData& data, bool isOverriding, bool isCloseOnOutSideTap,
                                        bool stacking) override;
-    // Dialogs answered so far.
-    int Answered() const { return answered_; }
-
-protected:
-    void OnUpdate() override;
+    // Dialogs shown so far.
+    int Shown() const { return shown_; }
 
 private:
-    std::vector<GeneralDialogData> open_;
-    int answered_ = 0;
+    int shown_ = 0;
 };
 
 }  // namespace Zintar::Game

@@ -5,14 +5,22 @@
 # the caller's folder) work, the console is quiet by default and shows the
 # stored state on a second run, and SIGINT / SIGTERM stop the game as a
 # bound does (the stop line, the database closed).
-# usage: runner_test.sh ZINTAR_GAME WORK_FOLDER
+# Every run that starts the game talks to a local game server started here,
+# so the handshake succeeds and no dialog is shown.
+# usage: runner_test.sh ZINTAR_GAME WORK_FOLDER ZINTAR_GAME_SERVER
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=local_server.sh
+. "$here/local_server.sh"
 game=$(realpath "$1")
 work=$(realpath -m "$2")
+server=$(realpath "$3")
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 failures=0
+start_local_server "$server" "$work/server" || exit 1
+trap stop_local_server EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -23,7 +31,7 @@ fail() {
 run() {
   local name=$1
   shift
-  timeout 120 "$game" "$@" >"$name.out" 2>&1
+  timeout 120 "$game" --server "$server_url" "$@" >"$name.out" 2>&1
   rc=$?
 }
 has() { grep -qF -- "$2" "$1.out" || fail "$1: no line with '$2'"; }
@@ -59,6 +67,9 @@ bad "--headless takes no value" --headless=yes
 bad "--verbose takes no value" --verbose=1
 bad "--data-dir needs a folder" --data-dir=
 bad "--content-dir needs a value" --content-dir
+bad "--server takes the game server's base URL" --server ftp://x/
+bad "--server takes the game server's base URL" --server=https://
+bad "--server needs a value" --server
 
 run help --help
 exits help 0
@@ -87,6 +98,8 @@ exits first 0
 has first "player data in $work/rel/data: launch count 1"
 has first "start-up took"
 has first "stopped after"
+has first "game server $server_url"
+lacks first "dialog '"
 for noise in "Error" "+++ InitCommand Execute" "loading null provider" "vesion" "GameDB.Terminate()"; do
   lacks first "$noise"
 done
@@ -104,7 +117,7 @@ has verbose "launch count 3"
 # run as a bound does; the game closes its database on the quit notice.
 for sig in INT TERM; do
   name=signal$sig
-  "$game" --data-dir "sig$sig" --seconds 600 --verbose >"$name.out" 2>&1 &
+  "$game" --server "$server_url" --data-dir "sig$sig" --seconds 600 --verbose >"$name.out" 2>&1 &
   pid=$!
   for _ in $(seq 1200); do
     grep -qF "start-up took" "$name.out" && break

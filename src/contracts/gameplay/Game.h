@@ -13,6 +13,12 @@ public:
     // progress entries of the match, level and progress states.
     enum class LevelProgress { LEVEL_STARS = 0, LEVEL_SCORE = 1 };
 
+    // Seconds of the end animations after a win (a failure takes half).
+    static constexpr float levelEndAnimationDuration = 5.0f;
+    // The level whose id is this number's text plays the outro instead of
+    // returning to the map.
+    static constexpr int LASTLEVEL_WIN_OUTRO = 100;
+
     // The controller of the level now loaded: the last one created that still
     // lives; nullptr outside a level.
     static Game* game();

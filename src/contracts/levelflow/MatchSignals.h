@@ -14,5 +14,8 @@ struct MatchEndSignal final : ioc::Signal<> {};
 // The match score held before the change.
 struct MatchScoreUpdatedSignal final : ioc::Signal<int> {};
 struct MatchRestoreSignal final : ioc::Signal<std::shared_ptr<MatchStateData>> {};
+struct RequestMatchStartSignal final : ioc::Signal<> {};
+// Raised by the multiplayer button when online; nothing listens.
+struct RequestMultiplayerMatchSignal final : ioc::Signal<> {};
 
 }  // namespace Zintar

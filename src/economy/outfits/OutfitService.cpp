@@ -42,9 +42,9 @@ std::shared_ptr<OutfitConfigData> OutfitService::GetActiveOutfit() {
     return nullptr;
 }
 
-void OutfitService::WearOutfit(Hero* hero) {
+void OutfitService::WearOutfit(HeroLook* hero) {
     if (!activeOutfit) return;
-    if (!engine::IsAlive(hero)) {
+    if (!hero || !engine::IsAlive(&hero->lookComponent())) {
         engine::Debug::LogError("OutfitService - WearOutfit without a hero; " + activeOutfit->id + " is not worn");
         return;
     }
@@ -62,7 +62,7 @@ void OutfitService::WearOutfit(Hero* hero) {
     }
     // Checked before anything changes, so a hero set up without the outfit's
     // place keeps its own visual and the level records no outfit.
-    engine::Transform* place = hero->sceneObject().transform().Find("visual/Outfit");
+    engine::Transform* place = hero->lookComponent().sceneObject().transform().Find("visual/Outfit");
     if (!place) {
         engine::Debug::LogError("OutfitService - the hero has no child visual/Outfit; " + activeOutfit->id +
                                 " is not worn");

@@ -7,7 +7,7 @@
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "economy/state/InventoryStateModel.h"
-#include "contracts/gameplay/Hero.h"
+#include "contracts/gameplay/HeroLook.h"
 #include "contracts/gameplay/PowerupConfigData.h"
 #include "platform/ioc/InjectionBinder.h"
 
@@ -31,7 +31,7 @@ public:
     // Puts the active outfit's visual on the hero; nothing without one. An
     // outfit without its asset or template, or a hero without the children
     // "visual/Outfit", leaves the hero in its own visual (reported).
-    void WearOutfit(Hero* hero);
+    void WearOutfit(HeroLook* hero);
 
     // Sums of the whole parts of the active outfit's effect values; 0
     // without an active outfit.

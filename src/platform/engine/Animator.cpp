@@ -69,6 +69,10 @@ void CheckLayer(int layer, const char* op) {
 
 }  // namespace
 
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+    return !tag.empty() && !name.empty() && Animator::StringToHash(tag) == tagHash;
+}
+
 bool AnimatorStateInfo::IsName(std::string_view n) const {
     const int hash = Animator::StringToHash(n);
     return hash == shortNameHash || hash == fullPathHash;
@@ -203,6 +207,7 @@ AnimatorStateInfo Animator::InfoOf(const Playhead& head) const {
     info.name = s.name;
     info.shortNameHash = StringToHash(s.name);
     info.fullPathHash = StringToHash("Base Layer." + s.name);
+    info.tagHash = StringToHash(s.tag);
     info.length = s.length();
     info.speed = s.speed;
     info.loop = s.loop;

@@ -64,11 +64,15 @@ struct AnimatorStateInfo {
     float length = 0;
     float speed = 0;
     bool loop = false;
+    // The hash of the state's tag (of "" for an untagged state).
+    int tagHash = 0;
     // The state's short name ("" without a controller).
     std::string name;
 
     // The short name or the full path name ("Base Layer.Open").
     bool IsName(std::string_view name) const;
+    // Whether the state carries this tag; no state carries the empty one.
+    bool IsTag(std::string_view tag) const;
 };
 
 class Animator final : public CopyableComponent<Animator> {

@@ -194,10 +194,12 @@ public:
     }
 
     AnimatorState State(const nlohmann::json& value, const std::string& where) const {
-        Object(value, where, {"name", "clip", "length", "speed", "loop", "events", "transitions"});
+        Object(value, where, {"name", "tag", "clip", "length", "speed", "loop", "events", "transitions"});
         AnimatorState s;
         s.name = String(value, "name", where);
         const std::string label = where + " (\"" + s.name + "\")";
+        static const std::string untagged;
+        if (Find(value, "tag")) s.tag = String(value, "tag", label, &untagged);
         if (Find(value, "length")) {
             const std::string clip = String(value, "clip", label, &s.name);
             s.motion = std::make_shared<AnimationClip>(clip, Number(value, "length", label, 0));

@@ -22,7 +22,7 @@
 //     "anyStateTransitions": [ { "to": "Opening", "conditions": [ { "parameter": "open" } ],
 //                                "canTransitionToSelf": false } ],
 //     "states": [
-//       { "name": "Closed" },
+//       { "name": "Closed", "tag": "Idle" },                (tag optional)
 //       { "name": "Opening", "clip": "PopupOpen", "length": 0.3, "speed": 1, "loop": false,
 //         "events": [ { "time": 0.3, "function": "OnOpenAnimationComplete" } ],
 //         "transitions": [ { "to": "Open", "hasExitTime": true, "exitTime": 1, "duration": 0 } ] } ] }
@@ -89,6 +89,8 @@ struct AnimationEvent {
 
 struct AnimatorState {
     std::string name;
+    // Groups states for AnimatorStateInfo::IsTag; empty: none.
+    std::string tag;
     std::shared_ptr<const AnimationClip> motion;  // none: the state lasts one second
     float speed = 1;
     bool loop = false;

@@ -26,6 +26,16 @@
 // Routines run on a component: StartCoroutine runs the first step inside the
 // call; the routine stops when the component or its object is destroyed or
 // the object is deactivated (disabling the component alone does not stop it).
+//
+// Delayed calls: Invoke(method, delay) calls the component's own method of
+// that name (its MessageTable, without an argument) once `delay` seconds of
+// game time have passed, so never while the time scale is 0. Due calls run in
+// the Routines phase, after the BeforeRoutines hooks and before the routines,
+// earliest first and, at equal times, in the order they were asked for; a call
+// asked for during that run waits for the next frame. A call of a destroyed
+// component is dropped; one that comes due while the object is inactive in
+// the hierarchy is dropped too (disabling the component alone does not stop
+// it). A name the component does not list is logged as an error when due.
 #include <any>
 #include <memory>
 #include <string>
@@ -79,6 +89,14 @@ public:
     // Ends the routine (if it runs on this component); it is not stepped again.
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
+
+    // See "Delayed calls" above. A negative or non-finite delay counts as 0.
+    void Invoke(std::string_view method, float delay);
+    // Drops every pending call of this component, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
 
     void SendMessage(std::string_view method, const std::any& argument = {}) const;
     void BroadcastMessage(std::string_view method, const std::any& argument = {}) const;

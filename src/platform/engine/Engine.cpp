@@ -92,6 +92,17 @@ struct Engine::Impl {
     int hookRounds = 0;
     bool hooksRemoved = false;
     HookId nextHook = 1;
+    // Pending delayed calls (Component::Invoke), in the order asked for.
+    struct DelayedCall {
+        std::weak_ptr<Component> target;
+        const Component* owner;
+        std::string method;
+        double due;
+        std::uint64_t order;
+    };
+    std::vector<DelayedCall> delayedCalls;
+    std::vector<DelayedCall> dueCalls;
+    std::uint64_t nextCallOrder = 1;
     // The start phase's buffers, kept across frames so an idle frame allocates nothing.
     std::vector<std::weak_ptr<Component>> startBatch;
     std::vector<std::weak_ptr<Component>> startWaiting;
@@ -536,6 +547,35 @@ struct Engine::Impl {
         }
     }
 
+    void RunDelayedCalls() {
+        if (delayedCalls.empty()) return;
+        const double now = Time::timeAsDouble();
+        dueCalls.clear();
+        std::erase_if(delayedCalls, [&](DelayedCall& call) {
+            if (call.target.expired()) return true;
+            if (now < call.due) return false;
+            dueCalls.push_back(std::move(call));
+            return true;
+        });
+        std::stable_sort(dueCalls.begin(), dueCalls.end(),
+                         [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+        for (const DelayedCall& call : dueCalls) {
+            auto c = call.target.lock();
+            if (!c || !c->IsAlive() || c->destroying_) continue;
+            const SceneObject* o = Owner(*c);
+            if (!o || !o->IsAlive() || !o->activeInHierarchy()) continue;
+            const MessageTable* table = c->Messages();
+            const MessageTable::Invoker* invoke = table ? table->Find(call.method) : nullptr;
+            if (!invoke) {
+                Debug::LogError(fmt::format("Invoke: {} on '{}' has no method '{}' to call", c->TypeName(),
+                                            ObjectName(*c), call.method));
+                continue;
+            }
+            Guarded(*c, call.method.c_str(), [&] { (*invoke)(*c, std::any{}); });
+        }
+        dueCalls.clear();
+    }
+
     void RunFixedSteps() {
         fixedAccumulator += Time::deltaTime();
         const double step = Time::fixedDeltaTime();
@@ -609,6 +649,8 @@ struct Engine::Impl {
         startBatch.clear();
         startWaiting.clear();
         hooks.clear();
+        delayedCalls.clear();
+        dueCalls.clear();
         hookRounds = 0;
         hooksRemoved = false;
         phase = FramePhase::Idle;
@@ -670,6 +712,7 @@ void Engine::Tick(float dt) {
 
     impl.phase = FramePhase::Routines;
     impl.RunHooks(FrameHook::BeforeRoutines);
+    impl.RunDelayedCalls();
     impl.ResumeRoutines();
 
     impl.phase = FramePhase::Animator;
@@ -690,6 +733,12 @@ void Engine::Tick(float dt) {
 
 FramePhase Engine::phase() const { return impl_->phase; }
 std::int64_t Engine::frame() const { return impl_->frame; }
+
+bool Engine::HasHook(HookId id) const {
+    for (const auto& h : impl_->hooks)
+        if (h->id == id && !h->removed) return true;
+    return false;
+}
 
 Engine::HookId Engine::AddHook(FrameHook hook, std::function<void()> callback) {
     if (!callback) throw std::invalid_argument("Engine::AddHook: no callback");
@@ -926,6 +975,35 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllCoroutines() { Engine::Instance().impl_->StopAll(*this); }
+
+void Component::Invoke(std::string_view method, float delay) {
+    if (!IsAlive()) return;
+    auto& impl = *Engine::Instance().impl_;
+    const double wait = std::isfinite(delay) && delay > 0 ? delay : 0.0;
+    impl.delayedCalls.push_back(
+        {std::static_pointer_cast<Component>(shared_from_this()), this, std::string(method), Time::timeAsDouble() + wait, impl.nextCallOrder++});
+}
+
+void Component::CancelInvoke() {
+    std::erase_if(Engine::Instance().impl_->delayedCalls, [this](const auto& call) { return call.owner == this; });
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    std::erase_if(Engine::Instance().impl_->delayedCalls,
+                  [&](const auto& call) { return call.owner == this && call.method == method; });
+}
+
+bool Component::IsInvoking() const {
+    for (const auto& call : Engine::Instance().impl_->delayedCalls)
+        if (call.owner == this && !call.target.expired()) return true;
+    return false;
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    for (const auto& call : Engine::Instance().impl_->delayedCalls)
+        if (call.owner == this && call.method == method && !call.target.expired()) return true;
+    return false;
+}
 
 void Component::SendMessage(std::string_view method, const std::any& argument) const {
     if (auto o = owner_.lock(); o && IsAlive()) o->SendMessage(method, argument);

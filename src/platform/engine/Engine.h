@@ -10,6 +10,7 @@
 //                   the FixedStep hooks, per step.
 //   3. Update       OnUpdate.
 //   4. Routines     the BeforeRoutines hooks (polling network and the like),
+//                   then the delayed calls that are due (Component::Invoke),
 //                   then routines are resumed: next-frame yields from earlier
 //                   frames, expired timed waits (game or real time), ended
 //                   awaited routines, done async operations, custom
@@ -100,6 +101,8 @@ public:
 
     HookId AddHook(FrameHook hook, std::function<void()> callback);
     void RemoveHook(HookId id);
+    // Whether the hook is still installed (a reset drops every hook).
+    bool HasHook(HookId id) const;
 
     // Application notices to every created component of an active object.
     void SendApplicationFocus(bool hasFocus);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/OutsideJson.h"
 
 namespace engine {
@@ -37,6 +38,11 @@ struct ComponentEntry {
 struct ObjectEntry {
     std::string name;
     bool active = true;
+    std::optional<std::string> tag;
+    std::optional<nlohmann::json> layer;
+    std::optional<Vector3> position;
+    std::optional<Vector3> rotation;
+    std::optional<Vector3> scale;
     std::vector<ComponentEntry> components;
     std::vector<ObjectEntry> children;
 };
@@ -69,6 +75,19 @@ ComponentEntry ReadComponent(const std::string& path, const nlohmann::json& c, c
     return entry;
 }
 
+// Two numbers (z from `missingZ`) or three; `three` asks for exactly three.
+Vector3 ReadVector(const std::string& path, const nlohmann::json& value, const std::string& where,
+                   const std::string& key, float missingZ, bool three = false) {
+    const bool sized = value.is_array() && (value.size() == 3 || (!three && value.size() == 2));
+    if (!sized) Malformed(path, where, "\"" + key + (three ? "\" must be a number or three numbers" : "\" must be two or three numbers"));
+    float v[3] = {0, 0, missingZ};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) Malformed(path, where, "\"" + key + "\" must hold numbers");
+        v[i] = value[i].get<float>();
+    }
+    return {v[0], v[1], v[2]};
+}
+
 ObjectEntry ReadObject(const std::string& path, const nlohmann::json& j, const std::string& where,
                        std::string defaultName, int depth) {
     if (depth > MaxTemplateDepth) Malformed(path, where, "nested deeper than " + std::to_string(MaxTemplateDepth));
@@ -82,6 +101,21 @@ ObjectEntry ReadObject(const std::string& path, const nlohmann::json& j, const s
         } else if (key == "active") {
             if (!value.is_boolean()) Malformed(path, where, "\"active\" must be true or false");
             entry.active = value.get<bool>();
+        } else if (key == "tag") {
+            if (!value.is_string()) Malformed(path, where, "\"tag\" must be a string");
+            entry.tag = value.get<std::string>();
+        } else if (key == "layer") {
+            if (!value.is_string() && !(value.is_number_integer() && value.get<long long>() >= 0 &&
+                                        value.get<long long>() < LayerMask::LayerCount))
+                Malformed(path, where, "\"layer\" must be a layer name or an index from 0 to 31");
+            entry.layer = value;
+        } else if (key == "position" || key == "scale") {
+            entry.*(key == "position" ? &ObjectEntry::position : &ObjectEntry::scale) =
+                ReadVector(path, value, where, key, key == "scale" ? 1.0f : 0.0f);
+        } else if (key == "rotation") {
+            // A number is the 2D angle about z; three numbers are Euler angles.
+            entry.rotation = value.is_number() ? Vector3{0, 0, value.get<float>()}
+                                               : ReadVector(path, value, where, key, 0.0f, true);
         } else if (key == "components") {
             if (!value.is_array()) Malformed(path, where, "\"components\" must be an array");
             for (std::size_t i = 0; i < value.size(); ++i)
@@ -130,6 +164,19 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
 
 void BuildObject(const std::string& path, SceneObject& object, const ObjectEntry& entry) {
     if (!entry.active) object.SetActive(false);
+    if (entry.tag) object.SetTag(*entry.tag);
+    if (entry.layer) {
+        const int layer = entry.layer->is_string() ? LayerMask::NameToLayer(entry.layer->get<std::string>())
+                                                   : entry.layer->get<int>();
+        if (layer < 0)
+            Debug::LogError("template '" + path + "': no layer is named '" + entry.layer->get<std::string>() + "'; '" +
+                            object.name() + "' stays on its layer");
+        else
+            object.SetLayer(layer);
+    }
+    if (entry.position) object.transform().SetLocalPosition(*entry.position);
+    if (entry.rotation) object.transform().SetLocalEulerAngles(*entry.rotation);
+    if (entry.scale) object.transform().SetLocalScale(*entry.scale);
     AddComponents(path, object, entry.components);
     for (const auto& child : entry.children)
         BuildObject(path, *SceneObject::Create(child.name, &object.transform()), child);

@@ -19,6 +19,10 @@
 //   { "name": "Kernel", "active": true,
 //     "components": [ { "type": "TaskQueue", "enabled": true, "settings": { "autoStart": false } } ],
 //     "children":   [ { "name": "Child", "components": [ ... ] } ] }
+// An object may also give "tag", "layer" (an index 0..31, or a layer name;
+// a name no layer has by the build is logged and the layer left as it is), and its local "position" and "scale" ([x, y] or [x, y, z];
+// z defaults to 0 and 1) and "rotation" (an angle about z in degrees, or
+// [x, y, z] Euler angles).
 // Component types are found by name in ComponentTypes, whose factories read
 // the settings. Copies are made with Instantiate, so a template's components
 // must be copyable (CopyableComponent). A type that is not registered, or

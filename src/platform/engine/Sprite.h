@@ -1,5 +1,7 @@
 #pragma once
-// Sprites and the component that shows one in the scene.
+// Sprites and the component that shows one in the scene. Renderers are
+// plain state (nothing is drawn): a test reads what would be shown, its
+// colour, facing and sorting order; a disabled renderer shows nothing.
 #include <memory>
 #include <string>
 
@@ -22,11 +24,24 @@ private:
     std::shared_ptr<Texture> texture_;
 };
 
-class SpriteRenderer final : public CopyableComponent<SpriteRenderer> {
+// What every renderer has: a higher sorting order is drawn over a lower one.
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+
+protected:
+    Renderer() = default;
+    Renderer(const Renderer&) = default;
+};
+
+class SpriteRenderer final : public CopyableComponent<SpriteRenderer, Renderer> {
 public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
-    int sortingOrder = 0;
+    // Mirrors the picture across its vertical / horizontal axis (the
+    // transform is not changed).
+    bool flipX = false;
+    bool flipY = false;
 };
 
 }  // namespace engine

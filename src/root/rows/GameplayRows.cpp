@@ -22,6 +22,12 @@
 #include "contracts/vexa/PublishingSignals.h"
 #include "economy/outfits/OutfitConfigModel.h"
 #include "foundation/signals/WidgetSignals.h"
+#include "gameplay/config/LayoutConfigModel.h"
+#include "gameplay/config/LevelConfigModel.h"
+#include "gameplay/config/PatronConfigModel.h"
+#include "gameplay/config/VisualStyleConfigModel.h"
+#include "gameplay/config/WatcherBeamConfigModel.h"
+#include "gameplay/config/WatcherConfigModel.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "map/config/MapConfigModel.h"
 
@@ -29,13 +35,13 @@ namespace Zintar::Rows::Gameplay {
 
 void GameConfigModels(RowTable& table) {
     table.Group("BindConfigModels");
-    table.NotYet("LevelConfigModel");
-    table.NotYet("PatronConfigModel");
-    table.NotYet("VisualStyleConfigModel");
-    table.NotYet("LayoutConfigModel");
+    table.Shared<LevelConfigModel>();
+    table.Shared<PatronConfigModel>();
+    table.Shared<VisualStyleConfigModel>();
+    table.Shared<LayoutConfigModel>();
     table.Shared<MapConfigModel>();
-    table.NotYet("WatcherConfigModel");
-    table.NotYet("WatcherBeamConfigModel");
+    table.Shared<WatcherConfigModel>();
+    table.Shared<WatcherBeamConfigModel>();
     table.NotYet("PowerupConfigModel");
     table.Shared<OutfitConfigModel>();
 }

@@ -28,6 +28,9 @@
 #include "contracts/presentation/SceneSignals.h"
 #include "contracts/presentation/SoundSignals.h"
 #include "server/connection/ConnectionHandler.h"
+#include "server/country/RegionalService.h"
+#include "server/images/RemoteImageService.h"
+#include "server/preferences/PlayerInfoService.h"
 #include "server/reachability/NetworkCheck.h"
 #include "contracts/server/NetworkSignals.h"
 #include "presentation/sdkpopup/PopupHandle.h"
@@ -85,9 +88,7 @@ void Services(RowTable& table, const KernelValues& values) {
     table.SharedAs<RoutineRunner, IRoutineRunner>();
     table.NotYet("RateUsStateModel");
     table.Shared<NotificationClickedSignal, NotificationsReceivedSignal>();
-    table.NotYet("RemoteImageService");
-    table.NotYet("RegionalService");
-    table.NotYet("PlayerInfoService");
+    table.Shared<RemoteImageService, RegionalService, PlayerInfoService>();
     table.Shared<ConfigurationService>();
     table.SharedAs<VexaAndroidPermissionsWrapper, IAndroidPermissionWrapper>();
 }

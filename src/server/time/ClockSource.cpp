@@ -21,8 +21,9 @@ Data::DateTime SystemClockSource::UtcNow() const {
 }
 
 Data::TimeSpan SystemClockSource::Monotonic() const {
-    // The engine's real time: advanced by the frame loop from the steady clock, stepped by tests.
-    return Data::TimeSpan(static_cast<std::int64_t>(engine::Time::realtimeAsDouble() * Data::TimeSpan::TicksPerSecond));
+    // The engine's game time: advanced by the frame loop from the steady clock and scaled by the
+    // time scale, so it stands still while the game is paused; stepped by tests.
+    return Data::TimeSpan(static_cast<std::int64_t>(engine::Time::timeAsDouble() * Data::TimeSpan::TicksPerSecond));
 }
 
 Data::TimeSpan SystemClockSource::LocalOffset(const Data::DateTime& utc) const {

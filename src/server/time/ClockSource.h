@@ -4,10 +4,11 @@
 // may set back and forth) and a monotonic one that only counts time passing;
 // the game clock takes the wall clock once, when it is set, and counts on the
 // monotonic one from then. The system source reads the engine's UTC wall clock
-// (which tests pin), the engine's real time (which the
-// frame loop advances from the steady clock) and the C library's time zone;
-// the manual source is set and advanced by hand (tests, tools), with a fixed
-// zone: Set moves only its wall clock (a device clock changed), Advance both.
+// (which tests pin), the engine's game time as its monotonic clock (advanced
+// by the frame loop from the steady clock and scaled, so it stands still at
+// time scale 0) and the C library's time zone; the manual source is set and
+// advanced by hand (tests, tools), with a fixed zone: Set moves only its wall
+// clock (a device clock changed), Advance both.
 #include <memory>
 
 #include "foundation/tree/DateTime.h"

@@ -55,6 +55,7 @@ void ServerTime::Init() {
         return;
     }
     initialised_ = true;
+    Restore();
     Log("Init - Set server time to: " + serverTime_.ToString() +
         " Set time diff to: " + std::to_string(CountedTimeDiff().TotalWholeSeconds()));
     if (gamePausedSignal) pausedListener_ = gamePausedSignal->AddListener([this] { OnGamePausedOrQuit(); });
@@ -72,22 +73,56 @@ void ServerTime::SetClockSource(std::shared_ptr<IClockSource> source) {
 
 void ServerTime::Restart() {
     countStart_ = source_->Monotonic();
+    countedBefore_ = TimeSpan();
     serverTime_ = TruncateMillisecs(UtcToLocal(source_->UtcNow()));
 }
 
-void ServerTime::Set(std::string_view serverTimeStr) {
-    const DateTime serverTime = ToLocal(serverTimeStr);
+bool ServerTime::Set(std::string_view serverTimeStr) {
+    DateTime serverTime;
+    try {
+        serverTime = ToLocal(serverTimeStr);
+    } catch (const engine::FormatException&) {
+        engine::Debug::LogError(std::string(Tag) + ": Set - the server time \"" + std::string(serverTimeStr) +
+                                "\" cannot be read; the clock keeps " + GetLocalTime().ToString());
+        return false;
+    }
     serverTime_ = serverTime;
     countStart_ = source_->Monotonic();
+    countedBefore_ = TimeSpan();
     Log("ServerTime.Set: serverTime=" + serverTime_.ToString() +
         " timeDiff=" + CountedTimeDiff().ToString());
+    return true;
+}
+
+void ServerTime::ReCalculateTimeDiffFromServer() {
+    countedBefore_ = CountedTimeDiff();
+    countStart_ = source_->Monotonic();
+}
+
+void ServerTime::Restore() {
+    if (ZRPreferences::HasKey(Tag)) {
+        const std::string text = ZRPreferences::GetValue(Tag, std::string());
+        const auto parsed = ServerTimeText::Parse(text);
+        if (parsed && !parsed->offsetMinutes) {
+            serverTime_ = TruncateMillisecs(parsed->clock.WithKind(DateTimeKind::Local));
+        } else {
+            engine::Debug::LogWarning(std::string(Tag) + ": Init - the stored server time \"" + text +
+                                      "\" cannot be read; the clock starts from the device's time");
+            return;
+        }
+    } else {
+        return;
+    }
+    const int seconds = ZRPreferences::GetValue(TimeDiff, 0);
+    countStart_ = source_->Monotonic();
+    countedBefore_ = TimeSpan::FromSeconds(seconds > 0 ? seconds : 0);
 }
 
 TimeSpan ServerTime::CountedTimeDiff() const {
     const TimeSpan passed = source_->Monotonic() - countStart_;
     // Monotonic: never negative from a source that keeps its contract.
-    if (passed.Ticks() <= 0) return TimeSpan();
-    return TimeSpan::FromSeconds(passed.TotalWholeSeconds());
+    if (passed.Ticks() <= 0) return countedBefore_;
+    return countedBefore_ + TimeSpan::FromSeconds(passed.TotalWholeSeconds());
 }
 
 DateTime ServerTime::GetLocalTime() const {
@@ -113,6 +148,31 @@ std::string ServerTime::ToServerString(const DateTime& localTime) const {
     const DateTime uncounted = Shift(localTime, -CountedTimeDiff(), localTime.Kind());
     const DateTime utc = localTime.Kind() == DateTimeKind::Utc ? uncounted : LocalToUtc(uncounted);
     return ServerTimeText::FormatUtc(utc);
+}
+
+std::string ServerTime::GetTodayStart() const {
+    return ServerTimeText::FormatUtc(LocalToUtc(GetDateStart(GetLocalTime())));
+}
+
+bool ServerTime::IsNewDay(std::string_view lastStoredDay) const {
+    DateTime last;
+    try {
+        last = ToLocal(lastStoredDay);
+    } catch (const engine::FormatException&) {
+        engine::Debug::LogWarning(std::string(Tag) + ": IsNewDay - the stored day \"" + std::string(lastStoredDay) +
+                                  "\" cannot be read; taken as a new day");
+        return true;
+    }
+    const DateTime now = GetLocalTime();
+    const DateTime start = GetDateStart(now);
+    const std::int64_t days = TimeSpan(start.Ticks() - last.Ticks()).TotalWholeDays();
+    if (days > 1) return true;
+    if (days == 1) return now.Hour() > newDayHour_;
+    return false;
+}
+
+DateTime ServerTime::TruncateTime(const DateTime& time) {
+    return DateTime(time.Year(), time.Month(), time.Day(), 12, 0, 0, time.Kind());
 }
 
 std::string ServerTime::GetAsServerString() const { return ServerTimeText::FormatUtc(LocalToUtc(GetLocalTime())); }

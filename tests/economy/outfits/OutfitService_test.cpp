@@ -92,11 +92,16 @@ protected:
         }
     }
     // A hero with its default visual and the place of an outfit, in a level.
-    Hero* MakeHero(bool withOutfitPlace = true) {
+    // The hero as the outfit service sees it.
+    class DressableHero final : public engine::CopyableComponent<DressableHero>, public HeroLook {
+    public:
+        engine::Component& lookComponent() override { return *this; }
+    };
+    DressableHero* MakeHero(bool withOutfitPlace = true) {
         engine::SceneObject::Create("Level")->AddComponent<Game>();
         auto* object = engine::SceneObject::Create("Hero");
         object->transform().SetLocalPosition({4, 2, 0});
-        auto* hero = object->AddComponent<Hero>();
+        auto* hero = object->AddComponent<DressableHero>();
         auto* visual = engine::SceneObject::Create("visual", &object->transform());
         if (withOutfitPlace) engine::SceneObject::Create("Outfit", &visual->transform());
         auto* own = engine::SceneObject::Create("DefaultHero", &visual->transform());
@@ -104,7 +109,7 @@ protected:
         hero->heroAnimator = engine::Ref<engine::Animator>(own->AddComponent<engine::Animator>());
         return hero;
     }
-    static bool Undressed(const Hero& hero) {
+    static bool Undressed(const HeroLook& hero) {
         return hero.defaultHero->activeSelf() && !hero.outfitAnimator &&
                hero.heroAnimator.Get() == hero.defaultHero->GetComponent<engine::Animator>() &&
                Game::game()->chosenOutfit.empty();

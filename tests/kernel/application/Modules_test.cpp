@@ -194,7 +194,7 @@ TEST_F(HandshakeFixture, WithoutADialogThatCanBeShownTheHandshakeGoesOn) {
     EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "could not be shown; continuing without handshake"));
 }
 
-// --- the least request layer and the error object ---
+// --- the request layer's configuration and the error object ---
 
 class FixedSource final : public IConfigurationSource {
 public:
@@ -210,37 +210,36 @@ private:
 
 struct ConnectionHandlerTest : KernelFixture {};
 
-TEST_F(ConnectionHandlerTest, ReadsTheConnectionDocumentAndReportsEveryRequestUnsent) {
+// The header a handler prepared, or "<none>".
+std::string HeaderOf(const ConnectionHandler& handler, const std::string& name) {
+    for (const auto& [key, value] : handler.Headers())
+        if (key == name) return value;
+    return "<none>";
+}
+
+// Sending itself is tested against loopback servers in tests/server/connection.
+TEST_F(ConnectionHandlerTest, ReadsTheConnectionDocument) {
     auto host = engine::SceneObject::Create("Host")->AddComponent<RoutineFactory>();
     ConnectionHandler defaults;
     defaults.Init(nullptr, *host);
     EXPECT_EQ(defaults.Url(), ConnectionHandler::DefaultUrl);
-    EXPECT_EQ(defaults.Headers().at("clientVersion"), "1.0");
-    EXPECT_EQ(defaults.Headers().at("clientConfigVersion"), "1.0");
+    EXPECT_EQ(HeaderOf(defaults, "token"), "");
+    EXPECT_EQ(HeaderOf(defaults, "clientVersion"), "1.0");
+    EXPECT_EQ(HeaderOf(defaults, "clientConfigVersion"), "1.0");
 
     ConfigurationSource::Install(std::make_shared<FixedSource>(
         nlohmann::json{{"server", "https://example.invalid/api/"}, {"clientVersion", "2.3"}}));
     ConnectionHandler handler;
     handler.Init(nullptr, *host);
     EXPECT_EQ(handler.Url(), "https://example.invalid/api/");
-    EXPECT_EQ(handler.Headers().at("clientVersion"), "2.3");
-    EXPECT_EQ(handler.Headers().at("clientConfigVersion"), "1.0");
-
-    engine::LogCapture log;
-    int calls = 0;
-    RequestResult got = RequestResult::Ok;
-    engine::Routine request = handler.SendRequest(
-        RequestType::GetVersion,
-        [&](RequestResult result, const std::string& reply) {
-            ++calls;
-            got = result;
-            EXPECT_EQ(reply, "");
-        },
-        "", nullptr, "");
-    EXPECT_FALSE(request.MoveNext()) << "it ends at its first step";
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(got, RequestResult::CantReachServer);
-    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "the GetVersion request to https://example.invalid/api/version is not sent"));
+    EXPECT_EQ(HeaderOf(handler, "clientVersion"), "2.3");
+    EXPECT_EQ(HeaderOf(handler, "clientConfigVersion"), "1.0");
+    // The runner's --server wins over the document.
+    ConnectionHandler::SetServerOverride("http://127.0.0.1:9/");
+    ConnectionHandler overridden;
+    overridden.Init(nullptr, *host);
+    ConnectionHandler::SetServerOverride(std::nullopt);
+    EXPECT_EQ(overridden.Url(), "http://127.0.0.1:9/");
 }
 
 TEST(RequestResultTest, NamesMembersAndNumbersTheRest) {

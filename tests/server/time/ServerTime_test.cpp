@@ -59,10 +59,14 @@ TEST_F(ServerTimeTest, ASetServerTimeIsTheBaseAndTheCountStartsAgain) {
     EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 2, 1, 0, 0));
 }
 
-TEST_F(ServerTimeTest, AnUnreadableServerTimeThrowsAndChangesNothing) {
-    clock.Set("2015-01-01T12:00:00Z");
-    EXPECT_THROW(clock.Set("not a date"), engine::FormatException);
-    EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 1, 14, 0, 0));
+TEST_F(ServerTimeTest, AnUnreadableServerTimeIsLoggedAndTheClockKeepsCounting) {
+    EXPECT_TRUE(clock.Set("2015-01-01T12:00:00Z"));
+    Advance(7);
+    engine::LogCapture log;
+    EXPECT_FALSE(clock.Set("not a date"));
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "not a date"));
+    // Neither the base nor the count moved.
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2015, 1, 1, 14, 0, 7));
 }
 
 TEST_F(ServerTimeTest, TheDebugSkipMovesTheClockForward) {
@@ -134,6 +138,71 @@ TEST_F(ServerTimeTest, TheDayStartIsSixOnTheSameDate) {
     EXPECT_EQ(clock.NewDayHour(), 6);
 }
 
+TEST_F(ServerTimeTest, IsNewDayCountsGameDaysThatStartAtSix) {
+    clock.Set("2026-03-10T08:00:00Z");  // 10:00 local
+    struct Case {
+        const char* lastStoredDay;
+        bool newDay;
+    };
+    const Case atTen[] = {
+        {"2026-03-10T06:30:00", false},  // today
+        {"2026-03-09T06:00:00", true},   // yesterday's start, and now is past six
+        {"2026-03-09T09:00:00", false},  // less than a whole day before today's start
+        {"2026-03-08T06:00:00", true},   // two days
+        {"2026-03-11T06:00:00", false},  // in the future
+        {"garbage", true},
+    };
+    for (const auto& c : atTen) {
+        SCOPED_TRACE(c.lastStoredDay);
+        EXPECT_EQ(clock.IsNewDay(c.lastStoredDay), c.newDay);
+    }
+    // Exactly one day before today's start, with now at six sharp: not yet.
+    clock.Set("2026-03-10T04:00:00Z");  // 06:00 local
+    EXPECT_FALSE(clock.IsNewDay("2026-03-09T06:00:00"));
+}
+
+TEST_F(ServerTimeTest, TodaysStartAndTheNoonOfADayAreWrittenForTheServer) {
+    clock.Set("2026-03-10T20:30:00Z");  // 22:30 local
+    EXPECT_EQ(clock.GetTodayStart(), "2026-03-10T04:00:00Z");
+    EXPECT_EQ(ServerTime::TruncateTime(DateTime(2026, 3, 10, 23, 59, 59)), DateTime(2026, 3, 10, 12, 0, 0));
+}
+
+TEST_F(ServerTimeTest, AStartRestoresTheStoredBaseAndCountAndGoesOnCounting) {
+    auto paused = std::make_shared<GamePausedSignal>();
+    {
+        ServerTime first;
+        first.SetClockSource(source);
+        first.gamePausedSignal = paused;
+        first.Init();
+        first.Set("2015-01-01T12:00:00Z");
+        Advance(90.6);
+        paused->Dispatch();
+    }
+    EXPECT_EQ(ZRPreferences::GetValue(ServerTime::Tag, std::string()), "2015-01-01T14:00:00");
+    // The device clock moved a year while the game was closed: the restored clock ignores it.
+    source->Set(DateTime(2027, 3, 3, 8, 0, 0));
+    ServerTime next;
+    next.SetClockSource(source);
+    next.Init();
+    EXPECT_EQ(next.GetLocalTime(), DateTime(2015, 1, 1, 14, 1, 30));
+    Advance(10);
+    EXPECT_EQ(next.GetLocalTime(), DateTime(2015, 1, 1, 14, 1, 40));
+    EXPECT_EQ(next.ToServerString(next.GetLocalTime()), "2015-01-01T12:00:00Z");
+    // Restarting the count keeps what was counted.
+    next.ReCalculateTimeDiffFromServer();
+    Advance(1);
+    EXPECT_EQ(next.CountedTimeDiff(), TimeSpan::FromSeconds(101));
+}
+
+TEST_F(ServerTimeTest, AStoredBaseThatCannotBeReadLeavesTheDevicesTime) {
+    ZRPreferences::SetValue(ServerTime::Tag, "03/03/2015 12:00:00");
+    ZRPreferences::SetValue(ServerTime::TimeDiff, 50);
+    engine::LogCapture log;
+    clock.Init();
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "03/03/2015"));
+    EXPECT_EQ(clock.GetLocalTime(), DateTime(2026, 3, 3, 10, 0, 0));
+}
+
 TEST_F(ServerTimeTest, PauseStoresTheBaseAndTheWholeCountedSeconds) {
     auto paused = std::make_shared<GamePausedSignal>();
     auto quit = std::make_shared<GameQuitSignal>();
@@ -174,7 +243,18 @@ TEST_F(ServerTimeTest, RefreshAsksTheModelSync) {
     EXPECT_EQ(sync->serverTimeRequests, 1);
 }
 
-TEST(ServerTimeSystemSource, TheDefaultClockStartsAtTheEnginesUtcWallClockAndCountsItsRealTime) {
+TEST(ServerTimeSystemSource, TheDefaultClockStandsStillWhileTheTimeScaleIsZero) {
+    engine::Time::SetUtcNow(engine::Time::WallClock::time_point(std::chrono::seconds(1705311000)));
+    ServerTime clock;
+    engine::Time::AdvanceFrame(3.0);
+    engine::Time::SetTimeScale(0);
+    engine::Time::AdvanceFrame(60.0);
+    engine::Time::SetTimeScale(1);
+    engine::Time::AdvanceFrame(2.0);
+    EXPECT_EQ(clock.CountedTimeDiff(), TimeSpan::FromSeconds(5));
+}
+
+TEST(ServerTimeSystemSource, TheDefaultClockStartsAtTheEnginesUtcWallClockAndCountsItsGameTime) {
     // 2024-01-15 09:30:00 UTC, pinned.
     engine::Time::SetUtcNow(engine::Time::WallClock::time_point(std::chrono::seconds(1705311000)));
     ServerTime clock;

@@ -1,0 +1,22 @@
+#pragma once
+// The config model of "visual_style_config": the cached rows themselves through the getters
+// below (read them, do not keep them past a reload), copies through the base's
+// GetConfig and GetAllConfigs.
+#include <string>
+#include <vector>
+
+#include "data/models/ConfigModel.h"
+#include "gameplay/config/VisualStyleConfigData.h"
+
+namespace Zintar {
+
+class VisualStyleConfigModel : public ConfigModel<VisualStyleConfigData> {
+public:
+    using ConfigModel::ConfigModel;
+
+    const std::vector<VisualStyleConfigData>& GetAllLevelConfigs() const { return configs_; }
+    // The first cached row whose id equals `id` exactly; nullptr when none has it.
+    const VisualStyleConfigData* GetLevelConfigById(const std::string& id) const;
+};
+
+}  // namespace Zintar

@@ -1,0 +1,251 @@
+#include "platform/engine/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ShapeGeometry2D.h"
+
+namespace engine {
+
+namespace {
+
+// A ray without a bound still needs an end for Box2D.
+constexpr float LongestRay = 1e5f;
+
+struct Contact {
+    std::uint64_t first;
+    std::uint64_t second;
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
+};
+
+struct Placed {
+    Collider2D* collider;
+    const shapes::WorldShape* shape;
+    const SceneObject* object;
+    bool trigger;
+};
+
+struct Registry {
+    // Every created collider, by sequence.
+    std::vector<Collider2D*> colliders;
+    Engine::HookId hook = 0;
+    std::vector<Contact> contacts;
+    // Kept across steps so a pass allocates little.
+    std::vector<Placed> placed;
+    std::vector<Contact> current;
+};
+
+// Never destroyed: colliders may go away during the program's exit.
+Registry& TheRegistry() {
+    static Registry* registry = new Registry();
+    return *registry;
+}
+
+bool InMask(const Collider2D& c, int mask) {
+    return LayerMask{mask}.Contains(c.sceneObject().layer());
+}
+
+bool Taking(const Collider2D& c, int mask) { return c.IsAlive() && c.isActiveAndEnabled() && InMask(c, mask); }
+
+bool Before(const Contact& x, const Contact& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+}
+
+template <class F>
+void ForEachPlaced(int mask, F&& f) {
+    for (Collider2D* c : TheRegistry().colliders) {
+        if (!Taking(*c, mask)) continue;
+        const shapes::WorldShape& shape = c->worldShape();
+        if (!shape.empty) f(*c, shape);
+    }
+}
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask, bool firstOnly) {
+    std::vector<RaycastHit2D> hits;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hits;
+    const float length = direction.magnitude();
+    const bool point = length == 0 || distance <= 0;
+    const Vector2 dir = point ? Vector2{} : direction / length;
+    const float reach = point ? 0 : std::min(distance, LongestRay);
+    const b2Vec2 p1 = shapes::ToB2(origin);
+    const b2Vec2 p2 = shapes::ToB2(origin + dir * reach);
+    ForEachPlaced(mask, [&](Collider2D& c, const shapes::WorldShape& shape) {
+        RaycastHit2D hit;
+        if (point) {
+            if (!shapes::Contains(shape, p1)) return;
+            hit.point = origin;
+        } else {
+            float fraction = 0;
+            b2Vec2 normal;
+            if (!shapes::RayCast(shape, p1, p2, fraction, normal)) return;
+            hit.fraction = fraction;
+            hit.distance = fraction * reach;
+            hit.point = origin + dir * hit.distance;
+            hit.normal = shapes::FromB2(normal);
+        }
+        hit.collider = &c;
+        hits.push_back(hit);
+    });
+    // Stable: equal distances keep the order the colliders were made in.
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.distance < y.distance; });
+    if (firstOnly && hits.size() > 1) hits.resize(1);
+    return hits;
+}
+
+template <class F>
+void Tell(Collider2D& listenerSide, Collider2D& other, const char* step, F&& call) {
+    if (!listenerSide.IsAlive() || !other.IsAlive()) return;
+    SceneObject& object = listenerSide.sceneObject();
+    if (!object.activeInHierarchy()) return;
+    for (TriggerListener2D* listener : object.GetComponents<TriggerListener2D>()) {
+        if (!other.IsAlive() || !object.IsAlive() || !object.activeInHierarchy()) return;
+        auto* component = dynamic_cast<Component*>(listener);
+        if (component && !component->IsAlive()) continue;
+        try {
+            call(*listener);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("exception in ") + step + " on '" + object.name() + "': " + e.what());
+        } catch (...) {
+            Debug::LogError(std::string("exception in ") + step + " on '" + object.name() + "'");
+        }
+    }
+}
+
+void Report(const Contact& contact, int kind) {
+    Collider2D* a = contact.a.Get();
+    Collider2D* b = contact.b.Get();
+    if (!a || !b) return;
+    auto deliver = [&](Collider2D& self, Collider2D& other) {
+        switch (kind) {
+            case 0:
+                Tell(self, other, "OnTriggerEnter2D", [&](TriggerListener2D& l) { l.OnTriggerEnter2D(other); });
+                break;
+            case 1:
+                Tell(self, other, "OnTriggerStay2D", [&](TriggerListener2D& l) { l.OnTriggerStay2D(other); });
+                break;
+            default:
+                Tell(self, other, "OnTriggerExit2D", [&](TriggerListener2D& l) { l.OnTriggerExit2D(other); });
+                break;
+        }
+    };
+    deliver(*a, *b);
+    if (contact.a.Get() && contact.b.Get()) deliver(*b, *a);
+}
+
+}  // namespace
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto hits = Cast(origin, direction, distance, layerMask, true);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return Cast(origin, direction, distance, layerMask, false);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<Collider2D*> out;
+    if (!Finite(point)) return out;
+    ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape& shape) {
+        if (shapes::Contains(shape, shapes::ToB2(point))) out.push_back(&c);
+    });
+    return out;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCollider(const Collider2D& collider, int layerMask) {
+    std::vector<Collider2D*> out;
+    if (!collider.IsAlive() || !collider.isActiveAndEnabled()) return out;
+    const shapes::WorldShape& self = collider.worldShape();
+    if (self.empty) return out;
+    ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape& shape) {
+        if (&c != &collider && shapes::Overlap(self, shape)) out.push_back(&c);
+    });
+    return out;
+}
+
+std::vector<Collider2D*> Physics2D::ActiveColliders(int layerMask) {
+    std::vector<Collider2D*> out;
+    ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape&) { out.push_back(&c); });
+    return out;
+}
+
+std::size_t Physics2D::contactCount() { return TheRegistry().contacts.size(); }
+
+void Physics2D::StepContacts() {
+    Registry& r = TheRegistry();
+    // Place every collider that takes part, once for the pass.
+    r.placed.clear();
+    for (Collider2D* c : r.colliders) {
+        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        const shapes::WorldShape& shape = c->worldShape();
+        if (!shape.empty) r.placed.push_back({c, &shape, &c->sceneObject(), c->isTrigger});
+    }
+    // Each trigger against every other collider; a pair of triggers once.
+    r.current.clear();
+    const std::size_t count = r.placed.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Placed& t = r.placed[i];
+        if (!t.trigger) continue;
+        for (std::size_t j = 0; j < count; ++j) {
+            const Placed& o = r.placed[j];
+            if (j == i || (o.trigger && j < i) || o.object == t.object) continue;
+            if (!shapes::Overlap(*t.shape, *o.shape)) continue;
+            const Placed& a = i < j ? t : o;
+            const Placed& b = i < j ? o : t;
+            r.current.push_back({a.collider->sequence(), b.collider->sequence(), Ref<Collider2D>(a.collider),
+                                 Ref<Collider2D>(b.collider)});
+        }
+    }
+    std::sort(r.current.begin(), r.current.end(), Before);
+    // Listeners may make or destroy colliders: walk copies of both lists,
+    // which are sorted by pair.
+    std::vector<Contact> previous = std::move(r.contacts);
+    r.contacts = r.current;
+    const std::vector<Contact> found = std::move(r.current);
+    r.current.clear();
+    std::vector<const Contact*> ended;
+    std::size_t k = 0;
+    for (const Contact& now : found) {
+        while (k < previous.size() && Before(previous[k], now)) ended.push_back(&previous[k++]);
+        const bool goesOn = k < previous.size() && !Before(now, previous[k]);
+        if (goesOn) ++k;
+        Report(now, goesOn ? 1 : 0);
+    }
+    while (k < previous.size()) ended.push_back(&previous[k++]);
+    for (const Contact* gone : ended) Report(*gone, 2);
+}
+
+void Physics2D::Register(Collider2D& collider) {
+    Registry& r = TheRegistry();
+    auto at = std::lower_bound(r.colliders.begin(), r.colliders.end(), collider.sequence(),
+                               [](const Collider2D* c, std::uint64_t s) { return c->sequence() < s; });
+    r.colliders.insert(at, &collider);
+    Engine& engine = Engine::Instance();
+    if (r.hook == 0 || !engine.HasHook(r.hook)) r.hook = engine.AddHook(FrameHook::FixedStep, [] { StepContacts(); });
+}
+
+void Physics2D::Unregister(Collider2D& collider) {
+    Registry& r = TheRegistry();
+    std::erase(r.colliders, &collider);
+    const std::uint64_t s = collider.sequence();
+    std::erase_if(r.contacts, [s](const Contact& c) { return c.first == s || c.second == s; });
+    std::erase_if(r.current, [s](const Contact& c) { return c.first == s || c.second == s; });
+    std::erase_if(r.placed, [&](const Placed& p) { return p.collider == &collider; });
+}
+
+}  // namespace engine

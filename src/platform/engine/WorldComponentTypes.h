@@ -1,0 +1,24 @@
+#pragma once
+// The 2D shape, navigation, sprite and particle components by type name, for
+// template and scene descriptions (ComponentTypes). Whoever composes the
+// program calls Register.
+//
+// Types and settings (all optional; vectors are [x, y]):
+//   BoxCollider2D      "size", "offset", "isTrigger"
+//   CircleCollider2D   "radius", "offset", "isTrigger"
+//   PolygonCollider2D  "points" ([[x, y], ...]), "offset", "isTrigger"
+//   NavMap2D           "cellSize", "inflateRadius", "obstacleLayers" (layer
+//                      names, each named by then; replaces the default)
+//   NavAgent2D         "speed", "stoppingDistance"
+//   SpriteRenderer     "color" ([r, g, b] or [r, g, b, a]), "sortingOrder",
+//                      "flipX", "flipY" (the sprite is set in code)
+//   ParticleSystem     "duration", "loop", "playOnAwake", "startLifetime",
+//                      "rateOverTime", "emission" (whether it emits)
+namespace engine {
+
+class WorldComponentTypes {
+public:
+    static void Register();
+};
+
+}  // namespace engine
