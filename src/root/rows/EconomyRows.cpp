@@ -30,6 +30,8 @@
 #include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
+#include "vexa/crash/VexaCrashTools.h"
+#include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -90,7 +92,7 @@ void GameServices(RowTable& table) {
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.NotYet("InterstitialChecker");
     table.NotYet("IAnalyticsService");
-    table.NotYet("ICrashTools");
+    table.SharedAs<VexaCrashTools, ICrashTools>();
 }
 
 void GameCommands(RowTable& table) {
@@ -101,7 +103,8 @@ void GameCommands(RowTable& table) {
     // instance bound here, so only the listeners grant an ad's reward.
     table.injection().CrossContextBinder().Unbind<RewardedAdResultSignal>();
     table.Shared<RewardedAdResultSignal>();
-    table.NotYet("IAudience");
+    // The game context answers with its own provider.
+    table.LocalAs<VexaAudienceProvider, IAudience>();
     // A pack bought in-app is granted whole by IAPPurchasedCommand in the main context.
 }
 
