@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "analytics/purchase/IAPPurchasedAnalyticsCommand.h"
 #include "analytics/service/AnalyticsService.h"
 #include "economy/rewards/RewardConfigModel.h"
@@ -80,7 +81,7 @@ void TickerService(RowTable& table) {
 
 void GameServices(RowTable& table) {
     table.Group("BindServices");
-    table.NotYet("DeltaDNAEventsService");
+    table.Shared<DeltaDNAEventsService>();
     table.NotYet("AchievementStateModel");
     table.NotYet("AchievementsConfigModel");
     table.NotYet("AchievementTracker");

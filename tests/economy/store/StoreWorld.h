@@ -78,9 +78,21 @@ public:
     void Execute() override { ++Runs(); }
 };
 
-// The analytics sink of the purchase sequence: keeps the purchases reported to it.
+// The analytics sink of the purchase sequence: keeps the purchases and the
+// events (sent to its targets) reported to it.
 class PurchaseAnalytics final : public NullAnalyticsProvider {
 public:
+    struct Event {
+        std::int64_t targets;
+        std::string name;
+        AnalyticsParameters parameters;
+    };
+    using NullAnalyticsProvider::LogEvent;
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool) override {
+        events.push_back({Targets(), name, parameters});
+    }
+    std::vector<Event> events;
+
     struct Purchase {
         std::string price, currency, productId;
         bool operator==(const Purchase&) const = default;

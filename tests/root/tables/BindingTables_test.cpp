@@ -8,6 +8,7 @@
 #include "TableFixture.h"
 
 #include <algorithm>
+#include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "analytics/reports/WelkAnalyticsProvider.h"
 #include "analytics/service/AnalyticsService.h"
 #include "data/texts/TextConfigModel.h"
@@ -168,7 +169,7 @@ TEST_F(BindingTables, ThePlayersRowsResolveAndACurrencyChangeRunsItsCommands) {
 }
 
 // The class row and the game context's interface row are two instances, each
-// with its own targets, sharing the one report provider.
+// with its own targets, sharing the one report provider; the catalogue uses the interface's.
 TEST_F(BindingTables, TheAnalyticsInterfaceHasItsOwnInstanceApartFromTheClass) {
     BuildMain();
     EXPECT_FALSE(main().HasBinding<IAnalyticsService>());
@@ -179,7 +180,11 @@ TEST_F(BindingTables, TheAnalyticsInterfaceHasItsOwnInstanceApartFromTheClass) {
     ASSERT_TRUE(byInterface);
     EXPECT_EQ(main().GetInstance<IAnalyticsService>(), byInterface);
     EXPECT_NE(static_cast<IAnalyticsService*>(byClass.get()), byInterface.get());
-    byInterface->Targets(IAnalyticsService::ANALYTICS_TARGET_DELTA_DNA);
+    // The catalogue, made on first request, turns the interface instance's targets to DeltaDNA only.
+    auto catalogue = game().GetInstance<DeltaDNAEventsService>();
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->analyticsService, byInterface);
+    EXPECT_EQ(byInterface->Targets(), AnalyticsTargets::ANALYTICS_TARGET_DELTA_DNA);
     EXPECT_EQ(byClass->Targets(), AnalyticsTargets::ANALYTICS_TARGET_FLURRY);
     auto provider = std::dynamic_pointer_cast<WelkAnalyticsProvider>(main().GetInstance<IWelkAnalyticsProvider>());
     ASSERT_TRUE(provider);
