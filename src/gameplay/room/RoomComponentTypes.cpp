@@ -5,11 +5,25 @@
 #include "gameplay/room/Room.h"
 #include "gameplay/room/Seat.h"
 #include "gameplay/room/Table.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace Zintar {
 
+namespace {
+
+void NameLayer(int layer, const char* name) {
+    using engine::LayerMask;
+    if (LayerMask::NameToLayer(name) >= 0 || !LayerMask::LayerToName(layer).empty()) return;
+    LayerMask::SetLayerName(layer, name);
+}
+
+}  // namespace
+
 void RoomComponentTypes::Register() {
+    NameLayer(TouchAreasLayer, TouchAreas);
+    NameLayer(ObstaclesLayer, Obstacles);
+    NameLayer(TouchBlockersLayer, TouchBlockers);
     using engine::ComponentSettings;
     engine::ComponentTypes::Register("Room", [](const ComponentSettings& s) {
         auto room = std::make_shared<Room>();

@@ -11,6 +11,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EventTrigger.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
@@ -105,6 +106,7 @@ std::shared_ptr<Component> MakeAudioSource(const ComponentSettings& s) {
 void MediaComponentTypes::Register() {
     ComponentTypes::Register<Canvas>("Canvas");
     ComponentTypes::Register<EventTrigger>("EventTrigger");
+    ComponentTypes::Register<Image>("Image");
     ComponentTypes::Register("CanvasGroup", MakeCanvasGroup);
     ComponentTypes::Register("Text", MakeText);
     ComponentTypes::Register("Button", MakeButton);

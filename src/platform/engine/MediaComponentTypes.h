@@ -3,7 +3,7 @@
 // descriptions (ComponentTypes). Whoever composes the program calls Register.
 //
 // Types and settings (all optional):
-//   Canvas, EventTrigger       none
+//   Canvas, EventTrigger, Image   none (an image's sprite is set in code)
 //   CanvasGroup   "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"
 //   Text          "text", "fontSize", "color" ([r, g, b] or [r, g, b, a])
 //   Button        "interactable"
