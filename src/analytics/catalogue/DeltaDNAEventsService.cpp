@@ -1,5 +1,7 @@
 #include "analytics/catalogue/DeltaDNAEventsService.h"
 
+#include <variant>
+
 #include "contracts/gameplay/Game.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -23,8 +25,8 @@ void DeltaDNAEventsService::Init() {
 
 void DeltaDNAEventsService::PutCommon(Common which) {
     eventParams_["gldVersion"] = generalParametersConfigModel->GetString("GLD_Version", "0.0.1");
-    eventParams_["appVersion"] = engine::Application::version();
-    if (which == Common::All) {
+    if (which != Common::WithoutAppVersion) eventParams_["appVersion"] = engine::Application::version();
+    if (which != Common::WithoutBalances) {
         Int("coinBalance", currencystate->GetCurrencyAmount("SOFT"));
         Int("boosterBalance",
             inventoryStateModel->HasItem("SummonDusko") ? inventoryStateModel->GetQuantity("SummonDusko") : 0);
@@ -86,4 +88,123 @@ void DeltaDNAEventsService::LevelLoadedEvent(const std::string& loadedElement) {
     PutCommon(Common::WithoutBalances);
     eventParams_["partLoaded"] = loadedElement;
     Send("levelLoaded");
+}
+
+void DeltaDNAEventsService::Texts(const std::string& eventName,
+                                  std::initializer_list<std::pair<const char*, std::string>> own, Common which) {
+    eventParams_.clear();
+    PutCommon(which);
+    for (const auto& [key, value] : own) eventParams_[key] = value;
+    Send(eventName);
+}
+
+void DeltaDNAEventsService::RVWatchedEvent(const std::string& locationsWhereVideoWatched) {
+    engine::Debug::LogWarning("rvWatched DDNA params : locationsWhereVideoWatched = " + locationsWhereVideoWatched);
+    Texts("rvWatched", {{"rvOrigin", locationsWhereVideoWatched}});
+}
+
+void DeltaDNAEventsService::ShopEnteredEvent(const std::string& shopID, const std::string& shopName,
+                                             const std::string& shopType, const std::string& storeEnteredSource) {
+    Texts("shopEntered", {{"shopID", shopID},
+                          {"shopName", shopName},
+                          {"shopType", shopType},
+                          {"storeEnteredSource", storeEnteredSource}});
+}
+
+void DeltaDNAEventsService::SkillUpgradedEvent(std::int32_t currentSkillLevel, std::int32_t newSkillLevel,
+                                               const std::string& skillID, const std::string& skillName) {
+    eventParams_.clear();
+    PutCommon(Common::All);
+    Int("currentSkillLevel", currentSkillLevel);
+    Int("newSkillLevel", newSkillLevel);
+    eventParams_["skillID"] = skillID;
+    eventParams_["skillName"] = skillName;
+    Send("skillUpgraded");
+}
+
+void DeltaDNAEventsService::TutorialStepStartEvent(const std::string& startStep) {
+    engine::Debug::LogWarning("tutorialStepStarted DDNA params : startStep = " + startStep);
+    Texts("tutorialStepStarted", {{"tutorialStep", startStep}});
+}
+
+void DeltaDNAEventsService::TutorialStepCompleteEvent(const std::string& completeStep) {
+    engine::Debug::LogWarning("tutorialStepCompleted DDNA params : completeStep = " + completeStep);
+    Texts("tutorialStepCompleted", {{"tutorialStep", completeStep}});
+}
+
+void DeltaDNAEventsService::UIInteractionEvent(const std::string& itemName, const std::string& shopName) {
+    Texts("uiInteraction", {{"UIAction", "CLICK"}, {"UILocation", shopName}, {"UIName", itemName}, {"UIType", "BUTTON"}});
+    engine::Debug::Log([&] {
+        std::string line = "uiInteraction DDNA: ";
+        for (const char* key : {"UIAction", "UILocation", "UIName", "UIType"})
+            line += std::string(key) + ": " + std::get<std::string>(eventParams_.at(key)) + " ";
+        return line;
+    });
+}
+
+void DeltaDNAEventsService::RateGameImpressionEvent() {
+    engine::Debug::Log("rateGameImpression DDNA ");
+    Texts("rateGameImpression", {});
+}
+
+void DeltaDNAEventsService::RateGameEvent(const std::string& rateStatus) {
+    engine::Debug::Log("rateGame DDNA : rateStatus = " + rateStatus);
+    Texts("rateGame", {{"rateStatus", rateStatus}});
+}
+
+void DeltaDNAEventsService::CharacterGenderSelectStartEvent() { Texts("characterSelectStart", {}); }
+
+void DeltaDNAEventsService::CharacterGenderSelectCompleteEvent(const std::string& whichCharacter) {
+    Texts("characterSelectComplete", {{"characterChosen", whichCharacter}});
+}
+
+void DeltaDNAEventsService::IntroVideoStartEvent() { Texts("introStart", {}); }
+
+void DeltaDNAEventsService::IntroVideoCompleteEvent(bool skip) {
+    eventParams_.clear();
+    PutCommon(Common::All);
+    eventParams_["skipIntro"] = skip;
+    Send("introComplete");
+}
+
+void DeltaDNAEventsService::TapToPlayStartEvent() { Texts("tapToPlayStarted", {}); }
+
+void DeltaDNAEventsService::TapToPlayCompleteEvent() { Texts("tapToPlayCompleted", {}); }
+
+void DeltaDNAEventsService::ClassEnteredEvent(const std::string& className) {
+    Texts("classEntered", {{"classID", className}});
+}
+
+void DeltaDNAEventsService::ClassUnlockedEvent(const std::string& className) {
+    Texts("classUnlocked", {{"classID", className}});
+}
+
+void DeltaDNAEventsService::ClassLockedEvent(const std::string& className) {
+    Texts("classLocked", {{"classID", className}});
+}
+
+void DeltaDNAEventsService::YearbookEnteredEvent(const std::string& tabName) {
+    Texts("yearbook", {{"yearbookName", tabName}});
+}
+
+void DeltaDNAEventsService::OptionsEnteredEvent(const std::string& action, const std::string& option) {
+    Texts("options", {{"action", action}, {"option", option}});
+}
+
+void DeltaDNAEventsService::ParentalGateStartEvent() { Texts("parentalGateStart", {}); }
+
+void DeltaDNAEventsService::ParentalGateCompleteEvent(std::int32_t age) {
+    eventParams_.clear();
+    PutCommon(Common::All);
+    Int("age", age);
+    Send("parentalGateComplete");
+}
+
+void DeltaDNAEventsService::LeaderboardEvent(const std::string& leaderboardName) {
+    Texts("leaderboard", {{"leaderboardName", leaderboardName}});
+}
+
+void DeltaDNAEventsService::TimedGameEvent() {
+    engine::Debug::Log("Timed Game Event ");
+    Texts("event", {}, Common::WithoutAppVersion);
 }

@@ -15,6 +15,8 @@
 // Level values ("characterChosen") come from the running level controller;
 // outside a level they read empty.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -51,17 +53,48 @@ public:
                             std::int32_t levelObjectiveStarThree, std::int32_t initialLevelNumberOfStars);
     void LevelLoadedEvent(const std::string& loadedElement);
 
+    // The meta-game events with plain values; all carry the seven common keys
+    // but "event", which has no "appVersion".
+    void RVWatchedEvent(const std::string& locationsWhereVideoWatched);
+    void ShopEnteredEvent(const std::string& shopID, const std::string& shopName, const std::string& shopType,
+                          const std::string& storeEnteredSource);
+    void SkillUpgradedEvent(std::int32_t currentSkillLevel, std::int32_t newSkillLevel, const std::string& skillID,
+                            const std::string& skillName);
+    void TutorialStepStartEvent(const std::string& startStep);
+    void TutorialStepCompleteEvent(const std::string& completeStep);
+    void UIInteractionEvent(const std::string& itemName, const std::string& shopName = "ZRShop-Store");
+    void RateGameImpressionEvent();
+    void RateGameEvent(const std::string& rateStatus);
+    void CharacterGenderSelectStartEvent();
+    void CharacterGenderSelectCompleteEvent(const std::string& whichCharacter);
+    void IntroVideoStartEvent();
+    void IntroVideoCompleteEvent(bool skip = false);
+    void TapToPlayStartEvent();
+    void TapToPlayCompleteEvent();
+    void ClassEnteredEvent(const std::string& className);
+    void ClassUnlockedEvent(const std::string& className);
+    void ClassLockedEvent(const std::string& className);
+    void YearbookEnteredEvent(const std::string& tabName);
+    void OptionsEnteredEvent(const std::string& action, const std::string& option);
+    void ParentalGateStartEvent();
+    void ParentalGateCompleteEvent(std::int32_t age);
+    void LeaderboardEvent(const std::string& leaderboardName = "Friends");
+    void TimedGameEvent();
+
     // The dictionary as the last event left it.
     const Zintar::AnalyticsParameters& EventParams() const { return eventParams_; }
 
 private:
-    enum class Common { All, WithoutBalances };
+    enum class Common { All, WithoutBalances, WithoutAppVersion };
     void PutCommon(Common which);
     void PutMission(const std::string& missionID, const std::string& missionName,
                     const std::string& levelObjectivePrimary, std::int32_t one, std::int32_t two, std::int32_t three,
                     std::int32_t levelStars);
     void Int(const std::string& key, std::int32_t value) { eventParams_[key] = std::int64_t{value}; }
     void Send(const std::string& eventName);
+    // Clears the dictionary, puts in the common keys and these texts, and sends.
+    void Texts(const std::string& eventName, std::initializer_list<std::pair<const char*, std::string>> own,
+               Common which = Common::All);
 
     Zintar::AnalyticsParameters eventParams_;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -106,6 +107,76 @@ TEST_F(CatalogueTest, MissionStartedTakesTheOutfitOfTheRunningLevelAndItsArgumen
     EXPECT_EQ(Value("missionID"), AnalyticsValue(std::string("7")));
     EXPECT_EQ(Value("missionName"), AnalyticsValue(std::string("seven")));
     EXPECT_EQ(Value("levelStars"), AnalyticsValue(std::int64_t{2}));
+}
+
+// The meta-game events with plain values: each its name, its own keys with
+// their values, and the common keys ("event" without "appVersion").
+TEST_F(CatalogueTest, EachMetaGameEventSendsItsNameAndExactlyItsKeys) {
+    using Own = AnalyticsParameters;
+    auto text = [](const char* v) { return AnalyticsValue(std::string(v)); };
+    auto number = [](std::int64_t v) { return AnalyticsValue(v); };
+    struct Case {
+        std::function<void()> send;
+        const char* name;
+        Own own;
+        bool appVersion = true;
+    };
+    auto& c = *catalogue;
+    const Case cases[] = {
+        {[&] { c.RVWatchedEvent("REVIVE MODAL"); }, "rvWatched", {{"rvOrigin", text("REVIVE MODAL")}}},
+        {[&] { c.ShopEnteredEvent("STORE", "STORE", "SHOP", "MAP"); }, "shopEntered",
+         {{"shopID", text("STORE")}, {"shopName", text("STORE")}, {"shopType", text("SHOP")},
+          {"storeEnteredSource", text("MAP")}}},
+        {[&] { c.SkillUpgradedEvent(1, 2, "Pizza", "Pizza2"); }, "skillUpgraded",
+         {{"currentSkillLevel", number(1)}, {"newSkillLevel", number(2)}, {"skillID", text("Pizza")},
+          {"skillName", text("Pizza2")}}},
+        {[&] { c.TutorialStepStartEvent("MAP_EVENTS"); }, "tutorialStepStarted", {{"tutorialStep", text("MAP_EVENTS")}}},
+        {[&] { c.TutorialStepCompleteEvent("TUTORIAL_SHOP_2"); }, "tutorialStepCompleted",
+         {{"tutorialStep", text("TUTORIAL_SHOP_2")}}},
+        {[&] { c.UIInteractionEvent("NEXT_LEVEL", "4"); }, "uiInteraction",
+         {{"UIAction", text("CLICK")}, {"UILocation", text("4")}, {"UIName", text("NEXT_LEVEL")},
+          {"UIType", text("BUTTON")}}},
+        {[&] { c.UIInteractionEvent("Pizza"); }, "uiInteraction",
+         {{"UIAction", text("CLICK")}, {"UILocation", text("ZRShop-Store")}, {"UIName", text("Pizza")},
+          {"UIType", text("BUTTON")}}},
+        {[&] { c.RateGameImpressionEvent(); }, "rateGameImpression", {}},
+        {[&] { c.RateGameEvent("CANCELDONTASK"); }, "rateGame", {{"rateStatus", text("CANCELDONTASK")}}},
+        {[&] { c.CharacterGenderSelectStartEvent(); }, "characterSelectStart", {}},
+        {[&] { c.CharacterGenderSelectCompleteEvent("VOSSA"); }, "characterSelectComplete",
+         {{"characterChosen", text("VOSSA")}}},
+        {[&] { c.IntroVideoStartEvent(); }, "introStart", {}},
+        {[&] { c.IntroVideoCompleteEvent(); }, "introComplete", {{"skipIntro", AnalyticsValue(false)}}},
+        {[&] { c.TapToPlayStartEvent(); }, "tapToPlayStarted", {}},
+        {[&] { c.TapToPlayCompleteEvent(); }, "tapToPlayCompleted", {}},
+        {[&] { c.ClassEnteredEvent("Door2"); }, "classEntered", {{"classID", text("Door2")}}},
+        {[&] { c.ClassUnlockedEvent("Door2"); }, "classUnlocked", {{"classID", text("Door2")}}},
+        {[&] { c.ClassLockedEvent("Door3"); }, "classLocked", {{"classID", text("Door3")}}},
+        {[&] { c.YearbookEnteredEvent("Teachers"); }, "yearbook", {{"yearbookName", text("Teachers")}}},
+        {[&] { c.OptionsEnteredEvent("Enter", "Pause"); }, "options",
+         {{"action", text("Enter")}, {"option", text("Pause")}}},
+        {[&] { c.ParentalGateStartEvent(); }, "parentalGateStart", {}},
+        {[&] { c.ParentalGateCompleteEvent(9); }, "parentalGateComplete", {{"age", number(9)}}},
+        {[&] { c.LeaderboardEvent(); }, "leaderboard", {{"leaderboardName", text("Friends")}}},
+        {[&] { c.TimedGameEvent(); }, "event", {}, false},
+    };
+    Give("SOFT", 7);
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        // A level event first, so a key it leaves behind would show.
+        c.BoosterScreenEvent(3, 1, 2, "2", "2", "EAT", 5, 6, 7, 1);
+        one.send();
+        EXPECT_EQ(Last().name, one.name);
+        EXPECT_EQ(Last().targets, AnalyticsTargets::ANALYTICS_TARGET_DELTA_DNA);
+        AnalyticsParameters expected = one.own;
+        expected["gldVersion"] = text("0.0.1");
+        if (one.appVersion) expected["appVersion"] = text("2.3.4");
+        expected["coinBalance"] = number(7);
+        for (const char* key : {"boosterBalance", "userLevel", "userScore", "userXP"}) expected[key] = number(0);
+        EXPECT_EQ(Last().parameters, expected);
+    }
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "rvWatched DDNA params : locationsWhereVideoWatched = REVIVE MODAL"));
+    EXPECT_TRUE(log.Contains("rateGame DDNA : rateStatus = CANCELDONTASK"));
+    EXPECT_TRUE(log.Contains("Timed Game Event "));
 }
 
 }  // namespace
