@@ -1,10 +1,14 @@
 #pragma once
 // The analytics sink: events with parameters, sent to the outside services
-// named by target flags.
+// named by target flags, plus the game server's reports.
+//
+// The parameter dictionary is the caller's and is only read during the call.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
+
+#include "contracts/analytics/IWelkAnalyticsProvider.h"
 
 namespace Zintar {
 
@@ -12,24 +16,39 @@ namespace Zintar {
 using AnalyticsValue = std::variant<std::string, std::int64_t, double, bool>;
 using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 
-class IAnalyticsService {
-public:
-    // Target flags: which outside services receive an event.
+// Target flags, combined with OR: which outside services receive an event.
+struct AnalyticsTargets {
+    static constexpr std::int64_t ANALYTICS_TARGET_FLURRY = 1;
+    static constexpr std::int64_t ANALYTICS_TARGET_ZR_ANALYTICS = 2;
     static constexpr std::int64_t ANALYTICS_TARGET_DELTA_DNA = 4;
+    static constexpr std::int64_t ANALYTICS_VEXA_INTERNAL_TARGETS = ANALYTICS_TARGET_FLURRY | ANALYTICS_TARGET_ZR_ANALYTICS;
+};
 
-    virtual ~IAnalyticsService() = default;
+class IAnalyticsService : public IWelkAnalyticsProvider {
+public:
+    static constexpr std::int64_t ANALYTICS_TARGET_DELTA_DNA = AnalyticsTargets::ANALYTICS_TARGET_DELTA_DNA;
+
     virtual std::int64_t Targets() const = 0;
     virtual void Targets(std::int64_t targets) = 0;
+    // Sends to the current targets.
+    virtual void LogEvent(const std::string& eventName, const AnalyticsParameters& parameters, bool timed = false) = 0;
+    // Sends to the given targets; the stored targets stay as they are.
     virtual void LogEvent(std::int64_t targets, const std::string& eventName, const AnalyticsParameters& parameters,
                           bool timed) = 0;
-    // The server's level report at the end of a match: whether it was won,
-    // whether the level had no stored score yet, whether it was the first win
-    // beyond the highest level won, and the match score. A sink that sends no
-    // server reports ignores it.
-    virtual void LevelReport(const std::string& levelConfigId, bool won, bool firstTime, bool firstWin,
-                             std::int32_t score) {
-        (void)levelConfigId, (void)won, (void)firstTime, (void)firstWin, (void)score;
-    }
+    // Ends a timed event.
+    virtual void EndLogEvent(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
+    // A real-money purchase: price as decimal text, ISO 4217 currency code, store product id.
+    virtual void ReportPurchase(const std::string& price, const std::string& currency, const std::string& productId) = 0;
+};
+
+// The SDK's analytics service, to which the game's analytics service forwards events.
+class IVexaAnalytics {
+public:
+    virtual ~IVexaAnalytics() = default;
+    virtual void LogEvent(std::int64_t targets, const std::string& eventName, const AnalyticsParameters& parameters,
+                          bool timed) = 0;
+    virtual void EndLogEvent(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
+    virtual void ReportPurchase(const std::string& price, const std::string& currency, const std::string& productId) = 0;
 };
 
 }  // namespace Zintar

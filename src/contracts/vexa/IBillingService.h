@@ -44,6 +44,16 @@ public:
         (void)itemId;
         return {};
     }
+    // The store's price of a product in the player's local currency; 0 when unknown.
+    virtual double GetPriceInLocalCurrency(const std::string& itemId) const {
+        (void)itemId;
+        return 0;
+    }
+    // The ISO 4217 code of that local currency; empty when unknown.
+    virtual std::string GetISOCurrencySymbol(const std::string& itemId) const {
+        (void)itemId;
+        return {};
+    }
     virtual bool IsPurchased(const std::string& itemId) const {
         (void)itemId;
         return false;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "analytics/purchase/IAPPurchasedAnalyticsCommand.h"
+#include "analytics/service/AnalyticsService.h"
 #include "economy/rewards/RewardConfigModel.h"
 #include "economy/rewards/RewardStateModel.h"
 #include "economy/mysterybox/CollectMysteryBoxCommand.h"
@@ -50,10 +53,8 @@ void MysteryBox(RowTable& table) {
 void BillingService(RowTable& table) {
     table.Group("BindBillingService");
     table.Shared<BillerInitDoneSignal, PurchasedIAPSignal, RequestRestoreSignal, PurchasesRestoredSignal>();
-    // The purchase analytics command follows IAPPurchasedCommand in this sequence once it exists;
-    // a failed IAPPurchasedCommand keeps it from running.
-    table.Commands<PurchasedIAPSignal>().To<IAPPurchasedCommand>().InSequence();
-    table.NotYet("PurchasedIAPSignal commands IAPPurchasedAnalyticsCommand");
+    // A failed IAPPurchasedCommand keeps the purchase analytics command from running.
+    table.Commands<PurchasedIAPSignal>().To<IAPPurchasedCommand>().To<IAPPurchasedAnalyticsCommand>().InSequence();
     table.Commands<RequestRestoreSignal>().To<RequestRestoreCommand>();
     table.Commands<PurchasesRestoredSignal>().To<PurchasesRestoredCommand>();
 }
@@ -82,7 +83,7 @@ void TickerService(RowTable& table) {
 
 void GameServices(RowTable& table) {
     table.Group("BindServices");
-    table.NotYet("DeltaDNAEventsService");
+    table.Shared<DeltaDNAEventsService>();
     table.NotYet("AchievementStateModel");
     table.NotYet("AchievementsConfigModel");
     table.NotYet("AchievementTracker");
@@ -91,7 +92,8 @@ void GameServices(RowTable& table) {
     table.NotYet("PictureLoadingManager");
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.NotYet("InterstitialChecker");
-    table.NotYet("IAnalyticsService");
+    // Its own instance, apart from the one under the class: the catalogue sets its targets.
+    table.SharedRebind<IAnalyticsService, AnalyticsService>();
     table.SharedAs<VexaCrashTools, ICrashTools>();
 }
 

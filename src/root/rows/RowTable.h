@@ -130,6 +130,13 @@ public:
     void LocalRebind() {
         Record(injection_.ReBind<Key>().template To<Impl>().ToSingleton().binding(), RowKind::Singleton, OwnHome());
     }
+    // Re-binds Key as a singleton of Impl seen by both contexts: an existing
+    // binding of Key is removed first (see InjectionBinder::ReBind).
+    template <class Key, class Impl = Key>
+    void SharedRebind() {
+        Record(injection_.ReBind<Key>().template To<Impl>().ToSingleton().CrossContext().binding(),
+               RowKind::Singleton, RowHome::Shared);
+    }
     // The commands of signal S in this context's command binder.
     template <class S>
     CommandRow Commands() {

@@ -28,6 +28,14 @@ public:
     std::int64_t Targets() const override { return 0; }
     void Targets(std::int64_t) override { ++calls; }
     void LogEvent(std::int64_t, const std::string&, const AnalyticsParameters&, bool) override { ++calls; }
+    void LogEvent(const std::string&, const AnalyticsParameters&, bool) override {}
+    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
+    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
+    void ReviveReport(const std::string&, bool, bool, bool, bool, bool, std::int32_t, std::int32_t) override {}
+    void LevelReport(const std::string&, bool, bool, bool, std::int32_t) override {}
+    void CinemaReport(const std::string&, const std::string&, const std::string&, std::int32_t,
+                      const std::string&) override {}
+    void CustomReport(const std::string&, const std::string&) override {}
     int calls = 0;
 };
 

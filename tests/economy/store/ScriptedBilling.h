@@ -19,6 +19,7 @@
 // object, so a restarted game meets the same store.
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <optional>
@@ -50,6 +51,9 @@ struct BillingLedger {
     bool giveTransactionIds = true;
     int lastId = 0;
     int lastRestoreId = 0;
+    // The store's local prices by product (0 when missing) and its currency.
+    std::map<std::string, double> prices;
+    std::string currency = "EUR";
 
     std::string NewTransaction(const std::string& product) {
         transactions.push_back({"T" + std::to_string(++lastId), product, false});
@@ -153,6 +157,11 @@ public:
     bool IsPurchaseInProgress() const override { return purchaseInProgress_; }
     bool IsRestoreInProgress() const override { return restoreInProgress_; }
     std::string GetLocalizedPriceString(const std::string& itemId) const override { return "$ " + itemId; }
+    double GetPriceInLocalCurrency(const std::string& itemId) const override {
+        auto it = ledger->prices.find(itemId);
+        return it == ledger->prices.end() ? 0 : it->second;
+    }
+    std::string GetISOCurrencySymbol(const std::string&) const override { return ledger->currency; }
     bool IsPurchased(const std::string&) const override { return false; }
     bool IsConsumable(const std::string& itemId) const override { return ledger->nonConsumables.count(itemId) == 0; }
     std::shared_ptr<PurchasedIAPSignal> purchasedIAPSignal() const override { return purchased; }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,7 @@
 #include "presentation/modals/AppModalView.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "root/rows/Rows.h"
+#include "contracts/analytics/NullAnalyticsProvider.h"
 #include "contracts/vexa/IBannerAds.h"
 
 namespace Zintar::testing {
@@ -74,6 +76,31 @@ public:
         return runs;
     }
     void Execute() override { ++Runs(); }
+};
+
+// The analytics sink of the purchase sequence: keeps the purchases and the
+// events (sent to its targets) reported to it.
+class PurchaseAnalytics final : public NullAnalyticsProvider {
+public:
+    struct Event {
+        std::int64_t targets;
+        std::string name;
+        AnalyticsParameters parameters;
+    };
+    using NullAnalyticsProvider::LogEvent;
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool) override {
+        events.push_back({Targets(), name, parameters});
+    }
+    std::vector<Event> events;
+
+    struct Purchase {
+        std::string price, currency, productId;
+        bool operator==(const Purchase&) const = default;
+    };
+    void ReportPurchase(const std::string& price, const std::string& currency, const std::string& productId) override {
+        purchases.push_back({price, currency, productId});
+    }
+    std::vector<Purchase> purchases;
 };
 
 // A store answer caught from its promise; none while pending.
@@ -150,7 +177,7 @@ protected:
         Rows::Data::StateModels(table);
         Rows::Social::SocialNetworkService(table);
         Rows::Economy::BillingService(table);
-        // Where the purchase analytics command will stand in the purchase sequence.
+        // Last in the purchase sequence, after the purchase analytics command.
         main->commandBinder().SafeBind<PurchasedIAPSignal>().To<AfterPurchaseCommand>();
         Rows::Economy::Store(table);
         Rows::Economy::Restrictions(table);
@@ -163,6 +190,7 @@ protected:
                                                     in.GetInstance<PurchasesRestoredSignal>(), ledger);
         in.Bind<IBillingService>().ToValue(std::static_pointer_cast<IBillingService>(billing)).CrossContext();
         in.Bind<IBannerAds>().ToValue(std::static_pointer_cast<IBannerAds>(banner)).CrossContext();
+        in.Bind<IAnalyticsService>().ToValue(std::static_pointer_cast<IAnalyticsService>(analytics)).CrossContext();
         in.Bind<IModalityManager>()
             .ToValue(std::static_pointer_cast<IModalityManager>(engine::Ref<ModalityManager>(modality).Lock()))
             .CrossContext();
@@ -235,6 +263,7 @@ protected:
     std::shared_ptr<ScriptedBilling> billing;
     engine::SceneObject* billingObject = nullptr;
     std::shared_ptr<RecordingBanner> banner = std::make_shared<RecordingBanner>();
+    std::shared_ptr<PurchaseAnalytics> analytics = std::make_shared<PurchaseAnalytics>();
     std::shared_ptr<StoreManager> store;
     std::shared_ptr<CurrencyStateModel> currency;
     std::shared_ptr<InventoryStateModel> inventory;

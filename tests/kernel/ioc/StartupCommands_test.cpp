@@ -166,6 +166,14 @@ public:
                   bool timed) override {
         events.push_back({targets, name, parameters, timed});
     }
+    void LogEvent(const std::string&, const AnalyticsParameters&, bool) override {}
+    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
+    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
+    void ReviveReport(const std::string&, bool, bool, bool, bool, bool, std::int32_t, std::int32_t) override {}
+    void LevelReport(const std::string&, bool, bool, bool, std::int32_t) override {}
+    void CinemaReport(const std::string&, const std::string&, const std::string&, std::int32_t,
+                      const std::string&) override {}
+    void CustomReport(const std::string&, const std::string&) override {}
     std::vector<Event> events;
 };
 

@@ -8,6 +8,9 @@
 #include "TableFixture.h"
 
 #include <algorithm>
+#include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "analytics/reports/WelkAnalyticsProvider.h"
+#include "analytics/service/AnalyticsService.h"
 #include "data/texts/TextConfigModel.h"
 #include "contracts/economy/StoreSignals.h"
 #include "economy/state/CurrencyStateModel.h"
@@ -166,6 +169,31 @@ TEST_F(BindingTables, ThePlayersRowsResolveAndACurrencyChangeRunsItsCommands) {
     EXPECT_NO_THROW(currency->DecreaseCurrency(Currency::Tests, 1));
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 0);
+}
+
+// The class row and the game context's interface row are two instances, each
+// with its own targets, sharing the one report provider; the catalogue uses the interface's.
+TEST_F(BindingTables, TheAnalyticsInterfaceHasItsOwnInstanceApartFromTheClass) {
+    BuildMain();
+    EXPECT_FALSE(main().HasBinding<IAnalyticsService>());
+    BuildGame();
+    auto byClass = main().GetInstance<AnalyticsService>();
+    auto byInterface = game().GetInstance<IAnalyticsService>();
+    ASSERT_TRUE(byClass);
+    ASSERT_TRUE(byInterface);
+    EXPECT_EQ(main().GetInstance<IAnalyticsService>(), byInterface);
+    EXPECT_NE(static_cast<IAnalyticsService*>(byClass.get()), byInterface.get());
+    // The catalogue, made on first request, turns the interface instance's targets to DeltaDNA only.
+    auto catalogue = game().GetInstance<DeltaDNAEventsService>();
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->analyticsService, byInterface);
+    EXPECT_EQ(byInterface->Targets(), AnalyticsTargets::ANALYTICS_TARGET_DELTA_DNA);
+    EXPECT_EQ(byClass->Targets(), AnalyticsTargets::ANALYTICS_TARGET_FLURRY);
+    auto provider = std::dynamic_pointer_cast<WelkAnalyticsProvider>(main().GetInstance<IWelkAnalyticsProvider>());
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(byClass->welkAnalytics, std::static_pointer_cast<IWelkAnalyticsProvider>(provider));
+    EXPECT_EQ(std::dynamic_pointer_cast<AnalyticsService>(byInterface)->welkAnalytics, byClass->welkAnalytics);
+    EXPECT_NE(provider->Connection(), nullptr);
 }
 
 // One model sync under every face, the clock and the save-game checker's peer

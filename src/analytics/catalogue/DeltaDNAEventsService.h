@@ -1,0 +1,100 @@
+#pragma once
+// The catalogue of the game's analytics events for DeltaDNA: one operation
+// per event, each of which clears the one reused parameter dictionary, puts
+// in the event's common keys (a snapshot of the player, read anew for every
+// event) and its own keys, and sends it through the analytics service's
+// three-argument LogEvent, not timed. At its creation it sets that service's
+// targets to DeltaDNA (4).
+//
+// Common keys: "gldVersion" (general parameter "GLD_Version", "0.0.1" when
+// absent), "appVersion", "coinBalance" (SOFT; 0 without the entry),
+// "boosterBalance" ("SummonDusko" in the inventory; 0 without the row),
+// "userLevel" (levels of the map "Default" with stars), "userScore" (progress
+// "LEVEL_SCORE"; 0 without it), "userXP" (always 0).
+//
+// Level values ("characterChosen") come from the running level controller;
+// outside a level they read empty.
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <memory>
+#include <string>
+
+#include "contracts/analytics/IAnalyticsService.h"
+#include "data/models/GeneralParameterConfigModel.h"
+#include "economy/levels/MapStateModel.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
+#include "platform/ioc/InjectionBinder.h"
+
+class DeltaDNAEventsService {
+public:
+    std::shared_ptr<Zintar::IAnalyticsService> analyticsService;
+    std::shared_ptr<Zintar::CurrencyStateModel> currencystate;
+    std::shared_ptr<Zintar::ProgressStateModel> progressState;
+    std::shared_ptr<Zintar::MapStateModel> mapStateModel;
+    std::shared_ptr<Zintar::InventoryStateModel> inventoryStateModel;
+    std::shared_ptr<Zintar::GeneralParameterConfigModel> generalParametersConfigModel;
+
+    void Inject(ioc::Injector& in);
+    // "INIT DDNA"; the service's targets become DeltaDNA.
+    void PostConstruct() { Init(); }
+    void Init();
+
+    void MissionStartedEvent(bool isTutorial, const std::string& levelObjectivePrimary,
+                             std::int32_t levelObjectiveStarOne, std::int32_t levelObjectiveStarTwo,
+                             std::int32_t levelObjectiveStarThree, const std::string& missionID,
+                             const std::string& missionName, std::int32_t initialLevelNumberOfStars);
+    void BoosterScreenEvent(std::int32_t sumOfAcquiredBoosters, std::int32_t numberOfBoostersForCoins,
+                            std::int32_t numberOfBoostersForRV, const std::string& missionID,
+                            const std::string& missionName, const std::string& levelObjectivePrimary,
+                            std::int32_t levelObjectiveStarOne, std::int32_t levelObjectiveStarTwo,
+                            std::int32_t levelObjectiveStarThree, std::int32_t initialLevelNumberOfStars);
+    void LevelLoadedEvent(const std::string& loadedElement);
+
+    // The meta-game events with plain values; all carry the seven common keys
+    // but "event", which has no "appVersion".
+    void RVWatchedEvent(const std::string& locationsWhereVideoWatched);
+    void ShopEnteredEvent(const std::string& shopID, const std::string& shopName, const std::string& shopType,
+                          const std::string& storeEnteredSource);
+    void SkillUpgradedEvent(std::int32_t currentSkillLevel, std::int32_t newSkillLevel, const std::string& skillID,
+                            const std::string& skillName);
+    void TutorialStepStartEvent(const std::string& startStep);
+    void TutorialStepCompleteEvent(const std::string& completeStep);
+    void UIInteractionEvent(const std::string& itemName, const std::string& shopName = "ZRShop-Store");
+    void RateGameImpressionEvent();
+    void RateGameEvent(const std::string& rateStatus);
+    void CharacterGenderSelectStartEvent();
+    void CharacterGenderSelectCompleteEvent(const std::string& whichCharacter);
+    void IntroVideoStartEvent();
+    void IntroVideoCompleteEvent(bool skip = false);
+    void TapToPlayStartEvent();
+    void TapToPlayCompleteEvent();
+    void ClassEnteredEvent(const std::string& className);
+    void ClassUnlockedEvent(const std::string& className);
+    void ClassLockedEvent(const std::string& className);
+    void YearbookEnteredEvent(const std::string& tabName);
+    void OptionsEnteredEvent(const std::string& action, const std::string& option);
+    void ParentalGateStartEvent();
+    void ParentalGateCompleteEvent(std::int32_t age);
+    void LeaderboardEvent(const std::string& leaderboardName = "Friends");
+    void TimedGameEvent();
+
+    // The dictionary as the last event left it.
+    const Zintar::AnalyticsParameters& EventParams() const { return eventParams_; }
+
+private:
+    enum class Common { All, WithoutBalances, WithoutAppVersion };
+    void PutCommon(Common which);
+    void PutMission(const std::string& missionID, const std::string& missionName,
+                    const std::string& levelObjectivePrimary, std::int32_t one, std::int32_t two, std::int32_t three,
+                    std::int32_t levelStars);
+    void Int(const std::string& key, std::int32_t value) { eventParams_[key] = std::int64_t{value}; }
+    void Send(const std::string& eventName);
+    // Clears the dictionary, puts in the common keys and these texts, and sends.
+    void Texts(const std::string& eventName, std::initializer_list<std::pair<const char*, std::string>> own,
+               Common which = Common::All);
+
+    Zintar::AnalyticsParameters eventParams_;
+};
