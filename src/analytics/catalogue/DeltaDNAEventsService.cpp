@@ -57,7 +57,7 @@ void DeltaDNAEventsService::MissionStartedEvent(bool isTutorial, const std::stri
                                                 std::int32_t initialLevelNumberOfStars) {
     eventParams_.clear();
     PutCommon(Common::All);
-    const Game* level = Game::game();
+    const GameBase* level = GameBase::game();
     eventParams_["characterChosen"] = level ? level->chosenOutfit : std::string();
     eventParams_["isTutorial"] = isTutorial;
     PutMission(missionID, missionName, levelObjectivePrimary, levelObjectiveStarOne, levelObjectiveStarTwo,

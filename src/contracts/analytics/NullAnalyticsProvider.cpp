@@ -46,8 +46,4 @@ void NullAnalyticsProvider::CustomReport(const std::string& endPoint, const std:
     Line("CustomReport", endPoint + "," + data);
 }
 
-void NullAnalyticsProvider::LevelReport(const std::string& levelConfigId, bool, bool, bool, std::int32_t) {
-    engine::Debug::Log([&] { return "NullAnalyticsProvider - LevelReport : " + levelConfigId; });
-}
-
 }  // namespace Zintar

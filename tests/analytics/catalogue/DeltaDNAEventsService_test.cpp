@@ -97,8 +97,9 @@ TEST_F(CatalogueTest, EachLevelEventCarriesExactlyItsKeys) {
 }
 
 TEST_F(CatalogueTest, MissionStartedTakesTheOutfitOfTheRunningLevelAndItsArguments) {
-    auto* level = engine::SceneObject::Create("Level")->AddComponent<Game>();
-    level->chosenOutfit = "DuskoPirate";
+    GameBase level;
+    level.MakeCurrent();
+    level.chosenOutfit = "DuskoPirate";
     catalogue->MissionStartedEvent(true, "EAT_MEALS", 10, 20, 30, "7", "seven", 2);
     EXPECT_EQ(Value("characterChosen"), AnalyticsValue(std::string("DuskoPirate")));
     EXPECT_EQ(Value("isTutorial"), AnalyticsValue(true));

@@ -38,6 +38,13 @@ public:
     std::int64_t Targets() const override { return 0; }
     void Targets(std::int64_t) override {}
     void LogEvent(std::int64_t, const std::string&, const AnalyticsParameters&, bool) override {}
+    void LogEvent(const std::string&, const AnalyticsParameters&, bool) override {}
+    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
+    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
+    void ReviveReport(const std::string&, bool, bool, bool, bool, bool, std::int32_t, std::int32_t) override {}
+    void CinemaReport(const std::string&, const std::string&, const std::string&, std::int32_t,
+                      const std::string&) override {}
+    void CustomReport(const std::string&, const std::string&) override {}
     void LevelReport(const std::string& level, bool won, bool firstTime, bool firstWin, std::int32_t score) override {
         reports.push_back({level, won, firstTime, firstWin, score});
     }
