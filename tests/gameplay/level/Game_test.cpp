@@ -727,5 +727,15 @@ TEST_F(PlayedLevelTest, AfterARevivedCaptureTheBeamSweepsAgainAndItsSecondCatchI
     EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
 }
 
+TEST_F(PlayedLevelTest, ThePatronTheBeamIsAimedAtIsTheActorsLastTargetedPatron) {
+    ASSERT_NE(Played("2"), nullptr);
+    ASSERT_FALSE(game->allPatrons.empty());
+    const LevelActorHost& host = *game;
+    EXPECT_EQ(host.lastTargetedPatron(), nullptr);
+    Patron* patron = game->allPatrons[0];
+    Signal<AlertWatcher>()->Dispatch(std::shared_ptr<Patron>(patron->weak_from_this().lock(), patron));
+    EXPECT_EQ(host.lastTargetedPatron(), patron) << "an alert aims the beam at the angry patron";
+}
+
 }  // namespace
 }  // namespace Zintar::testing
