@@ -10,6 +10,7 @@
 #include "root/tables/StartupBindings.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ResourceFiles.h"
 
 namespace Zintar::testing {
 namespace {
@@ -42,6 +43,14 @@ TEST_F(FullTablesStartUp, TheStartUpRunsOnceToInitDoneWithTheKernelsServicesBoun
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(log.Count("+++ InitCommand Execute start"), 1u);
     EXPECT_EQ(log.Count("StartCommand: Execute"), 1u);
+}
+
+// The level scene loads its templates after the start-up: their types are known by then.
+TEST_F(FullTablesStartUp, TheStartUpRegistersTheComponentTypesOfTheLevelTemplates) {
+    RunStartUp();
+    for (const char* type : {"Room", "Seat", "Hero", "Patron", "Watcher", "WatcherBeam", "WatcherBeamCone",
+                             "WatcherBeamConeAndSpotlight", "PolygonCollider2D", "NavMap2D", "Animator", "Image"})
+        EXPECT_TRUE(engine::ComponentTypes::IsRegistered(type)) << type;
 }
 
 TEST_F(FullTablesStartUp, ASceneStartKeepsTheCurrentSceneName) {
