@@ -33,7 +33,7 @@
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 namespace {
 
@@ -335,4 +335,4 @@ int RunGame(const RunnerOptions& options) {
     return requested ? 0 : 1;
 }
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

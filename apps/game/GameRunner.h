@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 struct RunnerOptions {
     // The player's data folder; none: the engine's default under the user's data directory.
@@ -55,4 +55,4 @@ std::string Usage();
 // get there.
 int RunGame(const RunnerOptions& options);
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

@@ -2,7 +2,7 @@
 
 #include "RunnerConsole.h"
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::shared_ptr<IModalHandle> HeadlessDialogService::Show(const GeneralDialogDat
     return std::make_shared<HeadlessDialogHandle>();
 }
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

@@ -11,7 +11,7 @@
 #include "core/services/ComponentService.h"
 #include "contracts/presentation/IGeneralDialogService.h"
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 class HeadlessDialogService final : public engine::CopyableComponent<HeadlessDialogService, ComponentService>,
                                     public IGeneralDialogService {
@@ -25,4 +25,4 @@ private:
     int shown_ = 0;
 };
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

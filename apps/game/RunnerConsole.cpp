@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 void Say(std::string_view line) {
     std::fputs("zintar_game: ", stdout);
@@ -16,4 +16,4 @@ void QuietLogSink::Write(engine::LogChannel channel, std::string_view text) {
     if (verbose_ || channel != engine::LogChannel::Message) next_->Write(channel, text);
 }
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

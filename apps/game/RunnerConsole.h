@@ -7,7 +7,7 @@
 
 #include "platform/engine/Debug.h"
 
-namespace Zintar::Game {
+namespace Zintar::Runner {
 
 void Say(std::string_view line);
 
@@ -23,4 +23,4 @@ private:
     bool verbose_;
 };
 
-}  // namespace Zintar::Game
+}  // namespace Zintar::Runner

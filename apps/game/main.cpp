@@ -7,14 +7,14 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto parsed = Zintar::Game::ParseArguments(arguments, Zintar::Game::DisplayPresent());
+    auto parsed = Zintar::Runner::ParseArguments(arguments, Zintar::Runner::DisplayPresent());
     if (!parsed.error.empty()) {
-        std::cerr << "zintar_game: " << parsed.error << "\n" << Zintar::Game::Usage();
+        std::cerr << "zintar_game: " << parsed.error << "\n" << Zintar::Runner::Usage();
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << Zintar::Game::Usage();
+        std::cout << Zintar::Runner::Usage();
         return 0;
     }
-    return Zintar::Game::RunGame(parsed.options);
+    return Zintar::Runner::RunGame(parsed.options);
 }

@@ -307,7 +307,8 @@ public:
     int activePowerType() const override;
     std::shared_ptr<Powerup> powerupOnSeat(const Seat*) const override { return nullptr; }
     int powerTypeOf(const Powerup*) const override { return 0; }
-    const Patron* lastTargetedPatron() const override { return nullptr; }
+    // The patron the teacher's beam was last aimed at (its alert beam), or none.
+    const Patron* lastTargetedPatron() const override;
     float patronDissapearancesStartTime() const override { return leavingGateStartTime; }
 
     // --- The watcher's beams (WatcherBeamHost) ---
@@ -452,6 +453,8 @@ private:
     float winFxTimer_ = 0.0f;
     IFeedingHero* hero_ = nullptr;
     std::vector<AnimationGroupOptimizer*> optimizers_;
+    // The teacher's beam (the principal's takes no alerts), set when the build binds it.
+    engine::Ref<engine::Component> watcherBeam_;
 };
 
 }  // namespace Zintar

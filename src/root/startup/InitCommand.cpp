@@ -10,6 +10,7 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneObject.h"
 #include "presentation/backbutton/BackButtonService.h"
+#include "root/startup/LevelComponentTypes.h"
 #include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar {
@@ -32,6 +33,8 @@ void InitCommand::Execute() {
     engine::Debug::Log("+++ InitCommand Execute start");
     UpdateLaunchCount();
     engine::Debug::Log("+++ InitCommand Execute after UpdateLaunchCount");
+    // Before any level scene loads its templates.
+    LevelComponentTypes::Register();
     InstantiateDebug();
     engine::Debug::Log("+++ InitCommand Execute after InstantiateDebug");
     InitBackButtonService();

@@ -1,5 +1,6 @@
 #pragma once
-// Third start-up command: counts the launch, creates the debug canvas on
+// Third start-up command: counts the launch, registers the level templates'
+// component types, creates the debug canvas on
 // debug set-ups, adds the back-button service to the "GameRoot" object,
 // initialises the notifications and (unless "AutoInitBilling" is false)
 // billing, then dispatches InitDoneSignal.

@@ -77,7 +77,11 @@ TEST(LevelAnimators, TheTeacherTurnsToWatchAndBackThroughStatesThatLastAFrameOrM
           {"dance end", 0, "Idle"},
           {"caught", 0, "Caught"},
           {"reset", 0, "Idle"},
-          {"win", 0, "Win"}},
+          {"win", 0, "Win"},
+          // A reset where it already stands is used up: none is left over for the next trigger.
+          {"reset", 0, "Idle"},
+          {"reset", 0, "Idle"},
+          {"watch", 0.1f, "IdleToWatching"}},
          "Idle");
     // The beam compares the tag of the idle state.
     auto* animator =
@@ -89,7 +93,7 @@ TEST(LevelAnimators, TheTeacherTurnsToWatchAndBackThroughStatesThatLastAFrameOrM
 TEST(LevelAnimators, ThePrincipalComesFromHiddenAndResetsThere) {
     Play("Animators/Level/Principal",
          {{"warn", 0, "Tail Idle"}, {"watch", 0, "Watching"}, {"stop watching", 0, "Hidden"}, {"warn", 0, "Tail Idle"},
-          {"reset", 0, "Hidden"}},
+          {"reset", 0, "Hidden"}, {"reset", 0, "Hidden"}, {"warn", 0.1f, "Tail Idle"}},
          "Hidden");
 }
 
@@ -106,7 +110,10 @@ TEST(LevelAnimators, TheWarningBubbleStopsInDecideAfterEachMark) {
           {"close", 0, "Bubble Closing"},
           {nullptr, 0.25f, "Bubble Hidden"},
           {"open", 0, "Mark Appearing"},
-          {"reset", 0, "Bubble Hidden"}},
+          {"reset", 0, "Bubble Hidden"},
+          // A reset while hidden (a level's end, then a revive) is used up; the next warning opens.
+          {"reset", 0, "Bubble Hidden"},
+          {"open", 0.1f, "Mark Appearing"}},
          "Bubble Hidden");
 }
 

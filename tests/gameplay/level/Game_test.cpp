@@ -684,5 +684,58 @@ TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndAnAdReviveSeatsItS
     EXPECT_EQ(game->state, State::PLAYING);
 }
 
+TEST_F(PlayedLevelTest, AfterARevivedCaptureTheBeamSweepsAgainAndItsSecondCatchIsFinal) {
+    ASSERT_NE(Played("2"), nullptr);
+    ads->ready = true;
+    auto* beam = engine::FindObjectOfType<WatcherBeam>();
+    ASSERT_NE(beam, nullptr);
+    struct Catch {
+        WatcherBeam::State state;
+        float width;
+    };
+    std::vector<Catch> catches;
+    Signal<Caught>()->AddListener([&] { catches.push_back({beam->state, beam->currentWidth}); });
+    Touch(5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_CAUGHT"); }, 10.0f)) << "no first capture";
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("revive offered 0 5"); }, 3.0f));
+    Signal<ReviveSuccess>()->Dispatch(10);
+    ASSERT_EQ(game->state, State::PLAYING);
+
+    // Straight back into the sweep's way: only a beam opened again may catch the hero.
+    Touch(5, -1);
+    std::vector<WatcherBeam::State> seen;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (seen.empty() || seen.back() != beam->state) seen.push_back(beam->state);
+            return catches.size() == 2;
+        },
+        20.0f))
+        << "no second capture; the beam's last state " << static_cast<int>(beam->state);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), WatcherBeam::State::WARNING), seen.end()) << "warned again";
+    EXPECT_GT(catches[1].width, 0.0f) << "caught by a closed cone in state " << static_cast<int>(catches[1].state);
+    using S = WatcherBeam::State;
+    const std::vector<S> open = {S::SPREADING,          S::SPREAD_TO_SWEEP_DELAY, S::SWEEPING,
+                                 S::DELAY_BETWEEN_SWEEPS, S::DELAY_BEFORE_CLOSE,  S::CLOSING};
+    EXPECT_NE(std::find(open.begin(), open.end(), catches[1].state), open.end())
+        << "caught in state " << static_cast<int>(catches[1].state);
+
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_CAUGHT"); }, 4.0f));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "revive offered 0 5"), 1) << "one ad revive a level";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "failed FAIL_CAUGHT"), 2);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+}
+
+TEST_F(PlayedLevelTest, ThePatronTheBeamIsAimedAtIsTheActorsLastTargetedPatron) {
+    ASSERT_NE(Played("2"), nullptr);
+    ASSERT_FALSE(game->allPatrons.empty());
+    const LevelActorHost& host = *game;
+    EXPECT_EQ(host.lastTargetedPatron(), nullptr);
+    Patron* patron = game->allPatrons[0];
+    Signal<AlertWatcher>()->Dispatch(std::shared_ptr<Patron>(patron->weak_from_this().lock(), patron));
+    EXPECT_EQ(host.lastTargetedPatron(), patron) << "an alert aims the beam at the angry patron";
+}
+
 }  // namespace
 }  // namespace Zintar::testing

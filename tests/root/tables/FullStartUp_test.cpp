@@ -16,6 +16,7 @@
 #include "contracts/vexa/IVexaCoreInitializer.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/startup/VexaCoreInitializer.h"
+#include "platform/engine/ResourceFiles.h"
 
 namespace Zintar::testing {
 namespace {
@@ -91,6 +92,14 @@ TEST_F(FullTablesStartUp, AFailedNativeStartIsReportedAndTheStartUpGoesOn) {
     EXPECT_TRUE(kernel->IocServicesInitDone());
     EXPECT_FALSE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
     EXPECT_TRUE(log.Contains("Vexa SDK set-up failed: the Vexa SDK did not start"));
+}
+
+// The level scene loads its templates after the start-up: their types are known by then.
+TEST_F(FullTablesStartUp, TheStartUpRegistersTheComponentTypesOfTheLevelTemplates) {
+    RunStartUp();
+    for (const char* type : {"Room", "Seat", "Hero", "Patron", "Watcher", "WatcherBeam", "WatcherBeamCone",
+                             "WatcherBeamConeAndSpotlight", "PolygonCollider2D", "NavMap2D", "Animator", "Image"})
+        EXPECT_TRUE(engine::ComponentTypes::IsRegistered(type)) << type;
 }
 
 TEST_F(FullTablesStartUp, ASceneStartKeepsTheCurrentSceneName) {

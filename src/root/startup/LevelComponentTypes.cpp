@@ -1,0 +1,19 @@
+#include "root/startup/LevelComponentTypes.h"
+
+#include "gameplay/hero/ActorComponentTypes.h"
+#include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/watcher/WatcherComponentTypes.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/WorldComponentTypes.h"
+
+namespace Zintar {
+
+void LevelComponentTypes::Register() {
+    engine::WorldComponentTypes::Register();
+    engine::MediaComponentTypes::Register();
+    RoomComponentTypes::Register();
+    ActorComponentTypes::Register();
+    WatcherComponentTypes::Register();
+}
+
+}  // namespace Zintar
