@@ -247,7 +247,7 @@ bool Animator::StillStepping(std::uint64_t generation) const {
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const auto& c : t.conditions) {
-        const int index = controller_->FindParameter(c.parameter);
+        const int index = c.parameterIndex;
         const Value& v = values_[static_cast<std::size_t>(index)];
         const Type type = controller_->parameters()[static_cast<std::size_t>(index)].type;
         const float number = type == Type::Int ? static_cast<float>(v.i) : v.f;
@@ -267,7 +267,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
 
 const AnimatorStateTransition* Animator::FindConditionTransition() const {
     for (const auto& t : controller_->anyStateTransitions()) {
-        if (!t.canTransitionToSelf && controller_->FindState(t.destinationState) == current_.state) continue;
+        if (!t.canTransitionToSelf && t.destinationIndex == current_.state) continue;
         if (ConditionsHold(t)) return &t;
     }
     for (const auto& t : controller_->states()[static_cast<std::size_t>(current_.state)].transitions)
@@ -282,11 +282,11 @@ bool Animator::Take(const AnimatorStateTransition& t, int& taken) {
         return false;
     }
     for (const auto& c : t.conditions) {
-        const int index = controller_->FindParameter(c.parameter);
+        const int index = c.parameterIndex;
         if (controller_->parameters()[static_cast<std::size_t>(index)].type == Type::Trigger)
             values_[static_cast<std::size_t>(index)].b = false;
     }
-    const Playhead entered{controller_->FindState(t.destinationState), 0, true};
+    const Playhead entered{t.destinationIndex, 0, true};
     if (t.duration > 0) {
         next_ = entered;
         inTransition_ = true;

@@ -268,6 +268,14 @@ AnimatorController::AnimatorController(std::string name, std::vector<AnimatorCon
             Check(s.transitions[i], where + ", transition " + std::to_string(i), false);
     }
     for (std::size_t i = 0; i < anyState_.size(); ++i) Check(anyState_[i], "any-state transition " + std::to_string(i), true);
+    // Checked above: every destination and parameter exists.
+    const auto resolve = [this](AnimatorStateTransition& t) {
+        t.destinationIndex = FindState(t.destinationState);
+        for (auto& c : t.conditions) c.parameterIndex = FindParameter(c.parameter);
+    };
+    for (auto& s : states_)
+        for (auto& t : s.transitions) resolve(t);
+    for (auto& t : anyState_) resolve(t);
     if (defaultState.empty()) {
         defaultState_ = 0;
     } else {

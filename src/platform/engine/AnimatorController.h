@@ -65,6 +65,9 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0;
+    // The parameter's index, set by the controller that holds the condition
+    // (the animator's step tests conditions every frame, without name lookups).
+    int parameterIndex = -1;
 };
 
 struct AnimatorStateTransition {
@@ -77,6 +80,8 @@ struct AnimatorStateTransition {
     float duration = 0;
     // Any-state transitions only: whether it may fire while its destination plays.
     bool canTransitionToSelf = true;
+    // The destination's index, set by the controller that holds the transition.
+    int destinationIndex = -1;
 };
 
 // A call, by method name, to the animator's object at a clip time.

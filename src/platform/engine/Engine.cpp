@@ -81,8 +81,15 @@ struct Engine::Impl {
     // Creation order; owning.
     std::vector<std::shared_ptr<SceneObject>> objects;
     std::vector<Transform*> roots;
-    // Every attached component in the order added (the update order).
-    std::vector<std::weak_ptr<Component>> components;
+    // Every attached component in the order added (the update order). The
+    // plain pointer is valid while the weak one has not expired: the frame
+    // phases test a component's flags through it and take a hold only on the
+    // components they call, sparing two atomic counts per skipped component.
+    struct Slot {
+        std::weak_ptr<Component> weak;
+        Component* raw;
+    };
+    std::vector<Slot> components;
     std::vector<std::weak_ptr<Component>> pendingStart;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
     std::vector<std::shared_ptr<detail::RoutineState>> routines;
@@ -160,7 +167,7 @@ struct Engine::Impl {
     void Attach(SceneObject& o, const std::shared_ptr<Component>& c) {
         c->owner_ = std::static_pointer_cast<SceneObject>(o.shared_from_this());
         o.components_.push_back(c);
-        components.push_back(c);
+        components.push_back({c, c.get()});
         pendingStart.push_back(c);
     }
 
@@ -508,8 +515,12 @@ struct Engine::Impl {
     void ForEachRunning(const char* step, F&& f) {
         const std::size_t count = components.size();
         for (std::size_t i = 0; i < count; ++i) {
-            auto c = components[i].lock();
-            if (!c || !c->IsAlive() || !c->started_ || !c->live_) continue;
+            const Slot& slot = components[i];
+            if (slot.weak.expired()) continue;
+            const Component* raw = slot.raw;
+            if (!raw->IsAlive() || !raw->started_ || !raw->live_) continue;
+            auto c = slot.weak.lock();
+            if (!c) continue;
             Guarded(*c, step, [&] { f(*c); });
         }
     }
@@ -606,10 +617,7 @@ struct Engine::Impl {
     }
 
     void Compact() {
-        std::erase_if(components, [](const auto& w) {
-            auto c = w.lock();
-            return !c || !c->IsAlive();
-        });
+        std::erase_if(components, [](const Slot& s) { return s.weak.expired() || !s.raw->IsAlive(); });
         std::erase_if(pendingStart, [](const auto& w) {
             auto c = w.lock();
             return !c || !c->IsAlive();
@@ -619,8 +627,8 @@ struct Engine::Impl {
 
     template <class F>
     void Notify(const char* step, F&& f) {
-        for (const auto& weak : std::vector(components)) {
-            auto c = weak.lock();
+        for (const Slot& slot : std::vector(components)) {
+            auto c = slot.weak.lock();
             if (!c || !c->IsAlive() || !c->created_ || c->destroying_) continue;
             const SceneObject* o = Owner(*c);
             if (!o || !o->activeInHierarchy()) continue;
