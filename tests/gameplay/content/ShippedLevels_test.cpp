@@ -18,6 +18,9 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/room/Seat.h"
 #include "gameplay/room/Table.h"
+#include "gameplay/watcher/Watcher.h"
+#include "gameplay/watcher/WatcherBeam.h"
+#include "gameplay/watcher/WatcherComponentTypes.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider2D.h"
@@ -187,6 +190,7 @@ TEST_F(ShippedLevels, EveryTemplateResolvesWithThePartsTheBuildTakes) {
     RoomComponentTypes::Register();
     engine::WorldComponentTypes::Register();
     engine::MediaComponentTypes::Register();
+    WatcherComponentTypes::Register();
     engine::LogCapture log;
     const int touchAreas = engine::LayerMask::NameToLayer("TouchAreas");
     const int obstacles = engine::LayerMask::NameToLayer("Obstacles");
@@ -240,10 +244,21 @@ TEST_F(ShippedLevels, EveryTemplateResolvesWithThePartsTheBuildTakes) {
         for (const auto& [kind, names] : style.patronToChoices)
             for (const auto& name : names)
                 if (auto* patron = copy(name)) EXPECT_NE(patron->transform().Find("visual"), nullptr) << name;
-        std::vector<std::string> watchers = style.principaChoices;
-        for (const auto& [kind, names] : style.watcherToChoices) watchers.insert(watchers.end(), names.begin(), names.end());
-        for (const auto& name : watchers)
-            if (auto* watcher = copy(name)) EXPECT_NE(watcher->transform().Find("WatcherBeam"), nullptr) << name;
+        // Both kinds of watcher find their beam and its cones; only the teacher has a warning bubble.
+        auto watcherOf = [&](const std::string& name, bool principal) {
+            auto* object = copy(name);
+            auto* watcher = object ? object->GetComponent<Watcher>() : nullptr;
+            ASSERT_NE(watcher, nullptr) << name;
+            WatcherBeam* beam = watcher->beam();
+            ASSERT_NE(beam, nullptr) << name;
+            EXPECT_NE(watcher->animator.Get(), nullptr) << name;
+            EXPECT_NE(beam->normalBeam.Get(), nullptr) << name;
+            EXPECT_NE(beam->alertBeam.Get(), nullptr) << name;
+            EXPECT_EQ(beam->warningAnimator.Get() == nullptr, principal) << name;
+        };
+        for (const auto& [kind, names] : style.watcherToChoices)
+            for (const auto& name : names) watcherOf(name, false);
+        for (const auto& name : style.principaChoices) watcherOf(name, true);
     }
     for (const char* fixed : {"hero_male", "hero_female", "Pibbo", "Checkmark", "XMark", "glow_red_patron_leaving",
                               "PatronEmoticonState"})
