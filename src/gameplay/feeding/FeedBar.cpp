@@ -122,7 +122,7 @@ void FeedBar::OnFeedingEnded(std::shared_ptr<Patron>, bool cycleFinished) {
     if (cycleFinished) {
         isBarPulsing = true;
         if (auto* a = animator.Get()) a->SetTrigger("pulse");
-        if (auto* glow = glowParticleSystem.Get()) glow->Emit(1, pulseAnimLength);
+        if (auto* glow = glowParticleSystem.Get()) glow->Emit(1);
         updater.Add(Callback::PulseUpdater, [this] { PulseUpdater(); });
     } else if (!isBarPulsing) {
         if (auto* a = animator.Get()) a->SetTrigger("idle");

@@ -38,7 +38,7 @@ void Food::OnUpdate() {
     if (!launched_) return;
     if (splatted_) {
         auto* particles = splatParticleSystem.Get();
-        if (!particles || !particles->HasLiveParticles()) engine::Destroy(&sceneObject());
+        if (!particles || !particles->IsAlive()) engine::Destroy(&sceneObject());
         return;
     }
     timeSinceLaunch += engine::Time::deltaTime();

@@ -30,6 +30,7 @@ Hero::Hero(const Hero& other)
     : engine::CopyableComponent<Hero, GameView>(other),
       HeroLook(other),
       IFeedingHero(other),
+      parts(other.parts),
       visual(other.visual),
       eatingAnimationClip(other.eatingAnimationClip),
       foodTemplates(other.foodTemplates),
@@ -37,6 +38,16 @@ Hero::Hero(const Hero& other)
       zOffsetTowardsCameraWhenWalking(other.zOffsetTowardsCameraWhenWalking),
       zOffsetTowardsCameraWhenSitting(other.zOffsetTowardsCameraWhenSitting),
       pizzaSpeedupFactor(other.pizzaSpeedupFactor) {}
+
+Hero* Hero::Bind(engine::SceneObject& object, engine::SceneObject& startMarker) {
+    auto* hero = object.GetComponent<Hero>();
+    if (!hero) {
+        engine::Debug::LogError("Hero template " + object.name() + " has no Hero");
+        return nullptr;
+    }
+    hero->startMarker = engine::Ref<engine::SceneObject>(&startMarker);
+    return hero;
+}
 
 void Hero::RemapReferences(const engine::CloneMap& map) {
     RemapLook(map);
@@ -89,7 +100,41 @@ void Hero::RemoveListeners() {
     levelTogglePause->RemoveListener(this, &Hero::OnGamePaused);
 }
 
-void Hero::OnCreate() { GameView::OnCreate(); }
+void Hero::OnCreate() {
+    FindParts();
+    GameView::OnCreate();
+}
+
+// The parts not set in code, by their descendant names.
+void Hero::FindParts() {
+    engine::Transform& root = transform();
+    if (!visual) {
+        if (engine::Transform* t = root.Find(parts.visual)) visual = engine::Ref<engine::SceneObject>(&t->sceneObject());
+    }
+    if (!defaultHero) {
+        if (engine::Transform* t = root.Find(parts.defaultHero))
+            defaultHero = engine::Ref<engine::SceneObject>(&t->sceneObject());
+    }
+    if (!heroAnimator && defaultHero)
+        heroAnimator = engine::Ref<engine::Animator>(defaultHero->GetComponent<engine::Animator>());
+    if (costumes.empty()) {
+        if (engine::Transform* holder = root.Find(parts.costumes)) {
+            for (int i = 0; i < holder->childCount(); ++i) {
+                auto costume = std::make_shared<Costume>();
+                costume->animator =
+                    engine::Ref<engine::Animator>(holder->GetChild(i)->sceneObject().GetComponent<engine::Animator>());
+                costumes.push_back(costume);
+            }
+        }
+    }
+    if (!eatingAnimationClip && heroAnimator) {
+        if (const auto& controller = heroAnimator->runtimeAnimatorController()) {
+            for (const auto& state : controller->states())
+                if (state.name == "Eating") eatingAnimationClip = std::make_shared<engine::AnimationClip>("Eating", state.length());
+        }
+    }
+    if (!visual) engine::Debug::LogError("Hero " + name() + " has no visual (" + parts.visual + ")");
+}
 
 void Hero::OnStart() {
     GameView::OnStart();

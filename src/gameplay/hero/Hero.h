@@ -81,6 +81,13 @@ public:
     std::shared_ptr<InventoryStateModel> inventoryStateModel;
     std::shared_ptr<SoundManager> soundManager;
 
+    // Descendant names of the parts, read when the hero is created (see ActorComponentTypes.h).
+    struct Parts {
+        std::string visual = "visual";
+        std::string defaultHero = "visual/defaultHero";
+        std::string costumes = "costumes";
+    } parts;
+
     // Set by the level build: the start seat's object.
     engine::Ref<engine::SceneObject> startMarker;
     // Set in the template.
@@ -102,6 +109,10 @@ public:
     float foodLaunchTimeParam = 1;
     // The navigation map's box.
     engine::Bounds playAreaBounds;
+
+    // The level build's wiring of the placed hero: its start seat's object.
+    // Nullptr (logged) when the object carries no Hero.
+    static Hero* Bind(engine::SceneObject& object, engine::SceneObject& startMarker);
 
     // The navigation agent on the hero's object; none when it has none.
     engine::NavAgent2D* agent();
@@ -181,6 +192,7 @@ private:
     void CheckMealTiming();
     void CollectAt(Seat& seat, bool& tookPowerup);
     bool InCurrentState(const char* stateName) const;
+    void FindParts();
     static engine::Bounds PlayAreaOf(engine::SceneObject& nav);
     std::shared_ptr<Patron> RecordedPatron() const { return data.patron.Lock(); }
 

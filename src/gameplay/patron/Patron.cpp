@@ -39,6 +39,7 @@ Patron::Patron()
 Patron::Patron(const Patron& other)
     : engine::CopyableComponent<Patron, GameView>(other),
       config(other.config),
+      parts(other.parts),
       visual(other.visual),
       angryFX(other.angryFX),
       cryingFX(other.cryingFX),
@@ -53,6 +54,22 @@ void Patron::RemapReferences(const engine::CloneMap& map) {
     map.Remap(cryingFX);
     map.Remap(teleportFX);
     map.Remap(dissapearFX);
+}
+
+Patron* Patron::Bind(engine::SceneObject& object, Seat& seat, PatronConfigData config, engine::SceneObject* checkMark,
+                     engine::SceneObject* xMark, engine::SceneObject* redGlowWhenLeaving) {
+    auto* patron = object.GetComponent<Patron>();
+    if (!patron) {
+        engine::Debug::LogError("Patron template " + object.name() + " has no Patron; the seat stays empty");
+        return nullptr;
+    }
+    patron->config = std::move(config);
+    patron->seat = engine::Ref<Seat>(&seat);
+    seat.patron = engine::Ref<engine::Component>(patron);
+    patron->checkMark = engine::Ref<engine::SceneObject>(checkMark);
+    patron->xMark = engine::Ref<engine::SceneObject>(xMark);
+    patron->redGlowWhenLeaving = engine::Ref<engine::SceneObject>(redGlowWhenLeaving);
+    return patron;
 }
 
 void Patron::SetVariantFactory(VariantFactory factory) { Variants() = std::move(factory); }
@@ -123,6 +140,16 @@ void Patron::RemoveListeners() {
 }
 
 void Patron::OnCreate() {
+    // The parts not set in code, by their descendant names.
+    auto find = [this](engine::Ref<engine::SceneObject>& ref, const std::string& path) {
+        if (ref || path.empty()) return;
+        if (engine::Transform* t = transform().Find(path)) ref = engine::Ref<engine::SceneObject>(&t->sceneObject());
+    };
+    find(visual, parts.visual);
+    find(angryFX, parts.angryFX);
+    find(cryingFX, parts.cryingFX);
+    find(teleportFX, parts.teleportFX);
+    find(dissapearFX, parts.dissapearFX);
     updater.Add(Callback::Empty, [] {});
     GameView::OnCreate();
 }

@@ -98,6 +98,14 @@ public:
     PatronConfigData config;
     PatronData data;
     std::shared_ptr<IPatronSpecific> specific;
+    // Descendant names of the parts, read when the patron is created (see ActorComponentTypes.h).
+    struct Parts {
+        std::string visual = "visual";
+        std::string angryFX = "angryFX";
+        std::string cryingFX = "cryingFX";
+        std::string teleportFX = "teleportFX";
+        std::string dissapearFX = "dissapearFX";
+    } parts;
     // Set in the template.
     engine::Ref<engine::SceneObject> visual;
     engine::Ref<engine::SceneObject> angryFX;
@@ -140,6 +148,12 @@ public:
     int numFeedsToBlock = 0;
     bool blocking = false;
 
+    // The level build's wiring of a placed patron: its own copy of its row,
+    // its seat (which then holds it) and its three marks. Nullptr (logged)
+    // when the object carries no Patron.
+    static Patron* Bind(engine::SceneObject& object, Seat& seat, PatronConfigData config,
+                        engine::SceneObject* checkMark, engine::SceneObject* xMark,
+                        engine::SceneObject* redGlowWhenLeaving);
     static void SetVariantFactory(VariantFactory factory);
     static void ResetForTests();
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/ActorWorld.h"
+#include "gameplay/hero/ActorComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar::testing {
@@ -295,6 +297,48 @@ TEST_F(HeroTest, PausingSilencesTheWalkingLoopAFrameLater) {
         stopped |= engine::AudioPlayLog::Records()[i].action == engine::AudioAction::Stop &&
                    engine::AudioPlayLog::Records()[i].clip == "mogwin-walking-loop";
     EXPECT_TRUE(stopped);
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+class ActorTemplatesTest : public ActorWorld {};
+
+TEST_F(ActorTemplatesTest, DescribedHeroesAndPatronsFindTheirPartsByName) {
+    ActorComponentTypes::Register();
+    auto child = [](const char* name, nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{{"name", name}, {"children", children}};
+    };
+    engine::ResourceFiles::AddTemplate(
+        "Prefabs/hero_test",
+        {{"name", "hero_test"},
+         {"components", {{{"type", "Hero"}, {"settings", {{"eatingAnimationClip", 0.25}}}}}},
+         {"children", {child("visual", {child("defaultHero"), child("Outfit")}),
+                       child("costumes", {child("Hero_ghost_powerup"), child("Hero_cute_powerup")})}}});
+    engine::ResourceFiles::AddTemplate(
+        "Prefabs/patron_test",
+        {{"name", "patron_test"},
+         {"components", {{{"type", "Patron"}, {"settings", {{"angryFX", "effects/anger"}}}}}},
+         {"children", {child("visual", {child("figure")}), child("effects", {child("anger")}), child("teleportFX")}}});
+    Start();
+    engine::SceneObject* hero = engine::Instantiate(*engine::ResourceFiles::LoadTemplate("Prefabs/hero_test"));
+    engine::SceneObject* patron = engine::Instantiate(*engine::ResourceFiles::LoadTemplate("Prefabs/patron_test"));
+    auto* h = hero->GetComponent<Hero>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->visual->name(), "visual");
+    EXPECT_EQ(h->defaultHero->name(), "defaultHero");
+    EXPECT_EQ(h->costumes.size(), 2u);
+    ASSERT_TRUE(h->eatingAnimationClip);
+    EXPECT_FLOAT_EQ(h->eatingAnimationClip->length(), 0.25f);
+    auto* p = patron->GetComponent<Patron>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->visual->name(), "visual");
+    EXPECT_EQ(p->angryFX->name(), "anger");
+    EXPECT_EQ(p->teleportFX->name(), "teleportFX");
+    EXPECT_FALSE(p->cryingFX) << "the crying effect may be missing";
 }
 
 }  // namespace

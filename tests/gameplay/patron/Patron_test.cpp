@@ -6,6 +6,7 @@
 #include "../support/ActorWorld.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 
 namespace Zintar::testing {
 namespace {
@@ -306,6 +307,93 @@ TEST_F(PatronTest, AConfigurationThatCannotAnnoyIsReportedAndPlayedUnchanged) {
     EXPECT_TRUE(log.Contains("INVALID PARAMETER: patron mealsToAnnoy is 0"));
     Meals(patron, 3);
     EXPECT_EQ(patron->data.mood, Mood::CALM);
+}
+
+TEST_F(PatronTest, AfterAWinThePatronsStandUpInTurnAndAfterAFailureTheyStaySeated) {
+    Start();
+    Patron* first = MakePatron(Calm(), MakeSeat("a", -5, -1), "first");
+    Patron* second = MakePatron(Calm(), MakeSeat("b", 5, -1), "second");
+    first->turnDelay = 0;
+    second->turnDelay = 1;
+    Frame();
+    Signal<LevelInitialized>()->Dispatch(nullptr);
+    Signal<GameplayStarted>()->Dispatch();
+    Signal<LevelWon>()->Dispatch(true);
+    Frames(2);
+    EXPECT_EQ(first->animator->GetCurrentAnimatorStateInfo(0).name, "Standing");
+    EXPECT_EQ(second->animator->GetCurrentAnimatorStateInfo(0).name, "Sitting");
+    Seconds(1);
+    EXPECT_EQ(second->animator->GetCurrentAnimatorStateInfo(0).name, "Standing");
+    EXPECT_EQ(Plays("wizard-poof"), 2);
+
+    Signal<ReviveSuccess>()->Dispatch(10);
+    Frame();
+    EXPECT_EQ(first->animator->GetCurrentAnimatorStateInfo(0).name, "Sitting") << "reset";
+    Signal<LevelFailed>()->Dispatch(LevelEndCause::FAIL_TIME_OUT);
+    Seconds(2);
+    EXPECT_EQ(first->animator->GetCurrentAnimatorStateInfo(0).name, "Sitting");
+    EXPECT_EQ(Plays("wizard-poof"), 2);
+}
+
+TEST_F(PatronTest, AReviveInAngerManagementRestoresTheInitialMoodAndEndsBlockingNextFrame) {
+    host.mode = GameDefinitions::GameModes::ANGER_MANAGEMENT;
+    PatronConfigData config = Calm();
+    config.numMealsCalmToAnnoyed = 1;
+    config.numMealsAnnoyedToAngry = 1;
+    config.numMealsTilBlock = 2;
+    config.blockingDuration = 10;
+    Patron* patron = Seated(config);
+    Meals(patron, 2);
+    ASSERT_EQ(patron->data.mood, Mood::ANGRY);
+    ASSERT_TRUE(patron->isBlocking());
+    Signal<FeedingStarted>()->Dispatch(Shared(patron));
+    Heard<PatronSwitchMood, Mood, std::shared_ptr<Patron>> switches(Signal<PatronSwitchMood>());
+    Signal<LevelFailed>()->Dispatch(LevelEndCause::FAIL_OBJECTIVE_UNFULFILLED);
+
+    Signal<ReviveSuccess>()->Dispatch(10);
+    EXPECT_EQ(patron->data.mood, Mood::CALM);
+    EXPECT_EQ(switches.count, 0) << "set directly";
+    EXPECT_FALSE(patron->isFeeding());
+    EXPECT_TRUE(patron->isBlocking()) << "until the next gameplay frame";
+    Frame();
+    EXPECT_FALSE(patron->isBlocking());
+    EXPECT_EQ(patron->numFeedsToBlock, 2);
+}
+
+TEST_F(PatronTest, TheLevelBuildBindsARowSeatAndMarksAndTheBadgeComesFromItsTemplate) {
+    Start();
+    engine::Resources::AddTemplate("Prefabs/PatronEmoticonState", "PatronEmoticonState", [](engine::SceneObject& root) {
+        engine::SceneObject::Create("Emoticon", &root.transform())->AddComponent<engine::Image>();
+        engine::SceneObject::Create("BlockIcon", &root.transform())->AddComponent<engine::Image>();
+    });
+    auto* holder = engine::SceneObject::Create("PatronEmoticonStateHolder");
+    Seat* seat = MakeSeat("seat", 5, -1);
+    Patron* made = MakePatron(Calm(), nullptr);
+    auto* check = engine::SceneObject::Create("check");
+    auto* x = engine::SceneObject::Create("x");
+    PatronConfigData config = Calm();
+    config.numMealsTilBlock = 1;
+    EXPECT_EQ(Patron::Bind(made->sceneObject(), *seat, config, check, x, nullptr), made);
+    EXPECT_EQ(seat->GetPatron<Patron>(), made);
+    EXPECT_EQ(made->seat.Get(), seat);
+    EXPECT_EQ(made->config.numMealsTilBlock, 1);
+    Frame();
+    Signal<LevelInitialized>()->Dispatch(nullptr);
+    EXPECT_FALSE(check->activeSelf()) << "marks hidden at initialisation";
+    EXPECT_FALSE(x->activeSelf());
+    ASSERT_TRUE(made->patronStateHUD);
+    EXPECT_EQ(made->patronStateHUD->transform().parent(), &holder->transform());
+    EXPECT_EQ(made->patronStateHUD->transform().position().x, 5);
+    ASSERT_TRUE(made->emoticonIcon);
+    ASSERT_TRUE(made->blockerIcon);
+    EXPECT_FALSE(made->blockerIcon->sceneObject().activeSelf());
+    Signal<GameplayStarted>()->Dispatch();
+    Meals(made, 1);
+    EXPECT_TRUE(made->blockerIcon->sceneObject().activeSelf());
+
+    engine::LogCapture log;
+    EXPECT_EQ(Patron::Bind(*engine::SceneObject::Create("bare"), *seat, config, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(seat->GetPatron<Patron>(), made) << "the seat keeps its patron";
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
     int blinking = 0;
     int decreased = 0;
 
+    std::vector<engine::Ref<engine::SceneObject>> splats;
+    std::vector<engine::Ref<engine::SceneObject>> foodSplatFXPrefabs() const override { return splats; }
     bool shouldSkipUpdater() const override { return skip; }
     int randomForThisFrame(int n) override {
         randomAsked.push_back(n);
