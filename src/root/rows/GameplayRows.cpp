@@ -28,6 +28,7 @@
 #include "gameplay/config/VisualStyleConfigModel.h"
 #include "gameplay/config/WatcherBeamConfigModel.h"
 #include "gameplay/config/WatcherConfigModel.h"
+#include "gameplay/powerups/PowerupConfigModel.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "map/config/MapConfigModel.h"
 
@@ -42,7 +43,7 @@ void GameConfigModels(RowTable& table) {
     table.Shared<MapConfigModel>();
     table.Shared<WatcherConfigModel>();
     table.Shared<WatcherBeamConfigModel>();
-    table.NotYet("PowerupConfigModel");
+    table.Shared<PowerupConfigModel>();
     table.Shared<OutfitConfigModel>();
 }
 
