@@ -28,6 +28,7 @@
 #include "gameplay/config/VisualStyleConfigModel.h"
 #include "gameplay/config/WatcherBeamConfigModel.h"
 #include "gameplay/config/WatcherConfigModel.h"
+#include "gameplay/difficulty/InterventionManager.h"
 #include "gameplay/powerups/PowerupConfigModel.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "map/config/MapConfigModel.h"
@@ -92,7 +93,7 @@ void LevelUIEvents(RowTable& table) {
 
 void GameManagers(RowTable& table) {
     table.Group("BindManagers");
-    table.NotYet("IInterventionManager");
+    table.SharedAs<InterventionManager, IInterventionManager>();
 }
 
 }  // namespace Zintar::Rows::Gameplay
