@@ -270,6 +270,12 @@ std::optional<int64_t> ParseInt(const std::string& text) {
     return std::stoll(text);
 }
 
+// Compact JSON text; bytes that are not UTF-8 (from a decoded query value) become U+FFFD
+// rather than failing the reply.
+std::string Text(const Json& json, int indent = -1) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 // JSON from outside: a syntax error or nesting deeper than kMaxJsonDepth throws.
 Json ParseJson(const std::string& text) {
     return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
@@ -339,10 +345,10 @@ struct Result {
 };
 
 Result Ok(const Json& body) {
-    std::string text = body.dump();
+    std::string text = Text(body);
     // Stored rows may hold an object under "error"; the client must not mistake them for an
     // error object, and the pretty form never writes "{" directly before a quote.
-    if (text.find(kErrorMarker) != std::string::npos) text = body.dump(0);
+    if (text.find(kErrorMarker) != std::string::npos) text = Text(body, 0);
     return {200, text};
 }
 
@@ -355,7 +361,7 @@ Result Error(int status, const std::string& message, int64_t now, int code = 0) 
     error["when"] = IsoUtc(now);
     Json body;
     body["error"] = error;
-    return {status, body.dump()};
+    return {status, Text(body)};
 }
 
 struct BadRequest : std::runtime_error {
@@ -388,6 +394,7 @@ const char* EndpointName(Endpoint endpoint) {
         case Endpoint::TeamGet: return "teamGet";
         case Endpoint::TeamScore: return "teamScore";
         case Endpoint::Report: return "report";
+        case Endpoint::Probe: return "probe";
         case Endpoint::Unknown: return "unknown";
     }
     return "unknown";
@@ -415,7 +422,7 @@ std::string GameServer::ErrorBody(int code, const std::string& message, const st
     error["when"] = "";
     Json body;
     body["error"] = error;
-    return body.dump();
+    return Text(body);
 }
 
 struct GameServer::Impl {
@@ -493,6 +500,7 @@ struct GameServer::Impl {
         const bool post = method == "POST";
         const std::size_t n = s.size();
         if (n == 1 && get) {
+            if (s[0].empty() || s[0] == "ping") return Endpoint::Probe;
             if (s[0] == "version") return Endpoint::Version;
             if (s[0] == "serverTime") return Endpoint::ServerTime;
             if (s[0] == "country") return Endpoint::Country;
@@ -533,6 +541,7 @@ struct GameServer::Impl {
         if (endpoint == Endpoint::Unknown) return Error(404, "no such endpoint: " + request.method + " " + request.path, now);
         std::lock_guard lock(dbMutex);
         if (endpoint == Endpoint::Version) return Ok(Json{{"version", options.version}});
+        if (endpoint == Endpoint::Probe) return Ok(Json{{"ok", true}});
         if (endpoint == Endpoint::Login) return Login(query, now);
 
         std::optional<int64_t> player = PlayerForToken(request.Header("token"));
@@ -724,7 +733,7 @@ struct GameServer::Impl {
             for (const auto& [name, row] : found->items()) {
                 if (!ValidName(name)) throw BadRequest("bad state name \"" + name + "\"");
                 if (!row.is_object()) throw BadRequest("the state \"" + name + "\" is not an object");
-                states.emplace_back(name, row.dump());
+                states.emplace_back(name, Text(row));
             }
         }
         if (auto found = upload.find("listStateData"); found != upload.end()) {
@@ -746,7 +755,7 @@ struct GameServer::Impl {
             "WHERE body <> excluded.body");
         for (const auto& [name, text] : states) save.Bind(1, player).Bind(2, name).Bind(3, text).Bind(4, now).Run();
         for (const auto& [table, id, row] : rows) {
-            std::string text = row->dump();
+            std::string text = Text(*row);
             SaveShared(player, table, id, text, now);
             // A friend request reaches the other player with that player's next download.
             if (table == "request_state")
@@ -797,7 +806,7 @@ struct GameServer::Impl {
         for (const Json& row : rows) {
             std::optional<std::string> id = RowId(row);
             if (!id) throw std::invalid_argument("a row of " + table + " has no \"id\"");
-            out.emplace_back(*id, row.dump());
+            out.emplace_back(*id, Text(row));
         }
         return out;
     }
@@ -950,7 +959,7 @@ struct GameServer::Impl {
         row["playerName"] = name;
         row["bucket"] = registered / std::max(1, options.eventBucketSize) + 1;
         row["isConcluded"] = false;
-        SaveShared(player, "event_state", event, row.dump(), now);
+        SaveShared(player, "event_state", event, Text(row), now);
         transaction.Commit();
         return Ok(row);
     }
@@ -1088,8 +1097,8 @@ struct GameServer::Impl {
                 .Bind(1, id.empty() ? "pending:" + NewToken() : id)
                 .Bind(2, name)
                 .Bind(3, text(info, "countryId"))
-                .Bind(4, assets.dump())
-                .Bind(5, properties.dump())
+                .Bind(4, Text(assets))
+                .Bind(5, Text(properties))
                 .Bind(6, player)
                 .Run();
             if (id.empty()) {

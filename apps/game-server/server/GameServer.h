@@ -12,7 +12,7 @@
 //   whose rows would spell it is written in the pretty JSON form instead).
 // - Login ("players/login") issues the player id and a new token; every other
 //   request but "version" (which the game always sends with an empty token)
-//   needs a token it issued, and a request naming a player in its path is
+//   and the probe ("/", "ping") needs a token it issued, and a request naming a player in its path is
 //   served only for that player's token (401 otherwise).
 // - Query values are read as the client writes them: "%xx" is decoded, "+"
 //   stays "+" in stamps, ids, tokens and numbers, and is a space only in the
@@ -63,6 +63,7 @@ enum class Endpoint {
     TeamGet,
     TeamScore,
     Report,
+    Probe,    // "/" and "ping": a reachability probe may point here; no token needed
     Unknown,  // no route: answered 404
 };
 

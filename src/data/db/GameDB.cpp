@@ -1041,6 +1041,7 @@ SyncUpdates GameDB::GetOutdatedData() {
             const std::string query = "SELECT " + QuoteIdentifier(table + "_id") + ", " +
                                       QuoteIdentifier(table + "_data") + " FROM " + quoted + " WHERE " + sync + " = ?";
             std::vector<std::string> rows;
+            std::vector<std::string> ids;
             {
                 SqliteStatement statement(Connection(), query);
                 statement.Bind(1, Flag(SyncStatus::Outdated));
@@ -1049,6 +1050,7 @@ SyncUpdates GameDB::GetOutdatedData() {
                     std::string data = statement.ColumnText(1);
                     Debug::Log([&] { return "GameDB Syncing shared to server: id=" + id + " data=" + data; });
                     rows.push_back(std::move(data));
+                    ids.push_back(std::move(id));
                 }
             }
             if (debugQueries_)
@@ -1060,11 +1062,47 @@ SyncUpdates GameDB::GetOutdatedData() {
             ExecuteWithRetry("UPDATE " + quoted + " SET " + sync + " = ? WHERE " + sync + " = ?",
                              {Flag(SyncStatus::InProgress), Flag(SyncStatus::Outdated)});
             updates.listStateData[table] = std::move(rows);
+            updates.listStateIds[table] = std::move(ids);
         }
     } catch (const std::exception& e) {
         LogException("GetOutdatedData", e);
     }
     return updates;
+}
+
+int GameDB::SetSyncStatus(const SyncUpdates& batch, SyncStatus oldStatus, SyncStatus newStatus) {
+    try {
+        Operation op(*this);
+        int changed = 0;
+        for (const auto& [stateId, data] : batch.playerData) {
+            auto affected =
+                ExecuteWithRetry("UPDATE state SET state_sync = ? WHERE state_id = ? AND state_sync = ? AND state_data = ?",
+                                 {Flag(newStatus), stateId, Flag(oldStatus), data});
+            if (!affected) return -1;
+            changed += *affected;
+        }
+        for (const auto& [table, rows] : batch.listStateData) {
+            if (!TableExistsOn(Connection(), table)) continue;
+            const auto ids = batch.listStateIds.find(table);
+            if (ids == batch.listStateIds.end() || ids->second.size() != rows.size()) {
+                Debug::LogError("GameDB SetSyncStatus - the batch holds no ids for the rows of " + table);
+                return -1;
+            }
+            const std::string sync = QuoteIdentifier(table + "_sync");
+            const std::string query = "UPDATE " + QuoteIdentifier(table) + " SET " + sync + " = ? WHERE " +
+                                      QuoteIdentifier(table + "_id") + " = ? AND " + sync + " = ? AND " +
+                                      QuoteIdentifier(table + "_data") + " = ?";
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                auto affected = ExecuteWithRetry(query, {Flag(newStatus), ids->second[i], Flag(oldStatus), rows[i]});
+                if (!affected) return -1;
+                changed += *affected;
+            }
+        }
+        return changed;
+    } catch (const std::exception& e) {
+        LogException("SetSyncStatus", e);
+        return -1;
+    }
 }
 
 // ---------------------------------------------------------------- editor only

@@ -85,6 +85,7 @@ public:
     using IGameDB::SaveSharedState;
     int SetSyncStatus(SyncStatus oldStatus, SyncStatus newStatus) override;
     SyncUpdates GetOutdatedData() override;
+    int SetSyncStatus(const SyncUpdates& batch, SyncStatus oldStatus, SyncStatus newStatus) override;
     int GetOutdatedData(std::map<std::string, std::string>& outdated) override;
     std::vector<std::string> GetAllConfigTableNames() override;
 

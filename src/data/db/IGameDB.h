@@ -106,6 +106,10 @@ public:
 
     virtual int SetSyncStatus(SyncStatus oldStatus, SyncStatus newStatus) = 0;
     virtual SyncUpdates GetOutdatedData() = 0;
+    // Sets `newStatus` on the rows of `batch` that still hold `oldStatus` and
+    // the batch's very text: a row saved again since the batch was taken keeps
+    // its new flag. Answers the number of rows changed; -1 when a write failed.
+    virtual int SetSyncStatus(const SyncUpdates& batch, SyncStatus oldStatus, SyncStatus newStatus) = 0;
     virtual int GetOutdatedData(std::map<std::string, std::string>& outdated) = 0;
 
     template <TableRecord T>

@@ -20,6 +20,7 @@ public:
     bool SaveSharedState(const std::string&, const std::string&, const std::string&) override { return false; }
     int SetSyncStatus(SyncStatus, SyncStatus) override { return 0; }
     SyncUpdates GetOutdatedData() override { return {}; }
+    int SetSyncStatus(const SyncUpdates&, SyncStatus, SyncStatus) override { return 0; }
     int GetOutdatedData(std::map<std::string, std::string>& outdated) override {
         outdated.clear();
         return 0;

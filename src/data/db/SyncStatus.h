@@ -13,10 +13,13 @@ enum class SyncStatus {
     NoChange = 3,    // never written or read
 };
 
-// One upload batch: state name -> row JSON text; shared table -> JSON texts of its rows.
+// One upload batch: state name -> row JSON text; shared table -> JSON texts of
+// its rows, and beside them the rows' ids in the same order (so the batch's own
+// rows can be marked once the server has answered for them).
 struct SyncUpdates {
     std::map<std::string, std::string> playerData;
     std::map<std::string, std::vector<std::string>> listStateData;
+    std::map<std::string, std::vector<std::string>> listStateIds;
 };
 
 }  // namespace Zintar

@@ -160,6 +160,7 @@ void Game::OnCreate() {
     updater.Add("Empty", [] {});
     MakeCurrent();
     LevelActorHost::SetCurrent(this);
+    WatcherBeamHost::SetCurrent(this);
     GameView::OnCreate();
 }
 
@@ -208,6 +209,7 @@ void Game::OnDestroyed() {
     GameView::OnDestroyed();
     Release();
     LevelActorHost::ClearCurrent(this);
+    WatcherBeamHost::ClearCurrent(this);
 }
 
 IFeedBarLook* Game::feedBar() const {
@@ -285,7 +287,7 @@ void Game::InitializeLevel() {
     pibboLevel = pibboSpawn = pibboUsed = 0;
     initialLevelNumberOfStarsOnStart = StoredStars();
     SendMission("missionStarted", "");
-    coughtBy = CaughtBy::NONE;
+    whoCaught = CaughtBy::NONE;
     interventionOne = interventionTwo = interventionThree = "NONE";
 }
 

@@ -41,6 +41,7 @@
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/MatchStatus.h"
 #include "gameplay/building/LevelBuilder.h"
+#include "gameplay/watcher/WatcherBeamHost.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -81,7 +82,8 @@ struct RequestInterstitialSignal;
 class Game : public engine::CopyableComponent<Game, GameView>,
              public GameBase,
              public LevelActorHost,
-             public ILevelActorBinder {
+             public ILevelActorBinder,
+             public WatcherBeamHost {
 public:
     enum class State {
         INITIALIZING_LEVEL = 0,
@@ -180,7 +182,8 @@ public:
     int numberUsedBoosters = 0;
     int remainingTimeUntilEndLevel = 0;
     int initialLevelNumberOfStarsOnStart = 0;
-    CaughtBy coughtBy = CaughtBy::NONE;
+    // Who caught the hero (coughtBy()); NONE at each level start, restart and retry.
+    CaughtBy whoCaught = CaughtBy::NONE;
     std::string interventionOne = "NONE", interventionTwo = "NONE", interventionThree = "NONE";
     std::shared_ptr<OutfitConfigData> activeOutfit;
     int invisibilityLevel = 0, invisibilitySpawn = 0, invisibilityUsed = 0;
@@ -296,7 +299,7 @@ public:
     IFeedingHero* hero() const override { return hero_; }
     IFeedBarLook* feedBar() const override;
     engine::SceneObject* polyNav() const override { return polyNavObject.Get(); }
-    void SetCoughtBy(CaughtBy by) override { coughtBy = by; }
+    void SetCoughtBy(CaughtBy by) override { whoCaught = by; }
     void AddCollectedMysteryBox(bool premium) override {
         ++(premium ? mysteryBoxesPremiumCollectedInLevel : mysteryBoxesCollectedInLevel);
     }
@@ -306,6 +309,19 @@ public:
     int powerTypeOf(const Powerup*) const override { return 0; }
     const Patron* lastTargetedPatron() const override { return nullptr; }
     float patronDissapearancesStartTime() const override { return leavingGateStartTime; }
+
+    // --- The watcher's beams (WatcherBeamHost) ---
+    const LevelConfigData* levelConfig() const override { return level.get(); }
+    std::vector<Seat*> allSeats() const override;
+    Room* room() const override { return built.room.Get(); }
+    const WatcherBeamConfigData* principalBeamConfig() const override {
+        return built.principalBeamConfig ? &*built.principalBeamConfig : nullptr;
+    }
+    CaughtBy coughtBy() const override { return whoCaught; }
+    engine::SceneObject* heroObject() const override { return built.heroObject.Get(); }
+    void ReactToBeamHit(bool isPrincipalBeam) override;
+    bool heroFeedingAtAngryPatron() const override;
+    engine::Vector2 patronPosition(const Patron& patron) const override;
 
     // --- The level build's wiring (ILevelActorBinder) ---
     engine::Component* BindPatron(engine::SceneObject& patron, Seat& seat, PatronConfigData config,

@@ -349,7 +349,7 @@ void Game::OnRestart() {
     matchStateModel->EndMatch(MatchStatus::Won);
     matchStateModel->StartMatchInLevel(level->id);
     ReportWinToAnalytics();
-    coughtBy = CaughtBy::NONE;
+    whoCaught = CaughtBy::NONE;
     LevelLoader::LoadLevel();
     RequestAd();
 }
@@ -361,7 +361,7 @@ void Game::OnLevelRetry() {
     }
     matchStateModel->EndMatch(MatchStatus::Lost);
     matchStateModel->StartMatchInLevel(level->id);
-    coughtBy = CaughtBy::NONE;
+    whoCaught = CaughtBy::NONE;
     LevelLoader::LoadLevel();
     RequestAd();
 }

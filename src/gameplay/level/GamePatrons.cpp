@@ -3,6 +3,7 @@
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
+#include "gameplay/watcher/WatcherBeam.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Debug.h"
 
@@ -60,11 +61,39 @@ engine::Component* Game::BindHero(engine::SceneObject& object, engine::SceneObje
     return hero;
 }
 
-engine::Component* Game::BindWatcher(engine::SceneObject&, engine::SceneObject*, engine::Vector3,
-                                     std::vector<WatcherBeamDescription>, std::vector<WatcherBeamDescription>, bool) {
-    // The watcher's beam is wired by the watcher's own component when it comes; until then
-    // the watcher is placed and sweeps nothing.
-    return nullptr;
+engine::Component* Game::BindWatcher(engine::SceneObject& watcher, engine::SceneObject* beamObject,
+                                     engine::Vector3 originalPosition, std::vector<WatcherBeamDescription> beams,
+                                     std::vector<WatcherBeamDescription> alertBeams, bool) {
+    WatcherBeam* beam = beamObject ? beamObject->GetComponent<WatcherBeam>() : nullptr;
+    if (!beam) {
+        engine::Debug::LogError("Game - the watcher " + watcher.name() + " has no WatcherBeam; it sweeps nothing");
+        return nullptr;
+    }
+    beam->beams = std::move(beams);
+    beam->alertBeams = std::move(alertBeams);
+    beam->originalPosition = originalPosition;
+    return beam;
+}
+
+std::vector<Seat*> Game::allSeats() const {
+    std::vector<Seat*> seats;
+    for (const auto& seat : built.allSeats)
+        if (seat) seats.push_back(seat.Get());
+    return seats;
+}
+
+void Game::ReactToBeamHit(bool isPrincipalBeam) {
+    if (auto* hero = dynamic_cast<Hero*>(built.hero.Get())) hero->ReactToBeamHit(isPrincipalBeam);
+}
+
+bool Game::heroFeedingAtAngryPatron() const {
+    const auto* hero = dynamic_cast<const Hero*>(built.hero.Get());
+    return hero && hero->isFeeding() && hero->data.patron && hero->data.patron->isAngry();
+}
+
+engine::Vector2 Game::patronPosition(const Patron& patron) const {
+    const auto position = patron.sceneObject().transform().position();
+    return {position.x, position.y};
 }
 
 engine::Component* Game::BindDog(engine::SceneObject& dog) {

@@ -35,6 +35,7 @@
 #include "gameplay/config/PatronConfigData.h"
 #include "gameplay/patron/ActorUpdater.h"
 #include "gameplay/patron/IPatronSpecific.h"
+#include "gameplay/patron/PatronStateUI.h"
 #include "gameplay/room/Seat.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Animator.h"
@@ -116,6 +117,8 @@ public:
     engine::Ref<engine::Image> emoticonIcon;
     engine::Ref<engine::Image> blockerIcon;
     engine::Ref<engine::SceneObject> patronStateHUD;
+    // A developer's mood label; nothing sets it.
+    engine::Ref<PatronStateUI> stateUI;
     // Set by the level controller.
     engine::Ref<engine::SceneObject> checkMark;
     engine::Ref<engine::SceneObject> xMark;

@@ -32,8 +32,8 @@ void Examples(RowTable& table) {
 
 void SaveGameChecker(RowTable& table) {
     table.Group("StartIoc");
-    // Stand-ins for the checker's model-sync and reload peers where nothing else has bound them.
-    if (!table.injection().HasBinding<IModelSyncStatus>()) table.SharedAs<NullModelSyncStatus, IModelSyncStatus>();
+    // The checker's model-sync peer is the model sync (server rows); a stand-in for the reload peer
+    // where nothing else has bound it.
     if (!table.injection().HasBinding<IProgressReloadTargets>())
         table.SharedAs<NullProgressReloadTargets, IProgressReloadTargets>();
     table.Shared<Zintar::SaveGameChecker>();

@@ -1,4 +1,4 @@
-// The server's rows: the model-sync notices, the game database, the game clock.
+// The server's rows: the model-sync notices, the game database, the game clock, the model sync.
 #include "root/rows/Rows.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "contracts/economy/ProgressSignals.h"
 #include "contracts/levelflow/MatchSignals.h"
 #include "contracts/server/SyncSignals.h"
+#include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
 
 namespace Zintar::Rows::Server {
@@ -28,7 +29,8 @@ void ModelSync(RowTable& table, const KernelValues& values) {
     table.Group("BindModelSync");
     table.SharedValue<IGameDB>(values.gameDB, "game database (database-initializer module)");
     table.Shared<ServerTime>();
-    table.NotYet("ISyncService+ModelSyncService");
+    // One model sync under its class and every face others hold it by.
+    table.SharedAs<ModelSyncService, ISyncService, ModelSyncService, IModelSyncStatus, IConfigUploadService>();
     table.NotYet("ISocialSync+SocialSync");
     table.Shared<ServerResponseSignal>();
 }

@@ -84,6 +84,10 @@ TEST_F(GameServerSocialTest, RegisteringMakesOneRowPerPlayerAndEventInBucketsOfT
     EXPECT_EQ(Register(b, "spring", "Bo").Parsed().at("bucket"), 1);
     EXPECT_EQ(Register(c, "spring", "Cy").Parsed().at("bucket"), 2);
     EXPECT_EQ(Register(c, "autumn", "Cy").Parsed().at("bucket"), 1);
+    // A name whose bytes are not UTF-8 is kept with replacement characters, not refused.
+    Reply odd = Register(c, "winter", "%ff%fe");
+    EXPECT_EQ(odd.status, 200) << odd.body;
+    EXPECT_EQ(odd.Parsed().at("playerName"), "\xEF\xBF\xBD\xEF\xBF\xBD");
     // The row is the player's shared row: it comes with the next download.
     EXPECT_EQ(Download(a).Parsed().at("sharedData").at("event_state"), Json::array({row}));
 }

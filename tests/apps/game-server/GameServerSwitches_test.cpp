@@ -158,7 +158,7 @@ TEST_F(GameServerSwitchesTest, AFaultThatDoesNotHandleTheRequestChangesNothing) 
 TEST_F(GameServerSwitchesTest, ADelayedReplyComesLateAndOthersAreServedMeanwhile) {
     Player player = Login();
     Fault slow;
-    slow.delay = std::chrono::milliseconds(400);
+    slow.delay = std::chrono::milliseconds(2000);
     server->SetFault(Endpoint::ServerTime, slow);
     std::atomic<bool> slowDone{false};
     std::thread waiting([&] {
@@ -223,6 +223,44 @@ TEST_F(GameServerSwitchesTest, TheJournalKeepsEveryRequestAsItCame) {
     EXPECT_EQ(row.at("playerName"), "Ann Lee&Co");
 }
 
+TEST_F(GameServerSwitchesTest, ClientsAtOnceEachGetTheirOwnRowsAndEveryAcknowledgedUploadIsKept) {
+    constexpr int kClients = 8;
+    constexpr int kRounds = 25;
+    std::vector<Player> players;
+    for (int i = 0; i < kClients; ++i) players.push_back(Login());
+    std::vector<int> acknowledged(kClients, -1);
+    std::vector<int> wrongReads(kClients, 0);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            httplib::Client own("127.0.0.1", server->Port());
+            own.set_keep_alive(i % 2 == 0);  // half of them on one connection, half on a new one each time
+            own.set_url_encode(false);
+            const std::string path = "/players/" + Id(players[i]);
+            for (int round = 0; round < kRounds; ++round) {
+                Json body = {{"playerData", {{"progressState", {{"owner", i}, {"round", round}}}}}};
+                auto put = own.Post((path + "?lastStateUpdate=&lastSharedUpdate=&maxProgress=0").c_str(),
+                                    Headers(players[i].token), body.dump(), "application/json");
+                if (!put || put->status != 200) continue;
+                acknowledged[i] = round;
+                auto got = own.Get((path + "?lastStateUpdate=&lastConfigUpdate=&lastSharedUpdate=&maxProgress=0").c_str(),
+                                   Headers(players[i].token));
+                if (!got || Json::parse(got->body)["playerData"]["progressState"] !=
+                                Json({{"owner", i}, {"round", round}}))
+                    ++wrongReads[i];
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    for (int i = 0; i < kClients; ++i) {
+        EXPECT_EQ(acknowledged[i], kRounds - 1) << "client " << i;
+        EXPECT_EQ(wrongReads[i], 0) << "client " << i;
+        EXPECT_EQ(Sql("SELECT body FROM player_states WHERE player_id = " + Id(players[i])),
+                  Json({{"owner", i}, {"round", kRounds - 1}}).dump())
+            << "client " << i;
+    }
+}
+
 class GameServerSmallJournalTest : public ServerWorld {
 protected:
     void Configure(GameServerOptions& options) override { options.journalCapacity = 2; }
@@ -250,6 +288,11 @@ TEST_F(GameServerSwitchesTest, MalformedHttpIsAnsweredAndClosedAndTheServerGoesO
     for (const auto& [what, bytes] : cases) {
         std::string reply = RawExchange(bytes);
         EXPECT_EQ(reply.rfind("HTTP/1.1 4", 0), 0u) << what << ": " << reply.substr(0, 80);
+    }
+    // Clients that leave halfway through their request.
+    for (const char* half : {"GET /vers", "POST /players/login HTTP/1.1\r\nContent-Length: 10\r\n\r\n12"}) {
+        RawConnection leaving(server->Port());
+        leaving.Send(half);
     }
     EXPECT_EQ(Get("/version").status, 200);
 }

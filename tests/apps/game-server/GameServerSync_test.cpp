@@ -54,10 +54,13 @@ TEST_F(GameServerSyncTest, EveryRequestButLoginAndVersionNeedsATokenItIssued) {
             EXPECT_EQ(reply.Parsed().at("error").at("code"), 401) << c.what;
         }
     }
-    // The version handshake always sends an empty token.
-    Reply version = Get("/version");
-    EXPECT_EQ(version.status, 200);
-    EXPECT_EQ(version.zrStatus, "200");
+    // The version handshake always sends an empty token; a reachability probe sends none.
+    for (const char* path : {"/version", "/", "/ping?p=123"}) {
+        Reply reply = Get(path);
+        EXPECT_EQ(reply.status, 200) << path;
+        EXPECT_EQ(reply.zrStatus, "200") << path;
+        EXPECT_FALSE(reply.body.empty()) << path;
+    }
     EXPECT_EQ(Get("/serverTime", player.token).Parsed().at("serverTime"), "2026-01-10T12:00:00Z");
     EXPECT_EQ(Get("/country", player.token).Parsed().at("country"), "US");
 }

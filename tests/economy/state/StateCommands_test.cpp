@@ -15,7 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Logger.h"
 #include "platform/ioc/Context.h"
-#include "server/dbsync/GameDBSyncService.h"
+#include "server/sync/ModelSyncService.h"
 
 namespace Zintar::testing {
 namespace {
@@ -69,7 +69,9 @@ TEST_F(StateCommandsTest, CurrencyCommandsRunWithOrWithoutAnAnalyticsSinkAndRepo
 
 TEST_F(StateCommandsTest, ReportMaxProgressLogsAndStoresTheLevelThroughTheSyncService) {
     auto db = std::shared_ptr<GameDB>(Start());
-    context->injectionBinder().Bind<ISyncService>().ToValue(std::make_shared<GameDBSyncService>(db));
+    auto sync = std::make_shared<ModelSyncService>();
+    sync->_gameDB = db;
+    context->injectionBinder().Bind<ISyncService>().ToValue(std::shared_ptr<ISyncService>(sync));
     context->commandBinder().Bind<LevelReachedForTests>().To<ReportMaxProgressCommand>();
     auto signal = context->injectionBinder().GetInstance<LevelReachedForTests>();
 

@@ -8,6 +8,14 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Debug.h"
 
+namespace Zintar {
+// The power-up manager's record is not built yet; a bare one stands in for it here.
+class Powerup {
+public:
+    virtual ~Powerup() = default;
+};
+}  // namespace Zintar
+
 namespace Zintar::testing {
 namespace {
 
@@ -161,6 +169,71 @@ TEST_F(HeroTest, AMysteryBoxIsCountedAndStockedOnArrivalNotOnTouch) {
     EXPECT_EQ(std::get<0>(changed.last), "MysteryBox");
     EXPECT_EQ(box->kills, 1);
     EXPECT_EQ(hero->flipping.x, 1);
+}
+
+TEST_F(HeroTest, APowerUpOnTheSeatStartsOnArrivalWithTheHeroStandingOrBegging) {
+    auto lying = std::make_shared<Powerup>();
+    const Seat* holding = right;
+    host.powerOnSeat = [&](const Seat* seat) { return seat == holding ? lying : nullptr; };
+    Play();
+    std::vector<Powerup*> started;
+    Signal<PowerUpStarted>()->AddListener([&](std::shared_ptr<Powerup> p) { started.push_back(p.get()); });
+    Touch(5, -1);
+    ASSERT_TRUE(Until(HeroData::State::STANDING));
+    EXPECT_EQ(started, std::vector<Powerup*>{lying.get()});
+
+    MakePatron(Calm(), left);
+    holding = left;
+    Frame();
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    EXPECT_EQ(started.size(), 2u);
+}
+
+TEST_F(HeroTest, AMealThatWinsTheLevelEndsCompletedAndStartsNoOther) {
+    MakePatron(Calm(), left);
+    Play();
+    Heard<FeedingStarted, std::shared_ptr<Patron>> started(Signal<FeedingStarted>());
+    Heard<FeedingEnded, std::shared_ptr<Patron>, bool> ended(Signal<FeedingEnded>());
+    // The controller wins the level on the first meal's credits.
+    Signal<IncreaseScore>()->AddListener([this](int) { Signal<LevelWon>()->Dispatch(true); });
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    ASSERT_TRUE(Until(HeroData::State::WON, 3));
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_TRUE(std::get<1>(ended.last));
+    Frames(120);
+    EXPECT_EQ(started.count, 1);
+}
+
+TEST_F(HeroTest, APatronThatBlocksAsTheMealCompletesLeavesTheHeroStandingBesideIt) {
+    PatronConfigData config = Calm();
+    config.numMealsTilBlock = 1;
+    config.blockingDuration = 10;
+    Patron* patron = MakePatron(config, left);
+    Play();
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    ASSERT_TRUE(Until(HeroData::State::STANDING, 3));
+    EXPECT_TRUE(patron->isBlocking());
+    EXPECT_EQ(hero->data.patron.Get(), patron);
+    Frames(2);
+    EXPECT_TRUE(patron->isHandRaised());
+}
+
+TEST_F(HeroTest, TheDishHalvesTheMealAndAnEatClipAsLongAsTheBeggingIsReported) {
+    PatronConfigData config = Calm();
+    config.mealDuration = 0.5f;
+    MakePatron(config, left);
+    Play();
+    EXPECT_EQ(hero->feedingSpeedupFactor(), 1);
+    host.powerType = 5;
+    EXPECT_EQ(hero->feedingSpeedupFactor(), 2);
+    host.powerType = 0;
+    engine::LogCapture log;
+    Touch(-5, -1);
+    ASSERT_TRUE(Until(HeroData::State::FEEDING));
+    EXPECT_TRUE(log.Contains("Begging time mustn't be shorter than eating animation length!"));
 }
 
 TEST_F(HeroTest, ABlockingPatronGetsItsHandRaisedAndFeedsTheHeroOnceItStopsBlocking) {

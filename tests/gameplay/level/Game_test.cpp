@@ -27,6 +27,7 @@
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
 #include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/watcher/WatcherComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "levelflow/match/MatchStateModel.h"
@@ -58,6 +59,7 @@ void RegisterLevelTypes() {
     RoomComponentTypes::Register();
     engine::WorldComponentTypes::Register();
     engine::MediaComponentTypes::Register();
+    WatcherComponentTypes::Register();
     engine::ComponentTypes::Register("Hero", [](const engine::ComponentSettings&) { return std::make_shared<Hero>(); });
     engine::ComponentTypes::Register("Patron", [](const engine::ComponentSettings&) { return std::make_shared<Patron>(); });
 }
@@ -606,6 +608,33 @@ TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsA
     Signal<ReviveFailed>()->Dispatch(ReasonForRevive::OBJECTIVE_FAILED);
     EXPECT_EQ(events.back(), "end screen FAIL_OBJECTIVE_UNFULFILLED");
     EXPECT_EQ(Lives(), lives - 1) << "level 5 takes a life at the final failure";
+}
+
+TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndTheRevivedHeroSitsSafeUntilTheSecondCapture) {
+    ASSERT_NE(Played("2"), nullptr);
+    ads->ready = true;
+    int caughtCount = 0;
+    Signal<Caught>()->AddListener([&] { ++caughtCount; });
+    Touch(5, -1);  // the hero stands at the patron's hot spot, in the sweep's way
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_CAUGHT"); }, 10.0f)) << "no capture";
+    EXPECT_EQ(caughtCount, 1);
+    EXPECT_EQ(game->whoCaught, Game::CaughtBy::WATCHER);
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("revive offered 0 5"); }, 3.0f));
+    Signal<ReviveSuccess>()->Dispatch(10);
+    EXPECT_EQ(game->state, State::PLAYING);
+    auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->data.state, HeroData::State::SITTING) << "back on the start seat";
+
+    // Sitting safe, the sweeps pass over the hero; away from safety it is caught again, and no
+    // ad revive is left.
+    PlayUntil([] { return false; }, 4.0f);
+    EXPECT_EQ(caughtCount, 1);
+    Touch(5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return caughtCount == 2; }, 20.0f)) << "no second capture";
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_CAUGHT"); }, 3.0f));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "revive offered 0 5"), 1);
 }
 
 }  // namespace

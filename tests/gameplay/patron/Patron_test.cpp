@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Text.h"
 
 namespace Zintar::testing {
 namespace {
@@ -394,6 +395,20 @@ TEST_F(PatronTest, TheLevelBuildBindsARowSeatAndMarksAndTheBadgeComesFromItsTemp
     engine::LogCapture log;
     EXPECT_EQ(Patron::Bind(*engine::SceneObject::Create("bare"), *seat, config, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(seat->GetPatron<Patron>(), made) << "the seat keeps its patron";
+}
+
+TEST_F(PatronTest, TheDevelopersLabelShowsTheMoodsName) {
+    PatronConfigData config = Calm();
+    config.initialMood = Mood::ANNOYED;
+    Patron* patron = Seated(config);
+    auto* object = engine::SceneObject::Create("label");
+    auto* text = object->AddComponent<engine::Text>();
+    auto* label = object->AddComponent<PatronStateUI>();
+    label->Init(*patron);
+    EXPECT_EQ(text->text, "ANNOYED");
+    label->ChangeText("x");
+    EXPECT_EQ(text->text, "x");
+    EXPECT_EQ(MoodName(7), "7");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A small level room for the actors: a real game database for the general
-// parameters and the inventory, one context holding the level's signals, the
+// parameters (only those a test writes) and the inventory, one context holding the level's signals, the
 // sound manager over recorded clips, a fake level controller, the three touch
 // and obstacle layers, a navigation map 18 x 16 around the origin, seats
 // built like the sample templates (a 2 x 2 touch area, stand spots 1.5 to the
@@ -65,6 +65,8 @@ protected:
 
     void SetUp() override {
         ModelTest::SetUp();
+        // Only the parameters a test writes.
+        Sql(Local(), "DELETE FROM general_parameter_config");
         Patron::ResetForTests();
         SoundManager::ResetForTests();
         engine::AudioResources::AddMixer("ZRMasterMixer", engine::AudioMixer::Create(

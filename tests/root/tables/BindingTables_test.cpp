@@ -26,6 +26,9 @@
 #include "contracts/popups/RewardPopupSignals.h"
 #include "presentation/settings/SettingsStateModel.h"
 #include "contracts/server/SyncSignals.h"
+#include "presentation/savegame/SaveGameChecker.h"
+#include "server/sync/ModelSyncService.h"
+#include "server/time/ServerTime.h"
 #include "contracts/vexa/PublishingSignals.h"
 
 namespace Zintar::BindingTablesTesting {
@@ -163,6 +166,22 @@ TEST_F(BindingTables, ThePlayersRowsResolveAndACurrencyChangeRunsItsCommands) {
     EXPECT_NO_THROW(currency->DecreaseCurrency(Currency::Tests, 1));
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(currency->GetCurrencyAmount(Currency::Tests), 0);
+}
+
+// One model sync under every face, the clock and the save-game checker's peer
+// included; the clock and the sync hold each other without a creation cycle.
+TEST_F(BindingTables, TheModelSyncIsOneObjectUnderEveryFace) {
+    BuildBoth();
+    auto clock = game().GetInstance<ServerTime>();
+    ASSERT_TRUE(clock->syncService);
+    auto sync = main().GetInstance<ModelSyncService>();
+    EXPECT_EQ(clock->syncService, std::static_pointer_cast<ISyncService>(sync));
+    EXPECT_EQ(game().GetInstance<ISyncService>(), std::static_pointer_cast<ISyncService>(sync));
+    EXPECT_EQ(game().GetInstance<IModelSyncStatus>(), std::static_pointer_cast<IModelSyncStatus>(sync));
+    EXPECT_EQ(game().GetInstance<IConfigUploadService>(), std::static_pointer_cast<IConfigUploadService>(sync));
+    EXPECT_EQ(game().GetInstance<SaveGameChecker>()->modelSyncService, std::static_pointer_cast<IModelSyncStatus>(sync));
+    EXPECT_EQ(sync->State(), ModelSyncService::SyncLoopState::LoggingIn);
+    EXPECT_FALSE(sync->FlowRunning());
 }
 
 // The texts ask the settings row for the language; both keys reach one row,
