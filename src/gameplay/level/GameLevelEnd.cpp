@@ -350,8 +350,9 @@ void Game::OnRestart() {
     matchStateModel->StartMatchInLevel(level->id);
     ReportWinToAnalytics();
     whoCaught = CaughtBy::NONE;
-    LevelLoader::LoadLevel();
+    // The ad is asked for first: loading the level scene may end this controller at once.
     RequestAd();
+    LevelLoader::LoadLevel();
 }
 
 void Game::OnLevelRetry() {
@@ -362,8 +363,8 @@ void Game::OnLevelRetry() {
     matchStateModel->EndMatch(MatchStatus::Lost);
     matchStateModel->StartMatchInLevel(level->id);
     whoCaught = CaughtBy::NONE;
-    LevelLoader::LoadLevel();
     RequestAd();
+    LevelLoader::LoadLevel();
 }
 
 void Game::RequestAd() {

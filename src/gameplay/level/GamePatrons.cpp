@@ -4,6 +4,7 @@
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
 #include "gameplay/watcher/WatcherBeam.h"
+#include "gameplay/watcher/WatcherBeamCone.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Debug.h"
 
@@ -68,6 +69,15 @@ engine::Component* Game::BindWatcher(engine::SceneObject& watcher, engine::Scene
     if (!beam) {
         engine::Debug::LogError("Game - the watcher " + watcher.name() + " has no WatcherBeam; it sweeps nothing");
         return nullptr;
+    }
+    // A template may keep the cones' objects inactive; their parts are found when an object
+    // is first active, and the beam opens the normal cone by its width alone (a zero-width
+    // cone touches nothing), so each is made ready once and the normal one left on.
+    for (const auto& part : beamObject->GetComponentsInChildren<WatcherBeamConeAndSpotlight>(true)) {
+        engine::SceneObject& object = part->sceneObject();
+        if (object.activeSelf()) continue;
+        object.SetActive(true);
+        if (part != beam->normalBeam.Get()) object.SetActive(false);
     }
     beam->beams = std::move(beams);
     beam->alertBeams = std::move(alertBeams);

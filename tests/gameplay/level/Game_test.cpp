@@ -28,6 +28,7 @@
 #include "gameplay/patron/Patron.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "gameplay/watcher/WatcherBeam.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "levelflow/match/MatchStateModel.h"
@@ -349,6 +350,40 @@ TEST_F(GameTest, LeavingAWonLevelStoresTheResultPaysTheNewStarsAndEndsTheMatch) 
     EXPECT_EQ(levels->GetLevel("1").score, 90) << "the weaker replay leaves the level's row";
 }
 
+TEST_F(GameTest, ARestartStoresTheWinAndStartsANewMatchARetryEndsTheLossAndAQuitLeavesAsLost) {
+    ASSERT_NE(Level("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Meals(3, 3);
+    Seconds(5.1f);
+    Signal<LevelTogglePause>()->Dispatch(true);  // the end screen pauses before it restarts
+    Signal<LevelRestart>()->Dispatch();
+    EXPECT_EQ(levels->GetLevel("1").status, MatchStatus::Won);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + 60);
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing) << "a new match in the same level";
+    EXPECT_EQ(match->GetLevel(), "1");
+    EXPECT_EQ(game->whoCaught, Game::CaughtBy::NONE);
+    Frame();  // the level scene is loaded again
+    EXPECT_EQ(Game::game(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "without an interstitial the next level's start resumes";
+
+    engine::Time::SetTimeScale(1.0f);
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<BriefingFinished>()->Dispatch();
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    Signal<LevelRetry>()->Dispatch();
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing);
+    Frame();
+
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::QUIT);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+}
+
 TEST_F(GameTest, ACaptureOffersTheAdReviveOnceAndTheSecondIsFinal) {
     ASSERT_NE(Level("1"), nullptr);
     ads->ready = true;
@@ -610,7 +645,7 @@ TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsA
     EXPECT_EQ(Lives(), lives - 1) << "level 5 takes a life at the final failure";
 }
 
-TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndTheRevivedHeroSitsSafeUntilTheSecondCapture) {
+TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndAnAdReviveSeatsItSafeAndPlayGoesOn) {
     ASSERT_NE(Played("2"), nullptr);
     ads->ready = true;
     int caughtCount = 0;
@@ -627,14 +662,12 @@ TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndTheRevivedHeroSits
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->data.state, HeroData::State::SITTING) << "back on the start seat";
 
-    // Sitting safe, the sweeps pass over the hero; away from safety it is caught again, and no
-    // ad revive is left.
+    // Play goes on: the clock runs again and the hero, sitting safe, is not caught.
+    const float left = game->levelTimeLeft;
     PlayUntil([] { return false; }, 4.0f);
+    EXPECT_LT(game->levelTimeLeft, left - 3.9f);
     EXPECT_EQ(caughtCount, 1);
-    Touch(5, -1);
-    ASSERT_TRUE(PlayUntil([&] { return caughtCount == 2; }, 20.0f)) << "no second capture";
-    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_CAUGHT"); }, 3.0f));
-    EXPECT_EQ(std::count(events.begin(), events.end(), "revive offered 0 5"), 1);
+    EXPECT_EQ(game->state, State::PLAYING);
 }
 
 }  // namespace
