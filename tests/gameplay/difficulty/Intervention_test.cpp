@@ -90,6 +90,7 @@ protected:
         ModelTest::TearDown();
     }
     void Parameter(const std::string& id, float value) {
+        Sql(Local(), "DELETE FROM general_parameter_config WHERE general_parameter_config_id = '" + id + "'");
         Sql(Local(), "INSERT INTO general_parameter_config VALUES ('" + id + "', '" +
                          nlohmann::json{{"id", id}, {"type", "float"}, {"value", std::to_string(value)},
                                         {"description", ""}}
