@@ -3,11 +3,15 @@
 // the power-up now active and the forced end of the power-ups that must not
 // outlive a failure. A component implementing it sits on the controller's own
 // object; a level without one has no power-ups (NullPowerupManager's answers).
+#include <memory>
 #include <string>
 
 #include "contracts/gameplay/PowerupConfigData.h"
 
 namespace Zintar {
+
+class Powerup;
+class Seat;
 
 class IPowerupManager {
 public:
@@ -19,6 +23,10 @@ public:
     virtual std::string activePowerGroupId() const = 0;
     // Ends the summoned friend's dance and an active dog before a failure is announced.
     virtual void ForcePowerupQuitOnReviveStart() = 0;
+    // The power-up lying on that seat (the hero takes it on arrival); none.
+    virtual std::shared_ptr<Powerup> powerupOnSeat(const Seat* seat) const { (void)seat; return nullptr; }
+    // A power-up's kind as PowerupConfigData::Type's value (0 for none).
+    virtual int powerTypeOf(const Powerup* powerup) const { (void)powerup; return 0; }
 };
 
 class NullPowerupManager final : public IPowerupManager {

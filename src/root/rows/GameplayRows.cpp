@@ -28,6 +28,8 @@
 #include "gameplay/config/VisualStyleConfigModel.h"
 #include "gameplay/config/WatcherBeamConfigModel.h"
 #include "gameplay/config/WatcherConfigModel.h"
+#include "gameplay/difficulty/InterventionManager.h"
+#include "gameplay/powerups/PowerupConfigModel.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "map/config/MapConfigModel.h"
 
@@ -42,7 +44,7 @@ void GameConfigModels(RowTable& table) {
     table.Shared<MapConfigModel>();
     table.Shared<WatcherConfigModel>();
     table.Shared<WatcherBeamConfigModel>();
-    table.NotYet("PowerupConfigModel");
+    table.Shared<PowerupConfigModel>();
     table.Shared<OutfitConfigModel>();
 }
 
@@ -91,7 +93,7 @@ void LevelUIEvents(RowTable& table) {
 
 void GameManagers(RowTable& table) {
     table.Group("BindManagers");
-    table.NotYet("IInterventionManager");
+    table.SharedAs<InterventionManager, IInterventionManager>();
 }
 
 }  // namespace Zintar::Rows::Gameplay
