@@ -20,7 +20,7 @@ public:
     std::vector<int> randomAsked;
     std::vector<AnimationGroupOptimizer*> optimizers;
     bool endAnimations = false;
-    Mode mode = Mode::BASIC;
+    GameDefinitions::GameModes mode = GameDefinitions::GameModes::BASIC;
     IFeedingHero* heroSet = nullptr;
     IFeedBarLook* bar = nullptr;
     engine::SceneObject* nav = nullptr;
@@ -44,7 +44,7 @@ public:
     }
     void AddAnimationGroupOptimizer(AnimationGroupOptimizer* o) override { optimizers.push_back(o); }
     bool playingEndAnimations() const override { return endAnimations; }
-    Mode gameMode() const override { return mode; }
+    GameDefinitions::GameModes gameMode() const override { return mode; }
     void SetHero(IFeedingHero* h) override { heroSet = h; }
     IFeedingHero* hero() const override { return heroSet; }
     IFeedBarLook* feedBar() const override { return bar; }
