@@ -67,7 +67,8 @@ public:
     bool Press() { return !listeners.empty() && listeners.back()->HandleBackButtonPress(); }
 };
 
-struct LevelPopupWorld : ::testing::Test {
+template <class Base = ::testing::Test>
+struct LevelPopupWorldOn : Base {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     ioc::Context context;
@@ -75,7 +76,7 @@ struct LevelPopupWorld : ::testing::Test {
     std::shared_ptr<SoundManager> sound;
     std::shared_ptr<RecordingBackButton> back = std::make_shared<RecordingBackButton>();
 
-    LevelPopupWorld() {
+    LevelPopupWorldOn() {
         engine::Engine::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
         GameDefinitions::selectedCheater() = GameDefinitions::Cheaters::DUSKO;
@@ -103,7 +104,7 @@ struct LevelPopupWorld : ::testing::Test {
         b.Bind<ModalOpenedSignal>().ToSingleton();
         b.Bind<ModalClosedSignal>().ToSingleton();
     }
-    ~LevelPopupWorld() override {
+    ~LevelPopupWorldOn() override {
         engine::Time::SetTimeScale(1.0f);
         SoundManager::ResetForTests();
         SoundMappingResources::ResetForTests();
@@ -149,5 +150,7 @@ struct LevelPopupWorld : ::testing::Test {
         return clips;
     }
 };
+
+using LevelPopupWorld = LevelPopupWorldOn<>;
 
 }  // namespace Zintar::testing
