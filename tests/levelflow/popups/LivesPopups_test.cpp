@@ -12,6 +12,7 @@
 #include "../../economy/energy/EnergyFixture.h"
 #include "LevelPopupWorld.h"
 #include "levelflow/popups/LivesPopups.h"
+#include "levelflow/popups/ModalPopupAskForLives.h"
 #include "platform/engine/Animator.h"
 
 namespace Zintar::testing {
@@ -207,6 +208,66 @@ TEST_F(LivesTest, LivesFullClosesAtOnceOnAnyFocusChange) {
         engine::Engine::Instance().SendApplicationFocus(focus);
         EXPECT_FALSE(popup->ModalView()->IsOpen()) << focus;
     }
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+class FriendsList final : public engine::CopyableComponent<FriendsList, AskForLivesList> {
+public:
+    int shown = 0;
+    void CheckLoginAndShowleaderboard() override { ++shown; }
+};
+
+class CountingSync final : public ISyncService {
+public:
+    int syncs = 0;
+    int GetMaxProgress() override { return 0; }
+    void ReportMaxProgress(int) override {}
+    void SyncData() override { ++syncs; }
+    void GetServerTime() override {}
+};
+
+struct AskForLivesTest : LevelPopupWorld {
+    std::shared_ptr<CountingSync> sync = std::make_shared<CountingSync>();
+    ModalPopupAskForLives* popup = nullptr;
+    FriendsList* list = nullptr;
+
+    void SetUp() override {
+        context.injectionBinder().Bind<ISyncService>().ToValue(std::shared_ptr<ISyncService>(sync));
+        Signal<AskForLivesPopupModalStarted>();
+        Signal<AskForLivesPopupAnimationOutFinished>();
+        engine::SceneObject* object = nullptr;
+        popup = Popup<ModalPopupAskForLives>("AskForLivesPopup", &object);
+        object->AddComponent<engine::Animator>();
+        list = engine::SceneObject::Create("Friends")->AddComponent<FriendsList>();
+        popup->askForLivesView = list;
+        popup->ModalView()->Open();
+        Signal<AskForLivesPopupModalStarted>()->Dispatch();
+    }
+};
+
+TEST_F(AskForLivesTest, ClosingWithoutSendingStillUploadsAndTheOutAnimationsEndCloses) {
+    EXPECT_EQ(list->shown, 1);
+    Taps();
+    EXPECT_TRUE(back->Press());
+    EXPECT_EQ(sync->syncs, 1);
+    EXPECT_EQ(Taps(), std::vector<std::string>{"menu-close"});
+    EXPECT_TRUE(popup->ModalView()->IsOpen());
+    Signal<AskForLivesPopupAnimationOutFinished>()->Dispatch();
+    EXPECT_FALSE(popup->ModalView()->IsOpen());
+}
+
+TEST_F(AskForLivesTest, SendingClosesAtOnceWithoutTheOutAnimationOrItsOwnSync) {
+    // The list dispatches the out-finished signal right after sending.
+    Signal<AskForLivesPopupAnimationOutFinished>()->Dispatch();
+    EXPECT_FALSE(popup->ModalView()->IsOpen());
+    EXPECT_EQ(sync->syncs, 0);
+    Signal<AskForLivesPopupAnimationOutFinished>()->Dispatch();
+    EXPECT_FALSE(popup->ModalView()->IsOpen());
 }
 
 }  // namespace
