@@ -2,7 +2,8 @@
 // the caption and timer of get-more-lives, the refill (refused while full,
 // coins only for lives added), the coin-pack road with a scripted store, the
 // ask-for-lives opening behind the social preference, and the lives-full
-// notification that any focus change closes.
+// notification that any focus change closes; and the pause popup's quit, which
+// takes a life.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,10 @@
 #include "LevelPopupWorld.h"
 #include "levelflow/popups/LivesPopups.h"
 #include "levelflow/popups/ModalPopupAskForLives.h"
+#include "levelflow/popups/ModalPopupPausePanel.h"
+#include "contracts/analytics/IAnalyticsService.h"
+#include "gameplay/config/LevelConfigData.h"
+#include "gameplay/level/Game.h"
 #include "platform/engine/Animator.h"
 
 namespace Zintar::testing {
@@ -268,6 +273,61 @@ TEST_F(AskForLivesTest, SendingClosesAtOnceWithoutTheOutAnimationOrItsOwnSync) {
     EXPECT_EQ(sync->syncs, 0);
     Signal<AskForLivesPopupAnimationOutFinished>()->Dispatch();
     EXPECT_FALSE(popup->ModalView()->IsOpen());
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+class RecordingAnalytics final : public IAnalyticsService {
+public:
+    std::vector<std::string> events;
+    std::int64_t Targets() const override { return 0; }
+    void Targets(std::int64_t) override {}
+    void LogEvent(std::int64_t, const std::string& name, const AnalyticsParameters&, bool) override {
+        events.push_back(name);
+    }
+};
+
+// The pause popup's quit on the real energy system: the life and the report go
+// at the press, the map only when the slide-out ends, and a second press is ignored.
+struct PauseQuitTest : LevelPopupWorldOn<zintar::testing::EnergyTest> {};
+
+TEST_F(PauseQuitTest, QuitTakesALifeAndReportsAtThePressOnceAndLeavesAtTheSlideOutsEnd) {
+    NotFirstRun();
+    StoreLives(3);
+    Service();
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    auto* level = engine::SceneObject::Create("Game");
+    auto* game = level->AddComponent<Game>();
+    level->SetActive(false);
+    game->level = std::make_shared<LevelConfigData>();
+    game->level->id = "12";
+    game->level->gameMode = GameDefinitions::GameModes::EVENT_MODE;  // lives apply whatever the map says
+    game->energySystemService = service;
+    game->analytics = analytics;
+
+    std::vector<ReasonForLeavingLevel> left;
+    Signal<GoToMap>()->AddListener([&left](ReasonForLeavingLevel r) { left.push_back(r); });
+    Signal<PausePanelModalStarted>();
+    Signal<PausePanelAnimationInFinished>();
+    Signal<PausePanelAnimationOutFinished>();
+    Signal<BigCountdownModalStarted>();
+    auto* pause = Popup<ModalPopupPausePanel>("PausePanel");
+    pause->ModalView()->Open();
+    Signal<PausePanelModalStarted>()->Dispatch();
+    Signal<PausePanelAnimationInFinished>()->Dispatch();
+
+    pause->OnClickHandlerQuit();
+    pause->OnClickHandlerQuit();
+    EXPECT_EQ(Lives(), 2);
+    EXPECT_EQ(analytics->events, (std::vector<std::string>{"missionAbandoned", "powerup"}));
+    EXPECT_TRUE(left.empty());
+    Signal<PausePanelAnimationOutFinished>()->Dispatch();
+    EXPECT_EQ(left, std::vector<ReasonForLeavingLevel>{ReasonForLeavingLevel::QUIT});
+    Game::ResetForTests();
 }
 
 }  // namespace
