@@ -64,7 +64,7 @@ public:
         engine::AudioPlayLog::ResetForTests();
         Zintar::GameDefinitions::ResetForTests();
         Zintar::Game::ResetForTests();
-        Zintar::LevelLoader::ResetForTests();
+        Zintar::LevelLoaderBase::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }
