@@ -2,6 +2,7 @@
 // progress bar, the interstitial on the way to the map, the door block and
 // the one live loader.
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/loader/LevelLoaderReloadTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,16 @@ TEST_F(LevelLoaderTest, WithoutALiveLoaderASwitchIsRefusedAndLogged) {
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "LevelLoader: no live loader; the map is not loaded"));
     EXPECT_EQ(checker->plays, 0);
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(LevelLoaderTest, TheSaveGameReloadPeerLoadsTheMapAndTheCorridorForReal) {
+    LevelLoaderReloadTargets peer;
+    peer.LoadCorridor();
+    RunChain();
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Corridor"});
+    peer.LoadMap();
+    RunChain();
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Map", "MapUI"}));
 }
 
 TEST_F(LevelLoaderTest, TheWayToTheMapAsksForAnInterstitialOnlyWhenDueAndLoadsAtOnce) {
