@@ -29,6 +29,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/window/GameWindow.h"
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
 
@@ -125,9 +126,16 @@ std::optional<std::string> DataFolderProblem(const fs::path& folder) {
 
 std::string Usage() { return UsageText; }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
+bool DisplayPresent() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool display) {
     ParsedArguments parsed;
     auto& o = parsed.options;
+    o.headless = !display;
     auto fail = [&](std::string error) {
         parsed.error = std::move(error);
         return parsed;
@@ -176,6 +184,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
             if (!ParseDecimal(*text, seconds))
                 return fail("--seconds takes a decimal number of seconds, 0 or more: " + *text);
             o.seconds = seconds;
+        } else if (flag == "--size") {
+            const auto text = value();
+            if (!text) return fail(flag + " needs a value");
+            const auto x = text->find('x');
+            long long w = 0, h = 0;
+            constexpr long long Largest = 16384;
+            if (x == std::string::npos || !ParseWhole(std::string_view(*text).substr(0, x), w) ||
+                !ParseWhole(std::string_view(*text).substr(x + 1), h) || w < 1 || h < 1 || w > Largest || h > Largest)
+                return fail("--size takes the window's width and height in pixels, as WxH (1 to 16384): " + *text);
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (flag == "--frames") {
             const auto text = value();
             if (!text) return fail(flag + " needs a value");
@@ -220,7 +239,24 @@ int RunGame(const RunnerOptions& options) {
         return 1;
     }
 
-    const bool bySeconds = options.seconds || !options.frames;
+    // The window, when there is to be one: a failure to open it leaves the run headless.
+    std::unique_ptr<engine::window::GameWindow> window;
+    if (!options.headless) {
+        engine::window::WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.artFolder = engine::Application::contentPath() / "art";
+        std::string error;
+        window = engine::window::GameWindow::Open(windowOptions, error);
+        if (window)
+            Say("window " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()));
+        else
+            Say("no window (" + error + "); running headless");
+    }
+
+    // Headless, a run without bounds stops after the default seconds; a window
+    // runs until it is closed.
+    const bool bySeconds = options.seconds || (!options.frames && !window);
     const double seconds = options.seconds.value_or(DefaultSeconds);
     auto& engine = engine::Engine::Instance();
     std::optional<Clock::time_point> requested;
@@ -274,7 +310,16 @@ int RunGame(const RunnerOptions& options) {
     });
     engine.AddHook(engine::FrameHook::Animator, noteRequest);
 
-    const auto frames = engine.RunRealtime(engine::Engine::RunOptions{});
+    engine::Engine::RunOptions run;
+    if (window) {
+        // The display's rate (vsync), never above 60 frames a second.
+        if (engine.targetFrameRate() <= 0 || engine.targetFrameRate() > 60) engine.SetTargetFrameRate(60);
+        run.paced = true;
+        run.afterFrame = [&window] { window->AfterFrame(); };
+    }
+    const auto frames = engine.RunRealtime(run);
+    if (window && window->closed()) Say("window closed");
+    window.reset();
     const std::string scene = engine::SceneManager::GetActiveScene().name();
     // Destroy every object now, while the whole process still exists: the
     // database closes here, so the stop line comes after it.

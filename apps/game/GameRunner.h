@@ -3,7 +3,9 @@
 // data folder, registers the components the kernel template and the scenes
 // name, installs the context binding tables, loads the first scene ("Start",
 // described under content/scenes) and runs the frame loop on the wall clock
-// until a bound is reached or SIGINT / SIGTERM asks it to stop. The flags and
+// until a bound is reached, the window is closed or SIGINT / SIGTERM asks it
+// to stop; with a display it shows the game in a window (src/platform/window)
+// and takes the mouse, else it runs headless. The flags and
 // their rules are in usage.txt beside this file (also what --help prints).
 #include <filesystem>
 #include <optional>
@@ -27,8 +29,11 @@ struct RunnerOptions {
     double startupLimit = 60;
     // Every log line, not only the runner's own, warnings and errors.
     bool verbose = false;
-    // There is no window yet: every run is headless; the flag is accepted for scripts.
-    bool headless = true;
+    // No window: --headless, or no display (neither DISPLAY nor WAYLAND_DISPLAY set).
+    bool headless = false;
+    // The window's size in pixels (--size WxH).
+    int width = 1280;
+    int height = 720;
     bool help = false;
 };
 
@@ -39,7 +44,10 @@ struct ParsedArguments {
     RunnerOptions options;
     std::string error;
 };
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+// `display` says whether a display is present; without one every run is headless.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool display = false);
+// Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY, not empty).
+bool DisplayPresent();
 std::string Usage();
 
 // Runs the game; the process exit code: 0 once the opening scene was

@@ -1,4 +1,4 @@
-// zintar_game: starts the game from its first scene and runs it headless.
+// zintar_game: starts the game from its first scene and runs it, in a window when there is a display.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto parsed = Zintar::Game::ParseArguments(arguments);
+    auto parsed = Zintar::Game::ParseArguments(arguments, Zintar::Game::DisplayPresent());
     if (!parsed.error.empty()) {
         std::cerr << "zintar_game: " << parsed.error << "\n" << Zintar::Game::Usage();
         return 2;

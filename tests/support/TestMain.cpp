@@ -63,7 +63,7 @@ public:
         engine::AudioResources::ResetForTests();
         engine::AudioPlayLog::ResetForTests();
         Zintar::GameDefinitions::ResetForTests();
-        Zintar::Game::ResetForTests();
+        Zintar::GameBase::ResetForTests();
         Zintar::LevelLoaderBase::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());

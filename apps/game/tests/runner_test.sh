@@ -3,8 +3,9 @@
 # with the usage, --help answers at once, an unusable data folder stops the
 # run before its start-up, values after '=' and relative folders (taken from
 # the caller's folder) work, the console is quiet by default and shows the
-# stored state on a second run, and SIGINT / SIGTERM stop the game as a
-# bound does (the stop line, the database closed).
+# stored state on a second run, the game logs in to the game server (a new
+# player stored, the same one on the next run), and SIGINT / SIGTERM stop the
+# game as a bound does (the stop line, the database closed).
 # Every run that starts the game talks to a local game server started here,
 # so the handshake succeeds and no dialog is shown.
 # usage: runner_test.sh ZINTAR_GAME WORK_FOLDER ZINTAR_GAME_SERVER
@@ -70,6 +71,11 @@ bad "--content-dir needs a value" --content-dir
 bad "--server takes the game server's base URL" --server ftp://x/
 bad "--server takes the game server's base URL" --server=https://
 bad "--server needs a value" --server
+bad "--size takes the window's width and height" --size 0x720
+bad "--size takes the window's width and height" --size 1280
+bad "--size takes the window's width and height" --size=12x
+bad "--size takes the window's width and height" --size 99999x100
+bad "--size needs a value" --size
 
 run help --help
 exits help 0
@@ -112,6 +118,42 @@ run verbose --data-dir rel/data --frames 1 --verbose
 exits verbose 0
 has verbose "+++ InitCommand Execute start"
 has verbose "launch count 3"
+
+# A display opens the window at the size asked for (scripts/test provides
+# Xvfb); --headless, or no display, opens none.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  run windowed --data-dir rel/data --frames 3 --size=640x480
+  exits windowed 0
+  has windowed "window 640x480"
+  has windowed "stopped after"
+fi
+run headless --data-dir rel/data --frames 1 --headless
+exits headless 0
+lacks headless "window "
+DISPLAY= WAYLAND_DISPLAY= run nodisplay --data-dir rel/data --frames 1
+exits nodisplay 0
+lacks nodisplay "window "
+
+# The start-up logs in and downloads: a new player's id is stored in the
+# preferences, and a second run on the same data logs in as that player.
+stored_player() { grep -o '"playerId": *"[0-9]*"' "$1/PlayerPrefs.json" 2>/dev/null | grep -o '[0-9][0-9]*' | head -1; }
+run login1 --data-dir login --seconds 2 --verbose
+exits login1 0
+has login1 "ModelSync: TryConnectToServer - syncType=OnDemand"
+has login1 "ModelSync: TryLogin"
+has login1 "HandleGetdataResponse (result=Ok)"
+player=$(stored_player login)
+if [ -z "$player" ] || [ "$player" = 0 ]; then
+  fail "login1: no new player id stored (got '${player}')"
+else
+  has login1 "ModelSync: Got playerId:$player"
+fi
+lacks login1 "Timing out"
+run login2 --data-dir login --seconds 2 --verbose
+exits login2 0
+has login2 "ModelSync: Got playerId:$player"
+has login2 "HandleGetdataResponse (result=Ok)"
+[ "$(stored_player login)" = "$player" ] || fail "login2: the stored player changed from '$player' to '$(stored_player login)'"
 
 # SIGINT and SIGTERM: once the opening scene is requested, the signal stops the
 # run as a bound does; the game closes its database on the quit notice.

@@ -12,6 +12,9 @@ public:
     // "NullAnalyticsProvider - LogEvent : <name>"
     void LogEvent(std::int64_t targets, const std::string& eventName, const AnalyticsParameters& parameters,
                   bool timed) override;
+    // "NullAnalyticsProvider - LevelReport : <level id>"
+    void LevelReport(const std::string& levelConfigId, bool won, bool firstTime, bool firstWin,
+                     std::int32_t score) override;
 
 private:
     std::int64_t targets_ = 0;

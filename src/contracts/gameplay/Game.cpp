@@ -1,32 +1,30 @@
 #include "contracts/gameplay/Game.h"
 
-#include "platform/engine/Object.h"
-
 namespace Zintar {
 namespace {
 
-engine::Ref<Game>& Current() {
-    static engine::Ref<Game> current;
+GameBase*& Current() {
+    static GameBase* current = nullptr;
     return current;
 }
 
 }  // namespace
 
-Game* Game::game() { return Current().Get(); }
+GameBase* GameBase::game() { return Current(); }
 
-void Game::ResetForTests() { Current().Reset(); }
+void GameBase::ResetForTests() { Current() = nullptr; }
 
-void Game::OnCreate() { Current() = engine::Ref<Game>(this); }
+void GameBase::MakeCurrent() { Current() = this; }
 
-void Game::OnDestroyed() {
+void GameBase::Release() {
     // A newer controller stays current when an older one goes.
-    if (Current().Get() == this) Current().Reset();
+    if (Current() == this) Current() = nullptr;
 }
 
-std::string ToString(Game::LevelProgress progress) {
+std::string ToString(GameBase::LevelProgress progress) {
     switch (progress) {
-        case Game::LevelProgress::LEVEL_STARS: return "LEVEL_STARS";
-        case Game::LevelProgress::LEVEL_SCORE: return "LEVEL_SCORE";
+        case GameBase::LevelProgress::LEVEL_STARS: return "LEVEL_STARS";
+        case GameBase::LevelProgress::LEVEL_SCORE: return "LEVEL_SCORE";
     }
     return std::to_string(static_cast<int>(progress));
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The level controller of the loaded level scene, as the economy sees it: the
-// one live controller and the outfit its hero wears in this level.
+// The level controller as the layers below the level see it (GameBase): the
+// one live controller and the outfit its hero wears in this level. The real
+// controller, `Game` of gameplay/level, derives from it and makes itself
+// current when it is created; a lower layer reads it through GameBase::game().
+//
+// Rules: the last base made current that still lives is current; destroying
+// it (or Release) clears it only when it is still current.
 #include <string>
-
-#include "platform/engine/Component.h"
 
 namespace Zintar {
 
-class Game : public engine::CopyableComponent<Game> {
+class GameBase {
 public:
     // The keys of per-level progress entries; their names are the keys of the
     // progress entries of the match, level and progress states.
@@ -19,22 +22,27 @@ public:
     // returning to the map.
     static constexpr int LASTLEVEL_WIN_OUTRO = 100;
 
-    // The controller of the level now loaded: the last one created that still
-    // lives; nullptr outside a level.
-    static Game* game();
+    GameBase() = default;
+    // A copy (a copied scene object) is not current until it makes itself so.
+    GameBase(const GameBase& other) : chosenOutfit(other.chosenOutfit) {}
+    GameBase& operator=(const GameBase&) = delete;
+    virtual ~GameBase() { Release(); }
+
+    // The controller of the level now loaded; nullptr outside a level.
+    static GameBase* game();
 
     // The catalogue item id of the outfit the hero wears in this level; empty
     // while none is worn.
     std::string chosenOutfit;
 
-    static void ResetForTests();
+    // Makes this the current controller; Release gives the place up.
+    void MakeCurrent();
+    void Release();
 
-protected:
-    void OnCreate() override;
-    void OnDestroyed() override;
+    static void ResetForTests();
 };
 
 // "LEVEL_STARS", "LEVEL_SCORE"; for a value without a member, its number.
-std::string ToString(Game::LevelProgress progress);
+std::string ToString(GameBase::LevelProgress progress);
 
 }  // namespace Zintar

@@ -9,10 +9,13 @@
 //   is destroyed; with no current host the actors act as outside a level
 //   (nothing skipped, no power-up active, no gate open, no random shared).
 // - `IFeedingHero` and `IFeedBarLook` are the hero and the feed bar as the
-//   patrons use them (the patrons' folder is below both).
+//   patrons use them (the patrons' folder is below both); `ISeatPickup` is a
+//   seat's pickup as the hero collects it.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/gameplay/Mood.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
@@ -42,6 +45,16 @@ public:
     virtual const Food* activeFoodPiece() const = 0;
 };
 
+// A pickup lying on a seat (Seat::pickup), as the hero collects it.
+class ISeatPickup {
+public:
+    virtual ~ISeatPickup() = default;
+    // "mystery", "mysteryPremium" or "currency".
+    virtual std::string pickupTypeName() const = 0;
+    // Taken: the pickup goes.
+    virtual void Kill() = 0;
+};
+
 // The feed bar, as the patrons use it: its emoticon sprites and the ring colour.
 class IFeedBarLook {
 public:
@@ -55,8 +68,6 @@ class LevelActorHost {
 public:
     // Who caught the hero (Game.CaughtBy).
     enum class CaughtBy : int { NONE = 0, WATCHER = 1, PRINCIPAL = 2 };
-    // The game modes the actors tell apart (GameDefinitions.GameModes values).
-    enum class Mode : int { BASIC = 0, ANGER_MANAGEMENT = 1, FIRST_TO_FINISH = 2, OTHER = -1 };
 
     virtual ~LevelActorHost() = default;
 
@@ -73,7 +84,7 @@ public:
     virtual void AddAnimationGroupOptimizer(AnimationGroupOptimizer* optimizer) = 0;
     // The level's end animations run.
     virtual bool playingEndAnimations() const = 0;
-    virtual Mode gameMode() const = 0;
+    virtual GameDefinitions::GameModes gameMode() const = 0;
 
     // The hero stores itself here when the scene starts it.
     virtual void SetHero(IFeedingHero* hero) = 0;

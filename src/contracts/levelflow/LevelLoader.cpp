@@ -1,6 +1,7 @@
 #include "contracts/levelflow/LevelLoader.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/SceneManager.h"
 
 namespace Zintar {
 namespace {
@@ -21,29 +22,39 @@ std::string& LevelLoaderBase::levelName() {
 
 namespace {
 
-bool SwitchWithLoader(const char* what, bool (*call)(LevelLoaderBase&)) {
-    if (LevelLoaderBase* loader = LevelLoaderBase::Loader()) return call(*loader);
-    engine::Debug::LogError(std::string("LevelLoader: no live loader; the ") + what + " is not loaded");
+// Without a loader that switches sequences the scene itself is loaded at
+// once, so a level played without the level flow can still leave.
+bool LoadDirectly(const char* scene) {
+    if (engine::SceneManager::LoadScene(scene)) return true;
+    engine::Debug::LogError(std::string("LevelLoader - the scene ") + scene + " could not be loaded");
     return false;
+}
+
+bool SwitchWithLoader(const char* scene, bool (*call)(LevelLoaderBase&)) {
+    if (LevelLoaderBase* loader = LevelLoaderBase::Loader()) return call(*loader);
+    return LoadDirectly(scene);
 }
 
 }  // namespace
 
 bool LevelLoaderBase::LoadCorridor() {
-    return SwitchWithLoader("corridor", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Corridor); });
+    return SwitchWithLoader("Corridor", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Corridor); });
 }
 
 bool LevelLoaderBase::LoadMap() {
-    return SwitchWithLoader("map", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Map); });
+    return SwitchWithLoader("Map", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Map); });
 }
 
 bool LevelLoaderBase::LoadLevel() {
-    return SwitchWithLoader("level", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Level); });
+    return SwitchWithLoader("Game", [](LevelLoaderBase& l) { return l.SwitchTo(Switch::Level); });
 }
 
 bool LevelLoaderBase::SwitchTo(Switch target) {
-    (void)target;
-    engine::Debug::LogError("LevelLoader: this loader cannot switch scenes");
+    switch (target) {
+        case Switch::Corridor: return LoadDirectly("Corridor");
+        case Switch::Map: return LoadDirectly("Map");
+        case Switch::Level: return LoadDirectly("Game");
+    }
     return false;
 }
 

@@ -28,8 +28,9 @@ public:
 
     // The scene switches the level, map and corridor ask for, done by the
     // live loader: the map (after an interstitial when one is due), the level
-    // scene (counting one play) or the corridor. False, logged, when no
-    // loader is live or the loader's list for it is empty.
+    // scene (counting one play) or the corridor. Without a live loader, or
+    // with one that has no sequences, the scene "Corridor", "Map" or "Game"
+    // is loaded singly at once. False, logged, when nothing could be loaded.
     static bool LoadCorridor();
     static bool LoadMap();
     static bool LoadLevel();
@@ -49,7 +50,7 @@ public:
 
 protected:
     enum class Switch { Corridor, Map, Level };
-    // The live loader's own switch; the base has no scenes to load.
+    // The live loader's own switch; the base loads the one scene directly.
     virtual bool SwitchTo(Switch target);
 };
 

@@ -1,12 +1,12 @@
 #pragma once
-// Rewarded video ads.
-// The start-up only needs the key to exist and a null provider bound to it;
-// the operations arrive with the feature that uses them.
+// Rewarded video ads, as far as the game asks them: whether a video can be
+// shown now (the revive offer asks).
 namespace Zintar {
 
 class IRewardedAds {
 public:
     virtual ~IRewardedAds() = default;
+    virtual bool IsAdReady() = 0;
 };
 
 }  // namespace Zintar

@@ -216,7 +216,7 @@ bool GeneralServices::CrossPromotionIsEnabled() {
                                 std::to_string(levelNames.size()) + " levels)");
         return false;
     }
-    const auto stars = levelStateModel->GetLevelProgress(levelNames[startingLevelIndex], Game::LevelProgress::LEVEL_STARS);
+    const auto stars = levelStateModel->GetLevelProgress(levelNames[startingLevelIndex], GameBase::LevelProgress::LEVEL_STARS);
     if (!(stars && stars->value > 0) || !crossPromotionEnabled) return false;
     const LevelLoaderBase* loader = LevelLoaderBase::Loader();
     return loader && loader->allowCrossPromotion;

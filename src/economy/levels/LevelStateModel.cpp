@@ -11,7 +11,7 @@ LevelStateData LevelStateModel::GetLevel(const std::string& levelConfigId) const
 bool LevelStateModel::SetLevel(const LevelStateData& level) { return Save(level); }
 
 std::shared_ptr<GameElementData> LevelStateModel::GetLevelProgress(const std::string& levelConfigId,
-                                                                   Game::LevelProgress key) const {
+                                                                   GameBase::LevelProgress key) const {
     const std::string name = ToString(key);
     for (const auto& level : sharedStateItems_) {
         if (level.id != levelConfigId) continue;

@@ -22,7 +22,7 @@ public:
     bool SetLevel(const LevelStateData& level);
     // A copy of the first progress entry of the level keyed by the progress key's name;
     // a new State element with that key and value 0 when the level or the entry is missing.
-    std::shared_ptr<GameElementData> GetLevelProgress(const std::string& levelConfigId, Game::LevelProgress key) const;
+    std::shared_ptr<GameElementData> GetLevelProgress(const std::string& levelConfigId, GameBase::LevelProgress key) const;
 };
 
 }  // namespace Zintar

@@ -213,7 +213,7 @@ int MapStateModel::IndexOfLastLevelFinish() const {
     }
     int finished = 0;
     for (const auto& levelId : map->levelNames)
-        if (levelStateModel->GetLevelProgress(levelId, Game::LevelProgress::LEVEL_STARS)->value > 0) ++finished;
+        if (levelStateModel->GetLevelProgress(levelId, GameBase::LevelProgress::LEVEL_STARS)->value > 0) ++finished;
     return finished;
 }
 

@@ -69,7 +69,7 @@ void OutfitService::WearOutfit(HeroLook* hero) {
         return;
     }
 
-    if (Game* game = Game::game())
+    if (GameBase* game = GameBase::game())
         game->chosenOutfit = activeOutfit->itemConfigId;
     else
         engine::Debug::LogWarning("OutfitService - no level controller to record the outfit " + activeOutfit->id);

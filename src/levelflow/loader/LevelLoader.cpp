@@ -245,7 +245,7 @@ int LevelLoader::GetLastLevelIndex() {
 
 int LevelLoader::LevelStars(const std::string& levelId) const {
     if (!levelStateModel) return 0;
-    const auto progress = levelStateModel->GetLevelProgress(levelId, Game::LevelProgress::LEVEL_STARS);
+    const auto progress = levelStateModel->GetLevelProgress(levelId, GameBase::LevelProgress::LEVEL_STARS);
     return progress ? progress->value : 0;
 }
 

@@ -790,6 +790,7 @@ std::int64_t Engine::RunRealtime(const RunOptions& options) {
         last = now;
         Tick(dt);
         ++frames;
+        if (options.afterFrame) options.afterFrame();
         if (impl_->quit) {
             SendApplicationQuit();
             break;

@@ -83,6 +83,10 @@ public:
         bool paced = false;
         // The clock source; null: the steady clock.
         RunClock* clock = nullptr;
+        // Runs after each frame, outside it (a window draws the frame and
+        // reads its input for the next one here); a Quit it requests ends
+        // the run as one made in the frame does.
+        std::function<void()> afterFrame;
     };
 
     static Engine& Instance();

@@ -21,6 +21,7 @@ struct InputState {
     std::int64_t touchFrame = -1;
     std::array<Button, 3> buttons{};
     Vector3 mousePosition;
+    std::int64_t escapeFrame = -1;
 };
 
 InputState& State() {
@@ -103,6 +104,19 @@ void Input::SetMouseButton(int button, bool pressed) {
 
 void Input::SetMousePosition(Vector3 position) {
     State().mousePosition = position;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    switch (key) {
+        case KeyCode::Escape: return IsChangeFrame(State().escapeFrame);
+    }
+    return false;
+}
+
+void Input::PressKey(KeyCode key) {
+    switch (key) {
+        case KeyCode::Escape: State().escapeFrame = ChangeFrame(); break;
+    }
 }
 
 void Input::ResetForTests() {

@@ -6,7 +6,8 @@
 // as such until then); one made during a frame belongs to that frame.
 // Touches are set for one frame: in later frames, until set again, a touch
 // that had ended or was cancelled is gone and the others are stationary.
-// A mouse button reads "down" (or "up") only in the frame of its change.
+// A mouse button reads "down" (or "up") only in the frame of its change;
+// a key press reads "down" only in the frame it belongs to.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys a device has: Escape is the back button.
+enum class KeyCode { Escape };
 
 struct Touch {
     int fingerId = 0;
@@ -39,13 +43,18 @@ public:
     // Screen pixels; z is 0.
     static Vector3 mousePosition();
 
+    // Pressed in this frame.
+    static bool GetKeyDown(KeyCode key);
+
     // --- scripting ---
+    // One press of the key.
+    static void PressKey(KeyCode key);
     static void SetTouches(std::vector<Touch> touches);
     // Buttons 0 (left), 1 (right), 2 (middle); others throw std::out_of_range.
     static void SetMouseButton(int button, bool pressed);
     static void SetMousePosition(Vector3 position);
 
-    // No touches, no buttons held, the mouse at (0, 0).
+    // No touches, no buttons held, no key pressed, the mouse at (0, 0).
     static void ResetForTests();
 };
 

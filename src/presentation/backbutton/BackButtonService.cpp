@@ -2,6 +2,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 
 namespace Zintar {
 
@@ -32,6 +33,10 @@ void BackButtonService::RemoveListener(IBackButtonListener* listener) {
 }
 
 void BackButtonService::DefaultBackButtonAction() { engine::Engine::Instance().Quit(); }
+
+void BackButtonService::OnUpdate() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) NotifyListeners();
+}
 
 bool BackButtonService::IsGone(const Entry& entry) { return entry.isEngineObject && !entry.object; }
 

@@ -2,7 +2,8 @@
 // The registry of receivers of the device back button. A press offered with
 // NotifyListeners goes to the listeners newest first until one handles it; the
 // default back action quits the application.
-// Nothing calls NotifyListeners yet: the engine's input has no back key.
+// Each frame whose input has the back key (engine KeyCode::Escape; the
+// window's Escape) offers one press in the service's update.
 //
 // The service is a main-context view: the start-up adds one to the root
 // object of the IoC contexts and binds it to IBackButtonService for injection.
@@ -33,6 +34,8 @@ public:
     // Offers one press to the listeners, newest first, until one returns true.
     // Listeners may add or remove listeners (themselves included) while asked.
     void NotifyListeners();
+    // A back key press of this frame goes to NotifyListeners.
+    void OnUpdate() override;
 
     // A task of the resolver's factory over Init, which ends at its first step.
     std::shared_ptr<ITask> GetInitializer(IServiceResolver& resolver) override;

@@ -12,6 +12,7 @@ void StartCommand::Inject(ioc::Injector& in) {
     in.Into(generalDialog);
     in.Into(saveGameChecker);
     in.Into(socialService);
+    in.Into(modelSyncService);
 }
 
 void StartCommand::Execute() {
@@ -29,6 +30,9 @@ void StartCommand::Execute() {
         engine::Debug::Log("StartCommand socialService.Init");
         socialService->Init();
     }
+    // Not awaited: the start-up goes on to the opening scene while the sync connects.
+    modelSyncService->TryConnectToServer().Then(
+        [] { engine::Debug::Log("StartCommand: the model sync's connect step completed"); });
 }
 
 }  // namespace Zintar

@@ -1,8 +1,12 @@
 #pragma once
 // Last start-up command: starts the game state, pre-creates one pooled
 // instance of each frequently opened popup whose template exists (the others
-// are named on the engine's message channel and left out), and sets up the platform game
-// service when the player has allowed social features.
+// are named on the engine's message channel and left out), sets up the platform game
+// service when the player has allowed social features, and starts the model
+// sync's connection to the game server. It runs after the kernel's modules
+// (the server handshake among them) and before the opening scene is asked
+// for; the connection runs on in the background: its failure is logged and
+// the game plays offline on its local database.
 #include <memory>
 
 #include "data/gamestate/GameStateModel.h"
@@ -12,6 +16,7 @@
 #include "presentation/savegame/SaveGameChecker.h"
 #include "contracts/social/ISocialNetworkService.h"
 #include "contracts/social/ISocialService.h"
+#include "server/sync/ModelSyncService.h"
 
 namespace Zintar {
 
@@ -31,6 +36,7 @@ public:
     std::shared_ptr<IGeneralDialogService> generalDialog;
     std::shared_ptr<SaveGameChecker> saveGameChecker;
     std::shared_ptr<ISocialService> socialService;
+    std::shared_ptr<ModelSyncService> modelSyncService;
 
     void Inject(ioc::Injector& in) override;
     void Execute() override;

@@ -1,22 +1,29 @@
 #include "server/sync/ModelSyncService.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "contracts/server/ServerErrorData.h"
 #include "foundation/logging/CoreLogger.h"
+#include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/OutsideJson.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TextFormat.h"
+#include "platform/engine/Time.h"
 #include "platform/ioc/IInjector.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "server/connection/ConnectionHandler.h"
 #include "server/preferences/ZRPreferences.h"
 #include "server/sync/SyncPayloads.h"
 #include "server/time/ServerTime.h"
+#include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar {
 
@@ -69,6 +76,19 @@ constexpr int kMaxLoginsPerFlow = 2;
 std::string ServerTableName(const std::string& table) {
     if (table == "iap_config") return "IAP";
     return AdjustTableToServerTableName(table);
+}
+
+// The sync type of a configured name, matched without regard to case.
+std::optional<ModelSyncService::SyncType> ParseSyncType(const std::string& name) {
+    using Type = ModelSyncService::SyncType;
+    for (Type type : {Type::Continuous, Type::OnDemand, Type::Off}) {
+        const std::string known = ModelSyncService::ToString(type);
+        if (std::equal(name.begin(), name.end(), known.begin(), known.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return type;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -157,6 +177,10 @@ void ModelSyncService::SyncData() {
         LogWarning("SyncData will only work when syncType is OnDemand, sync type is now " + ToString(syncType));
         return;
     }
+    if (!syncEnabled_) {
+        LogWarning("DataSync is disabled, will not attempt to sync player state");
+        return;
+    }
     if (!initialised_) return;
     if (FlowRunning()) {
         LogWarning(
@@ -228,19 +252,24 @@ void ModelSyncService::HandleUnusableReply(const std::string& what, const std::s
     if (connectionDisconnectedSignal) connectionDisconnectedSignal->Dispatch(flowDisconnectReason_);
 }
 
-ServerTime* ModelSyncService::Clock() {
-    if (!_serverTime && injector && injector->IsValid()) {
+std::shared_ptr<ServerTime> ModelSyncService::Clock() {
+    if (_serverTime) return _serverTime;
+    // Held weakly: the clock holds this service, and a strong hold both ways would keep both for ever.
+    if (auto clock = contextClock_.lock()) return clock;
+    if (injector && injector->IsValid()) {
         try {
-            _serverTime = injector->GetInstance<ServerTime>();
+            auto clock = injector->GetInstance<ServerTime>();
+            contextClock_ = clock;
+            return clock;
         } catch (const std::exception& e) {
             LogError(std::string("the game clock cannot be made: ") + e.what());
         }
     }
-    return _serverTime.get();
+    return nullptr;
 }
 
 void ModelSyncService::SetClock(const std::string& text, const char* from) {
-    ServerTime* clock = Clock();
+    const std::shared_ptr<ServerTime> clock = Clock();
     if (!clock) {
         LogWarning(std::string("no game clock to set from ") + from);
         return;
@@ -257,6 +286,147 @@ void ModelSyncService::PutBack(const SyncUpdates& rows) {
     if (rows.playerData.empty() && rows.listStateData.empty()) return;
     if (_gameDB->SetSyncStatus(rows, SyncStatus::InProgress, SyncStatus::Outdated) < 0)
         LogError("the rows of an unconfirmed upload could not be put back to Outdated; the next start does it");
+}
+
+// ---------------------------------------------------------------- connecting at start-up
+
+promise::Promise<void> ModelSyncService::TryConnectToServer() {
+    if (connectDone_) {
+        LogWarning("TryConnectToServer - already connecting; the running attempt's promise is given");
+        return *connectDone_;
+    }
+    promise::Promise<void> done;
+    connectDone_ = done;
+    if (!initialised_) {
+        LogError("TryConnectToServer - the model sync is not initialised; the game plays offline");
+        CompleteConnect();
+        return done;
+    }
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    if (scene.find("Upload") != std::string::npos) {
+        Log("TryConnectToServer - the upload scene \"" + scene + "\" does not connect");
+        CompleteConnect();
+        return done;
+    }
+    if (engine::Application::isEditor() && !WelkSettingsData::Instance().IsConnectionEnabled()) {
+        Log("TryConnectToServer - the connection is switched off in the Welk settings");
+        CompleteConnect();
+        return done;
+    }
+    syncType = SyncType::OnDemand;
+    ReadConnectionConfiguration();
+    Log("TryConnectToServer - syncType=" + ToString(syncType) + " syncLoopLength=" +
+        engine::TextFormat::ToText(syncLoopLength) + " syncEnabled=" + (syncEnabled_ ? "true" : "false"));
+    if (syncType == SyncType::Off) {
+        CompleteConnect();
+        return done;
+    }
+    // A download applied or a wait that gave up both raise the completion signal.
+    if (modelSyncCompletedSignal) {
+        std::weak_ptr<ModelSyncService> weak = weak_from_this();
+        connectListener_ = modelSyncCompletedSignal->AddListener([weak] {
+            if (auto s = weak.lock()) s->CompleteConnect();
+        });
+    }
+    timedOut_ = false;
+    auto self = shared_from_this();
+    const int generation = ++generation_;
+    routineFactory->StartRoutine([self] { return WaitRoutine(self, SyncLoopState::Connected); });
+    if (syncType == SyncType::Continuous)
+        routineFactory->StartRoutine([self, generation] { return Loop(self, generation); });
+    else
+        routineFactory->StartRoutine([self, generation] { return Flow(self, generation, false); });
+    return done;
+}
+
+void ModelSyncService::CompleteConnect() {
+    if (connectListener_ && modelSyncCompletedSignal) modelSyncCompletedSignal->RemoveListener(connectListener_);
+    connectListener_ = {};
+    if (!connectDone_) return;
+    // Taken out first: a continuation may call TryConnectToServer again.
+    promise::Promise<void> done = std::move(*connectDone_);
+    connectDone_.reset();
+    if (done.IsPending()) done.Resolve();
+}
+
+void ModelSyncService::ReadConnectionConfiguration() {
+    const auto config = ConfigurationSource::GetConfiguration("connection");
+    if (!config || !config->is_object()) {
+        syncType = SyncType::Continuous;
+        return;
+    }
+    if (const auto type = config->find(keySyncType); type == config->end()) {
+        syncType = SyncType::Continuous;
+    } else {
+        const std::string received = type->is_string() ? type->get<std::string>() : type->dump();
+        const auto parsed = type->is_string() ? ParseSyncType(received) : std::nullopt;
+        if (parsed)
+            syncType = *parsed;
+        else
+            LogError(std::string("Wrong configuraton in connection config file, the ") + keySyncType +
+                     " key is not of the type SyncType \n Message received:" + received);
+    }
+    if (const auto length = config->find(keySyncLoopLength); length != config->end()) {
+        const double seconds = length->is_number() ? length->get<double>() : -1;
+        if (std::isfinite(seconds) && seconds > 0 && seconds <= 3600)
+            syncLoopLength = static_cast<float>(seconds);
+        else
+            LogWarning(std::string("the configured ") + keySyncLoopLength + " " + length->dump() +
+                       " is not a number of seconds (above 0, at most 3600); it stays " +
+                       engine::TextFormat::ToText(syncLoopLength));
+    }
+    if (const auto enabled = config->find(keySyncEnabled); enabled != config->end()) {
+        if (enabled->is_boolean())
+            syncEnabled_ = enabled->get<bool>();
+        else
+            LogWarning(std::string("the configured ") + keySyncEnabled + " " + enabled->dump() +
+                       " is not true or false; uploads stay " + (syncEnabled_ ? "enabled" : "disabled"));
+    }
+}
+
+engine::Routine ModelSyncService::Loop(std::shared_ptr<ModelSyncService> self, int generation) {
+    FlowCount count(self->flowsRunning_);
+    Log("the continuous sync loop starts");
+    // Logins since the last Connected: a server that keeps refusing new players puts the loop on hold.
+    int logins = 0;
+    while (generation == self->generation_) {
+        const SyncLoopState state = self->syncState_;
+        if (state == SyncLoopState::Connected) {
+            logins = 0;
+            self->timedOut_ = false;
+            engine::RoutineHandle wait = self->routineFactory->StartRoutine(
+                [self, generation] { return WaitWhile(self, generation, SyncLoopState::Connected, self->syncLoopLength); });
+            co_yield wait;
+            if (generation != self->generation_ || self->syncState_ != SyncLoopState::Connected) continue;
+            engine::RoutineHandle upload = self->TrySyncData(generation);
+            co_yield upload;
+        } else if (state == SyncLoopState::DisconnectedOnHold || self->timedOut_) {
+            // On hold; also after a wait gave up before Connected, whose replies would be dropped anyway.
+            engine::RoutineHandle wait = self->routineFactory->StartRoutine(
+                [self, generation, state] { return WaitWhile(self, generation, state, HoldLength); });
+            co_yield wait;
+        } else if (state == SyncLoopState::GettingSync) {
+            engine::RoutineHandle download = self->TryGetPlayerData(generation);
+            co_yield download;
+            if (generation == self->generation_ && self->syncState_ == SyncLoopState::GettingSync && !self->timedOut_)
+                self->HandleUnusableReply("TryGetPlayerData", "the download ended without a reply");
+        } else {
+            if (++logins > kMaxLoginsPerFlow) {
+                self->HandleUnusableReply("TryLogin", "the server refused every new player; the loop holds");
+                continue;
+            }
+            engine::RoutineHandle login = self->TryLogin(generation);
+            co_yield login;
+        }
+    }
+    Log("the continuous sync loop ends: a player switch replaced it");
+}
+
+engine::Routine ModelSyncService::WaitWhile(std::shared_ptr<ModelSyncService> self, int generation,
+                                            SyncLoopState state, float seconds) {
+    const float start = engine::Time::time();
+    while (generation == self->generation_ && self->syncState_ == state && engine::Time::time() - start < seconds)
+        co_yield nullptr;
 }
 
 // ---------------------------------------------------------------- the flow

@@ -1,14 +1,17 @@
 #pragma once
 // The model sync: keeps the game database in step with the game server. It
-// starts idle in LoggingIn and connects only when a player switch asks for it;
-// the switch runs one flow (login, download, one upload once Connected) and
-// the service goes quiet again.
+// starts idle in LoggingIn; the start-up's TryConnectToServer connects it in
+// the configured sync type (OnDemand: login and download once, then an upload
+// for each SyncData; Continuous: a loop that uploads every few seconds; Off:
+// nothing), and a player switch runs one flow (login, download, one upload
+// once Connected).
 //
 // Rules:
 // - Everything runs on the main thread in routines of the routine factory;
 //   the service's one request layer carries one request at a time, because a
-//   flow runs its steps one after the other and a second switch cancels the
-//   running flow and waits for its request to end before it starts its own.
+//   flow or the loop runs its steps one after the other and a second switch
+//   cancels the running flow or loop and waits for its request to end before
+//   it starts its own.
 // - A reply is handled only by the flow that sent it, and only while no wait
 //   for a state has given up (IsTimeOut); other replies are dropped.
 // - A download reply is checked whole before anything is written, and kept
@@ -20,9 +23,12 @@
 //   upload carries them.
 // - A reply that cannot be handled is a handled error: logged, the state
 //   becomes DisconnectedOnHold with the reason unchanged, the flow ends.
+// - Handled errors never make a request repeat for ever: a flow ends, and the
+//   loop in DisconnectedOnHold only waits (until a switch or SyncData).
 // - The login token is never written to a log.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "contracts/server/FlowDisconnectReason.h"
@@ -34,6 +40,7 @@
 #include "data/models/IConfigUploadService.h"
 #include "data/models/SyncSignals.h"
 #include "platform/engine/Routine.h"
+#include "platform/promise/Promise.h"
 #include "presentation/savegame/IModelSyncStatus.h"
 
 namespace ioc {
@@ -84,12 +91,20 @@ public:
     std::shared_ptr<IGameDB> _gameDB;
     std::shared_ptr<IRoutineFactory> routineFactory;
     // The game clock. Not injected: the clock holds the sync service, so it is
-    // taken from the context's injector (optional) when a reply first sets it.
+    // taken from the context's injector (optional) when a reply first sets it,
+    // and held weakly; tests may set this one instead.
     std::shared_ptr<ServerTime> _serverTime;
     std::shared_ptr<ioc::IInjector> injector;
 
     SyncType syncType = SyncType::Continuous;
     float syncLoopLength = 5;
+
+    // The keys TryConnectToServer reads from the configuration "connection".
+    static constexpr const char* keySyncType = "syncType";
+    static constexpr const char* keySyncLoopLength = "syncLoopLength";
+    static constexpr const char* keySyncEnabled = "syncEnabled";
+    // Longest wait of the loop in DisconnectedOnHold, seconds.
+    static constexpr float HoldLength = 1;
 
     ModelSyncService() = default;
     ModelSyncService(const ModelSyncService&) = delete;
@@ -118,6 +133,16 @@ public:
     // Development builds only, in the editor's upload scene; refused (logged) elsewhere.
     engine::Routine UploadConfig(std::shared_ptr<const IConfigData> data) override;
 
+    // The start-up's connect step: outside the editor's upload scene (and, in
+    // the editor, only with the Welk settings' connection switch on) it reads
+    // the configuration "connection" ("syncType", "syncLoopLength",
+    // "syncEnabled"), then, unless the type is Off, waits for Connected and
+    // starts the loop (Continuous) or one flow without upload (OnDemand). The
+    // promise is fulfilled once: when the step completes without connecting,
+    // when a download was applied, or when the wait gave up. Never rejected.
+    // Called again while its first call's promise is pending, it gives that one.
+    promise::Promise<void> TryConnectToServer();
+
     // Switches to another server player ("0": a new one at the next login) and
     // runs one flow with an upload at its end; returns at once. A flow already
     // running is cancelled: its late reply is dropped, and the new flow starts
@@ -131,8 +156,10 @@ public:
 
     SyncLoopState State() const { return syncState_; }
     FlowDisconnectReason DisconnectReason() const { return flowDisconnectReason_; }
-    // True while a flow routine runs.
+    // True while a flow routine or the loop runs.
     bool FlowRunning() const { return flowsRunning_ > 0; }
+    // False when the configuration refused uploads by SyncData ("syncEnabled": false).
+    bool SyncEnabled() const { return syncEnabled_; }
 
     static std::string ToString(SyncLoopState state);
     static std::string ToString(SyncType type);
@@ -141,6 +168,11 @@ private:
     struct Batch;
 
     static engine::Routine Flow(std::shared_ptr<ModelSyncService> self, int generation, bool sync);
+    static engine::Routine Loop(std::shared_ptr<ModelSyncService> self, int generation);
+    // Waits up to `seconds` of game time, checking every frame; ends early when
+    // the state leaves `state` or the flow is replaced.
+    static engine::Routine WaitWhile(std::shared_ptr<ModelSyncService> self, int generation, SyncLoopState state,
+                                     float seconds);
     static engine::Routine WaitRoutine(std::shared_ptr<ModelSyncService> self, SyncLoopState state);
     static engine::Routine Request(std::shared_ptr<ModelSyncService> self, RequestType type,
                                    IConnectionHandler::RequestCallback callback, std::string data,
@@ -166,8 +198,11 @@ private:
     // A reply that could not be handled: logged, DisconnectedOnHold, reason unchanged.
     void HandleUnusableReply(const std::string& what, const std::string& reason);
     void SetClock(const std::string& text, const char* from);
-    ServerTime* Clock();
+    std::shared_ptr<ServerTime> Clock();
     void PutBack(const SyncUpdates& rows);
+    // Reads the configuration "connection" into syncType, syncLoopLength and syncEnabled_.
+    void ReadConnectionConfiguration();
+    void CompleteConnect();
 
     std::unique_ptr<IConnectionHandler> connectionHandler_;
     SyncLoopState syncState_ = SyncLoopState::LoggingIn;
@@ -183,6 +218,11 @@ private:
     // Start-overs within the running flow; a server that keeps refusing new players stops the flow.
     int startOvers_ = 0;
     bool initialised_ = false;
+    bool syncEnabled_ = true;
+    std::weak_ptr<ServerTime> contextClock_;
+    // The pending promise of TryConnectToServer and its listener on the completion signal.
+    std::optional<promise::Promise<void>> connectDone_;
+    ioc::ListenerId connectListener_;
 };
 
 }  // namespace Zintar

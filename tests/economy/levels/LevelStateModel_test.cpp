@@ -9,7 +9,7 @@
 namespace Zintar::testing {
 namespace {
 
-using Progress = Game::LevelProgress;
+using Progress = GameBase::LevelProgress;
 
 class LevelStateTest : public ::zintar::testing::ModelTest {
 protected:

@@ -16,6 +16,14 @@
 namespace Zintar::testing {
 namespace {
 
+// The level controller as the outfit service reaches it.
+class LevelStandIn final : public engine::CopyableComponent<LevelStandIn>, public GameBase {
+protected:
+    void OnCreate() override { MakeCurrent(); }
+    void OnDestroyed() override { Release(); }
+};
+
+
 using Effect = OutfitEffect::Effect;
 using Power = PowerupConfigData::Type;
 
@@ -38,7 +46,7 @@ protected:
     void SetUp() override {
         CatalogueTest::SetUp();
         Sql(Local(), "DELETE FROM outfit_config");
-        Game::ResetForTests();
+        GameBase::ResetForTests();
         Rows("item_config", nlohmann::json::array({OutfitItem("Ghost", true, "Outfits/Ghost"),
                                                    OutfitItem("Cute", true, "Outfits/Cute"),
                                                    OutfitItem("NoAsset", true, nullptr),
@@ -82,7 +90,7 @@ protected:
     }
     void TearDown() override {
         engine::Engine::ResetForTests();
-        Game::ResetForTests();
+        GameBase::ResetForTests();
         CatalogueTest::TearDown();
     }
     void Wear(std::initializer_list<const char*> ids) {
@@ -98,7 +106,7 @@ protected:
         engine::Component& lookComponent() override { return *this; }
     };
     DressableHero* MakeHero(bool withOutfitPlace = true) {
-        engine::SceneObject::Create("Level")->AddComponent<Game>();
+        engine::SceneObject::Create("Level")->AddComponent<LevelStandIn>();
         auto* object = engine::SceneObject::Create("Hero");
         object->transform().SetLocalPosition({4, 2, 0});
         auto* hero = object->AddComponent<DressableHero>();
@@ -112,7 +120,7 @@ protected:
     static bool Undressed(const HeroLook& hero) {
         return hero.defaultHero->activeSelf() && !hero.outfitAnimator &&
                hero.heroAnimator.Get() == hero.defaultHero->GetComponent<engine::Animator>() &&
-               Game::game()->chosenOutfit.empty();
+               GameBase::game()->chosenOutfit.empty();
     }
 
     std::shared_ptr<IAPConfigModel> iap;
@@ -195,7 +203,7 @@ TEST_F(OutfitServiceTest, WearingPutsTheOutfitUnderTheHeroAndHidesItsOwnVisual) 
     EXPECT_EQ(hero->outfitAnimator.Get(), animator);
     EXPECT_EQ(hero->heroAnimator.Get(), animator);
     EXPECT_FALSE(hero->defaultHero->activeSelf());
-    EXPECT_EQ(Game::game()->chosenOutfit, "Ghost");
+    EXPECT_EQ(GameBase::game()->chosenOutfit, "Ghost");
     // The template itself stays untouched for the next level.
     EXPECT_EQ(engine::Resources::LoadTemplate("prefabs/Outfits/Ghost")->transform().childCount(), 0);
 }

@@ -20,7 +20,7 @@ public:
     std::vector<int> randomAsked;
     std::vector<AnimationGroupOptimizer*> optimizers;
     bool endAnimations = false;
-    Mode mode = Mode::BASIC;
+    GameDefinitions::GameModes mode = GameDefinitions::GameModes::BASIC;
     IFeedingHero* heroSet = nullptr;
     IFeedBarLook* bar = nullptr;
     engine::SceneObject* nav = nullptr;
@@ -37,6 +37,8 @@ public:
     int blinking = 0;
     int decreased = 0;
 
+    std::vector<engine::Ref<engine::SceneObject>> splats;
+    std::vector<engine::Ref<engine::SceneObject>> foodSplatFXPrefabs() const override { return splats; }
     bool shouldSkipUpdater() const override { return skip; }
     int randomForThisFrame(int n) override {
         randomAsked.push_back(n);
@@ -44,7 +46,7 @@ public:
     }
     void AddAnimationGroupOptimizer(AnimationGroupOptimizer* o) override { optimizers.push_back(o); }
     bool playingEndAnimations() const override { return endAnimations; }
-    Mode gameMode() const override { return mode; }
+    GameDefinitions::GameModes gameMode() const override { return mode; }
     void SetHero(IFeedingHero* h) override { heroSet = h; }
     IFeedingHero* hero() const override { return heroSet; }
     IFeedBarLook* feedBar() const override { return bar; }

@@ -138,7 +138,8 @@ TEST_F(StartupCommandsTest, TheSyncOverlayListensFromTheGamesStart) {
     auto started = MainBinder().GetInstance<ModelSyncStartSignal>();
     auto completed = GameBinder().GetInstance<ModelSyncCompletedSignal>();
     EXPECT_EQ(started->ListenerCount(), 1u);
-    EXPECT_EQ(completed->ListenerCount(), 1u);
+    // The overlay's, and the start-up connect step's until the sync completes.
+    EXPECT_EQ(completed->ListenerCount(), 2u);
     auto checker = GameBinder().GetInstance<SaveGameChecker>();
     EXPECT_EQ(checker, MainBinder().GetInstance<SaveGameChecker>());
     // Outside the map and the corridor a sync shows no overlay and reloads nothing.
@@ -147,6 +148,7 @@ TEST_F(StartupCommandsTest, TheSyncOverlayListensFromTheGamesStart) {
     EXPECT_EQ(checker->DialogObject(), nullptr);
     completed->Dispatch();
     EXPECT_FALSE(log.Contains("NullProgressReloadTargets"));
+    EXPECT_EQ(completed->ListenerCount(), 1u) << "the connect step listens once";
 }
 
 // Records the events it is given.

@@ -192,16 +192,16 @@ TEST_F(LevelLoaderTest, AnEmptyListOrAnUnknownKindLogsAndLoadsNothing) {
     EXPECT_EQ(engine::SceneManager::sceneCount(), 0);
 }
 
-TEST_F(LevelLoaderTest, WithoutALiveLoaderASwitchIsRefusedAndLogged) {
+TEST_F(LevelLoaderTest, WithoutALiveLoaderTheSceneItselfIsLoadedAtOnce) {
     engine::Destroy(&loader->sceneObject());
     engine::Engine::Instance().Tick(1.0f / 60);
-    engine::LogCapture log;
-    EXPECT_FALSE(LevelLoaderBase::LoadMap());
-    EXPECT_FALSE(LevelLoaderBase::LoadLevel());
-    EXPECT_FALSE(LevelLoader::StartLoading(LevelLoader::SceneForLoad::CORRIDOR));
-    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "LevelLoader: no live loader; the map is not loaded"));
+    EXPECT_TRUE(LevelLoaderBase::LoadMap());
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Map"}) << "no chain: the map alone, inside the call";
     EXPECT_EQ(checker->plays, 0);
     EXPECT_TRUE(heard.empty());
+    engine::LogCapture log;
+    EXPECT_FALSE(LevelLoader::StartLoading(LevelLoader::SceneForLoad::CORRIDOR));
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "LevelLoader: no live loader to load the scenes with"));
 }
 
 TEST_F(LevelLoaderTest, TheSaveGameReloadPeerLoadsTheMapAndTheCorridorForReal) {

@@ -11,6 +11,7 @@
 #include "core/tasks/TaskQueue.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "presentation/backbutton/BackButtonService.h"
 #include "contracts/presentation/NullBackButtonService.h"
@@ -65,6 +66,21 @@ TEST_F(BackButtonTest, APressGoesToTheNewestReceiverThatHandlesIt) {
     service->RemoveListener(&second);
     service->NotifyListeners();
     EXPECT_EQ(asked, (Asked{"P2", "P1"}));
+}
+
+TEST_F(BackButtonTest, TheBackKeyOffersOnePressInTheFrameItBelongsTo) {
+    Receiver scene("scene", false, asked);
+    service->AddListener(&scene);
+    auto& engine = engine::Engine::Instance();
+    engine.Tick(0.016f);  // started; no key yet
+    EXPECT_TRUE(asked.empty());
+
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    engine.Tick(0.016f);
+    EXPECT_EQ(asked, (Asked{"scene"}));
+    engine.Tick(0.016f);
+    engine.Tick(0.016f);
+    EXPECT_EQ(asked, (Asked{"scene"})) << "a press is offered once, not every frame after it";
 }
 
 TEST_F(BackButtonTest, UnhandledPressesPassToOlderReceiversAndEndQuietly) {

@@ -4,7 +4,9 @@
 // device of the same player gets it; a switch makes another player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "../../data/db/GameDbFixture.h"
@@ -13,6 +15,7 @@
 #include "core/tasks/RoutineFactory.h"
 #include "game-server/server/GameServer.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "server/preferences/ZRPreferences.h"
 #include "server/reachability/NetworkCheck.h"
@@ -87,6 +90,27 @@ protected:
         return json::parse(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = ?", {id}));
     }
     static std::string PlayerId() { return ZRPreferences::GetValue("playerId", "none"); }
+    // The configuration "connection" of the running server, with the model sync's keys added.
+    void Configure(const json& keys) {
+        json connection{{"server", server->BaseUrl()}, {"requestTimeout", 5}};
+        connection.update(keys);
+        ConfigurationSource::Install(
+            std::make_shared<zintar::testing::FixedConfigurationSource>(json{{"connection", connection}}));
+    }
+    // The start-up's connect step, to its completion.
+    void Connect() {
+        auto done = service->TryConnectToServer();
+        ASSERT_TRUE(zintar::testing::StepUntil([&] { return done.IsResolved(); },
+                                               {.frames = 0, .dt = 0.1f, .realSeconds = 30}));
+        ASSERT_FALSE(service->IsTimeOut());
+        ASSERT_EQ(service->State(), State::Connected) << "reason " << static_cast<int>(service->DisconnectReason());
+    }
+    std::vector<Endpoint> Endpoints() const {
+        std::vector<Endpoint> endpoints;
+        for (const auto& entry : server->Journal())
+            if (entry.endpoint != Endpoint::Version) endpoints.push_back(entry.endpoint);
+        return endpoints;
+    }
 
     std::unique_ptr<zintar::testing::TempDir> serverDir;
     std::unique_ptr<GameServer> server;
@@ -174,6 +198,62 @@ TEST_F(ModelSyncGameServerTest, AnUploadTheServerDropsIsSentAgainWithTheNextOne)
     StartDevice();
     Switch(id);
     EXPECT_EQ(StateJson("mapState"), (json{{"door", 3}}));
+    db->Terminate();
+    db.reset();
+}
+
+TEST_F(ModelSyncGameServerTest, TheStartUpConnectLogsInOnceAndTheSamePlayerComesBackOnTheNextStart) {
+    // As shipped: OnDemand. The first start makes a player and downloads; nothing is uploaded until asked.
+    Configure({{"syncType", "OnDemand"}});
+    StartDevice();
+    ASSERT_TRUE(db->UpdateState("progressState", R"({"maxLevel":2})"));
+    Connect();
+    const std::string playerId = PlayerId();
+    ASSERT_NE(playerId, "0");
+    ASSERT_NE(playerId, "none");
+    RunFlow();
+    // The server holds no state of a new player and asks for a full sync: the flow's one upload.
+    EXPECT_EQ(Endpoints(), (std::vector<Endpoint>{Endpoint::Login, Endpoint::Download, Endpoint::Upload}));
+    EXPECT_EQ(Scalar(Local(), "SELECT rank_config_data FROM rank_config WHERE rank_config_id = 'R1'"),
+              R"({"id":"R1","rank":1})");
+    EXPECT_EQ(StateSync("progressState"), static_cast<int>(SyncStatus::Updated));
+    // Later changes wait for SyncData.
+    ASSERT_TRUE(db->UpdateState("progressState", R"({"maxLevel":3})"));
+    for (int i = 0; i < 20; ++i) engine::Engine::Instance().Tick(0.1f);
+    EXPECT_EQ(Endpoints().size(), 3u);
+    service->SyncData();
+    RunFlow();
+    EXPECT_EQ(Endpoints().size(), 4u);
+    EXPECT_EQ(StateSync("progressState"), static_cast<int>(SyncStatus::Updated));
+
+    // The next start on the same data logs in as the same player.
+    server->ClearJournal();
+    StartDevice();
+    Connect();
+    RunFlow();
+    EXPECT_EQ(PlayerId(), playerId);
+    const auto journal = server->Journal();
+    const auto login = std::find_if(journal.begin(), journal.end(),
+                                    [](const auto& e) { return e.endpoint == Endpoint::Login; });
+    ASSERT_NE(login, journal.end());
+    EXPECT_NE(login->query.find("playerId=" + playerId), std::string::npos) << login->query;
+
+    // Continuous: a change played after connecting reaches the server on its own; another device sees it.
+    server->ClearJournal();
+    Configure({{"syncType", "Continuous"}, {"syncLoopLength", 1}});
+    StartDevice();
+    Connect();
+    ASSERT_TRUE(db->UpdateState("progressState", R"({"maxLevel":7})"));
+    ASSERT_TRUE(zintar::testing::StepUntil(
+        [&] { return StateSync("progressState") == static_cast<int>(SyncStatus::Updated); },
+        {.frames = 0, .dt = 0.1f, .realSeconds = 30}));
+    Switch(playerId);  // a switch replaces the loop: its flow ends and nothing runs on
+    EXPECT_FALSE(service->FlowRunning());
+    zintar::testing::TempDir otherDevice("zintar-other-device");
+    engine::Application::SetPersistentDataPath(otherDevice.path());
+    StartDevice();
+    Switch(playerId);
+    EXPECT_EQ(StateJson("progressState"), (json{{"maxLevel", 7}}));
     db->Terminate();
     db.reset();
 }

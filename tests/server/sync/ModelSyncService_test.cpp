@@ -4,8 +4,11 @@
 // wait for a state and its time-out, and a second player switch.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../data/db/GameDbFixture.h"
@@ -22,6 +25,7 @@
 #include "server/reachability/NetworkCheck.h"
 #include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
+#include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar::testing {
 namespace {
@@ -109,6 +113,24 @@ protected:
     }
     static std::string StateText(const std::string& id) {
         return Scalar(Local(), "SELECT state_data FROM state WHERE state_id = ?", {id});
+    }
+    // The configuration "connection" with the model sync's keys added to the fixture's server.
+    void Configure(const json& keys) {
+        json connection{{"server", server.Url("/")}, {"requestTimeout", 5}};
+        connection.update(keys);
+        ConfigurationSource::Install(
+            std::make_shared<zintar::testing::FixedConfigurationSource>(json{{"connection", connection}}));
+    }
+    // Steps frames of 0.1 s of game time until the condition holds (at most 30 real seconds).
+    static bool Until(const std::function<bool()>& condition) {
+        return zintar::testing::StepUntil(condition, {.frames = 0, .dt = 0.1f, .realSeconds = 30});
+    }
+    // Frames of game time with no condition: what the service does meanwhile.
+    static void Play(float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) {
+            engine::Engine::Instance().Tick(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     void ServeLogin() { server.On("POST", "/players/login", {200, kLogin}); }
     void ServeDownload(const json& reply) { server.On("GET", "/players/42", {200, reply.dump()}); }
@@ -401,6 +423,199 @@ TEST_F(ModelSyncTest, AServerTimeSetsTheClockAndAnUnreadableOneKeepsIt) {
     ASSERT_TRUE(zintar::testing::StepUntil([&] { return log.Contains("yesterday"); },
                                            {.frames = 0, .dt = 0.1f, .realSeconds = 10}));
     EXPECT_EQ(clock->GetLocalTime().Year(), 2031);
+    EXPECT_EQ(service->State(), State::LoggingIn);
+}
+
+// ---------------------------------------------------------------- the start-up's connect step
+
+TEST_F(ModelSyncTest, TheConnectStepReadsItsSyncTypeLoopLengthAndUploadSwitch) {
+    using Type = ModelSyncService::SyncType;
+    struct Case {
+        const char* name;
+        json keys;
+        Type type;
+        float loopLength;
+        bool syncEnabled;
+        const char* logged;  // an error or warning line, or ""
+    };
+    const Case cases[] = {
+        {"nothing configured", json::object(), Type::Continuous, 5, true, ""},
+        {"a name in another case", {{"syncType", "onDEMAND"}}, Type::OnDemand, 5, true, ""},
+        {"off", {{"syncType", "off"}, {"syncLoopLength", 2}}, Type::Off, 2, true, ""},
+        {"not a sync type", {{"syncType", "Sometimes"}}, Type::OnDemand, 5, true,
+         "Wrong configuraton in connection config file, the syncType key is not of the type SyncType \n Message "
+         "received:Sometimes"},
+        {"a number for the type", {{"syncType", 2}}, Type::OnDemand, 5, true,
+         "the syncType key is not of the type SyncType \n Message received:2"},
+        {"an empty name", {{"syncType", ""}}, Type::OnDemand, 5, true, "Message received:"},
+        {"a loop length that is no number of seconds", {{"syncType", "Off"}, {"syncLoopLength", -3}}, Type::Off, 5,
+         true, "syncLoopLength -3 is not a number of seconds"},
+        {"uploads switched off", {{"syncType", "Off"}, {"syncEnabled", false}}, Type::Off, 5, false, ""},
+        {"a text for the upload switch", {{"syncType", "Off"}, {"syncEnabled", "false"}}, Type::Off, 5, true,
+         "syncEnabled \"false\" is not true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service = Make(db);
+        Configure(c.keys);
+        server.On("POST", "/players/login", {401, "no"});
+        engine::LogCapture log;
+        auto done = service->TryConnectToServer();
+        EXPECT_EQ(service->syncType, c.type);
+        EXPECT_FLOAT_EQ(service->syncLoopLength, c.loopLength);
+        EXPECT_EQ(service->SyncEnabled(), c.syncEnabled);
+        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        // Off completes at once; the others once a download is applied or the wait gives up.
+        EXPECT_EQ(done.IsResolved(), c.type == Type::Off);
+        if (c.type != Type::Off) {
+            EXPECT_TRUE(Until([&] { return done.IsResolved(); }));
+            // Replace the service's running work before the next case.
+            service->SwitchUserAndRestartFlow("0");
+            RunFlow();
+        }
+    }
+}
+
+TEST_F(ModelSyncTest, TheConnectStepOnlyCompletesInTheUploadSceneAndWithTheEditorsSwitchOff) {
+    Configure({{"syncType", "OnDemand"}});
+    ServeLogin();
+    engine::SceneManager::AddScene("ConfigUpload", [] {});
+    engine::SceneManager::AddScene("Main", [] {});
+    ASSERT_TRUE(engine::SceneManager::LoadScene("ConfigUpload"));
+    engine::Engine::Instance().Tick(0.1f);
+    auto inUploadScene = service->TryConnectToServer();
+    EXPECT_TRUE(inUploadScene.IsResolved());
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    engine::Engine::Instance().Tick(0.1f);
+    engine::Application::SetPlatform(engine::RuntimePlatform::EditorLinux);
+    WelkSettingsData::Instance().IsConnectionEnabled(false);
+    auto switchedOff = service->TryConnectToServer();
+    EXPECT_TRUE(switchedOff.IsResolved());
+    Play(1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(service->syncType, ModelSyncService::SyncType::Continuous) << "neither read the configuration";
+    EXPECT_FALSE(service->FlowRunning());
+
+    // Outside the editor the switch does not count.
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    ServeDownload(json::object());
+    auto connected = service->TryConnectToServer();
+    EXPECT_TRUE(Until([&] { return connected.IsResolved(); }));
+    EXPECT_EQ(service->State(), State::Connected);
+    WelkSettingsData::ResetForTests();
+}
+
+TEST_F(ModelSyncTest, OnDemandConnectsWithoutAnUploadAndThenUploadsOnEachSyncData) {
+    Configure({{"syncType", "OnDemand"}});
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
+    ServeLogin();
+    ServeDownload({{"lastStateUpdate", "S1"}});
+    ServeUpload({{"lastStateUpdate", "S2"}});
+    auto done = service->TryConnectToServer();
+    EXPECT_TRUE(done.IsPending());
+    // A second call while connecting starts nothing of its own.
+    auto again = service->TryConnectToServer();
+    RunFlow();
+    EXPECT_TRUE(done.IsResolved());
+    EXPECT_TRUE(again.IsResolved());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /players/login", "GET /players/42"}));
+    EXPECT_EQ(service->State(), State::Connected);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(service->IsTimeOut());
+    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Outdated)) << "no upload at connect";
+
+    service->SyncData();
+    RunFlow();
+    ASSERT_EQ(Uploads().size(), 1u);
+    EXPECT_EQ(json::parse(Uploads()[0].body), (json{{"playerData", {{"mapState", {{"door", 2}}}}}}));
+    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Updated));
+    EXPECT_EQ(Info("lastStateUpdate"), "S2");
+    EXPECT_EQ(Sent().size(), 3u) << "a connected service uploads without logging in again";
+}
+
+TEST_F(ModelSyncTest, OnDemandWithUploadsSwitchedOffRefusesSyncData) {
+    Configure({{"syncType", "OnDemand"}, {"syncEnabled", false}});
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
+    ServeLogin();
+    ServeDownload(json::object());
+    ServeUpload();
+    service->TryConnectToServer();
+    RunFlow();
+    ASSERT_EQ(service->State(), State::Connected);
+    engine::LogCapture log;
+    service->SyncData();
+    Play(1);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "DataSync is disabled, will not attempt to sync player state"));
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Outdated));
+}
+
+TEST_F(ModelSyncTest, TheContinuousLoopUploadsEveryLoopLengthAndHoldsAfterAnError) {
+    Configure({{"syncLoopLength", 2}});
+    ServeLogin();
+    ServeDownload(json::object());
+    ServeUpload();
+    auto done = service->TryConnectToServer();
+    ASSERT_TRUE(Until([&] { return service->State() == State::Connected; }));
+    EXPECT_TRUE(done.IsResolved());
+    EXPECT_TRUE(Uploads().empty()) << "the first upload waits one loop length";
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
+    ASSERT_TRUE(Until([&] { return Uploads().size() == 1; }));
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":3})"));
+    ASSERT_TRUE(Until([&] { return Uploads().size() == 2; }));
+    EXPECT_EQ(json::parse(Uploads()[0].body)["playerData"]["mapState"], (json{{"door", 2}}));
+    EXPECT_EQ(json::parse(Uploads()[1].body)["playerData"]["mapState"], (json{{"door", 3}}));
+    EXPECT_TRUE(Until([&] { return StateSync("mapState") == static_cast<int>(SyncStatus::Updated); }));
+
+    // A failed upload: the loop holds, and sends nothing more however long the game runs.
+    server.On("POST", "/players/42", {500, "down"});
+    ASSERT_TRUE(Until([&] { return service->State() == State::DisconnectedOnHold; }));
+    const std::size_t sent = Sent().size();
+    Play(10);
+    EXPECT_EQ(Sent().size(), sent);
+    EXPECT_TRUE(service->FlowRunning()) << "the loop waits on hold";
+    EXPECT_EQ(service->DisconnectReason(), FlowDisconnectReason::ServerInternalError);
+
+    // A player switch replaces the loop with its one flow.
+    server.On("POST", "/players/42", {200, "{}"});
+    service->SwitchUserAndRestartFlow("0");
+    RunFlow();
+    const std::size_t afterSwitch = Sent().size();
+    Play(5);
+    EXPECT_EQ(Sent().size(), afterSwitch);
+}
+
+TEST_F(ModelSyncTest, TheContinuousLoopNeverHammersTheServer) {
+    // A server that forgets every player it makes: two logins, then the loop holds.
+    server.On("POST", "/players/login", {200, kLogin});
+    server.On("GET", "/players/42", {200, R"({"error":{"code":500,"message":"User not foundPlayer not found"}})"});
+    Configure(json::object());
+    service->TryConnectToServer();
+    ASSERT_TRUE(Until([&] { return service->State() == State::DisconnectedOnHold; }));
+    Play(8);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /players/login", "GET /players/42", "POST /players/login",
+                                                "GET /players/42"}));
+
+    // A login slower than the wait: the wait gives up, the late reply is dropped and nothing is sent again.
+    service = Make(db);
+    const std::size_t before = Sent().size();
+    const auto sentSince = [&] {
+        const auto all = Sent();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    LoopbackHttpServer::Reply slow{200, kLogin};
+    slow.delay = std::chrono::milliseconds(1500);
+    server.On("POST", "/players/login", slow);
+    ServeDownload(json::object());
+    Configure({{"syncLoopLength", 1}});
+    auto done = service->TryConnectToServer();
+    ASSERT_TRUE(Until([&] { return done.IsResolved(); }));
+    EXPECT_TRUE(service->IsTimeOut());
+    ASSERT_TRUE(Until([&] { return sentSince().size() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    Play(5);
+    EXPECT_EQ(sentSince(), (std::vector<std::string>{"POST /players/login"}));
     EXPECT_EQ(service->State(), State::LoggingIn);
 }
 

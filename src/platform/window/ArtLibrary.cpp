@@ -1,0 +1,158 @@
+#include "platform/window/ArtLibrary.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine::window {
+
+namespace {
+
+// Debian's fonts-dejavu-core; the first that exists is used.
+constexpr const char* FontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+
+}  // namespace
+
+ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder)
+    : renderer_(renderer), folder_(std::move(artFolder)) {
+    std::error_code ec;
+    for (const char* candidate : FontCandidates)
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            fontPath_ = candidate;
+            break;
+        }
+}
+
+ArtLibrary::~ArtLibrary() {
+    for (auto& [name, texture] : pictures_)
+        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, surface] : surfaces_)
+        if (surface) SDL_FreeSurface(surface);
+    for (auto& [key, kept] : scaled_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    for (auto& [key, kept] : texts_)
+        if (kept.text.texture) SDL_DestroyTexture(kept.text.texture);
+    for (auto& [size, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+bool ArtLibrary::IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+               c == '-' || c == '.';
+    });
+}
+
+SDL_Texture* ArtLibrary::Picture(const std::string& name) {
+    if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (IsPlainName(name) && !folder_.empty()) {
+        const auto path = folder_ / (name + ".png");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+                if (rgba) {
+                    bool opaque = true;
+                    for (int y = 0; y < rgba->h && opaque; ++y) {
+                        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+                        for (int x = 0; x < rgba->w; ++x)
+                            if (row[x * 4 + 3] != 255) {
+                                opaque = false;
+                                break;
+                            }
+                    }
+                    if (opaque) opaque_.insert(name);
+                    texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+                    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    surfaces_.emplace(name, rgba);
+                }
+            }
+        }
+    }
+    pictures_.emplace(name, texture);
+    return texture;
+}
+
+SDL_Texture* ArtLibrary::PictureAt(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !Picture(name)) return nullptr;
+    const auto key = std::make_tuple(name, width, height);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* source = surfaces_.at(name);
+    if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(source, nullptr, sized, nullptr) == 0) {
+            texture = SDL_CreateTextureFromSurface(renderer_, sized);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(sized);
+    }
+    scaled_.emplace(key, Scaled{texture, true});
+    return texture;
+}
+
+TTF_Font* ArtLibrary::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    if (const auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* font = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    fonts_.emplace(pixelSize, font);
+    return font;
+}
+
+ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize, int wrapWidth) {
+    if (text.empty()) return {};
+    const auto key = std::make_tuple(text, pixelSize, std::max(wrapWidth, 0));
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = true;
+        return it->second.text;
+    }
+    TextTexture made;
+    if (TTF_Font* font = Font(pixelSize)) {
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surface = wrapWidth > 0
+                                   ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        if (surface) {
+            made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            made.width = surface->w;
+            made.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    texts_.emplace(key, Kept{made, true});
+    return made;
+}
+
+void ArtLibrary::EndFrame() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::window

@@ -1,0 +1,77 @@
+#pragma once
+// The window's pictures and letters: PNG textures by sprite name from one art
+// folder, the DejaVu font by pixel size, and rendered texts, all owned by one
+// SDL renderer and freed with it.
+//
+// Rules: a name is looked up only when it is a plain file name (letters,
+// digits, space, '_', '-', '.', not starting with '.'), so a name from data
+// never reaches outside the folder; a missing or unreadable picture is
+// remembered as missing (one try per name). Rendered texts are kept while
+// they are drawn: EndFrame frees those not used since the previous EndFrame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine::window {
+
+class ArtLibrary {
+public:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder);
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // The picture named name + ".png", or null when there is none.
+    SDL_Texture* Picture(const std::string& name);
+    // The same picture scaled once to width x height pixels (kept while drawn,
+    // as texts are), so an unturned picture is copied without scaling: SDL's
+    // software renderer otherwise builds a scaled copy at every draw. Null
+    // when there is no such picture or the size is empty or huge.
+    SDL_Texture* PictureAt(const std::string& name, int width, int height);
+    // White text of the pixel size (tinted when drawn), wrapped at wrapWidth
+    // pixels (0: one line); an empty texture for empty text or no font.
+    TextTexture Text(const std::string& text, int pixelSize, int wrapWidth);
+    // Whether every pixel of the picture is opaque: drawn untinted by alpha,
+    // it is then copied without blending.
+    bool IsOpaque(const std::string& name) const { return opaque_.contains(name); }
+    // Whether the font could be opened (texts are skipped without it).
+    bool hasFont() const { return !fontPath_.empty(); }
+    void EndFrame();
+
+    static bool IsPlainName(const std::string& name);
+
+private:
+    TTF_Font* Font(int pixelSize);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path folder_;
+    std::string fontPath_;
+    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, SDL_Surface*> surfaces_;
+    std::unordered_set<std::string> opaque_;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        bool used = true;
+    };
+    std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
+    std::map<int, TTF_Font*> fonts_;
+    struct Kept {
+        TextTexture text;
+        bool used = true;
+    };
+    std::map<std::tuple<std::string, int, int>, Kept> texts_;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,135 @@
+#include "platform/window/GameWindow.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine/Screen.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL and the display libraries under it (D-Bus, X11, fontconfig) keep
+// allocations for the life of the process; they are not the game's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libfontconfig\nleak:libGLX\nleak:libEGL\n"
+           "leak:libGL\nleak:libLLVM\nleak:libgallium\nleak:libXi\nleak:libXrandr\nleak:libXcursor\n";
+}
+#endif
+
+namespace engine::window {
+
+namespace {
+
+bool sdlStarted = false;
+
+// Started once and kept for the process: stopping SDL's video unloads the
+// display libraries it opened, whose caches would then read as leaks.
+bool StartSdl(std::string& error) {
+    if (sdlStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf: ") + TTF_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    sdlStarted = true;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    if (options.width <= 0 || options.height <= 0) {
+        error = "the window size must be positive";
+        return nullptr;
+    }
+    if (!StartSdl(error)) return nullptr;
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_RESIZABLE);
+    if (!w->window_) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (!w->renderer_) {
+        error = std::string("SDL renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->art_ = std::make_unique<ArtLibrary>(w->renderer_, options.artFolder);
+    w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, *w->art_);
+    w->input_ = std::make_unique<PointerInput>(*w->drawer_);
+    w->SyncScreen();
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    input_.reset();
+    drawer_.reset();
+    art_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int GameWindow::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int GameWindow::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void GameWindow::SyncScreen() {
+    const int w = outputWidth(), h = outputHeight();
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetResolution(w, h);
+}
+
+void GameWindow::AfterFrame() {
+    Draw();
+    Present();
+    PumpEvents();
+}
+
+void GameWindow::Draw() { drawer_->Draw(input_->pressedObject()); }
+
+void GameWindow::Present() { SDL_RenderPresent(renderer_); }
+
+void GameWindow::PumpEvents() {
+    SDL_Event event;
+    const Uint32 id = SDL_GetWindowID(window_);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID != id) continue;
+        input_->Take(event);
+    }
+    SyncScreen();
+    input_->ApplyForNextFrame(outputHeight());
+}
+
+std::optional<Color32> GameWindow::ReadPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= outputWidth() || y >= outputHeight()) return std::nullopt;
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const Uint8*>(&pixel);
+    return Color32{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+bool GameWindow::SavePng(const std::filesystem::path& path) const {
+    const int w = outputWidth(), h = outputHeight();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine::window

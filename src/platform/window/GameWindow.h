@@ -1,0 +1,80 @@
+#pragma once
+// The desktop window: one SDL window and renderer showing the engine's state
+// after each frame and feeding its mouse, keys and close button to the next.
+//
+// Use: Open it, pass AfterFrame as the real-time runner's after-frame step
+// (Engine::RunOptions::afterFrame) with pacing on; the engine's frame order
+// is the same as headless. While open, Screen is kept at the renderer's
+// output size (also after a resize), so screen points, cameras and canvases
+// agree with what is drawn. Closing the window requests Engine::Quit, which
+// the runner turns into the quit notice (the saves a device makes).
+//
+// SDL is started with the first window and kept for the process; a window
+// must be destroyed before the engine is reset.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/window/ArtLibrary.h"
+#include "platform/window/PointerInput.h"
+#include "platform/window/SceneDrawer.h"
+
+namespace engine::window {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Zintar";
+    // PNG pictures by sprite name; empty: every sprite is drawn as its shape.
+    std::filesystem::path artFolder;
+    // Wait for the display's refresh on present.
+    bool vsync = true;
+    // SDL's software renderer (tests, the benchmark); else an accelerated one
+    // when there is one.
+    bool software = false;
+};
+
+class GameWindow {
+public:
+    // The window, or null with the reason in `error` (no display, SDL failure).
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Draw, Present, then PumpEvents.
+    void AfterFrame();
+    // The engine's state into the back buffer.
+    void Draw();
+    void Present();
+    // Reads the window's events and gives them to the next frame.
+    void PumpEvents();
+
+    // A pixel of the drawn back buffer (before Present), SDL coordinates
+    // (top-left origin); none outside the output or on a read failure.
+    std::optional<Color32> ReadPixel(int x, int y) const;
+    // The back buffer as a PNG file.
+    bool SavePng(const std::filesystem::path& path) const;
+
+    bool closed() const { return input_->closeRequested(); }
+    int outputWidth() const;
+    int outputHeight() const;
+    SDL_Window* sdlWindow() const { return window_; }
+    const SceneDrawer& drawer() const { return *drawer_; }
+
+private:
+    GameWindow() = default;
+    void SyncScreen();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<ArtLibrary> art_;
+    std::unique_ptr<SceneDrawer> drawer_;
+    std::unique_ptr<PointerInput> input_;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,63 @@
+#pragma once
+// The window's events as the engine's input: the left mouse button is one
+// finger (id 0), Escape the device back button, closing the window the
+// application's quit.
+//
+// Rules:
+//   - each frame sees at most one change of the button: a press and its
+//     release read by the same pump are given to two frames (Began in one,
+//     Ended in the next), so a quick click is never lost; later events wait;
+//   - while held, moves become one Moved touch per frame (the delta summed);
+//     the mouse position and button are set alongside the touch;
+//   - UI: the pointer-down picks the topmost raycast target (SceneDrawer);
+//     a release over the same live object clicks it (UiPointer::Tap) inside
+//     the next frame, at its Routines phase (the BeforeRoutines hook), so a
+//     click runs in a frame as all game code does; that object reads as
+//     pressed while held;
+//   - the wheel has nothing to move yet (the engine has no scroll view) and
+//     is ignored, as are other buttons and keys.
+#include <SDL.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Vector2.h"
+
+namespace engine::window {
+
+class SceneDrawer;
+
+class PointerInput {
+public:
+    explicit PointerInput(const SceneDrawer& drawer);
+    ~PointerInput();
+    PointerInput(const PointerInput&) = delete;
+    PointerInput& operator=(const PointerInput&) = delete;
+
+    // Queues one window event (outside a frame).
+    void Take(const SDL_Event& event);
+    // Gives the queued events to the next frame, as the rules above say.
+    void ApplyForNextFrame(int outputHeight);
+    // Whether the window was closed (the quit was requested of the engine).
+    bool closeRequested() const { return closeRequested_; }
+    // The UI object the finger holds down on; null when none or gone.
+    const SceneObject* pressedObject() const { return pressed_.Get(); }
+
+private:
+    void DeliverClick();
+
+    const SceneDrawer* drawer_;
+    std::deque<SDL_Event> queue_;
+    bool down_ = false;
+    Vector2 position_;
+    Ref<SceneObject> pressed_;
+    Ref<SceneObject> click_;
+    Vector2 clickPosition_;
+    bool closeRequested_ = false;
+    Engine::HookId hook_ = 0;
+};
+
+}  // namespace engine::window

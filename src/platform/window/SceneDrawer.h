@@ -1,0 +1,74 @@
+#pragma once
+// Draws the engine's state into an SDL renderer: a view of the scene objects
+// as they are after a frame, keeping nothing of the game between draws.
+//
+// Order of one draw:
+//   1. the world, for every enabled camera on an active object in depth order
+//      (equal depths in creation order): the lowest camera clears to its
+//      background colour; each shows, orthographically from its position and
+//      size, the enabled sprite renderers of objects in its culling mask, in
+//      sorting order, then from higher to lower position (what stands lower
+//      on the screen is in front), then creation order. A renderer is drawn
+//      as the art folder's PNG of its sprite's name (no sprite: its object's
+//      name without "(Clone)"), tinted by its colour, else as a rectangle
+//      filled with its colour and labelled with the name;
+//      its size is the sprite texture's pixels at 100 a unit (1 x 1 unit
+//      without a texture), times the object's scale, turned by its z angle;
+//      then the enabled 2D trigger polygons and boxes (the watcher's cones)
+//      as translucent shapes;
+//   2. the UI: every root canvas (an enabled Canvas with none above it) in
+//      root order, its elements depth first in sibling order, so later
+//      siblings (popups opened later, a modal blocker and what is above it)
+//      cover earlier ones. Images fill their rectangle (their PNG, else their
+//      colour; Filled images only their fill amount), texts are centred in
+//      theirs and wrapped to its width, buttons darken while pressed and fade
+//      while not interactable; canvas groups multiply the alpha.
+// A canvas's own rectangle is its reference size, fitted to the window and
+// centred (a canvas without a RectTransform, or with an empty one, spans the
+// window); element rectangles come from their RectTransforms and positions
+// relative to it.
+//
+// Screen points are the engine's: pixels from the lower-left corner, in the
+// renderer's output size (which Screen is kept at by the window).
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Vector2.h"
+#include "platform/window/ArtLibrary.h"
+
+namespace engine::window {
+
+class SceneDrawer {
+public:
+    SceneDrawer(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(&art) {}
+
+    // pressed: the UI object the finger holds down on (drawn pressed), or null.
+    void Draw(const SceneObject* pressed = nullptr);
+
+    // The topmost UI element under the screen point that takes raycasts (an
+    // image or a text, reachable as UiPointer.h says), or null.
+    SceneObject* UiTargetAt(Vector2 screenPoint) const;
+
+    // A UI element's rectangle in SDL pixels (top-left origin) and its alpha.
+    struct UiElement {
+        SceneObject* object;
+        SDL_FRect rect;
+        float alpha;
+        float scale;  // canvas units to pixels
+    };
+    // Every UI element in drawing order (exposed for hit tests and tests).
+    void VisitUi(const std::function<void(const UiElement&)>& visit) const;
+
+private:
+    void DrawWorld();
+    void DrawUi(const SceneObject* pressed);
+    int OutputWidth() const;
+    int OutputHeight() const;
+
+    SDL_Renderer* renderer_;
+    ArtLibrary* art_;
+};
+
+}  // namespace engine::window

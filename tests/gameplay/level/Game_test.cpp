@@ -1,0 +1,688 @@
+// The level controller in a started game (the full binding tables over a real
+// game database), driven by stepped frames and the level's signals: the
+// start-up frames, briefing and booster, the clock and the pause, meals and
+// stars, the wins, the failures with the revive offers, lives and coins, and
+// the match record the end of a level writes to SQLite.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../../kernel/ioc/IocFixture.h"
+#include "contracts/economy/CurrencySignals.h"
+#include "contracts/economy/RewardSignals.h"
+#include "contracts/popups/RewardPopupSignals.h"
+#include "economy/catalogue/ItemConfigData.h"
+#include "contracts/levelflow/LevelLoader.h"
+#include "contracts/vexa/IRewardedAds.h"
+#include "economy/levels/LevelStateModel.h"
+#include "economy/levels/MapStateModel.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "gameplay/config/LevelData.h"
+#include "gameplay/hero/Hero.h"
+#include "gameplay/level/Game.h"
+#include "gameplay/patron/Patron.h"
+#include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/watcher/WatcherComponentTypes.h"
+#include "gameplay/watcher/WatcherBeam.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/WorldComponentTypes.h"
+#include "levelflow/match/MatchStateModel.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/NavMap2D.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Tags.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace Zintar::testing {
+namespace {
+
+using State = Game::State;
+using Cause = LevelEndCause;
+
+class FakeAds final : public IRewardedAds {
+public:
+    bool IsAdReady() override { return ready; }
+    bool ready = false;
+};
+
+// The level's component types as the templates name them.
+void RegisterLevelTypes() {
+    RoomComponentTypes::Register();
+    engine::WorldComponentTypes::Register();
+    engine::MediaComponentTypes::Register();
+    WatcherComponentTypes::Register();
+    engine::ComponentTypes::Register("Hero", [](const engine::ComponentSettings&) { return std::make_shared<Hero>(); });
+    engine::ComponentTypes::Register("Patron", [](const engine::ComponentSettings&) { return std::make_shared<Patron>(); });
+}
+
+class GameTest : public IocTest {
+protected:
+    void SetUp() override {
+        IocTest::SetUp();
+        RegisterLevelTypes();
+        engine::Random::InitState(7);
+        for (const char* id : {"1", "3", "5", "6", "7"})
+            shipped[id] = Scalar(Local(), std::string("SELECT level_config_data FROM level_config WHERE level_config_id = '") + id + "'");
+        Config("level_config", "1", LevelRow("1"));
+        Config("level_config", "3", LevelRow("3", {{"timer", 5}}));
+        Config("level_config", "5", LevelRow("5", {{"gameMode", 1}}));
+        Config("level_config", "6", LevelRow("6", {{"oneStarScore", 10}, {"twoStarsScore", 20}, {"threeStarsScore", 30}}));
+        Config("level_config", "7", LevelRow("7", {{"gameMode", 4}, {"timer", 5}}));
+        Parameter("scoreByMeal", "int", "10");
+        Parameter("reviveTime", "float", "5");
+        Parameter("additionalTimeRevive", "int", "10");
+        Parameter("scoreByRemainingSecond", "int", "0");
+        Parameter("cahnceForSoftDropInLevelFirst", "int", "0");
+        Parameter("cahnceForSoftDropInLevelSecond", "int", "0");
+        Parameter("softDropInLevelFirst", "int", "10");
+        Parameter("softDropInLevelSecond", "int", "50");
+        Parameter("bounusCoinsForWinOneStar", "int", "10");
+        Parameter("bounusCoinsForWinTwoStars", "int", "20");
+        Parameter("bounusCoinsForWinThreeStars", "int", "30");
+        Parameter("interstitialsAfterLevel", "int", "99");
+        Item("CostumeKing");
+        Item("CoinDoubler");
+        Item("PirateOutfit");
+        engine::SceneManager::AddScene("Map", [] {});
+        engine::SceneManager::AddScene("Game", [] {});
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0f);
+        IocTest::TearDown();
+    }
+
+    // The shipped level "1" (BASIC, 60 s, stars at 3, 6 and 9 meals, two calm patrons, its room),
+    // with another id, a beam that never opens and the overrides given.
+    std::string LevelRow(const std::string& id, const nlohmann::json& overrides = nlohmann::json::object()) {
+        nlohmann::json row =
+            nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '1'"));
+        row["id"] = id;
+        row["beamAppearTimes"] = nlohmann::json::parse(R"([{"First":{"min":1000,"max":1000},"Second":1}])");
+        row.update(overrides);
+        return row.dump();
+    }
+    void Config(const std::string& table, const std::string& id, const std::string& json) {
+        Sql(Local(), "DELETE FROM " + table + " WHERE " + table + "_id = '" + id + "'");
+        Sql(Local(), "INSERT INTO " + table + " (" + table + "_id, " + table + "_data) VALUES ('" + id + "', '" + json + "')");
+    }
+    void Parameter(const std::string& id, const std::string& type, const std::string& value) {
+        Config("general_parameter_config", id,
+               nlohmann::json{{"id", id}, {"type", type}, {"value", value}, {"description", ""}}.dump());
+    }
+    void Item(const std::string& id) {
+        Config("item_config", id, nlohmann::json{{"id", id}, {"name", id}, {"quantity", 1}, {"itemType", 0}}.dump());
+    }
+
+    // A started game, a match in `levelId` and its level scene with the controller, stepped to
+    // the state given: BRIEFING (the three start-up frames) or PLAYING (briefing and booster done).
+    Game* Level(const std::string& levelId, State until = State::PLAYING) {
+        RunStartUp();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        match = GameBinder().GetInstance<MatchStateModel>();
+        currency = GameBinder().GetInstance<CurrencyStateModel>();
+        inventory = GameBinder().GetInstance<InventoryStateModel>();
+        levels = GameBinder().GetInstance<LevelStateModel>();
+        mapState = GameBinder().GetInstance<MapStateModel>();
+        Record();
+        match->StartMatchInLevel(levelId);
+        game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+        // The item services dress the hero in its first costume when they are made; no outfit
+        // lengthens the clock here.
+        inventory->SetAllItemsUnUsed();
+        game->rewardedAds = ads;
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(game->state, State::BRIEFING);
+        if (until == State::PLAYING) {
+            Signal<BriefingFinished>()->Dispatch();
+            Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+            EXPECT_EQ(game->state, State::PLAYING);
+        }
+        return game;
+    }
+    template <class S>
+    std::shared_ptr<S> Signal() {
+        return GameBinder().GetInstance<S>();
+    }
+    void Record() {
+        Signal<LevelWon>()->AddListener([this](bool massive) { events.push_back(massive ? "won massive" : "won feeble"); });
+        Signal<LevelFailed>()->AddListener([this](Cause cause) { events.push_back("failed " + ToString(cause)); });
+        Signal<ShowEndScreen>()->AddListener([this](Cause cause) { events.push_back("end screen " + ToString(cause)); });
+        Signal<ReviveStart>()->AddListener([this](ReasonForRevive reason, float time, bool cache) {
+            events.push_back("revive offered " + std::to_string(static_cast<int>(reason)) + " " +
+                             std::to_string(static_cast<int>(time)) + (cache ? " cache" : ""));
+        });
+        Signal<StarEarned>()->AddListener([this] { events.push_back("star"); });
+        Signal<LevelTimerUpdated>()->AddListener([this](int seconds) { timer.push_back(seconds); });
+    }
+    // Frames of 1/60 s until `seconds` of game time passed.
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
+    }
+    void Meals(int meals, int times = 1) {
+        for (int i = 0; i < times; ++i) Signal<IncreaseScore>()->Dispatch(meals);
+    }
+    nlohmann::json StoredMatch() {
+        return nlohmann::json::parse(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'matchState'"));
+    }
+    int Lives() { return currency->GetCurrencyAmount(CurrenciesType::energy); }
+
+    // The shipped rows of the levels these tests rewrite.
+    std::map<std::string, std::string> shipped;
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
+    std::shared_ptr<MatchStateModel> match;
+    std::shared_ptr<CurrencyStateModel> currency;
+    std::shared_ptr<InventoryStateModel> inventory;
+    std::shared_ptr<LevelStateModel> levels;
+    std::shared_ptr<MapStateModel> mapState;
+    Game* game = nullptr;
+    std::vector<std::string> events;
+    std::vector<int> timer;
+};
+
+TEST_F(GameTest, TheStartUpFramesLeadThroughTheBriefingAndTheBoosterToPlay) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel("1");
+    std::vector<std::string> seen;
+    Signal<SceneObjectReferencesValid>()->AddListener([&] { seen.push_back("references"); });
+    Signal<LevelInitialized>()->AddListener([&](const std::shared_ptr<LevelData>& data) {
+        seen.push_back("initialized " + data->config.id);
+    });
+    Signal<BriefingStarted>()->AddListener([&] { seen.push_back("briefing"); });
+    Signal<ModalPrelevelBoosterStarted>()->AddListener(
+        [&] { seen.push_back("booster in state " + std::to_string(static_cast<int>(Game::game()->state))); });
+    Signal<GameplayStarted>()->AddListener([&] { seen.push_back("play"); });
+    Signal<LevelTimerUpdated>()->AddListener([&](int seconds) { seen.push_back("timer " + std::to_string(seconds)); });
+
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    GameBinder().GetInstance<InventoryStateModel>()->SetAllItemsUnUsed();
+    EXPECT_EQ(Game::game(), game);
+    EXPECT_EQ(GameBase::game(), game) << "the lower layers see the same controller";
+    std::vector<std::size_t> perFrame;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        perFrame.push_back(seen.size());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"timer 60", "references", "initialized 1", "briefing"}));
+    EXPECT_EQ(perFrame, (std::vector<std::size_t>{1, 2, 4})) << "the references on the second frame, the rest on the third";
+    EXPECT_EQ(game->state, State::BRIEFING);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Playing);
+    EXPECT_EQ(LevelLoaderBase::levelName(), "1");
+
+    // The gameplay callback already runs in the briefing: the play timer counts, the clock stands.
+    Seconds(1.0f);
+    EXPECT_GT(game->gameplayTimer, 0.9f);
+    EXPECT_FLOAT_EQ(game->levelTimeLeft, 60.0f);
+
+    // Play cannot start from the briefing; the booster's end starts it.
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    EXPECT_EQ(game->state, State::BRIEFING);
+    Signal<BriefingFinished>()->Dispatch();
+    EXPECT_EQ(game->state, State::SHOWING_PRE_BOOSTER);
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    EXPECT_EQ(game->state, State::PLAYING);
+    EXPECT_EQ(game->gameplayTimer, 0.0f);
+    EXPECT_EQ(seen.back(), "play");
+    EXPECT_EQ(seen[seen.size() - 2], "booster in state 7");
+    EXPECT_EQ(game->updater.Count(), 2u) << "the empty callback and the gameplay callback, once";
+}
+
+TEST_F(GameTest, TheClockShowsItsNearestWholeSecondAndTimesOutAtZero) {
+    const std::pair<float, int> rounding[] = {{10.5f, 10}, {11.5f, 12}, {0.5f, 0}, {0.51f, 1}, {-0.4f, 0}, {59.9f, 60}};
+    for (const auto& [seconds, shown] : rounding) EXPECT_EQ(Game::RoundClock(seconds), shown) << seconds;
+
+    ASSERT_NE(Level("3"), nullptr);
+    Seconds(4.0f);
+    EXPECT_EQ(timer, (std::vector<int>{5, 4, 3, 2, 1})) << "each whole second once, from the level's total";
+    EXPECT_TRUE(events.empty());
+    Seconds(0.55f);
+    EXPECT_EQ(timer.back(), 0);
+    EXPECT_EQ(events, std::vector<std::string>{"failed FAIL_TIME_OUT"});
+    EXPECT_EQ(game->state, State::PLAYING_END_ANIMATIONS);
+    EXPECT_EQ(game->levelTimeLeft, 0.0f);
+    EXPECT_FALSE(game->updater.Has("GameplayUpdater"));
+
+    // 2.5 s of end animations; no ad, no costume: the failure is final. Level 3 takes no life.
+    currency->IncreaseCurrency(CurrenciesType::energy, 3);
+    Seconds(2.4f);
+    EXPECT_EQ(events.size(), 1u);
+    Seconds(0.2f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed FAIL_TIME_OUT", "end screen FAIL_TIME_OUT"}));
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+    EXPECT_EQ(Lives(), 3);
+
+    // Leaving ends the match: the row and the level's row on the file.
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(levels->GetLevel("3").status, MatchStatus::Lost);
+}
+
+TEST_F(GameTest, APauseStopsTheClockAndAResumeAddsTheGameplayCallbackOnce) {
+    ASSERT_NE(Level("1"), nullptr);
+    Seconds(1.0f);
+    const float left = game->levelTimeLeft;
+    Signal<LevelTogglePause>()->Dispatch(true);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Pause);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(game->isPaused);
+    EXPECT_EQ(game->state, State::PLAYING) << "a pause keeps the state";
+    Seconds(2.0f);
+    EXPECT_EQ(game->levelTimeLeft, left);
+    Signal<LevelTogglePause>()->Dispatch(false);
+    Signal<LevelTogglePause>()->Dispatch(false);
+    EXPECT_EQ(game->updater.Count(), 2u);
+    Seconds(1.0f);
+    EXPECT_NEAR(game->levelTimeLeft, left - 1.0f, 0.02f);
+
+    // The timer and hunger tutorial steps hold the clock too.
+    Signal<TutorialStepStarted>()->Dispatch(TutorialStep::TIMER_STEP_1);
+    Seconds(1.0f);
+    EXPECT_NEAR(game->levelTimeLeft, left - 1.0f, 0.02f);
+    Signal<TutorialStepFinished>()->Dispatch(TutorialStep::TIMER_STEP_1);
+    Seconds(1.0f);
+    EXPECT_NEAR(game->levelTimeLeft, left - 2.0f, 0.02f);
+}
+
+TEST_F(GameTest, MealsEarnAtMostOneStarEachAndThreeStarsWithTheObjectiveWinMassively) {
+    ASSERT_NE(Level("6"), nullptr);
+    std::vector<std::pair<int, int>> scores;
+    Signal<ScoreChanged>()->AddListener([&](int score, int max) { scores.emplace_back(score, max); });
+    Meals(25);
+    EXPECT_EQ(events, std::vector<std::string>{"star"}) << "25 meals pass two thresholds but earn one star";
+    Meals(1);
+    EXPECT_EQ(game->levelData->currentStarIndex, 2);
+    Meals(10);
+    EXPECT_EQ(game->mealsEaten, 30) << "meals stop at the three-star threshold";
+    EXPECT_EQ(game->score, 360) << "the score counts every meal";
+    EXPECT_EQ(scores.back(), std::make_pair(360, 30));
+    EXPECT_EQ(events, (std::vector<std::string>{"star", "star", "star", "won massive"}));
+    EXPECT_EQ(game->matchStatus, MatchStatus::Won);
+
+    // The first end wins: nothing after it ends the level again.
+    Signal<Caught>()->Dispatch();
+    Meals(3);
+    EXPECT_EQ(events.size(), 4u);
+    Seconds(4.9f);
+    EXPECT_EQ(events.size(), 4u) << "a win's end animations run 5 s";
+    Seconds(0.2f);
+    EXPECT_EQ(events.back(), "end screen WIN");
+}
+
+TEST_F(GameTest, LeavingAWonLevelStoresTheResultPaysTheNewStarsAndEndsTheMatch) {
+    ASSERT_NE(Level("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Meals(3, 3);
+    Seconds(5.1f);
+    ASSERT_EQ(events.back(), "end screen WIN");
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::NEXT_LEVEL);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + 60);
+    EXPECT_EQ(levels->GetLevel("1").score, 90);
+    EXPECT_EQ(levels->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 3);
+    const auto row = StoredMatch();
+    EXPECT_EQ(row["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Won));
+    EXPECT_EQ(row["playersMatchData"][0]["score"], 90);
+
+    // A replay with one star pays no star bonus again.
+    match->StartMatchInLevel("1");
+    auto* again = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<BriefingFinished>()->Dispatch();
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    ASSERT_EQ(Game::game(), again);
+    EXPECT_EQ(again->initialLevelNumberOfStarsOnStart, 3);
+    Meals(3);
+    again->levelTimeLeft = 0.3f;  // the clock runs out on the next frame with one star: a feeble win
+    Frame();
+    EXPECT_EQ(events.back(), "won feeble");
+    Seconds(5.1f);
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::NEXT_LEVEL);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + 60);
+    EXPECT_EQ(levels->GetLevel("1").score, 90) << "the weaker replay leaves the level's row";
+}
+
+TEST_F(GameTest, ARestartStoresTheWinAndStartsANewMatchARetryEndsTheLossAndAQuitLeavesAsLost) {
+    ASSERT_NE(Level("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Meals(3, 3);
+    Seconds(5.1f);
+    Signal<LevelTogglePause>()->Dispatch(true);  // the end screen pauses before it restarts
+    Signal<LevelRestart>()->Dispatch();
+    EXPECT_EQ(levels->GetLevel("1").status, MatchStatus::Won);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + 60);
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing) << "a new match in the same level";
+    EXPECT_EQ(match->GetLevel(), "1");
+    EXPECT_EQ(game->whoCaught, Game::CaughtBy::NONE);
+    Frame();  // the level scene is loaded again
+    EXPECT_EQ(Game::game(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "without an interstitial the next level's start resumes";
+
+    engine::Time::SetTimeScale(1.0f);
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<BriefingFinished>()->Dispatch();
+    Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    Signal<LevelRetry>()->Dispatch();
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(match->MatchStatus(), MatchStatus::Playing);
+    Frame();
+
+    game = engine::SceneObject::Create("Game")->AddComponent<Game>();
+    for (int i = 0; i < 3; ++i) Frame();
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::QUIT);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+}
+
+TEST_F(GameTest, ACaptureOffersTheAdReviveOnceAndTheSecondIsFinal) {
+    ASSERT_NE(Level("1"), nullptr);
+    ads->ready = true;
+    Seconds(10.0f);
+    Signal<Caught>()->Dispatch();
+    EXPECT_EQ(events, std::vector<std::string>{"failed FAIL_CAUGHT"});
+    EXPECT_EQ(game->matchStatus, MatchStatus::Playing) << "a failure keeps the match playing";
+    Seconds(2.6f);
+    EXPECT_EQ(events.back(), "revive offered 0 5");
+    EXPECT_EQ(game->state, State::WAITING_FOR_REVIVE);
+
+    const float left = game->levelTimeLeft;
+    Signal<ReviveSuccess>()->Dispatch(10);
+    EXPECT_EQ(game->state, State::PLAYING);
+    EXPECT_FLOAT_EQ(game->levelTimeLeft, std::min(60.0f, left + 10.0f));
+    EXPECT_EQ(game->numberOfRevivesUsed, 1);
+    EXPECT_TRUE(game->updater.Has("GameplayUpdater"));
+
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed FAIL_CAUGHT", "revive offered 0 5", "failed FAIL_CAUGHT",
+                                                "end screen FAIL_CAUGHT"}));
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+}
+
+TEST_F(GameTest, ATimeOutIsRevivedWithTheAddedTimeAndCanTimeOutAgain) {
+    ads->ready = true;
+    ASSERT_NE(Level("3"), nullptr);
+    Seconds(7.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed FAIL_TIME_OUT", "revive offered 1 5"}));
+    Signal<ReviveSuccess>()->Dispatch(10);
+    EXPECT_EQ(game->levelData->currentTime, 5) << "held to the level's total";
+    Seconds(5.0f);
+    EXPECT_EQ(events.back(), "failed FAIL_TIME_OUT");
+}
+
+TEST_F(GameTest, WithoutAddedTimeATimeOutIsFinal) {
+    Parameter("additionalTimeRevive", "int", "0");
+    ads->ready = true;
+    ASSERT_NE(Level("3"), nullptr);
+    Seconds(7.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed FAIL_TIME_OUT", "end screen FAIL_TIME_OUT"}));
+}
+
+TEST_F(GameTest, TheCostumeRevivesOncePerLevelIdAndAFinalFailureTakesALifeFromLevelFive) {
+    ASSERT_NE(Level("5"), nullptr);
+    ASSERT_TRUE(inventory->IncreaseQuantity("CostumeKing", 1));
+    ASSERT_TRUE(inventory->SetItemInUse("CostumeKing"));
+    currency->IncreaseCurrency(CurrenciesType::energy, 3);
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    EXPECT_EQ(game->state, State::PLAYING) << "revived by the costume without a popup";
+    EXPECT_TRUE(mapState->IsFreeReviveUsedInLevel("5"));
+    EXPECT_EQ(Lives(), 3);
+
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    EXPECT_EQ(events.back(), "end screen FAIL_CAUGHT");
+    EXPECT_EQ(Lives(), 2) << "level 5 is where lives start to count";
+}
+
+TEST_F(GameTest, TheHungerModeAlwaysFailsATimeOut) {
+    ASSERT_NE(Level("7"), nullptr);
+    std::vector<float> hunger;
+    Signal<HungerChanged>()->AddListener([&](float left) { hunger.push_back(left); });
+    Meals(3);
+    Seconds(5.0f);
+    EXPECT_FALSE(hunger.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"star", "failed FAIL_TIME_OUT"})) << "a star, yet no feeble win";
+}
+
+TEST_F(GameTest, CoinsDropPerCompletedMealAndAreDoubledByThePirateAndTheDoubler) {
+    Parameter("cahnceForSoftDropInLevelSecond", "int", "100");
+    ASSERT_NE(Level("1"), nullptr);
+    std::vector<int> drops;
+    Signal<LevelDropSoftCurrency>()->AddListener([&](const std::shared_ptr<Patron>&, int coins) { drops.push_back(coins); });
+    Signal<FeedingEnded>()->Dispatch(nullptr, false);
+    Signal<FeedingEnded>()->Dispatch(nullptr, true);
+    ASSERT_TRUE(inventory->IncreaseQuantity("PirateOutfit", 1));
+    ASSERT_TRUE(inventory->SetItemInUse("PirateOutfit"));
+    ASSERT_TRUE(inventory->IncreaseQuantity("CoinDoubler", 1));
+    Signal<FeedingEnded>()->Dispatch(nullptr, true);
+    EXPECT_EQ(drops, (std::vector<int>{50, 200})) << "a broken-off meal drops nothing";
+    EXPECT_EQ(game->softCurrencyCollectedInLevel, 250);
+
+    // Coins of a failed play are never credited.
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Signal<Caught>()->Dispatch();
+    Seconds(2.6f);
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft);
+}
+
+TEST_F(GameTest, TheMysteryBoxesOpenOrdinaryFirstThenPremiumThenTheEndScreen) {
+    ASSERT_NE(Level("1"), nullptr);
+    std::vector<std::string> opened;
+    Signal<OpenMysteryBoxSignal>()->AddListener([&](const std::shared_ptr<ItemConfigData>& box) {
+        opened.push_back(box->id);
+        inventory->IncreaseQuantity(box->id, -1);  // the open-box command takes the box
+    });
+    ASSERT_TRUE(inventory->IncreaseQuantity("MysteryBox", 1));
+    ASSERT_TRUE(inventory->IncreaseQuantity("MysteryBoxPremium", 1));
+    Meals(3, 3);
+    Seconds(5.1f);
+    EXPECT_EQ(opened, std::vector<std::string>{"MysteryBox"});
+    EXPECT_EQ(game->state, State::SHOWING_ENDSCREEN);
+    Signal<ModalMysteryBoxRewardOutFinished>()->Dispatch();
+    Signal<ModalMysteryBoxRewardOutFinished>()->Dispatch();
+    EXPECT_EQ(opened, (std::vector<std::string>{"MysteryBox", "MysteryBoxPremium"}));
+    EXPECT_EQ(events.back(), "end screen WIN");
+}
+
+TEST_F(GameTest, TheLeavingGateOpensAfterTheStartTimeAndLimitsAnnouncingPatrons) {
+    ASSERT_NE(Level("1"), nullptr);
+    game->leavingGateStartTime = 1.0f;
+    EXPECT_FALSE(game->canNextPatronStartBlinking()) << "the first wait of 0.1 s";
+    Seconds(1.2f);
+    EXPECT_TRUE(game->canNextPatronStartBlinking());
+    Signal<PatronStartedBlinking>()->Dispatch(nullptr);
+    EXPECT_FALSE(game->canNextPatronStartBlinking()) << "one patron may announce at a time";
+    game->decreaseBlinkingPatrons();
+    EXPECT_FLOAT_EQ(game->timeUntilNextPatronAllowedToBlink, 5.0f);
+    {
+        engine::LogCapture log;
+        game->decreaseBlinkingPatrons();
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "ERROR: number of blinking patrons less than 0!"));
+    }
+    EXPECT_EQ(game->numPatronsBlinking, 0);
+
+    // One shared draw per fixed step.
+    const int first = game->randomForThisFrame(1000);
+    EXPECT_EQ(game->randomForThisFrame(3), first);
+}
+
+// --- The authored levels played through, frame by frame, with the real hero and patrons ---
+
+class PlayedLevelTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // The authored levels as they ship.
+        for (const auto& [id, row] : shipped) Config("level_config", id, row);
+        engine::Tags::Define("TouchBlocker");
+        engine::Tags::Define("MainCamera");
+        engine::Screen::SetResolution(1600, 900);
+    }
+    // The level scene's own objects around the built room: the navigation map over the
+    // play area, the camera the touches go through, the holder of the patrons' badges.
+    void Scene() {
+        auto* nav = engine::SceneObject::Create("polyNav");
+        nav->AddComponent<engine::BoxCollider2D>(engine::Vector2{18, 16});
+        nav->AddComponent<engine::NavMap2D>();
+        auto* camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->transform().SetPosition({0, 0, -10});
+        auto* cam = camera->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 9;
+        engine::SceneObject::Create("PatronEmoticonStateHolder");
+    }
+    Game* Played(const std::string& levelId) {
+        RunStartUp();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        Scene();
+        return Level(levelId);
+    }
+    static void Touch(float x, float y) {
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float halfHeight = camera->orthographicSize;
+        const float halfWidth = halfHeight * camera->aspect();
+        const auto at = camera->transform().position();
+        engine::Touch touch;
+        touch.position = {(x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
+                          (y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
+        touch.phase = engine::TouchPhase::Stationary;
+        engine::Input::SetTouches({touch});
+    }
+    // Frames until the condition holds; false after `seconds` of play.
+    bool PlayUntil(const std::function<bool()>& condition, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (condition()) return true;
+            Frame();
+        }
+        return condition();
+    }
+    bool Heard(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+};
+
+TEST_F(PlayedLevelTest, HoldingAPatronEarnsThreeStarsAMassiveWinAndTheStoredResult) {
+    ASSERT_NE(Played("1"), nullptr);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("won massive"); }, 40.0f)) << game->mealsEaten << " meals";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "star"), 3);
+    EXPECT_EQ(game->mealsEaten, 9);
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen WIN"); }, 6.0f));
+    const int dropped = game->softCurrencyCollectedInLevel;
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::NEXT_LEVEL);
+    EXPECT_EQ(levels->GetLevel("1").score, 90);
+    EXPECT_EQ(levels->GetLevel("1").status, MatchStatus::Won);
+    EXPECT_EQ(levels->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 3);
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft + dropped + 60);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["score"], 90);
+}
+
+TEST_F(PlayedLevelTest, MealsAboveOneStarWhenTheClockRunsOutAreAFeebleWin) {
+    Config("level_config", "1", LevelRow("1", {{"timer", 9}}));
+    ASSERT_NE(Played("1"), nullptr);
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("won feeble"); }, 12.0f)) << game->mealsEaten << " meals";
+    EXPECT_GE(game->mealsEaten, 3);
+    EXPECT_LT(game->mealsEaten, 9);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Won);
+}
+
+TEST_F(PlayedLevelTest, AnUntouchedLevelTimesOutIntoAFinalFailureWithoutTakingALifeBeforeLevelFive) {
+    ASSERT_NE(Played("3"), nullptr);
+    currency->IncreaseCurrency(CurrenciesType::energy, 2);
+    const int lives = Lives();
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_TIME_OUT"); }, 9.0f));
+    EXPECT_EQ(events.front(), "failed FAIL_TIME_OUT");
+    EXPECT_EQ(Lives(), lives);
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
+    EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
+    EXPECT_EQ(levels->GetLevel("3").status, MatchStatus::Lost);
+}
+
+TEST_F(PlayedLevelTest, WhenEveryPatronLeavesTheLevelFailsWithoutARevive) {
+    ASSERT_NE(Played("4"), nullptr);
+    ads->ready = true;
+    std::vector<std::shared_ptr<Patron>> left;
+    Signal<PatronLeft>()->AddListener([&](const std::shared_ptr<Patron>& patron) { left.push_back(patron); });
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_ALL_PATRONS_LEFT"); }, 5.0f));
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_TRUE(game->allPatrons.empty());
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_ALL_PATRONS_LEFT"); }, 3.0f));
+    EXPECT_FALSE(Heard("revive offered 3 5")) << "no revive after all patrons left";
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+}
+
+TEST_F(PlayedLevelTest, InFirstToFinishTheLastPatronLeavingFailsTheObjectiveNotTheRoom) {
+    // Level 4 with its first leaver only, under FIRST_TO_FINISH: its departure is also the last.
+    nlohmann::json row =
+        nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '4'"));
+    row["gameMode"] = 2;
+    row["patrons"] = nlohmann::json::array({row["patrons"][0]});
+    Config("level_config", "4", row.dump());
+    ASSERT_NE(Played("4"), nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return !events.empty(); }, 5.0f));
+    EXPECT_EQ(events, std::vector<std::string>{"failed FAIL_OBJECTIVE_UNFULFILLED"});
+    EXPECT_FALSE(game->firstToFinishModeObjectiveMet);
+    EXPECT_TRUE(game->allPatrons.empty());
+}
+
+TEST_F(PlayedLevelTest, AngeringAPatronFailsTheObjectiveAndADeclinedReviveCostsALife) {
+    ASSERT_NE(Played("5"), nullptr);
+    ads->ready = true;
+    currency->IncreaseCurrency(CurrenciesType::energy, 2);
+    const int lives = Lives();
+    std::vector<int> meals;
+    Signal<IncreaseScore>()->AddListener([&](int m) { meals.push_back(m); });
+    Touch(-5, -1);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_OBJECTIVE_UNFULFILLED"); }, 15.0f)) << game->mealsEaten;
+    EXPECT_EQ(meals.size(), 2u) << "angry after two meals, the alert 0.2 s into the third";
+    EXPECT_FALSE(game->angerManagementModeObjectiveMet);
+    EXPECT_TRUE(game->allPatrons[0]->xMark && game->allPatrons[0]->xMark->activeSelf()) << "the angry patron's x-mark";
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("revive offered 2 5"); }, 3.0f));
+    Signal<ReviveFailed>()->Dispatch(ReasonForRevive::OBJECTIVE_FAILED);
+    EXPECT_EQ(events.back(), "end screen FAIL_OBJECTIVE_UNFULFILLED");
+    EXPECT_EQ(Lives(), lives - 1) << "level 5 takes a life at the final failure";
+}
+
+TEST_F(PlayedLevelTest, TheBeamCatchesTheHeroAwayFromSafetyAndAnAdReviveSeatsItSafeAndPlayGoesOn) {
+    ASSERT_NE(Played("2"), nullptr);
+    ads->ready = true;
+    int caughtCount = 0;
+    Signal<Caught>()->AddListener([&] { ++caughtCount; });
+    Touch(5, -1);  // the hero stands at the patron's hot spot, in the sweep's way
+    ASSERT_TRUE(PlayUntil([&] { return Heard("failed FAIL_CAUGHT"); }, 10.0f)) << "no capture";
+    EXPECT_EQ(caughtCount, 1);
+    EXPECT_EQ(game->whoCaught, Game::CaughtBy::WATCHER);
+    engine::Input::SetTouches({});
+    ASSERT_TRUE(PlayUntil([&] { return Heard("revive offered 0 5"); }, 3.0f));
+    Signal<ReviveSuccess>()->Dispatch(10);
+    EXPECT_EQ(game->state, State::PLAYING);
+    auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->data.state, HeroData::State::SITTING) << "back on the start seat";
+
+    // Play goes on: the clock runs again and the hero, sitting safe, is not caught.
+    const float left = game->levelTimeLeft;
+    PlayUntil([] { return false; }, 4.0f);
+    EXPECT_LT(game->levelTimeLeft, left - 3.9f);
+    EXPECT_EQ(caughtCount, 1);
+    EXPECT_EQ(game->state, State::PLAYING);
+}
+
+}  // namespace
+}  // namespace Zintar::testing

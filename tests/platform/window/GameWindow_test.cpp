@@ -1,0 +1,461 @@
+// The window on a small world built from the engine's own pieces: a camera, a
+// room, the hero, a watcher's cone, a canvas with a play button. Frames are
+// read back from the software renderer and checked where a player would look;
+// the mouse, Escape and the close button arrive as synthesised SDL events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/window/GameWindow.h"
+
+namespace engine::window {
+namespace {
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+// Orthographic size 5 on 720 pixels: 72 pixels a unit, the world's origin in the middle.
+constexpr float Ppu = 72;
+
+SDL_Point ScreenOf(float wx, float wy) {
+    return {static_cast<int>(Width / 2 + wx * Ppu), static_cast<int>(Height / 2 - wy * Ppu)};
+}
+
+struct Counter {
+    int clicks = 0;
+    FramePhase phase = FramePhase::Idle;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+            << "the window tests need a display: run them through scripts/test (which starts Xvfb) or xvfb-run";
+        WindowOptions options;
+        options.width = Width;
+        options.height = Height;
+        options.software = true;
+        options.vsync = false;
+        options.artFolder = std::filesystem::path(ZINTAR_ART_DIR);
+        std::string error;
+        window = GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_EQ(window->outputWidth(), Width);
+        ASSERT_EQ(window->outputHeight(), Height);
+        BuildWorld();
+        // The window's own first events (exposure, the pointer entering) before the test's.
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    void TearDown() override { window.reset(); }
+
+    void BuildWorld() {
+        auto* cameraObject = SceneObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform().SetPosition({0, 0, -10});
+        auto* camera = cameraObject->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 5;
+        camera->backgroundColor = Color{0.1f, 0.1f, 0.3f, 1};
+
+        hero = SceneObject::Create("Hero");
+        hero->transform().SetPosition({3, 0, 0});
+        hero->AddComponent<SpriteRenderer>();
+
+        auto* watcher = SceneObject::Create("Watcher");
+        watcher->transform().SetPosition({-4, 0, 0});
+        watcher->AddComponent<SpriteRenderer>();
+        auto* cone = SceneObject::Create("Cone", &watcher->transform());
+        beam = cone->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {4, 2}, {4, -2}});
+        beam->isTrigger = true;
+
+        canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->SetSizeDelta({Width, Height});
+        play = SceneObject::Create("PlayButton", &canvas->transform());
+        auto* rt = play->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 80});
+        rt->SetAnchoredPosition({0, -200});
+        play->AddComponent<Image>()->color = Color{0, 0.8f, 0, 1};
+        button = play->AddComponent<Button>();
+        button->onClick.AddListener([this] {
+            ++counter.clicks;
+            counter.phase = Engine::Instance().phase();
+        });
+    }
+
+    // One engine frame, then the window's part: draw, present, read the input.
+    void Frame() {
+        Engine::Instance().Tick(1.0f / 60);
+        window->AfterFrame();
+    }
+    Color32 PixelAfterDraw(SDL_Point p) {
+        window->Draw();
+        const auto pixel = window->ReadPixel(p.x, p.y);
+        EXPECT_TRUE(pixel) << "pixel " << p.x << "," << p.y;
+        window->Present();
+        return pixel.value_or(Color32{});
+    }
+    void Push(Uint32 type, SDL_Point at) {
+        SDL_Event e{};
+        e.type = type;
+        const Uint32 id = SDL_GetWindowID(window->sdlWindow());
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = {};
+            e.motion.type = type;
+            e.motion.windowID = id;
+            e.motion.x = at.x;
+            e.motion.y = at.y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button = {};
+            e.button.type = type;
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = at.x;
+            e.button.y = at.y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.key.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    SDL_Point PlayButtonCentre() const { return {Width / 2, Height / 2 + 200}; }
+
+    std::unique_ptr<GameWindow> window;
+    SceneObject* hero = nullptr;
+    PolygonCollider2D* beam = nullptr;
+    SceneObject* canvas = nullptr;
+    SceneObject* play = nullptr;
+    Button* button = nullptr;
+    Counter counter;
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Color32 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+TEST_F(WindowTest, TheFrameShowsTheBackgroundTheHeroTheBeamAndTheButtonWhereTheyAre) {
+    const Color32 background{26, 26, 77, 255};
+    const SDL_Point heroBody = ScreenOf(3, -0.22f);  // the placeholder's blue body, below its head
+    const SDL_Point inCone = ScreenOf(-1, 0);
+    const SDL_Point beyondCone = ScreenOf(-1, 3);
+    window->Draw();
+    struct Case {
+        const char* what;
+        SDL_Point at;
+        Color32 expected;
+    } cases[] = {
+        {"the camera's background", ScreenOf(6, 4), background},
+        {"the hero's picture", heroBody, Color32{40, 110, 220, 255}},
+        {"the watcher's cone over the background",
+         inCone,
+         Color32{static_cast<std::uint8_t>(26 * 0.62 + 255 * 0.38), static_cast<std::uint8_t>(26 * 0.62 + 217 * 0.38),
+                 static_cast<std::uint8_t>(77 * 0.62 + 51 * 0.38), 255}},
+        {"outside the cone", beyondCone, background},
+        {"the play button", PlayButtonCentre(), Color32{0, 204, 0, 255}},
+        {"beside the play button", {Width / 2 + 120, Height / 2 + 200}, background},
+    };
+    for (const auto& c : cases) {
+        const auto pixel = window->ReadPixel(c.at.x, c.at.y);
+        ASSERT_TRUE(pixel) << c.what;
+        EXPECT_TRUE(Near(*pixel, c.expected)) << c.what << ": " << Show(*pixel) << " where " << Show(c.expected)
+                                              << " was expected";
+    }
+    window->Present();
+
+    // What the engine no longer shows, the window no longer draws.
+    beam->SetEnabled(false);
+    hero->SetActive(false);
+    play->GetComponent<Image>()->SetEnabled(false);
+    window->Draw();
+    for (const SDL_Point p : {heroBody, inCone, PlayButtonCentre()})
+        EXPECT_TRUE(Near(*window->ReadPixel(p.x, p.y), background)) << p.x << "," << p.y;
+    window->Present();
+}
+
+TEST_F(WindowTest, SpritesWithoutArtAreFilledShapesInSortingOrderThenLowerInFront) {
+    auto shape = [](const char* name, Vector3 at, Color color, int order) {
+        auto* o = SceneObject::Create(name);
+        o->transform().SetPosition(at);
+        o->transform().SetLocalScale({2, 2, 1});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = std::make_shared<Sprite>(name, nullptr);
+        r->color = color;
+        r->sortingOrder = order;
+        return r;
+    };
+    // Front by order although it stands higher; then, at equal order, the lower one in front.
+    shape("Back", {0, 2.5f, 0}, Color{1, 0, 0, 1}, 0);
+    shape("Front", {0, 3, 0}, Color{0, 0, 1, 1}, 5);
+    shape("Higher", {-3, 2.5f, 0}, Color{1, 1, 0, 1}, 0);
+    shape("Lower", {-3, 2, 0}, Color{0, 1, 1, 1}, 0);
+    window->Draw();
+    const auto overlapByOrder = window->ReadPixel(ScreenOf(0.9f, 2.2f).x, ScreenOf(0.9f, 2.2f).y);
+    const auto overlapByHeight = window->ReadPixel(ScreenOf(-2.1f, 2.5f).x, ScreenOf(-2.1f, 2.5f).y);
+    const auto backOnly = window->ReadPixel(ScreenOf(0.9f, 1.6f).x, ScreenOf(0.9f, 1.6f).y);
+    window->Present();
+    EXPECT_TRUE(Near(*overlapByOrder, Color32{0, 0, 255, 255})) << Show(*overlapByOrder);
+    EXPECT_TRUE(Near(*overlapByHeight, Color32{0, 255, 255, 255})) << Show(*overlapByHeight);
+    EXPECT_TRUE(Near(*backOnly, Color32{255, 0, 0, 255})) << Show(*backOnly);
+}
+
+TEST_F(WindowTest, AClickOnTheButtonRunsItsActionInsideTheNextFrameAndShowsItPressedWhileHeld) {
+    const Color32 idle = PixelAfterDraw(PlayButtonCentre());
+    Push(SDL_MOUSEBUTTONDOWN, PlayButtonCentre());
+    Frame();  // the press is read
+    Frame();
+    const Color32 held = PixelAfterDraw(PlayButtonCentre());
+    EXPECT_LT(held.g, idle.g - 30) << "held " << Show(held) << ", idle " << Show(idle);
+    EXPECT_EQ(counter.clicks, 0) << "a press alone is no click";
+
+    Push(SDL_MOUSEBUTTONUP, PlayButtonCentre());
+    window->PumpEvents();
+    EXPECT_EQ(counter.clicks, 0) << "the click waits for the frame";
+    Engine::Instance().Tick(1.0f / 60);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(counter.phase, FramePhase::Routines);
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_TRUE(Near(PixelAfterDraw(PlayButtonCentre()), idle));
+}
+
+TEST_F(WindowTest, OnlyAPressAndReleaseOnTheSameTopmostTargetClick) {
+    // Released elsewhere: no click.
+    Push(SDL_MOUSEBUTTONDOWN, PlayButtonCentre());
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, {50, 50});
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.clicks, 0);
+
+    // A modal blocker opened later over the whole canvas dims the button and takes its clicks.
+    const Color32 bright = PixelAfterDraw(PlayButtonCentre());
+    auto* blocker = SceneObject::Create("Blocker", &canvas->transform());
+    auto* rt = blocker->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    blocker->AddComponent<Image>()->color = Color{0, 0, 0, 0.5f};
+    const Color32 dimmed = PixelAfterDraw(PlayButtonCentre());
+    EXPECT_NEAR(dimmed.g, bright.g / 2, 8) << Show(dimmed);
+    Push(SDL_MOUSEBUTTONDOWN, PlayButtonCentre());
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, PlayButtonCentre());
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.clicks, 0) << "the blocker is the topmost target";
+
+    // A blocker whose group lets clicks through leaves the button reachable.
+    blocker->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Push(SDL_MOUSEBUTTONDOWN, PlayButtonCentre());
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, PlayButtonCentre());
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(WindowTest, TheMouseIsOneFingerInScreenPixelsThatTheCameraMapsToTheWorld) {
+    struct Seen {
+        TouchPhase phase;
+        Vector3 world;
+        Vector2 delta;
+        bool buttonDown;
+    };
+    std::vector<Seen> seen;
+    auto record = [&] {
+        Engine::Instance().Tick(1.0f / 60);
+        for (const Touch& t : Input::touches())
+            seen.push_back({t.phase, Camera::main()->ScreenToWorldPoint({t.position.x, t.position.y, 10}),
+                            t.deltaPosition, Input::GetMouseButtonDown(0)});
+        window->AfterFrame();
+    };
+    const SDL_Point onHero = ScreenOf(3, 0);
+    // A quick click read by one pump still gives two frames: Began, then Ended.
+    Push(SDL_MOUSEBUTTONDOWN, onHero);
+    Push(SDL_MOUSEBUTTONUP, onHero);
+    window->PumpEvents();
+    record();
+    record();
+    record();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_TRUE(seen[0].buttonDown);
+    EXPECT_NEAR(seen[0].world.x, 3, 0.03f);
+    EXPECT_NEAR(seen[0].world.y, 0, 0.03f);
+    EXPECT_EQ(seen[1].phase, TouchPhase::Ended);
+
+    // A drag: moves of one pump are one Moved touch with their summed delta.
+    seen.clear();
+    Push(SDL_MOUSEBUTTONDOWN, ScreenOf(0, 0));
+    window->PumpEvents();
+    record();
+    Push(SDL_MOUSEMOTION, ScreenOf(0.5f, 0));
+    Push(SDL_MOUSEMOTION, ScreenOf(1, 0));
+    window->PumpEvents();
+    record();
+    record();
+    Push(SDL_MOUSEBUTTONUP, ScreenOf(1, 0));
+    window->PumpEvents();
+    record();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[1].phase, TouchPhase::Moved);
+    EXPECT_NEAR(seen[1].delta.x, Ppu, 1);
+    EXPECT_NEAR(seen[1].world.x, 1, 0.03f);
+    EXPECT_EQ(seen[2].phase, TouchPhase::Stationary);
+    EXPECT_EQ(seen[3].phase, TouchPhase::Ended);
+}
+
+TEST_F(WindowTest, EscapeIsTheBackKeyForOneFrame) {
+    Key(SDLK_ESCAPE);
+    window->PumpEvents();
+    Engine::Instance().Tick(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    window->AfterFrame();
+    Engine::Instance().Tick(1.0f / 60);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+class SavesOnQuit final : public Component {
+public:
+    void OnApplicationQuit() override {
+        PlayerPrefs::SetInt("quit-seen", PlayerPrefs::GetInt("quit-seen", 0) + 1);
+        PlayerPrefs::Save();
+    }
+};
+
+TEST_F(WindowTest, ClosingTheWindowIsTheQuitNoticeAndTheGameSaves) {
+    zintar::testing::TempDir data("zintar-window");
+    Application::SetPersistentDataPath(data.path());
+    SceneObject::Create("Saver")->AddComponent<SavesOnQuit>();
+    int frames = 0;
+    Engine::RunOptions options;
+    options.maxFrames = 600;
+    options.afterFrame = [&] {
+        window->AfterFrame();
+        if (++frames == 5) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+            SDL_PushEvent(&e);
+        }
+    };
+    const auto ran = Engine::Instance().RunRealtime(options);
+    EXPECT_EQ(ran, 6) << "the close is read after frame 5, the quit follows the next frame";
+    EXPECT_TRUE(window->closed());
+    std::ifstream prefs(data / "PlayerPrefs.json");
+    std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("quit-seen"), std::string::npos) << text;
+    EXPECT_EQ(PlayerPrefs::GetInt("quit-seen", 0), 1);
+}
+
+TEST_F(WindowTest, TextsAreDrawnInTheirColourAndTheScreenFollowsTheWindow) {
+    auto* label = SceneObject::Create("Label", &canvas->transform());
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->SetSizeDelta({400, 100});
+    rt->SetAnchoredPosition({0, 200});
+    auto* text = label->AddComponent<Text>();
+    text->text = "MMMM";
+    text->fontSize = 60;
+    text->color = Color{1, 1, 1, 1};
+    window->Draw();
+    int white = 0;
+    for (int x = Width / 2 - 150; x < Width / 2 + 150; x += 3)
+        if (Near(*window->ReadPixel(x, Height / 2 - 200), Color32{255, 255, 255, 255}, 30)) ++white;
+    window->Present();
+    EXPECT_GT(white, 20) << "the text's letters along its middle line";
+    text->text.clear();
+    EXPECT_EQ(Screen::width(), Width);
+    EXPECT_EQ(Screen::height(), Height);
+
+    SDL_SetWindowSize(window->sdlWindow(), 800, 600);
+    for (int i = 0; i < 5 && Screen::width() != 800; ++i) {
+        SDL_Delay(20);
+        Frame();
+    }
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+}
+
+TEST_F(WindowTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
+    // A 200 x 200 bar in the middle of the screen, filled to 30 %.
+    auto* bar = SceneObject::Create("Bar", &canvas->transform());
+    bar->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    auto* image = bar->AddComponent<Image>();
+    image->color = Color{1, 0, 0, 1};
+    image->type = Image::Type::Filled;
+    image->SetFillAmount(0.3f);
+    const int left = Width / 2 - 100, top = Height / 2 - 100;
+    struct Case {
+        const char* what;
+        Image::FillMethod method;
+        int origin;
+        SDL_Point filled, empty;
+    } cases[] = {
+        {"horizontal from the left", Image::FillMethod::Horizontal, 0, {left + 40, top + 100}, {left + 80, top + 100}},
+        {"horizontal from the right", Image::FillMethod::Horizontal, 1, {left + 160, top + 100}, {left + 120, top + 100}},
+        {"vertical from the bottom", Image::FillMethod::Vertical, 0, {left + 100, top + 160}, {left + 100, top + 120}},
+        {"vertical from the top", Image::FillMethod::Vertical, 1, {left + 100, top + 40}, {left + 100, top + 80}},
+        // Clockwise from twelve o'clock: the upper right is covered, the upper left not.
+        {"radial from the top", Image::FillMethod::Radial360, 0, {left + 130, top + 40}, {left + 70, top + 40}},
+    };
+    const Color32 red{255, 0, 0, 255};
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        window->Draw();
+        const auto filled = window->ReadPixel(c.filled.x, c.filled.y);
+        const auto empty = window->ReadPixel(c.empty.x, c.empty.y);
+        window->Present();
+        EXPECT_TRUE(Near(*filled, red)) << c.what << ": " << Show(*filled);
+        EXPECT_FALSE(Near(*empty, red, 60)) << c.what << ": " << Show(*empty);
+    }
+    image->SetFillAmount(0);
+    window->Draw();
+    EXPECT_FALSE(Near(*window->ReadPixel(left + 100, top + 100), red, 60)) << "an empty fill draws nothing";
+    window->Present();
+}
+
+TEST(ArtLibraryNames, OnlyPlainFileNamesAreLookedUp) {
+    for (const char* good : {"Hero", "hero_male", "Seat 2", "a-b.c"}) EXPECT_TRUE(ArtLibrary::IsPlainName(good)) << good;
+    for (const char* bad : {"", "../Hero", "a/b", ".hidden", "C:\\x", "name\n"})
+        EXPECT_FALSE(ArtLibrary::IsPlainName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace engine::window
