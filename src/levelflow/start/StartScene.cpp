@@ -2,6 +2,9 @@
 
 #include "contracts/gameplay/GameDefinitions.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
@@ -128,6 +131,75 @@ void StartingSelectScreen::Pick(GameDefinitions::Cheaters hero, const char* cost
     if (!inventoryStateModel->HasItem(costume)) inventoryStateModel->SetQuantity(costume, 1);
     inventoryStateModel->SetItemInUse(costume);
     SetShown(selectScreen, false);
+}
+
+namespace {
+engine::Ref<TapToPlayController>& LiveController() {
+    static engine::Ref<TapToPlayController> live;
+    return live;
+}
+}  // namespace
+
+TapToPlayController* TapToPlayController::ttpControl() { return LiveController().Get(); }
+
+void TapToPlayController::Inject(ioc::Injector& in) {
+    GameView::Inject(in);
+    in.Into(soundManager);
+}
+
+const engine::MessageTable* TapToPlayController::Messages() const {
+    static const engine::MessageTable table =
+        engine::MessageTable(GameView::Messages()).Add("ToggleSound", &TapToPlayController::ToggleSound);
+    return &table;
+}
+
+void TapToPlayController::OnCreate() {
+    GameView::OnCreate();
+    LiveController() = engine::Ref<TapToPlayController>(this);
+}
+
+void TapToPlayController::OnDestroyed() {
+    if (LiveController().Get() == this) LiveController() = nullptr;
+    GameView::OnDestroyed();
+}
+
+void TapToPlayController::OnStart() {
+    GameView::OnStart();
+    if (soundManager)
+        if (auto map = CustomSoundMapping::Map()) soundManager->PlaySound(map->MusicStartScreen, SoundLayer::Music, true);
+    if (auto* canvas = engine::SceneObject::Find("CanvasTapToPlay"))
+        if (auto* start = canvas->GetComponent<StartingLoader>())
+            if (auto* object = start->soundButton.Get()) soundButton = object->GetComponent<engine::Button>();
+    if (auto* button = soundButton.Get()) {
+        engine::Ref<TapToPlayController> self(this);
+        button->onClick.AddListener([self] {
+            if (auto* controller = self.Get()) controller->ToggleSound();
+        });
+    }
+}
+
+void TapToPlayController::OnUpdate() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    engine::Debug::LogError(" EXIT  ");
+    engine::Engine::Instance().Quit();
+}
+
+void TapToPlayController::ToggleSound() {
+    if (!soundManager) return;
+    for (SoundLayer layer : {SoundLayer::Main, SoundLayer::Music}) {
+        if (soundManager->IsLayerMuted(layer))
+            soundManager->UnMuteSoundLayer(layer);
+        else
+            soundManager->MuteSoundLayer(layer);
+    }
+    UpdateSoundButtons();
+}
+
+void TapToPlayController::UpdateSoundButtons() {
+    auto* button = soundButton.Get();
+    if (!button || !soundManager || button->transform().childCount() == 0) return;
+    if (auto* image = button->transform().GetChild(0)->sceneObject().GetComponent<engine::Image>())
+        image->sprite = soundManager->IsLayerMuted(SoundLayer::Main) ? musicOff : musicOn;
 }
 
 void LoadingDefinitions::OnStart() { GameDefinitions::AddObjectives(); }

@@ -9,6 +9,8 @@
 //     and destroys the canvas 0.01 s later.
 //   - StartingSelectScreen: picks one of the two heroes and dresses it in its
 //     classic costume (given once when the inventory has none).
+//   - TapToPlayController: the start-screen music, the sound toggle (both
+//     layers flipped, each on its own) and the back key, which quits.
 //   - LoadingDefinitions: fills the objective texts once per process.
 #include <memory>
 #include <string>
@@ -82,6 +84,36 @@ public:
 
 private:
     void Pick(GameDefinitions::Cheaters hero, const char* costume, const char* otherCostume);
+};
+
+class TapToPlayController final : public engine::CopyableComponent<TapToPlayController, GameView> {
+public:
+    TapToPlayController() = default;
+    TapToPlayController(const TapToPlayController& other)
+        : CopyableComponent(other), musicOn(other.musicOn), musicOff(other.musicOff), soundButton(other.soundButton) {}
+
+    // The live controller; set at creation.
+    static TapToPlayController* ttpControl();
+
+    std::shared_ptr<engine::Sprite> musicOn;
+    std::shared_ptr<engine::Sprite> musicOff;
+    engine::Ref<engine::Button> soundButton;
+    // Injected.
+    std::shared_ptr<SoundManager> soundManager;
+
+    void Inject(ioc::Injector& in) override;
+    const engine::MessageTable* Messages() const override;
+    void RemapReferences(const engine::CloneMap& map) override { map.Remap(soundButton); }
+
+    void ToggleSound();
+    // musicOff on the sound button's first child while the main layer is muted, else musicOn.
+    void UpdateSoundButtons();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroyed() override;
 };
 
 class LoadingDefinitions final : public engine::CopyableComponent<LoadingDefinitions> {

@@ -140,6 +140,38 @@ TEST_F(StartSceneTest, PickingAHeroDressesItInItsClassicCostumeOnceAndUndressesT
     sound.TearDown();
 }
 
+TEST(TapToPlayControllerTest, TheToggleFlipsEachLayerOnItsOwnAndShowsTheMainLayersState) {
+    SoundSetup sound;
+    sound.SetUp();
+    auto manager = sound.Started();
+    manager->MuteSoundLayer(SoundLayer::Music);  // only the music was muted
+    auto* go = engine::SceneObject::Create("TapToPlayController");
+    go->SetActive(false);
+    auto* controller = go->AddComponent<TapToPlayController>();
+    controller->requiresContext = false;
+    controller->autoRegisterWithContext = false;
+    controller->soundManager = manager;
+    controller->musicOn = std::make_shared<engine::Sprite>("on", nullptr);
+    controller->musicOff = std::make_shared<engine::Sprite>("off", nullptr);
+    auto* button = engine::SceneObject::Create("SoundButton");
+    auto* icon = engine::SceneObject::Create("Icon");
+    icon->transform().SetParent(&button->transform());
+    auto* image = icon->AddComponent<engine::Image>();
+    controller->soundButton = button->AddComponent<engine::Button>();
+    go->SetActive(true);
+    EXPECT_EQ(TapToPlayController::ttpControl(), controller);
+
+    controller->ToggleSound();
+    EXPECT_TRUE(manager->IsLayerMuted(SoundLayer::Main));
+    EXPECT_FALSE(manager->IsLayerMuted(SoundLayer::Music));
+    EXPECT_EQ(image->sprite, controller->musicOff);
+    controller->ToggleSound();
+    EXPECT_FALSE(manager->IsLayerMuted(SoundLayer::Main));
+    EXPECT_TRUE(manager->IsLayerMuted(SoundLayer::Music));
+    EXPECT_EQ(image->sprite, controller->musicOn);
+    sound.TearDown();
+}
+
 TEST(LoadingDefinitionsTest, TheObjectiveTextsAreFilledOnceAndALaterSceneLeavesThem) {
     GameDefinitions::ResetForTests();
     engine::SceneObject::Create("Definitions")->AddComponent<LoadingDefinitions>();
