@@ -70,7 +70,7 @@ public:
         engine::AudioPlayLog::ResetForTests();
         Zintar::GameDefinitions::ResetForTests();
         Zintar::GameBase::ResetForTests();
-        Zintar::LevelLoader::ResetForTests();
+        Zintar::LevelLoaderBase::ResetForTests();
         // After the engine's reset: destroying the SDK hub marks it quitting.
         native::JavaRuntime::ResetForTests();
         Zintar::Plugins::Vexa::VexaMgr::ResetForTests();

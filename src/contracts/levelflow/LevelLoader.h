@@ -1,41 +1,57 @@
 #pragma once
-// The persistent level loader, in its least form: the one live instance, the
-// flags other subsystems read from it, the current level's name and the scene
-// switches the level asks for. Here a switch loads the scene ("Map", "Game",
-// "Corridor") at once; the loading scene, its panel and the rest of the
-// loader's state come with the level flow.
+// What the layers below the level flow read of the persistent level loader
+// (LevelLoaderBase): the one live loader, the id of the level last
+// initialised and the flags the corridor, map, level and end screen hand to
+// one another across scene loads. The real loader, `LevelLoader` of
+// levelflow/loader, derives from it and makes itself current when created.
+//
+// Rules: the first base made current stays current until it is released (a
+// second loader never takes over); releasing clears it only when it is current.
 #include <string>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
 
 namespace Zintar {
 
-class LevelLoader : public engine::CopyableComponent<LevelLoader> {
+class LevelLoaderBase {
 public:
-    // The live loader; none before one is created or after it is destroyed.
-    static LevelLoader* Loader();
+    LevelLoaderBase() = default;
+    LevelLoaderBase(const LevelLoaderBase&) = default;
+    LevelLoaderBase& operator=(const LevelLoaderBase&) = delete;
+    virtual ~LevelLoaderBase() { Release(); }
+
+    // The live loader; nullptr before one is created or after it is gone.
+    static LevelLoaderBase* Loader();
     static void ResetForTests();
 
-    // False when the loader starts; the end screen of a won level sets it
-    // when its closing animation ends. The cross-promotion test reads it.
-    bool allowCrossPromotion = false;
-
-    // The id of the level being played; empty outside a level. Process-wide.
+    // Id of the level most recently initialised; the level controller sets
+    // it, a completed model sync clears it. Class-wide.
     static std::string& levelName();
-    // Ask for the map, the level scene or the corridor; false when the scene
-    // is not known (logged).
+
+    // The scene switches the level, map and corridor ask for, done by the
+    // live loader: the map (after an interstitial when one is due), the level
+    // scene (counting one play) or the corridor. Without a live loader, or
+    // with one that has no sequences, the scene "Corridor", "Map" or "Game"
+    // is loaded singly at once. False, logged, when nothing could be loaded.
+    static bool LoadCorridor();
     static bool LoadMap();
     static bool LoadLevel();
-    static bool LoadCorridor();
+
+    // False when the loader starts; the end screen of a won level sets it
+    // when it closes. Cross-promotion is offered only while it is true.
+    bool allowCrossPromotion = false;
+    // Set when a won level's end screen is left by its close button, cleared
+    // by its next button; the map opens the next pre-level popup only while false.
+    bool isClickedOnCloseButtonOnEndScreen = false;
+    // Mirror of the stored preference "neverShowRateUs".
+    int neverShowRateUs = 0;
+
+    // True when this became the live loader (none was live).
+    bool MakeCurrent();
+    void Release();
 
 protected:
-    // The first live loader becomes Loader; a second one does not replace it.
-    void OnCreate() override;
-    void OnDestroyed() override;
-
-private:
-    static engine::Ref<LevelLoader>& Instance();
+    enum class Switch { Corridor, Map, Level };
+    // The live loader's own switch; the base loads the one scene directly.
+    virtual bool SwitchTo(Switch target);
 };
 
 }  // namespace Zintar

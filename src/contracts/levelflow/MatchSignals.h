@@ -17,5 +17,9 @@ struct MatchRestoreSignal final : ioc::Signal<std::shared_ptr<MatchStateData>> {
 struct RequestMatchStartSignal final : ioc::Signal<> {};
 // Raised by the multiplayer button when online; nothing listens.
 struct RequestMultiplayerMatchSignal final : ioc::Signal<> {};
+// Raised by the realtime layer's buttons; nothing listens.
+struct RequestMultiplayerQuickMatchSignal final : ioc::Signal<> {};
+struct RequestMultiplayerInviteSignal final : ioc::Signal<> {};
+struct RequestMultiplayerWaitingRoomSignal final : ioc::Signal<> {};
 
 }  // namespace Zintar

@@ -218,7 +218,7 @@ bool GeneralServices::CrossPromotionIsEnabled() {
     }
     const auto stars = levelStateModel->GetLevelProgress(levelNames[startingLevelIndex], GameBase::LevelProgress::LEVEL_STARS);
     if (!(stars && stars->value > 0) || !crossPromotionEnabled) return false;
-    const LevelLoader* loader = LevelLoader::Loader();
+    const LevelLoaderBase* loader = LevelLoaderBase::Loader();
     return loader && loader->allowCrossPromotion;
 }
 

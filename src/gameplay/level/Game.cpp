@@ -235,11 +235,11 @@ void Game::InitializeLevel() {
     const bool ok = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
     if (!ok || !level || !levelData) {
         engine::Debug::LogError("Game - the level could not be built; back to the map");
-        LevelLoader::LoadMap();
+        LevelLoaderBase::LoadMap();
         return;
     }
     SetGameMode();
-    LevelLoader::levelName() = level->id;
+    LevelLoaderBase::levelName() = level->id;
 
     levelTotalTime = 0.0f;
     gameTimeBonusFromOutfit = 0;

@@ -337,7 +337,7 @@ void Game::OnReturnToMap(ReasonForLeavingLevel reason) {
     matchStateModel->EndMatch(matchStatus);
     if (outro) outroIn->Dispatch();
     else
-        LevelLoader::LoadMap();
+        LevelLoaderBase::LoadMap();
 }
 
 void Game::OnRestart() {
@@ -352,7 +352,7 @@ void Game::OnRestart() {
     whoCaught = CaughtBy::NONE;
     // The ad is asked for first: loading the level scene may end this controller at once.
     RequestAd();
-    LevelLoader::LoadLevel();
+    LevelLoaderBase::LoadLevel();
 }
 
 void Game::OnLevelRetry() {
@@ -364,7 +364,7 @@ void Game::OnLevelRetry() {
     matchStateModel->StartMatchInLevel(level->id);
     whoCaught = CaughtBy::NONE;
     RequestAd();
-    LevelLoader::LoadLevel();
+    LevelLoaderBase::LoadLevel();
 }
 
 void Game::RequestAd() {

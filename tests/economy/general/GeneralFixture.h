@@ -41,12 +41,12 @@ protected:
         GroupModelsTest::SetUp();
         for (const char* table : {"reward_item_config", "map_config", "general_parameter_config", "level_state"})
             Sql(Local(), std::string("DELETE FROM ") + table);
-        LevelLoader::ResetForTests();
+        LevelLoaderBase::ResetForTests();
     }
     void TearDown() override {
         engine::Engine::ResetForTests();
         engine::SceneManager::ResetForTests();
-        LevelLoader::ResetForTests();
+        LevelLoaderBase::ResetForTests();
         GroupModelsTest::TearDown();
     }
 

@@ -211,12 +211,19 @@ TEST_F(DoorsTest, OwnedDoorsSoldForRealMoneyAndTheFirstDoorAreOpened) {
     EXPECT_TRUE(log.Lines(engine::LogChannel::Error).empty()) << "open and unowned doors change nothing";
 }
 
+// A scene component standing in for the level flow's loader.
+class StandInLoader final : public engine::CopyableComponent<StandInLoader>, public LevelLoaderBase {
+protected:
+    void OnCreate() override { MakeCurrent(); }
+    void OnDestroyed() override { Release(); }
+};
+
 class CrossPromotionTest : public GeneralServicesTest {
 protected:
     void SetUp() override {
         GeneralServicesTest::SetUp();
         Rows("map_config", nlohmann::json::array({{{"id", "Default"}, {"levelNames", {"L1", "L2", "L3"}}}}));
-        engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+        loader = engine::SceneObject::Create("LevelLoader")->AddComponent<StandInLoader>();
     }
     void Parameters(const std::string& enabled, const std::string& startingLevel) {
         Sql(Local(), "DELETE FROM general_parameter_config");
@@ -231,13 +238,14 @@ protected:
         row.progress = {GameElementData::CreateState("LEVEL_STARS", stars)};
         ASSERT_TRUE(levels->SetLevel(row));
     }
+    StandInLoader* loader = nullptr;
 };
 
 TEST_F(CrossPromotionTest, TheStartingLevelCountsFromOneAndNeedsStarsTheSwitchAndTheLoader) {
     Start();
     Stars("L1", 1);
     Stars("L3", 2);
-    LevelLoader::Loader()->allowCrossPromotion = true;
+    LevelLoaderBase::Loader()->allowCrossPromotion = true;
     struct Case {
         const char* enabled;
         const char* startingLevel;
@@ -251,7 +259,7 @@ TEST_F(CrossPromotionTest, TheStartingLevelCountsFromOneAndNeedsStarsTheSwitchAn
         EXPECT_EQ(general->startingLevelIndex, c.index) << c.startingLevel;
         EXPECT_EQ(general->levelNames, (std::vector<std::string>{"L1", "L2", "L3"}));
     }
-    LevelLoader::Loader()->allowCrossPromotion = false;
+    LevelLoaderBase::Loader()->allowCrossPromotion = false;
     Parameters("true", "3");
     EXPECT_FALSE(general->CrossPromotionIsEnabled()) << "the loader has not allowed it";
 }
@@ -259,7 +267,7 @@ TEST_F(CrossPromotionTest, TheStartingLevelCountsFromOneAndNeedsStarsTheSwitchAn
 TEST_F(CrossPromotionTest, WithoutParametersALevelOffTheMapOrNoLoaderItIsOff) {
     Start();
     Stars("L1", 3);
-    LevelLoader::Loader()->allowCrossPromotion = true;
+    LevelLoaderBase::Loader()->allowCrossPromotion = true;
     EXPECT_FALSE(general->CrossPromotionIsEnabled()) << "off by default";
     EXPECT_FALSE(general->crossPromotionEnabled);
 
@@ -270,7 +278,7 @@ TEST_F(CrossPromotionTest, WithoutParametersALevelOffTheMapOrNoLoaderItIsOff) {
 
     Parameters("true", "1");
     EXPECT_TRUE(general->CrossPromotionIsEnabled());
-    engine::Destroy(&LevelLoader::Loader()->sceneObject());
+    engine::Destroy(&loader->sceneObject());
     engine::Engine::Instance().Tick(0.1f);
     EXPECT_FALSE(general->CrossPromotionIsEnabled()) << "no level loader";
 }

@@ -217,7 +217,7 @@ TEST_F(GameTest, TheStartUpFramesLeadThroughTheBriefingAndTheBoosterToPlay) {
     EXPECT_EQ(perFrame, (std::vector<std::size_t>{1, 2, 4})) << "the references on the second frame, the rest on the third";
     EXPECT_EQ(game->state, State::BRIEFING);
     EXPECT_EQ(game->matchStatus, MatchStatus::Playing);
-    EXPECT_EQ(LevelLoader::levelName(), "1");
+    EXPECT_EQ(LevelLoaderBase::levelName(), "1");
 
     // The gameplay callback already runs in the briefing: the play timer counts, the clock stands.
     Seconds(1.0f);

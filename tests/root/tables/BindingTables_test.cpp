@@ -30,6 +30,7 @@
 #include "presentation/settings/SettingsStateModel.h"
 #include "contracts/server/SyncSignals.h"
 #include "presentation/savegame/SaveGameChecker.h"
+#include "levelflow/loader/LevelLoaderReloadTargets.h"
 #include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
 #include "contracts/vexa/PublishingSignals.h"
@@ -149,6 +150,13 @@ TEST_F(BindingTables, TheRoutineRunnerRunsRoutinesOnTheRootsObject) {
     }(steps));
     for (int i = 0; i < 3; ++i) engine::Engine::Instance().Tick(1.0f / 60.0f);
     EXPECT_EQ(steps, 2);
+}
+
+// The save-game checker reloads through the level loader, not the stand-in.
+TEST_F(BindingTables, TheSaveGameReloadPeerIsTheLevelLoaders) {
+    BuildBoth();
+    auto peer = game().GetInstance<IProgressReloadTargets>();
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelLoaderReloadTargets>(peer));
 }
 
 // The player's rows resolve with everything they inject, one model for both
