@@ -289,6 +289,14 @@ public:
     void LogEvent(std::int64_t, const std::string& name, const AnalyticsParameters&, bool) override {
         events.push_back(name);
     }
+    void LogEvent(const std::string& name, const AnalyticsParameters&, bool) override { events.push_back(name); }
+    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
+    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
+    void ReviveReport(const std::string&, bool, bool, bool, bool, bool, std::int32_t, std::int32_t) override {}
+    void LevelReport(const std::string&, bool, bool, bool, std::int32_t) override {}
+    void CinemaReport(const std::string&, const std::string&, const std::string&, std::int32_t,
+                      const std::string&) override {}
+    void CustomReport(const std::string&, const std::string&) override {}
 };
 
 // The pause popup's quit on the real energy system: the life and the report go
