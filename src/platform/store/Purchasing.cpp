@@ -8,13 +8,15 @@
 namespace store {
 
 namespace {
+// Never destroyed: services that outlive static destruction may still detach.
 std::shared_ptr<ScriptedStore>& Current() {
-    static std::shared_ptr<ScriptedStore> store = std::make_shared<ScriptedStore>();
-    return store;
+    static auto* store = new std::shared_ptr<ScriptedStore>(std::make_shared<ScriptedStore>());
+    return *store;
 }
 }  // namespace
 
 ScriptedStore& Purchasing::Store() { return *Current(); }
+std::shared_ptr<ScriptedStore> Purchasing::SharedStore() { return Current(); }
 
 void Purchasing::UseStore(std::shared_ptr<ScriptedStore> store) {
     Current() = store ? std::move(store) : std::make_shared<ScriptedStore>();

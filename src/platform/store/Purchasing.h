@@ -218,6 +218,7 @@ struct Purchasing {
         Initialize(listener, builder, Store());
     }
     static ScriptedStore& Store();
+    static std::shared_ptr<ScriptedStore> SharedStore();
     // None puts a fresh simulated store in place.
     static void UseStore(std::shared_ptr<ScriptedStore> store);
 };

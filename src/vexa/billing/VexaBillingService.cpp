@@ -98,7 +98,7 @@ VexaBillingService::VexaBillingService(IVexaServiceManager& manager) : manager_(
 
 VexaBillingService::~VexaBillingService() {
     if (auto* hub = VexaEventSystem::Instance(); hub && resumeHandler_) hub->onResumeEvent.Remove(resumeHandler_);
-    store::Purchasing::Store().Detach(*this);
+    if (store_) store_->Detach(*this);
 }
 
 void VexaBillingService::InitBilling() {
@@ -110,7 +110,9 @@ void VexaBillingService::InitBilling() {
     if (engine::Application::platform() == engine::RuntimePlatform::Android) isRestoreInProgress_ = true;
     store::ConfigurationBuilder builder;
     ReadProductInfo(builder);
-    store::Purchasing::Initialize(*this, builder);
+    if (store_ && store_ != store::Purchasing::SharedStore()) store_->Detach(*this);
+    store_ = store::Purchasing::SharedStore();
+    store::Purchasing::Initialize(*this, builder, *store_);
 }
 
 void VexaBillingService::ReadProductInfo(store::ConfigurationBuilder& builder) {
@@ -514,7 +516,7 @@ std::shared_ptr<SubscriptionItemInfo> VexaBillingService::GetSubscriptionInfo(co
         Debug::LogError("Billing::GetSubscriptionInfo:Error, item is not available in sub manager - " + itemId);
         return nullptr;
     }
-    auto info = store::Purchasing::Store().SubscriptionOf(*resolved);
+    auto info = store_ ? store_->SubscriptionOf(*resolved) : std::nullopt;
     if (!info) return nullptr;
     return std::make_shared<SubscriptionItemInfoWrapper>(*info);
 }

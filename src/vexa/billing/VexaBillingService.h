@@ -102,6 +102,8 @@ private:
     void Hold(const store::Product& product);
 
     IVexaServiceManager& manager_;
+    // The store this service initialised on, kept so it can detach from it.
+    std::shared_ptr<store::ScriptedStore> store_;
     store::IStoreController* storeController_ = nullptr;
     store::IAppleExtensions* appleExtensions_ = nullptr;
     bool isInitialised_ = false;
