@@ -27,7 +27,7 @@ public:
     void PurchaseItem(const std::string& itemId) override;
     void ConfirmPurchase(const std::string& transactionId) override;
     void RestorePurchases() override;
-    bool IsInitialised() const;
+    bool IsInitialised() const override;
     bool IsPurchaseInProgress() const override;
     bool IsRestoreInProgress() const override;
     std::string GetLocalizedPriceString(const std::string& itemId) const override;
@@ -35,7 +35,7 @@ public:
     std::string GetISOCurrencySymbol(const std::string& itemId) const override;
     bool IsPurchased(const std::string& itemId) const override;
     bool IsConsumable(const std::string& itemId) const override;
-    void ClearTransactions();
+    void ClearTransactions() override;
 
     std::shared_ptr<PurchasedIAPSignal> purchasedIAPSignal() const override { return purchasedIAPSignal_; }
     std::shared_ptr<PurchasesRestoredSignal> purchasesRestoredSignal() const override {

@@ -5,10 +5,13 @@
 // handed over again at the next start when unconfirmed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "../VexaTesting.h"
+#include "contracts/vexa/NullBillingService.h"
+#include "vexa/billing/InAppPurchase.h"
 #include "economy/store/PurchaseIAPResult.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/store/Purchasing.h"
@@ -345,3 +348,27 @@ TEST_F(Billing, TheProviderRaisesTheSignalsAndForwardsTheConfirmation) {
 
 }  // namespace
 }  // namespace Zintar::Plugins::Vexa::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST(InAppPurchaseKinds, EqualNamesGiveOneInstanceAndNoAdsIsRegistered) {
+    EXPECT_EQ(InAppPurchase::NameToEvent("NoAds"), InAppPurchase::NoAds());
+    auto a = InAppPurchase::NameToEvent("Starter");
+    EXPECT_EQ(InAppPurchase::NameToEvent("Starter"), a);
+    EXPECT_EQ(a->ToString(), "Starter");
+    auto all = InAppPurchase::Events();
+    EXPECT_EQ(all.front(), InAppPurchase::NoAds());
+    EXPECT_NE(std::find(all.begin(), all.end(), a), all.end());
+}
+
+TEST(NullBilling, AnswersAsInitialisedWithNoPrices) {
+    NullBillingService billing;
+    EXPECT_TRUE(billing.IsInitialised());
+    EXPECT_EQ(billing.GetLocalizedPriceString("x"), "");
+    EXPECT_EQ(billing.GetISOCurrencySymbol("x"), "USD");
+    EXPECT_EQ(billing.GetPriceInLocalCurrency("x"), 0);
+}
+
+}  // namespace
+}  // namespace Zintar::testing
