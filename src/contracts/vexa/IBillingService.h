@@ -37,6 +37,10 @@ public:
     virtual void ConfirmPurchase(const std::string& transactionId) { (void)transactionId; }
     // Starts a restore; the outcome arrives as PurchasesRestoredSignal.
     virtual void RestorePurchases() {}
+    // The store answered its initialisation.
+    virtual bool IsInitialised() const { return false; }
+    // Forgets the locally kept record of bought products.
+    virtual void ClearTransactions() {}
     virtual bool IsPurchaseInProgress() const { return false; }
     virtual bool IsRestoreInProgress() const { return false; }
     // The store's price text for a product id; may be empty.

@@ -22,9 +22,14 @@ public:
     void RestorePurchases() override;
     // Nothing was ever delivered: ignored.
     void ConfirmPurchase(const std::string&) override {}
+    // Nothing to wait for: it counts as initialised.
+    bool IsInitialised() const override { return true; }
+    void ClearTransactions() override {}
     bool IsPurchaseInProgress() const override { return false; }
     bool IsRestoreInProgress() const override { return false; }
     std::string GetLocalizedPriceString(const std::string&) const override { return {}; }
+    std::string GetISOCurrencySymbol(const std::string&) const override { return "USD"; }
+    double GetPriceInLocalCurrency(const std::string&) const override { return 0; }
     bool IsPurchased(const std::string&) const override { return false; }
     bool IsConsumable(const std::string&) const override { return false; }
     std::shared_ptr<PurchasedIAPSignal> purchasedIAPSignal() const override { return purchasedIAPSignal_; }

@@ -18,6 +18,7 @@
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
+#include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "vexa/startup/VexaCoreServices.h"
 
@@ -57,6 +58,7 @@ void Fill(engine::TypeModule& module) {
     if (registry.Find<Publishing::VexaAppsFlyerProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
     }
+    if (registry.Find<EngineIAPProvider>() == nullptr) REGISTER_BINDABLE(module, EngineIAPProvider, IBillingService);
 }
 
 }  // namespace

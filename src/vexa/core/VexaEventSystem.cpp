@@ -6,6 +6,7 @@
 #include <charconv>
 #include <functional>
 
+#include "platform/store/Purchasing.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioResources.h"
 #include "platform/engine/Canvas.h"
@@ -657,6 +658,8 @@ void VexaEventSystem::UnblockTouches() {
 }
 
 void VexaEventSystem::OnUpdate() {
+    // The purchasing package answers on a frame after it was asked.
+    store::Purchasing::Store().Deliver();
     if (!blocked_) return;
     // A scene that changed under the block brings cameras and canvases of its own.
     if (levelLoadFrames_ >= 2) {

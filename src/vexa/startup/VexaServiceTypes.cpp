@@ -1,6 +1,7 @@
 #include "vexa/startup/VexaServiceTypes.h"
 
 #include "vexa/attribution/VexaAppsFlyerService.h"
+#include "vexa/billing/VexaBillingService.h"
 #include "vexa/campaign/VexaInAppPurchase.h"
 #include "vexa/core/VexaServiceRegistry.h"
 #include "vexa/crash/VexaCrashToolService.h"
@@ -29,6 +30,7 @@ void VexaServiceTypes::Register() {
     Add<VexaExternalConfiguration>("VexaExternalConfiguration");
     Add<VexaAppsFlyerService>("VexaAppsFlyerService");
     Add<VexaCrashToolService>("VexaCrashToolService");
+    Add<VexaBillingService>("VexaBillingService");
 }
 
 }  // namespace Zintar::Plugins::Vexa

@@ -108,7 +108,8 @@ TEST_F(StartupCommandsTest, BillingStartsUnlessAutoInitBillingIsFalse) {
         if (c.value) SetGeneralParameter("AutoInitBilling", "bool", c.value);
         engine::LogCapture log;
         RunStartUp();
-        EXPECT_EQ(log.Contains("Init Billing"), c.started);
+        // The shipped "Bindings" row binds the SDK billing.
+        EXPECT_EQ(log.Contains("EngineIAPProvider: InitBilling"), c.started);
         EXPECT_TRUE(log.Contains("Init Notification Service"));
     }
 }

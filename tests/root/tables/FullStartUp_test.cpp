@@ -15,6 +15,9 @@
 #include "platform/native/NativeSdkDriver.h"
 #include "contracts/vexa/IVexaCoreInitializer.h"
 #include "vexa/core/VexaMgr.h"
+#include "contracts/vexa/IBillingService.h"
+#include "platform/store/Purchasing.h"
+#include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "platform/engine/ResourceFiles.h"
 
@@ -63,6 +66,29 @@ TEST_F(FullTablesStartUp, TheStartUpSetsTheSdkUpOnTheEditorVariant) {
     EXPECT_TRUE(mgr->NativeVexaStarted());
     EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
     EXPECT_TRUE(log.Contains("VexaCoreInitializer - the Vexa SDK is ready, attempting the session start"));
+}
+
+// The shipped "Bindings" row binds the SDK billing: on the editor variant the
+// start-up initialises it against the simulated store, and a purchase ends in
+// the game: granted by the purchase command, then confirmed to the store.
+TEST_F(FullTablesStartUp, APurchaseCompletesThroughTheSimulatedStoreAndIsConfirmedAfterItsGrant) {
+    auto store = std::make_shared<store::ScriptedStore>();
+    store->Describe("com.zintar.game.gems50", {"$0.99", "Gems", "A bag of 50 gems", "USD", 0.99});
+    store::Purchasing::UseStore(store);
+    std::ofstream(engine::StreamingAssets::Path() / "vexa.json", std::ios::binary)
+        << R"({"billing": {"iaps": [{"type": "consumable", "iapId": "com.zintar.game.gems50", "id": "Gems"}]}})";
+    engine::LogCapture log;
+    RunStartUp();
+    for (int i = 0; i < 3; ++i) Frame();
+    auto billing = MainBinder().GetInstance<IBillingService>();
+    ASSERT_NE(std::dynamic_pointer_cast<EngineIAPProvider>(billing), nullptr);
+    EXPECT_EQ(billing->GetLocalizedPriceString("com.zintar.game.gems50"), "$0.99");
+
+    billing->PurchaseItem("com.zintar.game.gems50");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(store->FinishedTransactions(), (std::vector<std::string>{"txn-1"}));
+    EXPECT_TRUE(store->UnconfirmedTransactions().empty());
+    store::Purchasing::UseStore(nullptr);
 }
 
 // The same start-up on the Android path, against the bridge stand-in: the
