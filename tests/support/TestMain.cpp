@@ -32,6 +32,12 @@
 #include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/levelflow/LevelLoader.h"
 #include "platform/net/HttpClient.h"
+#include "platform/native/JavaBridge.h"
+#include "vexa/core/VexaEventSystem.h"
+#include "vexa/core/VexaMgr.h"
+#include "vexa/core/VexaServiceRegistry.h"
+#include "vexa/core/VexaUtils.h"
+#include "vexa/permissions/AndroidPermissionsWrapper.h"
 
 namespace {
 
@@ -65,6 +71,13 @@ public:
         Zintar::GameDefinitions::ResetForTests();
         Zintar::Game::ResetForTests();
         Zintar::LevelLoader::ResetForTests();
+        // After the engine's reset: destroying the SDK hub marks it quitting.
+        native::JavaRuntime::ResetForTests();
+        Zintar::Plugins::Vexa::VexaMgr::ResetForTests();
+        Zintar::Plugins::Vexa::VexaEventSystem::ResetForTests();
+        Zintar::Plugins::Vexa::VexaServiceRegistry::ResetForTests();
+        Zintar::Plugins::Vexa::VexaUtils::ResetForTests();
+        AndroidPermissionsWrapper::ResetForTests();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }

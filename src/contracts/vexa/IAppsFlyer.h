@@ -1,12 +1,13 @@
 #pragma once
-// The attribution service (purchase revenue and named events).
-// The start-up only needs the key to exist and a null provider bound to it;
-// the operations arrive with the feature that uses them.
+// The attribution service as the game sees it: purchase revenue.
+#include <string>
+
 namespace Zintar {
 
 class IAppsFlyer {
 public:
     virtual ~IAppsFlyer() = default;
+    virtual void ReportPurchase(const std::string& price, const std::string& currency) = 0;
 };
 
 }  // namespace Zintar

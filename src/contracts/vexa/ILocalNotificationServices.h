@@ -1,10 +1,48 @@
 #pragma once
-// The kernel's local-notification service. Scheduling comes with the
-// notification services themselves; the kernel only hands this one out.
+// The kernel's local-notification service: notifications scheduled with a
+// title, body, image and time. No implementation of this build posts to the
+// device; what is scheduled stays in a pending list.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/services/IService.h"
+#include "foundation/tree/DateTime.h"
 
 namespace Zintar {
 
-class ILocalNotificationServices : public virtual IService {};
+// The name is spelled so.
+class ILocalGameNotifiation {
+public:
+    virtual ~ILocalGameNotifiation() = default;
+    virtual const std::string& Title() const = 0;
+    virtual const std::string& Body() const = 0;
+    virtual const std::string& Image() const = 0;
+    virtual const Data::DateTime& Time() const = 0;
+};
+
+class LocalGameNotification final : public ILocalGameNotifiation {
+public:
+    LocalGameNotification(std::string title, std::string body, std::string image, Data::DateTime time)
+        : _body(std::move(body)), _title(std::move(title)), _image(std::move(image)), _time(time) {}
+    const std::string& Title() const override { return _title; }
+    const std::string& Body() const override { return _body; }
+    const std::string& Image() const override { return _image; }
+    const Data::DateTime& Time() const override { return _time; }
+
+private:
+    std::string _body;
+    std::string _title;
+    std::string _image;
+    Data::DateTime _time;
+};
+
+class ILocalNotificationServices : public virtual IService {
+public:
+    virtual std::shared_ptr<ILocalGameNotifiation> Schedule(const std::string& title, const std::string& body,
+                                                            const std::string& image, const Data::DateTime& time) = 0;
+    // Every scheduled notification, in scheduling order.
+    virtual std::vector<std::shared_ptr<ILocalGameNotifiation>> Pending() const = 0;
+};
 
 }  // namespace Zintar

@@ -1,5 +1,6 @@
 #pragma once
-// Notifications where no platform service is configured: only logs.
+// Notifications where no platform service is configured: each call is only
+// written to the engine log; the enabled flag lives in memory (on at first).
 #include "contracts/vexa/INotificationService.h"
 
 namespace Zintar {
@@ -12,6 +13,23 @@ public:
     // Writes "Init Notification Service" to the engine log and answers true:
     // there is nothing to prepare.
     bool Initialize() override;
+    void PostNotification(const std::string& title, const std::string& text, int id,
+                          const std::string& notificationProfile) override;
+    void ScheduleNotification(const Data::DateTime& triggerDateTime, const std::string& title, const std::string& text,
+                              int id, const std::string& notificationProfile) override;
+    void ScheduleNotificationRepeating(const Data::DateTime& firstTriggerDateTime, int intervalSeconds,
+                                       const std::string& title, const std::string& text, int id,
+                                       const std::string& notificationProfile) override;
+    bool NotificationsEnabled() override { return notificationsEnabled; }
+    void SetNotificationsEnabled(bool enabled) override { notificationsEnabled = enabled; }
+    void CancelNotification(int id) override;
+    void HideNotification(int id) override;
+    void CancelAllNotifications() override;
+    void HideAllNotifications() override;
+    int GetBadge() override { return 0; }
+    void SetBadge(int) override {}
+
+    bool notificationsEnabled = true;
 };
 
 }  // namespace Zintar

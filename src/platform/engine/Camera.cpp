@@ -31,6 +31,7 @@ void Camera::CopyFrom(const Camera& other) {
     farClipPlane = other.farClipPlane;
     depth = other.depth;
     cullingMask = other.cullingMask;
+    eventMask = other.eventMask;
     backgroundColor = other.backgroundColor;
     targetTexture = other.targetTexture;
 }

@@ -39,6 +39,8 @@ public:
     float farClipPlane = 1000;
     float depth = 0;
     std::int32_t cullingMask = -1;
+    // Layers whose objects take touch events through this camera; 0: none.
+    std::int32_t eventMask = -1;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
     // Where Render draws; none: the screen.
     std::shared_ptr<RenderTexture> targetTexture;

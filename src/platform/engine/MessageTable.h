@@ -58,6 +58,12 @@ public:
         return *this;
     }
 
+    // A name with its own invoker (the raw argument), for tables built from data.
+    MessageTable& AddInvoker(std::string name, Invoker invoke) {
+        entries_.push_back({std::move(name), std::move(invoke)});
+        return *this;
+    }
+
     // The invoker for a name: this table's own first, then the inherited ones.
     const Invoker* Find(std::string_view name) const;
 

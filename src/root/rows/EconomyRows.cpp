@@ -33,6 +33,8 @@
 #include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
+#include "vexa/crash/VexaCrashTools.h"
+#include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -90,9 +92,14 @@ void GameServices(RowTable& table) {
     table.NotYet("PictureLoadingManager");
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.NotYet("InterstitialChecker");
+<<<<<<< HEAD
     // Its own instance, apart from the one under the class: the catalogue sets its targets.
     table.SharedRebind<IAnalyticsService, AnalyticsService>();
     table.NotYet("ICrashTools");
+=======
+    table.NotYet("IAnalyticsService");
+    table.SharedAs<VexaCrashTools, ICrashTools>();
+>>>>>>> sdk
 }
 
 void GameCommands(RowTable& table) {
@@ -103,7 +110,8 @@ void GameCommands(RowTable& table) {
     // instance bound here, so only the listeners grant an ad's reward.
     table.injection().CrossContextBinder().Unbind<RewardedAdResultSignal>();
     table.Shared<RewardedAdResultSignal>();
-    table.NotYet("IAudience");
+    // The game context answers with its own provider.
+    table.LocalAs<VexaAudienceProvider, IAudience>();
     // A pack bought in-app is granted whole by IAPPurchasedCommand in the main context.
 }
 

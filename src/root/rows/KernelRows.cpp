@@ -35,6 +35,7 @@
 #include "contracts/server/NetworkSignals.h"
 #include "presentation/sdkpopup/PopupHandle.h"
 #include "contracts/vexa/BillingSignals.h"
+#include "vexa/permissions/VexaAndroidPermissionsWrapper.h"
 
 namespace Zintar::Rows::Kernel {
 
@@ -89,7 +90,7 @@ void Services(RowTable& table, const KernelValues& values) {
     table.Shared<NotificationClickedSignal, NotificationsReceivedSignal>();
     table.Shared<RemoteImageService, RegionalService, PlayerInfoService>();
     table.Shared<ConfigurationService>();
-    table.NotYet("IAndroidPermissionWrapper");
+    table.SharedAs<VexaAndroidPermissionsWrapper, IAndroidPermissionWrapper>();
 }
 
 void RootObjects(RowTable& table, const KernelValues& values) {

@@ -96,6 +96,11 @@ public:
     void Local() {
         (Record(injection_.Bind<Keys>().ToSingleton().binding(), RowKind::Singleton, OwnHome()), ...);
     }
+    // One Impl under all the keys, seen only by this context (it hides a shared binding of the keys).
+    template <class Impl, class... Keys>
+    void LocalAs() {
+        Record(injection_.Bind<Keys...>().template To<Impl>().ToSingleton().binding(), RowKind::Singleton, OwnHome());
+    }
     // One Impl under all the keys, seen by both contexts.
     template <class Impl, class... Keys>
     void SharedAs() {

@@ -7,6 +7,7 @@
 #include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Vexa {
 
@@ -24,7 +25,7 @@ void PublishingInterface(RowTable& table) {
     table.NotYet("RequestBannersSignal commands");
     table.Commands<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
     table.NotYet("RequestInterstitialSignal commands");
-    table.NotYet("IAudience");
+    table.SharedAs<VexaAudienceProvider, IAudience>();
 }
 
 }  // namespace Zintar::Rows::Vexa

@@ -17,6 +17,9 @@
 #include "contracts/vexa/NullVexaCoreInitializer.h"
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
+#include "vexa/attribution/VexaAppsFlyerProvider.h"
+#include "vexa/startup/VexaCoreInitializer.h"
+#include "vexa/startup/VexaCoreServices.h"
 
 namespace Zintar {
 
@@ -47,6 +50,13 @@ void Fill(engine::TypeModule& module) {
     RegisterService<INotificationService, NullNotificationService>(module);
     RegisterService<IAnalyticsService, NullAnalyticsProvider>(module);
     RegisterService<ICrashTools, NullVexaCrashTools>(module);
+    // The SDK's real providers, which the "Bindings" row names.
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    if (registry.Find<VexaCoreInitializer>() == nullptr) REGISTER_BINDABLE(module, VexaCoreInitializer, IVexaCoreInitializer);
+    if (registry.Find<VexaCoreServices>() == nullptr) REGISTER_BINDABLE(module, VexaCoreServices, IVexaCoreServices);
+    if (registry.Find<Publishing::VexaAppsFlyerProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
+    }
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ protected:
 };
 
 TEST_F(LoadBindingsTest, WithoutRowsEveryInterfaceGetsItsNullProviderOnceSharedByBothContexts) {
+    // The shipped "Bindings" row names the SDK's providers; this case has none.
+    ConfigureRows(nlohmann::json::array());
     engine::LogCapture log;
     Run();
 
@@ -179,6 +181,7 @@ TEST_F(LoadBindingsTest, ALocalConfiguredBindingIsSeenOnlyByTheMainContext) {
 TEST_F(LoadBindingsTest, TheModelServesTheRowNamedBindingsOnly) {
     const nlohmann::json other{{"id", "Other"}, {"bindings", {{{"Bind", "A"}, {"To", "B"}}}}};
     ASSERT_TRUE(db->SaveConfig("welk_config", "Other", other.dump()));
+    ConfigureRows(nlohmann::json::array());
     auto model = main->injectionBinder().GetInstance<WelkConfigModel>();
     EXPECT_TRUE(model->GetBindings().empty());
 

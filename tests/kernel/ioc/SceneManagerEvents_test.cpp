@@ -34,8 +34,9 @@ TEST_F(SceneManagerEventsTest, EveryLevelLoadLeavesABreadcrumbAndASignal) {
     engine::Engine::Instance().SendLevelLoaded(engine::SceneManager::GetBuildIndexByName("Corridor"));
     engine::Engine::Instance().SendLevelLoaded(engine::SceneManager::GetBuildIndexByName("Map"));
     EXPECT_EQ(loaded, (std::vector<std::string>{"Corridor", "Map"}));
-    EXPECT_TRUE(log.Contains("NullVexaCrashTools.AddBreadCrumb: On scene loaded: Corridor"));
-    EXPECT_TRUE(log.Contains("NullVexaCrashTools.AddBreadCrumb: On scene loaded: Map"));
+    // The SDK's crash tools get them (here the SDK did not start: no native side).
+    EXPECT_TRUE(log.Contains("Crumb was not sent: On scene loaded: Corridor"));
+    EXPECT_TRUE(log.Contains("Crumb was not sent: On scene loaded: Map"));
     std::size_t copies = 0;
     for (auto* object : engine::AllSceneObjects()) copies += object->name() == "CrashCrumbs(Clone)" ? 1 : 0;
     EXPECT_EQ(copies, 2u);
@@ -53,7 +54,7 @@ TEST_F(SceneManagerEventsTest, OnlyTheFirstSceneRunsTheFirstSceneCommand) {
     bridge->OnFirstSceneLoaded("Corridor");
     bridge->OnFirstSceneLoaded("Map");
     EXPECT_EQ(first, (std::vector<std::string>{"Corridor"}));
-    EXPECT_EQ(log.Count("NullVexaCrashTools.AddBreadCrumb: On FIRST scene loaded: Corridor"), 1u);
+    EXPECT_EQ(log.Count("Crumb was not sent: On FIRST scene loaded: Corridor"), 1u);
     EXPECT_EQ(log.Count("FirstSceneLoadedCommand - Scene name :"), 1u);
     // The analytics service is bound; with no SDK analytics service yet the event goes no further.
     EXPECT_EQ(log.Count("AnalyticsService - no SDK analytics service, dropped : loadingTime"), 1u);

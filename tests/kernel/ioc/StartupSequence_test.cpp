@@ -39,6 +39,19 @@ class ThrowingNotificationService final : public INotificationService {
 public:
     bool IsInitialised() const override { return false; }
     bool Initialize() override { throw std::runtime_error("the notification plug-in is missing"); }
+    void PostNotification(const std::string&, const std::string&, int, const std::string&) override {}
+    void ScheduleNotification(const Data::DateTime&, const std::string&, const std::string&, int,
+                              const std::string&) override {}
+    void ScheduleNotificationRepeating(const Data::DateTime&, int, const std::string&, const std::string&, int,
+                                       const std::string&) override {}
+    bool NotificationsEnabled() override { return false; }
+    void SetNotificationsEnabled(bool) override {}
+    void CancelNotification(int) override {}
+    void HideNotification(int) override {}
+    void CancelAllNotifications() override {}
+    void HideAllNotifications() override {}
+    int GetBadge() override { return 0; }
+    void SetBadge(int) override {}
 };
 
 namespace {
@@ -83,7 +96,7 @@ TEST_F(StartupSequenceTest, TheCommandsRunInOrderOnceAndTheKernelFinishes) {
 
     const auto entries = log.Entries();
     const std::size_t load = IndexOf(entries, "LoadBindingsCommand:Execute");
-    const std::size_t nulls = IndexOf(entries, "LoadBindingsCommand - no provider for IVexaCoreInitializer");
+    const std::size_t nulls = IndexOf(entries, "LoadBindingsCommand - no provider for ILocationManager");
     const std::size_t vexa = IndexOf(entries, "SetupVexaCommand: Execute");
     const std::size_t init = IndexOf(entries, "+++ InitCommand Execute start");
     const std::size_t initDone = IndexOf(entries, "InitCommand: Welk Initialisation is done");

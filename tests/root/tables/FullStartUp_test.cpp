@@ -3,6 +3,7 @@
 // once on the main context's StartSignal to the kernel's init-done.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "../../kernel/ioc/IocFixture.h"
@@ -10,6 +11,11 @@
 #include "root/tables/StartupBindings.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StreamingAssets.h"
+#include "platform/native/NativeSdkDriver.h"
+#include "contracts/vexa/IVexaCoreInitializer.h"
+#include "vexa/core/VexaMgr.h"
+#include "vexa/startup/VexaCoreInitializer.h"
 
 namespace Zintar::testing {
 namespace {
@@ -42,6 +48,49 @@ TEST_F(FullTablesStartUp, TheStartUpRunsOnceToInitDoneWithTheKernelsServicesBoun
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(log.Count("+++ InitCommand Execute start"), 1u);
     EXPECT_EQ(log.Count("StartCommand: Execute"), 1u);
+}
+
+// The shipped "Bindings" row binds the SDK's initialiser: the start-up sets
+// the SDK up on the editor variant, whose ready report comes at once.
+TEST_F(FullTablesStartUp, TheStartUpSetsTheSdkUpOnTheEditorVariant) {
+    engine::LogCapture log;
+    RunStartUp();
+    EXPECT_TRUE(kernel->IocServicesInitDone());
+    EXPECT_NE(std::dynamic_pointer_cast<VexaCoreInitializer>(MainBinder().GetInstance<IVexaCoreInitializer>()), nullptr);
+    auto* mgr = Plugins::Vexa::VexaMgr::Existing();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_TRUE(mgr->NativeVexaStarted());
+    EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
+    EXPECT_TRUE(log.Contains("VexaCoreInitializer - the Vexa SDK is ready, attempting the session start"));
+}
+
+// The same start-up on the Android path, against the bridge stand-in: the
+// native start gets the shipped configuration; a start that fails is
+// reported as such and the start-up goes on without the SDK.
+TEST_F(FullTablesStartUp, TheStartUpRunsTheAndroidPathThroughTheBridge) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    const std::string config = R"({"global": {"debug": "no"}, "splash": {"enabled": "no"}})";
+    std::ofstream(engine::StreamingAssets::Path() / "vexa.json", std::ios::binary) << config;
+    native::NativeSdkDriver driver;
+    engine::LogCapture log;
+    RunStartUp();
+    EXPECT_TRUE(kernel->IocServicesInitDone());
+    auto start = native::JavaRuntime::Instance().CallsTo("engineStart");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].args[0].AsString(), config);
+    EXPECT_EQ(driver.RegisteredTarget(), "VexaEventSystem");
+    EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
+}
+
+TEST_F(FullTablesStartUp, AFailedNativeStartIsReportedAndTheStartUpGoesOn) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    native::NativeSdkDriver driver;
+    driver.AnswerEngineStart(false);
+    engine::LogCapture log;
+    RunStartUp();
+    EXPECT_TRUE(kernel->IocServicesInitDone());
+    EXPECT_FALSE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
+    EXPECT_TRUE(log.Contains("Vexa SDK set-up failed: the Vexa SDK did not start"));
 }
 
 TEST_F(FullTablesStartUp, ASceneStartKeepsTheCurrentSceneName) {

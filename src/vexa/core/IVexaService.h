@@ -1,0 +1,101 @@
+#pragma once
+// The SDK's service interfaces as the manager hands them out. Every service
+// wrapper is an IVexaService: vexaStartedEvent() is called once on each
+// service the manager registered during set-up, after the native start.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "vexa/core/VexaTypes.h"
+
+namespace Zintar::Plugins::Vexa {
+
+class IVexaService {
+public:
+    virtual ~IVexaService() = default;
+    virtual void vexaStartedEvent() = 0;
+};
+
+class IVexaAppLifeCycleManager : public IVexaService {
+public:
+    virtual bool Setup() = 0;
+    virtual AppLifeCycleResumeState OnResume() = 0;
+    virtual void OnPaused() = 0;
+    virtual void SetConfigParams(std::int64_t sessionTime, std::int64_t restartTime, std::int64_t vexaReadyTimeout) = 0;
+    virtual IVexaAppLifeCycleManager* GetImplementation() = 0;
+    virtual bool OnBackPressed() = 0;
+    virtual void AppIsReady() = 0;
+    virtual void OnStop() = 0;
+    virtual void OnStart() = 0;
+    virtual void OnDestroy() = 0;
+    virtual void DidFinishLaunchingWithOptions() = 0;
+    virtual void ApplicationDidEnterBackground() = 0;
+    virtual void ApplicationWillEnterForeground() = 0;
+    virtual void ApplicationDidFinishLaunching() = 0;
+    virtual void WillFinishLaunchingWithOptions() = 0;
+    virtual void ApplicationDidBecomeActive() = 0;
+    virtual void ApplicationWillResignActive() = 0;
+    void vexaStartedEvent() override {}
+};
+
+class IVexaInAppPurchase : public IVexaService {
+public:
+    virtual bool Setup() = 0;
+    virtual IVexaInAppPurchase* GetImplementation() = 0;
+    virtual void PurchaseCampaignCompleteTransaction(bool result) = 0;
+    virtual void AddProduct(const std::string& id, const std::string& price, bool isPurchased) = 0;
+    virtual void ItemPurchased(const std::string& id) = 0;
+};
+
+class IVexaConsent : public IVexaService {
+public:
+    virtual ConsentType GetConsent() = 0;
+    virtual void SetConsent(ConsentType type) = 0;
+    virtual void ForgetUser() = 0;
+    virtual bool ShouldShowPrivacyPolicyOption() = 0;
+    virtual void ShowPrivacySettings() = 0;
+};
+
+class IVexaAudience : public IVexaService {
+public:
+    virtual IVexaAudience* GetImplementation() = 0;
+    virtual bool Setup() = 0;
+    virtual void SetBirthYear(int year) = 0;
+    virtual int GetAge() = 0;
+    virtual VexaAudienceMode GetAudienceMode() = 0;
+};
+
+class IVexaAppsFlyer : public IVexaService {
+public:
+    virtual void ReportPurchase(const std::string& price, const std::string& currency) = 0;
+    virtual IVexaAppsFlyer* GetImplementation() = 0;
+    // True when the native side accepted the event.
+    virtual bool LogEvent(const std::string& eventName, const nlohmann::json& eventParams) = 0;
+};
+
+class IVexaCrashTool : public IVexaService {
+public:
+    virtual void AddBreadCrumb(const std::string& crumb) = 0;
+    virtual void ClearAllBreradCrumbs() = 0;
+    virtual IVexaCrashTool* GetImplementation() = 0;
+};
+
+class IVexaExternalConfiguration : public IVexaService {
+public:
+    virtual bool Setup() = 0;
+    // Null when the native side has none.
+    virtual std::optional<std::string> GetExperimentGroup() = 0;
+    virtual IVexaExternalConfiguration* GetImplementation() = 0;
+};
+
+// What the hub asks of the location manager: whether an SDK view covers the screen.
+class IVexaLocationManagerService : public IVexaService {
+public:
+    virtual bool IsSdkViewVisible() = 0;
+};
+
+}  // namespace Zintar::Plugins::Vexa

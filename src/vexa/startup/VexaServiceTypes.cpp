@@ -1,0 +1,34 @@
+#include "vexa/startup/VexaServiceTypes.h"
+
+#include "vexa/attribution/VexaAppsFlyerService.h"
+#include "vexa/campaign/VexaInAppPurchase.h"
+#include "vexa/core/VexaServiceRegistry.h"
+#include "vexa/crash/VexaCrashToolService.h"
+#include "vexa/extconfig/VexaExternalConfiguration.h"
+#include "vexa/lifecycle/VexaAppLifeCycleManager.h"
+#include "vexa/privacy/VexaAudience.h"
+#include "vexa/privacy/VexaConsent.h"
+
+namespace Zintar::Plugins::Vexa {
+
+namespace {
+template <class T>
+void Add(const char* className) {
+    VexaServiceRegistry::Register(std::string("Zintar.Plugins.Vexa.") + className,
+                                  [](IVexaServiceManager& manager) -> std::shared_ptr<IVexaService> {
+                                      return std::make_shared<T>(manager);
+                                  });
+}
+}  // namespace
+
+void VexaServiceTypes::Register() {
+    Add<VexaAppLifeCycleManager>("VexaAppLifeCycleManager");
+    Add<VexaAudience>("VexaAudience");
+    Add<VexaConsent>("VexaConsent");
+    Add<VexaInAppPurchase>("VexaInAppPurchase");
+    Add<VexaExternalConfiguration>("VexaExternalConfiguration");
+    Add<VexaAppsFlyerService>("VexaAppsFlyerService");
+    Add<VexaCrashToolService>("VexaCrashToolService");
+}
+
+}  // namespace Zintar::Plugins::Vexa
