@@ -92,14 +92,9 @@ void GameServices(RowTable& table) {
     table.NotYet("PictureLoadingManager");
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.NotYet("InterstitialChecker");
-<<<<<<< HEAD
     // Its own instance, apart from the one under the class: the catalogue sets its targets.
     table.SharedRebind<IAnalyticsService, AnalyticsService>();
-    table.NotYet("ICrashTools");
-=======
-    table.NotYet("IAnalyticsService");
     table.SharedAs<VexaCrashTools, ICrashTools>();
->>>>>>> sdk
 }
 
 void GameCommands(RowTable& table) {
