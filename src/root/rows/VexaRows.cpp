@@ -7,6 +7,7 @@
 #include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "vexa/ads/ShowRewardedAdsCommand.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Vexa {
@@ -20,7 +21,7 @@ void PublishingInterface(RowTable& table) {
                  LocationLoadedSignal, LocationShownSignal, LocationClosedSignal, AppLauncherService>();
     table.NotYet("VexaSessionStartSignal commands");
     table.NotYet("RequestAppShelfSignal commands");
-    table.NotYet("RequestRewardedAdsSignal commands");
+    table.Commands<RequestRewardedAdsSignal>().To<ShowRewardedAdsCommand>();
     table.NotYet("RewardedAdResultSignal commands");
     table.NotYet("RequestBannersSignal commands");
     table.Commands<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
