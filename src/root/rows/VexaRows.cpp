@@ -7,7 +7,11 @@
 #include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "vexa/ads/ShowAppShelfCommand.h"
+#include "vexa/ads/ShowBannersCommand.h"
+#include "vexa/ads/ShowInterstitialCommand.h"
 #include "vexa/ads/ShowRewardedAdsCommand.h"
+#include "vexa/ads/ShowSessionStartCommand.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Vexa {
@@ -19,13 +23,13 @@ void PublishingInterface(RowTable& table) {
                  BannerAdsShownSignal, BannerAdsHiddenSignal, BannerAdsClosedSignal, BannerAdsWillDisplaySignal,
                  RequestBannersSignal, PauseGameMusicSignal, RequestInterstitialSignal, InterstitialDoneSignal,
                  LocationLoadedSignal, LocationShownSignal, LocationClosedSignal, AppLauncherService>();
-    table.NotYet("VexaSessionStartSignal commands");
-    table.NotYet("RequestAppShelfSignal commands");
+    table.Commands<VexaSessionStartSignal>().To<ShowSessionStartCommand>();
+    table.Commands<RequestAppShelfSignal>().To<ShowAppShelfCommand>();
     table.Commands<RequestRewardedAdsSignal>().To<ShowRewardedAdsCommand>();
     table.NotYet("RewardedAdResultSignal commands");
-    table.NotYet("RequestBannersSignal commands");
+    table.Commands<RequestBannersSignal>().To<ShowBannersCommand>();
     table.Commands<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
-    table.NotYet("RequestInterstitialSignal commands");
+    table.Commands<RequestInterstitialSignal>().To<ShowInterstitialCommand>();
     table.SharedAs<VexaAudienceProvider, IAudience>();
 }
 
