@@ -17,6 +17,7 @@
 #include "contracts/vexa/NullVexaCoreInitializer.h"
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
+#include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "vexa/startup/VexaCoreServices.h"
@@ -56,6 +57,9 @@ void Fill(engine::TypeModule& module) {
     if (registry.Find<VexaCoreServices>() == nullptr) REGISTER_BINDABLE(module, VexaCoreServices, IVexaCoreServices);
     if (registry.Find<Publishing::VexaAppsFlyerProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
+    }
+    if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaRewardedAdsProvider, IRewardedAds);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 
-namespace Zintar {
+namespace Zintar::Publishing {
 
 using Plugins::Vexa::VexaEventSystem;
 using Plugins::Vexa::VexaMgr;
@@ -105,4 +105,4 @@ promise::Promise<bool> VexaRewardedAdsProvider::ShowAd() {
     return request;
 }
 
-}  // namespace Zintar
+}  // namespace Zintar::Publishing

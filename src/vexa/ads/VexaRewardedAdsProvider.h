@@ -14,7 +14,7 @@
 #include "platform/ioc/InjectionBinder.h"
 #include "vexa/ads/IVexaRewardedAds.h"
 
-namespace Zintar {
+namespace Zintar::Publishing {
 
 class VexaRewardedAdsProvider final : public IRewardedAds {
 public:
@@ -49,4 +49,4 @@ private:
     std::int64_t readyId_ = 0, notReadyId_ = 0, willShowId_ = 0, closedId_ = 0;
 };
 
-}  // namespace Zintar
+}  // namespace Zintar::Publishing

@@ -17,6 +17,8 @@
 namespace Zintar::Plugins::Vexa::testing {
 namespace {
 
+using Publishing::VexaRewardedAdsProvider;
+
 class ScriptedVexaRewardedAds final : public IVexaRewardedAds {
 public:
     bool ready = true, playing = false, starts = true;
