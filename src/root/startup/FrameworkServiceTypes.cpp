@@ -17,6 +17,7 @@
 #include "contracts/vexa/NullVexaCoreInitializer.h"
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
+#include "vexa/ads/VexaLocationManagerProvider.h"
 #include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
@@ -60,6 +61,9 @@ void Fill(engine::TypeModule& module) {
     }
     if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaRewardedAdsProvider, IRewardedAds);
+    }
+    if (registry.Find<Publishing::VexaLocationManagerProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaLocationManagerProvider, ILocationManager);
     }
 }
 
