@@ -17,6 +17,7 @@
 #include "contracts/vexa/NullVexaCoreInitializer.h"
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
+#include "vexa/ads/VexaBannerAdsProvider.h"
 #include "vexa/ads/VexaLocationManagerProvider.h"
 #include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
@@ -64,6 +65,9 @@ void Fill(engine::TypeModule& module) {
     }
     if (registry.Find<Publishing::VexaLocationManagerProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaLocationManagerProvider, ILocationManager);
+    }
+    if (registry.Find<Publishing::VexaBannerAdsProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaBannerAdsProvider, IBannerAds);
     }
 }
 
