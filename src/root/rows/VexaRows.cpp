@@ -7,6 +7,7 @@
 #include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "vexa/ads/RewardedAdResultHandlerCommand.h"
 #include "vexa/ads/ShowAppShelfCommand.h"
 #include "vexa/ads/ShowBannersCommand.h"
 #include "vexa/ads/ShowInterstitialCommand.h"
@@ -26,7 +27,8 @@ void PublishingInterface(RowTable& table) {
     table.Commands<VexaSessionStartSignal>().To<ShowSessionStartCommand>();
     table.Commands<RequestAppShelfSignal>().To<ShowAppShelfCommand>();
     table.Commands<RequestRewardedAdsSignal>().To<ShowRewardedAdsCommand>();
-    table.NotYet("RewardedAdResultSignal commands");
+    // The game context replaces this signal instance, so the command never runs there.
+    table.Commands<RewardedAdResultSignal>().To<RewardedAdResultHandlerCommand>();
     table.Commands<RequestBannersSignal>().To<ShowBannersCommand>();
     table.Commands<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
     table.Commands<RequestInterstitialSignal>().To<ShowInterstitialCommand>();

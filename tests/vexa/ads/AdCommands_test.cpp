@@ -16,6 +16,7 @@
 #include "platform/engine/Logger.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ioc/Context.h"
+#include "vexa/ads/RewardedAdResultHandlerCommand.h"
 #include "vexa/ads/ShowAppShelfCommand.h"
 #include "vexa/ads/ShowBannersCommand.h"
 #include "vexa/ads/ShowInterstitialCommand.h"
@@ -338,6 +339,31 @@ TEST_F(AdCommandsTest, BannersAreAskedForOnlyWhenActiveAndAdsNotBought) {
         Raise<RequestBannersSignal>();
         EXPECT_EQ(banners->shows, c.shows);
     }
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(AdCommandsTest, TheMainContextsResultHandlerGrantsOnlyAWatchedCurrencyReward) {
+    auto currencies = std::make_shared<CurrencyStateModel>(db, statesSignal);
+    currencies->Init();
+    auto handle = [&](bool watched, std::shared_ptr<GameElementData> reward) {
+        RewardedAdResultHandlerCommand command;
+        command.rewardedAdWatched = watched;
+        command.reward = std::move(reward);
+        command.currencyStateModel = currencies;
+        command.Execute();
+    };
+    const int before = currencies->GetCurrencyAmount("SOFT");
+    handle(false, std::make_shared<GameElementData>(GameElementType::Currency, "SOFT", 40));
+    handle(true, std::make_shared<GameElementData>(GameElementType::State, "SOFT", 40));
+    handle(true, nullptr);
+    EXPECT_EQ(currencies->GetCurrencyAmount("SOFT"), before);
+    handle(true, std::make_shared<GameElementData>(GameElementType::Currency, "SOFT", 40));
+    EXPECT_EQ(currencies->GetCurrencyAmount("SOFT"), before + 40);
 }
 
 }  // namespace
