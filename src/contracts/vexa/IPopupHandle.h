@@ -24,7 +24,8 @@ public:
     virtual bool IsReady() = 0;
 };
 
-// Where no SDK serves locations: nothing opens, nothing is ever reported.
+// Where no SDK serves locations: nothing opens; an Open with a callback
+// hears one failed result at once, and Closed never fires.
 class NullPopupHandle final : public IPopupHandle {
 public:
     NullPopupHandle() = default;

@@ -9,8 +9,10 @@ void NullPopupHandle::Open(float timeout) {
 }
 
 void NullPopupHandle::Open(std::function<void(std::shared_ptr<LocationResult>)> resultCallback, float timeout) {
-    (void)resultCallback;
     Open(timeout);
+    // Nothing can open here: the request ends at once as failed, so a caller
+    // waiting for its result (and holding itself) is not left waiting.
+    if (resultCallback) resultCallback(std::make_shared<LocationResult>(location_, false, false, false));
 }
 
 }  // namespace Zintar

@@ -13,6 +13,7 @@
 #include "kernel/ioc/FrameworkSignals.h"
 #include "root/startup/ApplicationPauseCommand.h"
 #include "root/startup/FirstSceneLoadedCommand.h"
+#include "vexa/ads/ShowSessionStartCommand.h"
 #include "root/startup/InitCommand.h"
 #include "root/startup/InitDoneCommand.h"
 #include "root/startup/LoadBindingsCommand.h"
@@ -62,8 +63,7 @@ void SceneManager(RowTable& table) {
     table.Group("BindSceneManager");
     table.Shared<SceneManagerEvents, SceneLoadedSignal, FirstSceneLoadedSignal, GamePausedSignal, GameResumedSignal,
                  GameQuitSignal, FocusLostSignal, FocusGainedSignal>();
-    table.Commands<FirstSceneLoadedSignal>().To<FirstSceneLoadedCommand>().Once();
-    table.NotYet("FirstSceneLoadedSignal commands ShowSessionStartCommand");
+    table.Commands<FirstSceneLoadedSignal>().To<FirstSceneLoadedCommand>().To<ShowSessionStartCommand>().Once();
 }
 
 void Framework(RowTable& table, const KernelValues& values) {

@@ -7,6 +7,12 @@
 #include "contracts/presentation/SoundSignals.h"
 #include "presentation/sound/PauseGameMusicCommand.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "vexa/ads/RewardedAdResultHandlerCommand.h"
+#include "vexa/ads/ShowAppShelfCommand.h"
+#include "vexa/ads/ShowBannersCommand.h"
+#include "vexa/ads/ShowInterstitialCommand.h"
+#include "vexa/ads/ShowRewardedAdsCommand.h"
+#include "vexa/ads/ShowSessionStartCommand.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
 
 namespace Zintar::Rows::Vexa {
@@ -18,13 +24,14 @@ void PublishingInterface(RowTable& table) {
                  BannerAdsShownSignal, BannerAdsHiddenSignal, BannerAdsClosedSignal, BannerAdsWillDisplaySignal,
                  RequestBannersSignal, PauseGameMusicSignal, RequestInterstitialSignal, InterstitialDoneSignal,
                  LocationLoadedSignal, LocationShownSignal, LocationClosedSignal, AppLauncherService>();
-    table.NotYet("VexaSessionStartSignal commands");
-    table.NotYet("RequestAppShelfSignal commands");
-    table.NotYet("RequestRewardedAdsSignal commands");
-    table.NotYet("RewardedAdResultSignal commands");
-    table.NotYet("RequestBannersSignal commands");
+    table.Commands<VexaSessionStartSignal>().To<ShowSessionStartCommand>();
+    table.Commands<RequestAppShelfSignal>().To<ShowAppShelfCommand>();
+    table.Commands<RequestRewardedAdsSignal>().To<ShowRewardedAdsCommand>();
+    // The game context replaces this signal instance, so the command never runs there.
+    table.Commands<RewardedAdResultSignal>().To<RewardedAdResultHandlerCommand>();
+    table.Commands<RequestBannersSignal>().To<ShowBannersCommand>();
     table.Commands<PauseGameMusicSignal>().To<PauseGameMusicCommand>();
-    table.NotYet("RequestInterstitialSignal commands");
+    table.Commands<RequestInterstitialSignal>().To<ShowInterstitialCommand>();
     table.SharedAs<VexaAudienceProvider, IAudience>();
 }
 

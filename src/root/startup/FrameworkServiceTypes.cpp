@@ -17,6 +17,9 @@
 #include "contracts/vexa/NullVexaCoreInitializer.h"
 #include "contracts/vexa/NullVexaCoreServices.h"
 #include "contracts/vexa/NullVexaCrashTools.h"
+#include "vexa/ads/VexaBannerAdsProvider.h"
+#include "vexa/ads/VexaLocationManagerProvider.h"
+#include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
 #include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
@@ -59,6 +62,15 @@ void Fill(engine::TypeModule& module) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
     }
     if (registry.Find<EngineIAPProvider>() == nullptr) REGISTER_BINDABLE(module, EngineIAPProvider, IBillingService);
+    if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaRewardedAdsProvider, IRewardedAds);
+    }
+    if (registry.Find<Publishing::VexaLocationManagerProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaLocationManagerProvider, ILocationManager);
+    }
+    if (registry.Find<Publishing::VexaBannerAdsProvider>() == nullptr) {
+        REGISTER_BINDABLE(module, Publishing::VexaBannerAdsProvider, IBannerAds);
+    }
 }
 
 }  // namespace

@@ -141,16 +141,19 @@ TEST_F(PopupHandleTest, TheCallbackHearsOnlyTheFirstResult) {
     EXPECT_EQ(results.size(), 2u);
 }
 
-TEST(NullPopupHandleTest, LogsAndReportsNothing) {
+TEST(NullPopupHandleTest, EveryOpenFailsAtOnceAndNothingCloses) {
     engine::LogCapture log;
     NullLocations locations;
     auto handle = locations.Get(ApplicationLocation::MoreApps());
     EXPECT_EQ(handle->Name(), "Null Popup");
     EXPECT_EQ(handle->Location(), ApplicationLocation::MoreApps());
     EXPECT_FALSE(handle->IsReady());
-    bool called = false;
-    handle->Open([&](std::shared_ptr<LocationResult>) { called = true; }, 5);
-    EXPECT_FALSE(called);
+    std::vector<std::shared_ptr<LocationResult>> results;
+    handle->Open([&](std::shared_ptr<LocationResult> result) { results.push_back(result); }, 5);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0]);
+    EXPECT_EQ(results[0]->location, ApplicationLocation::MoreApps());
+    EXPECT_FALSE(results[0]->success);
     EXPECT_EQ(log.Count("NullPopupHandle.Open"), 1u);
     EXPECT_NE(handle->Closed(), handle->Closed());
 }

@@ -270,7 +270,7 @@ TEST_F(BindingTables, TheGameContextsLocalRowsAreNotSeenThroughTheMainContext) {
     EXPECT_FALSE(game().HasBinding<ConnectionAllowUserToStartNewGameSignal>());
 }
 
-// Stands in for the main context's handler command of the ad result.
+// Runs beside the main context's handler command of the ad result, counting its runs.
 struct ResultHandler final : ioc::Command {
     static inline int runs = 0;
     void Execute() override { ++runs; }
@@ -282,7 +282,7 @@ struct ResultHandler final : ioc::Command {
 TEST_F(BindingTables, TheGameContextReplacesTheSharedRewardedAdResultSignal) {
     BuildMain();
     ResultHandler::runs = 0;
-    mainCommands().Bind<RewardedAdResultSignal>().To<ResultHandler>();
+    mainCommands().SafeBind<RewardedAdResultSignal>().To<ResultHandler>();
     auto first = main().GetInstance<RewardedAdResultSignal>();
     first->Dispatch(true, nullptr);
     EXPECT_EQ(ResultHandler::runs, 1);

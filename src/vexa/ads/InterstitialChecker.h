@@ -1,0 +1,34 @@
+#pragma once
+// Whether the player's progress allows an interstitial: at least the general
+// parameter "interstitialsAfterLevel" (default 0, read once in Init) levels
+// of the "Default" map finished. The play-session counter is kept for the
+// level loader, which clears it when it requests one; the rule ignores it.
+#include <memory>
+
+#include "platform/ioc/InjectionBinder.h"
+
+namespace Zintar {
+
+class GeneralParameterConfigModel;
+class MapStateModel;
+
+class InterstitialChecker {
+public:
+    std::shared_ptr<GeneralParameterConfigModel> generalParameters;
+    std::shared_ptr<MapStateModel> mapStateModel;
+
+    void Inject(ioc::Injector& in);
+    void PostConstruct() { Init(); }
+    void Init();
+
+    bool ShouldDisplayInterstitial() const;
+    void IncreasePlaySessionCount() { ++count_; }
+    void ResetPlaySessionCount() { count_ = 0; }
+    int PlaySessionCount() const { return count_; }
+
+private:
+    int levelRequirements_ = 0;
+    int count_ = 0;
+};
+
+}  // namespace Zintar
