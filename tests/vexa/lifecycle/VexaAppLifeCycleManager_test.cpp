@@ -1,5 +1,6 @@
 // The app life cycle: the editor's simulated resume states and ready report,
 // and the Android calls through the bridge.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../VexaTesting.h"
@@ -142,8 +143,9 @@ TEST_F(LifeCycle, NativeLifeCycleMessagesReachTheService) {
     engine::Engine::Instance().Tick(0.02f);
     EXPECT_EQ(vm.CallsTo("onPaused").size(), 1u);
     EXPECT_EQ(vm.CallsTo("onStop").size(), 1u);
-    // The resume after the start's own (raised at the end of its frame) arrives at once.
-    EXPECT_EQ(states.back(), AppLifeCycleResumeState::ALCRS_RESTART_APP);
+    // The native resume's state arrives (the start's own resume, raised at the end of
+    // the frame when the SDK's billing already listens, may come after it).
+    EXPECT_NE(std::find(states.begin(), states.end(), AppLifeCycleResumeState::ALCRS_RESTART_APP), states.end());
     EXPECT_TRUE(log.Contains("NATIVE CALL OnNativeAndroidResume"));
 }
 
