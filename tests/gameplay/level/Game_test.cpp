@@ -24,6 +24,7 @@
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/config/LevelData.h"
 #include "gameplay/costumes/HeroCostumes.h"
+#include "gameplay/distractions/Distractions.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
@@ -41,6 +42,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/NavMap2D.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Tags.h"
@@ -859,6 +861,34 @@ TEST_F(PlayedPowerupTest, AMysteryBoxLaidOnASeatIsCollectedByTheHeroAndCounted) 
     EXPECT_EQ(inventory->GetQuantity("MysteryBox"), boxes + 1);
     EXPECT_FALSE(seat->pickup);
     for (const auto& copy : pool->pooledObjects) EXPECT_FALSE(copy->activeSelf()) << "back in its pool";
+}
+
+TEST_F(PlayedPowerupTest, ThePowerUpSideTemplatesLoadWithTheirComponentsAndSettings) {
+    ASSERT_NE(Played("1"), nullptr);
+    ASSERT_TRUE(game->pibbo);
+    EXPECT_NE(game->pibbo->GetComponent<Pibbo>(), nullptr) << "the level's dog is a real Pibbo";
+    const std::vector<std::pair<std::string, Powerup::Type>> powers{
+        {"PowerupInvisibility", Powerup::Type::INVISIBILITY}, {"PowerupPibbo", Powerup::Type::PIBBO},
+        {"PowerupPlushk", Powerup::Type::PLUSHK},             {"PowerupTimefreeze", Powerup::Type::TIMEFREEZE},
+        {"PowerupPizza", Powerup::Type::PIZZA},               {"PowerupDusko", Powerup::Type::DUSKO}};
+    for (const auto& [name, kind] : powers) {
+        auto* object = engine::ResourceFiles::LoadTemplate("Prefabs/" + name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* power = object->GetComponent<Powerup>();
+        ASSERT_NE(power, nullptr) << name;
+        EXPECT_EQ(power->powerType, kind) << name;
+    }
+    for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
+             {"MysteryBox", "mystery"}, {"MysteryBoxPremium", "mysteryPremium"}}) {
+        auto* object = engine::ResourceFiles::LoadTemplate("Prefabs/" + name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* box = object->GetComponent<PickupPoolObject>();
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->pickupTypeName(), type);
+    }
+    auto* friendObject = engine::ResourceFiles::LoadTemplate("Prefabs/DistractingFriend");
+    ASSERT_NE(friendObject, nullptr);
+    EXPECT_NE(friendObject->GetComponent<DistractingFriend>(), nullptr);
 }
 
 }  // namespace
