@@ -25,6 +25,8 @@
 #include "foundation/scene/ObjectPool.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
+#include "gameplay/pickups/PickupManager.h"
+#include "gameplay/powerups/PowerupManager.h"
 #include "gameplay/patron/Patron.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
@@ -232,6 +234,44 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["still playing"] = game->state == Game::State::PLAYING ? 1 : 0;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the power-up side busy: the teddy bear active for the
+// whole run (the hero in its costume) and a mystery box lying on a seat.
+void BM_LevelFramePowerupActive(benchmark::State& state) {
+    World& world = World::Get();
+    engine::Ref<Game> game = world.Level("bench");
+    for (int i = 0; i < 120; ++i) world.Frame();
+    auto* powerups = game ? game->sceneObject().GetComponent<PowerupManager>() : nullptr;
+    auto* pickups = game ? game->sceneObject().GetComponent<PickupManager>() : nullptr;
+    if (!game || game->state != Game::State::PLAYING || !powerups || !pickups) {
+        state.SkipWithError("the bench level is not playing with its power-up and box managers");
+        return;
+    }
+    auto* boxObject = engine::SceneObject::Create("benchBox");
+    auto* box = boxObject->AddComponent<PickupPoolObject>();
+    box->stayDuration = 1e6f;
+    boxObject->SetActive(false);
+    auto* pool = game->sceneObject().AddComponent<ObjectPooler>();
+    pool->pooledObject = engine::Ref<engine::SceneObject>(boxObject);
+    pool->pooledAmount = 2;
+    pool->poolType = "mystery";
+    world.Frame();
+    pickups->mysteryBoxPool = engine::Ref<ObjectPooler>(pool);
+    pickups->SponMysteryBox(false);
+    auto* bearObject = engine::SceneObject::Create("benchBear");
+    auto* bear = bearObject->AddComponent<Powerup>();
+    bear->powerType = Powerup::Type::PLUSHK;
+    bear->duration = 1e6f;
+    powerups->powerUpStarted->Dispatch(bear->handle());
+    if (!powerups->isPlushkActive()) {
+        state.SkipWithError("the teddy bear did not start");
+        return;
+    }
+    for (auto _ : state) world.Frame();
+    state.counters["power-up active"] = powerups->isPlushkActive() ? 1 : 0;
+    state.counters["still playing"] = game->state == Game::State::PLAYING ? 1 : 0;
+}
+BENCHMARK(BM_LevelFramePowerupActive)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevel(benchmark::State& state) {
     World& world = World::Get();

@@ -15,7 +15,11 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "map/config/MapConfigModel.h"
+#include "contracts/gameplay/IInterventionManager.h"
 #include "contracts/gameplay/IPowerupManager.h"
+#include "gameplay/powerups/PowerupManager.h"
+#include "gameplay/variants/PatronVariants.h"
+#include "gameplay/watcher/WatcherBeam.h"
 #include "contracts/levelflow/LevelLoader.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "contracts/presentation/IModalityManager.h"
@@ -105,6 +109,8 @@ void Game::Inject(ioc::Injector& in) {
     in.Into(watcherConfigModel);
     in.Into(watcherBeamConfigModel);
     in.IntoOptional(rewardedAds);
+    in.IntoOptional(interventionManager);
+    in.IntoOptional(teleportationSucceeded);
     in.Into(briefingFinished);
     in.Into(increaseScore);
     in.Into(caught);
@@ -161,6 +167,9 @@ void Game::OnCreate() {
     MakeCurrent();
     LevelActorHost::SetCurrent(this);
     WatcherBeamHost::SetCurrent(this);
+    PowerupHost::SetCurrent(this);
+    PickupHost::SetCurrent(this);
+    InterventionHost::SetCurrent(&interventionLink_);
     GameView::OnCreate();
 }
 
@@ -210,6 +219,9 @@ void Game::OnDestroyed() {
     Release();
     LevelActorHost::ClearCurrent(this);
     WatcherBeamHost::ClearCurrent(this);
+    PowerupHost::ClearCurrent(this);
+    PickupHost::ClearCurrent(this);
+    InterventionHost::ClearCurrent(&interventionLink_);
 }
 
 IFeedBarLook* Game::feedBar() const {
@@ -232,6 +244,8 @@ void Game::InitializeLevel() {
     referencesValid = false;
     SwitchState(State::INITIALIZING_LEVEL);
 
+    // The patrons made by the build pick their variants from this factory.
+    InstallPatronVariants(teleportationSucceeded);
     const bool ok = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
     if (!ok || !level || !levelData) {
         engine::Debug::LogError("Game - the level could not be built; back to the map");
@@ -273,6 +287,7 @@ void Game::InitializeLevel() {
     frameCounter = 0;
     lastRandomFrame = 0;
     timeUntilNextPatronAllowedToBlink = 0.1f;
+    EnsurePowerupManagers();
     if (!powerupManager) powerupManager = sceneObject().GetComponent<IPowerupManager>();
     hardCurrencyCollectedInLevel = softCurrencyCollectedInLevel = 0;
     mysteryBoxesCollectedInLevel = mysteryBoxesPremiumCollectedInLevel = 0;
@@ -289,6 +304,34 @@ void Game::InitializeLevel() {
     SendMission("missionStarted", "");
     whoCaught = CaughtBy::NONE;
     interventionOne = interventionTwo = interventionThree = "NONE";
+    if (interventionManager) interventionManager->Init();
+}
+
+void Game::EnsurePowerupManagers() {
+    // Both start on the next frame, once this level is loaded and the host is current.
+    if (!sceneObject().GetComponent<PowerupManager>()) sceneObject().AddComponent<PowerupManager>();
+    if (!sceneObject().GetComponent<PickupManager>()) sceneObject().AddComponent<PickupManager>();
+}
+
+std::shared_ptr<Powerup> Game::powerupOnSeat(const Seat* seat) const {
+    return powerupManager ? powerupManager->powerupOnSeat(seat) : nullptr;
+}
+
+int Game::powerTypeOf(const Powerup* powerup) const {
+    return powerupManager ? powerupManager->powerTypeOf(powerup) : 0;
+}
+
+WatcherBeam* Game::InterventionLink::watcherBeam() const {
+    return static_cast<WatcherBeam*>(game_.watcherBeam_.Get());
+}
+
+PowerupManager* Game::InterventionLink::powerupManager() const {
+    return dynamic_cast<PowerupManager*>(game_.powerupManager);
+}
+
+void Game::InterventionLink::SetInterventionText(int index, const std::string& text) {
+    std::string* texts[] = {&game_.interventionOne, &game_.interventionTwo, &game_.interventionThree};
+    if (index >= 0 && index < 3) *texts[index] = text;
 }
 
 bool Game::DefaultLoadLevel() {

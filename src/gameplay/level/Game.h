@@ -41,6 +41,9 @@
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/MatchStatus.h"
 #include "gameplay/building/LevelBuilder.h"
+#include "gameplay/difficulty/InterventionHost.h"
+#include "gameplay/pickups/PickupManager.h"
+#include "gameplay/powerups/PowerupHost.h"
 #include "gameplay/watcher/WatcherBeamHost.h"
 #include "kernel/ioc/GameView.h"
 #include "platform/engine/Component.h"
@@ -55,6 +58,7 @@ class EnergySystemService;
 class GeneralParameterConfigModel;
 class IAnalyticsService;
 class IModalityManager;
+class IInterventionManager;
 class IPowerupManager;
 class IRewardedAds;
 class InventoryStateModel;
@@ -83,7 +87,9 @@ class Game : public engine::CopyableComponent<Game, GameView>,
              public GameBase,
              public LevelActorHost,
              public ILevelActorBinder,
-             public WatcherBeamHost {
+             public WatcherBeamHost,
+             public PowerupHost,
+             public PickupHost {
 public:
     enum class State {
         INITIALIZING_LEVEL = 0,
@@ -234,6 +240,9 @@ public:
     std::shared_ptr<WatcherConfigModel> watcherConfigModel;
     std::shared_ptr<WatcherBeamConfigModel> watcherBeamConfigModel;
     std::shared_ptr<IRewardedAds> rewardedAds;
+    // Set up anew at every level initialisation; a game without it plays no intervention.
+    std::shared_ptr<IInterventionManager> interventionManager;
+    std::shared_ptr<TeleportationSucceeded> teleportationSucceeded;
     // Signals heard.
     std::shared_ptr<BriefingFinished> briefingFinished;
     std::shared_ptr<IncreaseScore> increaseScore;
@@ -305,8 +314,9 @@ public:
     }
     void AddCollectedHardCurrency() override { ++hardCurrencyCollectedInLevel; }
     int activePowerType() const override;
-    std::shared_ptr<Powerup> powerupOnSeat(const Seat*) const override { return nullptr; }
-    int powerTypeOf(const Powerup*) const override { return 0; }
+    // The power-up manager's answers; none (0) without a manager.
+    std::shared_ptr<Powerup> powerupOnSeat(const Seat* seat) const override;
+    int powerTypeOf(const Powerup* powerup) const override;
     // The patron the teacher's beam was last aimed at (its alert beam), or none.
     const Patron* lastTargetedPatron() const override;
     float patronDissapearancesStartTime() const override { return leavingGateStartTime; }
@@ -323,6 +333,14 @@ public:
     void ReactToBeamHit(bool isPrincipalBeam) override;
     bool heroFeedingAtAngryPatron() const override;
     engine::Vector2 patronPosition(const Patron& patron) const override;
+
+    // --- The power-ups and mystery boxes (PowerupHost, PickupHost) ---
+    // The hero's seat (sat on or walked to); none without a hero.
+    const Seat* heroSeat() const override;
+    bool wearsOutfit() const override { return static_cast<bool>(activeOutfit); }
+    void AddUsedBooster() override { ++numberUsedBoosters; }
+    // The controller as the intervention sees it (its clock, meals, beam, power-ups, per-frame list, texts).
+    InterventionHost& interventionHost() { return interventionLink_; }
 
     // --- The level build's wiring (ILevelActorBinder) ---
     engine::Component* BindPatron(engine::SceneObject& patron, Seat& seat, PatronConfigData config,
@@ -364,9 +382,9 @@ public:
     // The position of the level id in the "Default" map's level list plus 1; 0 when absent.
     int LevelNumber() const;
     void ReportQuitToAnalytics();
-    void PowerLevelForAnalytic(const std::string& groupType, const std::string& groupID);
-    void CountNumberOfPowerUpsSpawn(const std::string& groupID);
-    void CountNumberOfPowerUpsUsed(const std::string& groupID);
+    void PowerLevelForAnalytic(const std::string& groupType, const std::string& groupID) override;
+    void CountNumberOfPowerUpsSpawn(const std::string& groupID) override;
+    void CountNumberOfPowerUpsUsed(const std::string& groupID) override;
 
     // The whole seconds taken from the clock: nearest, halves to even.
     static int RoundClock(float seconds);
@@ -455,6 +473,30 @@ private:
     std::vector<AnimationGroupOptimizer*> optimizers_;
     // The teacher's beam (the principal's takes no alerts), set when the build binds it.
     engine::Ref<engine::Component> watcherBeam_;
+
+    // A separate object because the intervention's questions share their
+    // names with the controller's own fields (levelTimeLeft, mealsEaten, ...).
+    class InterventionLink final : public InterventionHost {
+    public:
+        explicit InterventionLink(Game& game) : game_(game) {}
+        float levelTimeLeft() const override { return game_.levelTimeLeft; }
+        float levelTotalTime() const override { return game_.levelTotalTime; }
+        int mealsEaten() const override { return game_.mealsEaten; }
+        const LevelConfigData* levelConfig() const override { return game_.levelConfig(); }
+        WatcherBeam* watcherBeam() const override;
+        PowerupManager* powerupManager() const override;
+        void AddUpdater(const std::string& name, std::function<void()> callback) override {
+            game_.updater.Add(name, std::move(callback));
+        }
+        void RemoveUpdater(const std::string& name) override { game_.updater.Remove(name); }
+        void SetInterventionText(int index, const std::string& text) override;
+
+    private:
+        Game& game_;
+    };
+    InterventionLink interventionLink_{*this};
+    // Adds the power-up and mystery-box managers to this object when the scene gave none.
+    void EnsurePowerupManagers();
 };
 
 }  // namespace Zintar

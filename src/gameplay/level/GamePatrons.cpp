@@ -1,5 +1,6 @@
 // What the level controller reads, shows and wires of the level's actors.
 #include "gameplay/config/LevelConfigData.h"
+#include "gameplay/costumes/HeroCostumes.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
@@ -32,7 +33,15 @@ engine::Component* Game::BindPatron(engine::SceneObject& object, Seat& seat, Pat
 }
 
 engine::Component* Game::BindHero(engine::SceneObject& object, engine::SceneObject& startMarker) {
-    return Hero::Bind(object, startMarker);
+    auto* hero = Hero::Bind(object, startMarker);
+    // The power-ups' costumes live beside the hero.
+    if (hero && !object.GetComponent<HeroCostumes>()) object.AddComponent<HeroCostumes>();
+    return hero;
+}
+
+const Seat* Game::heroSeat() const {
+    const auto* hero = dynamic_cast<const Hero*>(built.hero.Get());
+    return hero ? hero->data.seat.Get() : nullptr;
 }
 
 engine::Component* Game::BindWatcher(engine::SceneObject& watcher, engine::SceneObject* beamObject,

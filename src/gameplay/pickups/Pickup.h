@@ -5,13 +5,14 @@
 // kind supports it.
 #include <string>
 
+#include "contracts/gameplay/LevelActors.h"
 #include "gameplay/room/Seat.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 namespace Zintar {
 
-class Pickup : public engine::CopyableComponent<Pickup> {
+class Pickup : public engine::CopyableComponent<Pickup>, public ISeatPickup {
 public:
     engine::Ref<Seat> seat;
     // Used by the power-ups.
@@ -22,7 +23,9 @@ public:
     std::string pickupType;
 
     // The base only logs "PICK KILL" as an error: the power-ups are removed by their manager.
-    virtual void Kill();
+    void Kill() override;
+    // How the hero tells what it collects.
+    std::string pickupTypeName() const override { return pickupType; }
 };
 
 }  // namespace Zintar

@@ -1,5 +1,6 @@
 #include "root/startup/LevelComponentTypes.h"
 
+#include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
@@ -14,6 +15,7 @@ void LevelComponentTypes::Register() {
     RoomComponentTypes::Register();
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
+    PowerupComponentTypes::Register();
 }
 
 }  // namespace Zintar

@@ -23,9 +23,14 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/config/LevelData.h"
+#include "gameplay/costumes/HeroCostumes.h"
+#include "gameplay/distractions/Distractions.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
+#include "gameplay/pickups/PickupManager.h"
+#include "gameplay/powerups/PowerupManager.h"
+#include "gameplay/room/Seat.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "gameplay/watcher/WatcherBeam.h"
@@ -37,7 +42,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/NavMap2D.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -735,6 +742,153 @@ TEST_F(PlayedLevelTest, ThePatronTheBeamIsAimedAtIsTheActorsLastTargetedPatron) 
     Patron* patron = game->allPatrons[0];
     Signal<AlertWatcher>()->Dispatch(std::shared_ptr<Patron>(patron->weak_from_this().lock(), patron));
     EXPECT_EQ(host.lastTargetedPatron(), patron) << "an alert aims the beam at the angry patron";
+}
+
+// --- Power-ups and mystery boxes in a played level ---
+
+// A shop where every power-up group is bought and none upgraded.
+class OpenShop final : public IPowerupEconomy {
+public:
+    bool GroupUnlocked(const std::string&) const override { return true; }
+    float UpgradeBonus(const std::string&) const override { return 0; }
+    int OutfitBonus(Type) const override { return 0; }
+};
+
+class PlayedPowerupTest : public PlayedLevelTest {
+protected:
+    void SetUp() override {
+        PlayedLevelTest::SetUp();
+        const nlohmann::json durations = std::vector<float>(40, 3.0f), weights = std::vector<float>(40, 1.0f);
+        Config("powerup_config", "PLUSHK",
+               nlohmann::json{{"id", "PLUSHK"}, {"type", 3}, {"itemGroupId", "Plushk"}, {"durations", durations},
+                              {"weights", weights}}
+                   .dump());
+        // Level "1" as shipped, with a power-up every second and a beam that never opens.
+        Config("level_config", "1", LevelRow("1", {{"powerupIntervalMin", 1}, {"powerupIntervalMax", 1}}));
+        Parameter("pickupStayTime", "float", "30");
+        Parameter("pickupBlinkTime", "float", "1");
+    }
+    void WalkTo(const Seat& seat) {
+        const auto at = seat.transform().position();
+        Touch(at.x, at.y);
+    }
+};
+
+TEST_F(PlayedPowerupTest, APowerUpLaidOnASeatIsTakenByTheHeroWornAndEndsAfterItsTime) {
+    ASSERT_NE(Played("1"), nullptr);
+    auto* manager = game->sceneObject().GetComponent<PowerupManager>();
+    ASSERT_NE(manager, nullptr) << "the controller adds its power-up manager";
+    ASSERT_EQ(static_cast<IPowerupManager*>(manager), game->powerupManager);
+    auto* costumes = game->heroObject()->GetComponent<HeroCostumes>();
+    ASSERT_NE(costumes, nullptr) << "the level build dresses the hero for power-ups";
+
+    // The scene's teddy-bear template, offered once the shop is open.
+    auto* object = engine::SceneObject::Create("powerPlushk");
+    auto* prefab = object->AddComponent<Powerup>();
+    prefab->powerType = Powerup::Type::PLUSHK;
+    prefab->weight = 1;
+    for (auto* part : {&prefab->bodyR, &prefab->shadowR, &prefab->glitter})
+        *part = engine::Ref<engine::Renderer>(
+            engine::SceneObject::Create("part", &object->transform())->AddComponent<engine::SpriteRenderer>());
+    object->SetActive(false);
+    manager->powerPrefabs = {engine::Ref<Powerup>(prefab)};
+    manager->economy = std::make_shared<OpenShop>();
+    manager->SetupPowers();
+    ASSERT_EQ(manager->powers.size(), 1u);
+    manager->powerupSpawnInterval = 0.5f;
+
+    std::vector<std::string> powerEvents;
+    Signal<PowerUpStarted>()->AddListener([&](const std::shared_ptr<Powerup>& p) {
+        powerEvents.push_back("started " + std::to_string(static_cast<int>(p->powerType)));
+    });
+    Signal<PowerUpFinished>()->AddListener([&](const std::shared_ptr<Powerup>& p) {
+        powerEvents.push_back("finished " + std::to_string(static_cast<int>(p->powerType)));
+    });
+
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(manager->powerOnScreen); }, 3.0f)) << "nothing laid";
+    Seat* seat = manager->powerOnScreen->seat.Get();
+    ASSERT_NE(seat, nullptr);
+    EXPECT_NE(seat, game->heroSeat());
+    EXPECT_EQ(game->plushkSpawn, 1) << "the controller counts the spawn";
+    EXPECT_EQ(game->powerupOnSeat(seat).get(), manager->powerOnScreen.Get());
+    EXPECT_EQ(game->powerTypeOf(manager->powerOnScreen.Get()), static_cast<int>(Powerup::Type::PLUSHK));
+
+    WalkTo(*seat);
+    ASSERT_TRUE(PlayUntil([&] { return !powerEvents.empty(); }, 8.0f)) << "the hero never took it";
+    engine::Input::SetTouches({});
+    EXPECT_EQ(powerEvents, std::vector<std::string>{"started 3"});
+    EXPECT_EQ(game->activePowerType(), static_cast<int>(Powerup::Type::PLUSHK));
+    EXPECT_TRUE(manager->isPlushkActive());
+    EXPECT_FALSE(seat->hasPickup) << "taken off its seat";
+    EXPECT_TRUE(costumes->activeCostume) << "the cute costume is worn";
+
+    ASSERT_TRUE(PlayUntil([&] { return powerEvents.size() == 2; }, 4.0f)) << "never ended";
+    EXPECT_EQ(powerEvents.back(), "finished 3");
+    EXPECT_EQ(game->activePowerType(), 0);
+    EXPECT_EQ(game->plushkUsed, 1);
+    EXPECT_FALSE(costumes->activeCostume);
+    EXPECT_EQ(game->state, State::PLAYING);
+}
+
+TEST_F(PlayedPowerupTest, AMysteryBoxLaidOnASeatIsCollectedByTheHeroAndCounted) {
+    ASSERT_NE(Played("1"), nullptr);
+    auto* manager = game->sceneObject().GetComponent<PickupManager>();
+    ASSERT_NE(manager, nullptr) << "the controller adds its mystery-box manager";
+    auto* box = engine::SceneObject::Create("mysteryBox");
+    auto* pickup = box->AddComponent<PickupPoolObject>();
+    pickup->stayDuration = 30;
+    pickup->pickupType = "mystery";
+    box->SetActive(false);
+    auto* pool = game->sceneObject().AddComponent<ObjectPooler>();
+    pool->pooledObject = engine::Ref<engine::SceneObject>(box);
+    pool->pooledAmount = 2;
+    pool->poolType = "mystery";
+    Frame();  // the pool fills at its start
+    manager->mysteryBoxPool = engine::Ref<ObjectPooler>(pool);
+    const int boxes = inventory->GetQuantity("MysteryBox");
+
+    manager->SponMysteryBox(false);
+    Seat* seat = nullptr;
+    for (Seat* s : game->allSeats())
+        if (s->pickup) seat = s;
+    ASSERT_NE(seat, nullptr) << "no box laid";
+    EXPECT_NE(seat, game->heroSeat());
+
+    WalkTo(*seat);
+    ASSERT_TRUE(PlayUntil([&] { return game->mysteryBoxesCollectedInLevel == 1; }, 8.0f)) << "never collected";
+    engine::Input::SetTouches({});
+    EXPECT_EQ(game->mysteryBoxesPremiumCollectedInLevel, 0);
+    EXPECT_EQ(inventory->GetQuantity("MysteryBox"), boxes + 1);
+    EXPECT_FALSE(seat->pickup);
+    for (const auto& copy : pool->pooledObjects) EXPECT_FALSE(copy->activeSelf()) << "back in its pool";
+}
+
+TEST_F(PlayedPowerupTest, ThePowerUpSideTemplatesLoadWithTheirComponentsAndSettings) {
+    ASSERT_NE(Played("1"), nullptr);
+    ASSERT_TRUE(game->pibbo);
+    EXPECT_NE(game->pibbo->GetComponent<Pibbo>(), nullptr) << "the level's dog is a real Pibbo";
+    const std::vector<std::pair<std::string, Powerup::Type>> powers{
+        {"PowerupInvisibility", Powerup::Type::INVISIBILITY}, {"PowerupPibbo", Powerup::Type::PIBBO},
+        {"PowerupPlushk", Powerup::Type::PLUSHK},             {"PowerupTimefreeze", Powerup::Type::TIMEFREEZE},
+        {"PowerupPizza", Powerup::Type::PIZZA},               {"PowerupDusko", Powerup::Type::DUSKO}};
+    for (const auto& [name, kind] : powers) {
+        auto* object = engine::ResourceFiles::LoadTemplate("Prefabs/" + name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* power = object->GetComponent<Powerup>();
+        ASSERT_NE(power, nullptr) << name;
+        EXPECT_EQ(power->powerType, kind) << name;
+    }
+    for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
+             {"MysteryBox", "mystery"}, {"MysteryBoxPremium", "mysteryPremium"}}) {
+        auto* object = engine::ResourceFiles::LoadTemplate("Prefabs/" + name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* box = object->GetComponent<PickupPoolObject>();
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->pickupTypeName(), type);
+    }
+    auto* friendObject = engine::ResourceFiles::LoadTemplate("Prefabs/DistractingFriend");
+    ASSERT_NE(friendObject, nullptr);
+    EXPECT_NE(friendObject->GetComponent<DistractingFriend>(), nullptr);
 }
 
 }  // namespace

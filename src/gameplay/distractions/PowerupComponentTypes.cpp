@@ -1,0 +1,47 @@
+#include "gameplay/distractions/PowerupComponentTypes.h"
+
+#include <memory>
+#include <string>
+
+#include "gameplay/distractions/Distractions.h"
+#include "gameplay/pickups/PickupManager.h"
+#include "gameplay/powerups/Powerup.h"
+#include "platform/engine/ResourceFiles.h"
+
+namespace Zintar {
+
+void PowerupComponentTypes::Register() {
+    using engine::ComponentSettings;
+    engine::ComponentTypes::Register("Powerup", [](const ComponentSettings& s) {
+        auto power = std::make_shared<Powerup>();
+        int kind = 0;
+        if (s.Read("powerType", kind)) {
+            if (kind < 0 || kind > static_cast<int>(Powerup::Type::DUSKO))
+                throw engine::TemplateError("Powerup: unknown powerType " + std::to_string(kind));
+            power->powerType = static_cast<Powerup::Type>(kind);
+        }
+        s.Read("weight", power->weight);
+        s.Read("duration", power->duration);
+        return power;
+    });
+    engine::ComponentTypes::Register("PickupPoolObject", [](const ComponentSettings& s) {
+        auto box = std::make_shared<PickupPoolObject>();
+        s.Read("pickupType", box->pickupType);
+        s.Read("stayDuration", box->stayDuration);
+        return box;
+    });
+    engine::ComponentTypes::Register("Pibbo", [](const ComponentSettings& s) {
+        auto dog = std::make_shared<Pibbo>();
+        s.Read("runSpeed", dog->runSpeed);
+        return dog;
+    });
+    engine::ComponentTypes::Register("DistractingFriend", [](const ComponentSettings& s) {
+        auto friendActor = std::make_shared<DistractingFriend>();
+        s.Read("runSpeed", friendActor->runSpeed);
+        return friendActor;
+    });
+    engine::ComponentTypes::Register("DuskoTutorialZPositioner",
+                                     [](const ComponentSettings&) { return std::make_shared<DuskoTutorialZPositioner>(); });
+}
+
+}  // namespace Zintar
