@@ -5,6 +5,7 @@
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
 namespace Zintar {
 
@@ -14,6 +15,7 @@ void LevelComponentTypes::Register() {
     RoomComponentTypes::Register();
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
+    OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
 }  // namespace Zintar
