@@ -270,8 +270,9 @@ bool GameDB::InitDB() {
 
 bool GameDB::InstallShipped(const fs::path& source, const fs::path& target) {
     // A shipped file that is not a database would only replace nothing with nothing usable.
+    // The file may be open in place elsewhere (the editor's upload tool): wait out its lock.
     try {
-        SqliteConnection probe(source, SqliteConnection::Mode::ReadOnly, 0);
+        SqliteConnection probe(source, SqliteConnection::Mode::ReadOnly, deps_.busyTimeoutMs);
         Tables(probe, "main");
     } catch (const SqliteError& e) {
         Debug::LogError("GameDB Shipped DB cannot be used: " + source.string() + " - " + e.what());

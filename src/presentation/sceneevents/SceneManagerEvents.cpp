@@ -1,6 +1,7 @@
 #include "presentation/sceneevents/SceneManagerEvents.h"
 
 #include "kernel/ioc/KernelAccess.h"
+#include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 
@@ -17,6 +18,8 @@ void SceneManagerEvents::Inject(ioc::Injector& in) {
 
 void SceneManagerEvents::Init() {
     logger->Log(Tag, "Init");
+    // The template is read here, before the start-up registers the level types.
+    OnSceneUnloadCrashTools::RegisterComponentType();
     crashToolsTemplate_ = engine::ResourceFiles::LoadTemplate(CrashToolsTemplatePath);
 
     // Held weakly: the singleton may end before the kernel's events do.

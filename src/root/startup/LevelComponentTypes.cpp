@@ -6,6 +6,7 @@
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
 namespace Zintar {
 
@@ -16,6 +17,7 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
+    OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
 }  // namespace Zintar

@@ -7,6 +7,7 @@
 
 #include "IocFixture.h"
 #include "platform/engine/Debug.h"
+#include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 #include "presentation/sceneevents/SceneManagerEvents.h"
 #include "contracts/presentation/SceneSignals.h"
 
@@ -40,6 +41,28 @@ TEST_F(SceneManagerEventsTest, EveryLevelLoadLeavesABreadcrumbAndASignal) {
     std::size_t copies = 0;
     for (auto* object : engine::AllSceneObjects()) copies += object->name() == "CrashCrumbs(Clone)" ? 1 : 0;
     EXPECT_EQ(copies, 2u);
+}
+
+// The shipped "Debug/OnSceneUnloadCrashToolsImpl" template: each loaded level
+// holds one copy, whose end with its level names that level, once.
+TEST_F(SceneManagerEventsTest, EachLevelsCopyMarksItsClosingWithTheLevelsName) {
+    for (const char* level : {"Hall", "Yard"})
+        engine::SceneManager::AddScene(level, [level] { engine::SceneObject::Create(std::string(level) + "Floor"); });
+    RunStartUp();
+    engine::LogCapture log;
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Hall"));
+    EXPECT_EQ(log.Count("On scene closing:"), 0u);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Yard"));
+    EXPECT_EQ(log.Count("Crumb was not sent: On scene closing: Hall"), 1u);
+    EXPECT_EQ(log.Count("On scene closing: Yard"), 0u);
+    std::size_t copies = 0;
+    for (auto* object : engine::AllSceneObjects())
+        copies += object->GetComponent<OnSceneUnloadCrashTools>() && object->name() != "OnSceneUnloadCrashToolsImpl";
+    EXPECT_EQ(copies, 1u);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Hall"));
+    EXPECT_EQ(log.Count("Crumb was not sent: On scene closing: Yard"), 1u);
+    EXPECT_EQ(log.Count("On scene closing:"), 2u);
 }
 
 TEST_F(SceneManagerEventsTest, OnlyTheFirstSceneRunsTheFirstSceneCommand) {
