@@ -17,6 +17,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/native/JavaBridge.h"
 #include "vexa/core/VexaMgr.h"
+#include "vexa/core/VexaUtils.h"
 
 namespace Zintar::Plugins::Vexa {
 
@@ -559,20 +560,9 @@ void VexaEventSystem::TryFinishRewarded() {
 }
 
 void VexaEventSystem::OnPermissionsRequestResult(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(';', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
     std::vector<std::string> names;
     std::vector<bool> results;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        names.push_back(parts[i]);
-        results.push_back(Lower(parts[i + 1]) == "true");
-    }
+    VexaUtils::ReadPermissionResults(text, names, results);
     if (PermissionsReceiver receiver = State().permissions.load()) receiver(names, results);
     OnRequestPermissionsResultEvent.Raise(names, results);
 }

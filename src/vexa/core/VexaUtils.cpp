@@ -212,4 +212,22 @@ ConsentType VexaUtils::StringToConsentType(const std::optional<std::string>& con
 
 void VexaUtils::ResetForTests() { Facts() = PackageFacts{}; }
 
+void VexaUtils::ReadPermissionResults(const std::string& text, std::vector<std::string>& names,
+                                      std::vector<bool>& granted) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(';', start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string flag = parts[i + 1];
+        std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        names.push_back(parts[i]);
+        granted.push_back(flag == "true");
+    }
+}
+
 }  // namespace Zintar::Plugins::Vexa

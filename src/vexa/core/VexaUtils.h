@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,10 @@ public:
 
     // "pa", "npa", "ua", "ne" in any case; anything else (and none) UNKNOWN.
     static ConsentType StringToConsentType(const std::optional<std::string>& consentTypeStr);
+    // A native permissions answer, "name;flag;name;flag...": each name with its flag
+    // ("true" in any case is granted); a trailing name without its flag is dropped.
+    static void ReadPermissionResults(const std::string& text, std::vector<std::string>& names,
+                                      std::vector<bool>& granted);
 
     static void ResetForTests();
 };

@@ -110,22 +110,8 @@ void AndroidPermissionsWrapper::PassOnRequestPermissionsResult(const std::vector
 }
 
 void AndroidPermissionsWrapper::OnRequestPermissionsResult(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(';', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
     std::vector<std::string> names;
     std::vector<bool> granted;
-    // A trailing name without its flag is dropped.
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string flag = parts[i + 1];
-        std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::tolower(c); });
-        names.push_back(parts[i]);
-        granted.push_back(flag == "true");
-    }
+    Zintar::Plugins::Vexa::VexaUtils::ReadPermissionResults(text, names, granted);
     PassOnRequestPermissionsResult(names, granted);
 }
