@@ -34,7 +34,7 @@
 #include "data/models/GeneralParameterConfigModel.h"
 #include "gameplay/config/PatronConfigData.h"
 #include "gameplay/patron/ActorUpdater.h"
-#include "gameplay/patron/IPatronSpecific.h"
+#include "gameplay/patron/PatronVariantHooks.h"
 #include "gameplay/patron/PatronStateUI.h"
 #include "gameplay/room/Seat.h"
 #include "kernel/ioc/GameView.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "contracts/gameplay/ActorSignals.h"
-#include "gameplay/patron/IPatronSpecific.h"
+#include "gameplay/patron/PatronVariantHooks.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Time.h"
 
