@@ -42,6 +42,7 @@
 #include "gameplay/config/LevelData.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "presentation/modality/AppModalHandle.h"
@@ -228,7 +229,15 @@ void Game::OnDestroyed() {
 
 IFeedBarLook* Game::feedBar() const {
     if (feedBarObject) return dynamic_cast<IFeedBarLook*>(feedBarObject.Get());
-    return engine::FindObjectOfType<FeedBar>();
+    // Every patron asks every frame: a scene walk each time would cost more than the frame's game logic.
+    if (foundFeedBar_ && foundFeedBar_->sceneObject().activeInHierarchy())
+        return dynamic_cast<IFeedBarLook*>(foundFeedBar_.Get());
+    const std::int64_t frame = engine::Engine::Instance().frame();
+    if (feedBarMissFrame_ == frame) return nullptr;
+    FeedBar* bar = engine::FindObjectOfType<FeedBar>();
+    foundFeedBar_ = engine::Ref<engine::Component>(bar);
+    if (!bar) feedBarMissFrame_ = frame;
+    return bar;
 }
 
 int Game::activePowerType() const {

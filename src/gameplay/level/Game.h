@@ -22,6 +22,7 @@
 //   Every timer runs on scaled game time, so a pause (time scale 0) stops them.
 // - Signal handlers run inside the dispatching call; nothing here throws
 //   across components: a missing piece of the level is logged and skipped.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -208,6 +209,9 @@ public:
     engine::Ref<engine::SceneObject> pibbo;
     // The scene's feed bar; found in the scene when unset.
     engine::Ref<engine::Component> feedBarObject;
+    // The scene's feed bar when none is set, looked up at most once a frame while missing.
+    mutable engine::Ref<engine::Component> foundFeedBar_;
+    mutable std::int64_t feedBarMissFrame_ = -1;
     // The patrons still in the room, in build order.
     std::vector<Patron*> allPatrons;
     // What the level build made (room, seats, patrons, hero, watcher).
