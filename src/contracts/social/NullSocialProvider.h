@@ -10,6 +10,8 @@ public:
     void Init() override;
     bool IsAuthenticated() const override { return false; }
     std::string SocialId() const override { return {}; }
+    void ReportProgress(const std::string& achievementId, double progress) override;
+    void SetPlayerScore(const std::string& leaderboardId, std::int64_t score) override;
 };
 
 }  // namespace Zintar

@@ -16,6 +16,8 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/PurchaseStateModel.h"
+#include "social/achievements/AchievementsConfigModel.h"
+#include "social/leaderboards/LeaderboardConfigModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -26,8 +28,7 @@ namespace Zintar::Rows::Data {
 void ConfigModels(RowTable& table) {
     table.Group("BindConfigsModels");
     table.Shared<GeneralParameterConfigModel, WelkConfigModel, ItemConfigModel>();
-    table.NotYet("AchievementsConfigModel");
-    table.NotYet("LeaderboardConfigModel");
+    table.Shared<AchievementsConfigModel, LeaderboardConfigModel>();
     table.Shared<IAPConfigModel, CategoryConfigModel, ItemGroupConfigModel, TextConfigModel, RankConfigModel,
                  CollectibleConfigModel>();
     table.NotYet("EventConfigModel");
