@@ -17,6 +17,8 @@
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/PurchaseStateModel.h"
 #include "social/achievements/AchievementsConfigModel.h"
+#include "social/events/EventConfigModel.h"
+#include "social/events/EventStateModel.h"
 #include "social/leaderboards/LeaderboardConfigModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
@@ -31,7 +33,7 @@ void ConfigModels(RowTable& table) {
     table.Shared<AchievementsConfigModel, LeaderboardConfigModel>();
     table.Shared<IAPConfigModel, CategoryConfigModel, ItemGroupConfigModel, TextConfigModel, RankConfigModel,
                  CollectibleConfigModel>();
-    table.NotYet("EventConfigModel");
+    table.Shared<EventConfigModel>();
 }
 
 void StateModels(RowTable& table) {
@@ -45,7 +47,7 @@ void StateModels(RowTable& table) {
     table.NotYet("RelationshipStateModel");
     table.NotYet("RelationshipScoreStateModel");
     table.NotYet("RequestStateModel");
-    table.NotYet("EventStateModel");
+    table.Shared<EventStateModel>();
 }
 
 }  // namespace Zintar::Rows::Data

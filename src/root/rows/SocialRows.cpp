@@ -7,6 +7,7 @@
 #include "contracts/social/EventSignals.h"
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
+#include "social/events/EventSystemService.h"
 
 namespace Zintar::Rows::Social {
 
@@ -40,7 +41,8 @@ void SocialNetworkService(RowTable& table) {
 void EventSystem(RowTable& table) {
     table.Group("BindEventSystem");
     table.Shared<EventEndedSignal, EventConcludedSignal>();
-    table.NotYet("EventSystemService");
+    // Also the ticker's and the messages badge's view of the events.
+    table.SharedAs<EventSystemService, EventSystemService, IEventSystemService, IEndedEventsCount>();
 }
 
 void Teams(RowTable& table) {
