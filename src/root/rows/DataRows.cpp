@@ -20,6 +20,7 @@
 #include "social/events/EventConfigModel.h"
 #include "social/events/EventStateModel.h"
 #include "social/leaderboards/LeaderboardConfigModel.h"
+#include "social/relationships/RelationshipStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -44,8 +45,8 @@ void StateModels(RowTable& table) {
     table.Shared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
     // The granted transaction ids of in-app purchases.
     table.Shared<PurchaseStateModel>();
-    table.NotYet("RelationshipStateModel");
-    table.NotYet("RelationshipScoreStateModel");
+    // The friends and their scores per level, as the server sends them.
+    table.Shared<RelationshipStateModel, RelationshipScoreStateModel>();
     table.NotYet("RequestStateModel");
     table.Shared<EventStateModel>();
 }

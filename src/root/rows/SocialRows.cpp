@@ -8,6 +8,7 @@
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
 #include "social/events/EventSystemService.h"
+#include "social/relationships/HandleRelationshipsUpdateCommand.h"
 
 namespace Zintar::Rows::Social {
 
@@ -22,7 +23,7 @@ void SocialService(RowTable& table) {
     table.NotYet("SocialServiceAuthenticateSignal commands");
     table.NotYet("RequestShowAchievementsSignal commands");
     table.NotYet("RequestShowLeaderboardSignal commands");
-    table.NotYet("RelationshipsUpdateSignal commands");
+    table.Commands<RelationshipsUpdateSignal>().To<HandleRelationshipsUpdateCommand>();
     table.NotYet("RequestReceivedSignal commands");
 }
 

@@ -15,22 +15,6 @@ namespace Zintar {
 
 namespace {
 
-// The player's name as the "socialState" row holds it; read on its own so
-// that nothing else of the row is touched.
-struct PlayerNameRecord {
-    std::string playerName;
-    std::string GetStateName() const { return "socialState"; }
-};
-
-void from_json(const nlohmann::json& json, PlayerNameRecord& record) {
-    if (!json.is_object()) return;
-    const auto it = json.find("playerName");
-    if (it != json.end() && it->is_string()) record.playerName = it->get<std::string>();
-}
-[[maybe_unused]] void to_json(nlohmann::json& json, const PlayerNameRecord& record) {
-    json = nlohmann::json{{"playerName", record.playerName}};
-}
-
 std::vector<LeaderboardPlayerData> ReadLines(const nlohmann::json& array) {
     if (!array.is_array()) throw nlohmann::json::type_error::create(302, "the leaderboard is not an array", &array);
     return array.get<std::vector<LeaderboardPlayerData>>();
@@ -45,9 +29,7 @@ public:
 
     std::string PlayerName() override {
         const auto service = service_.lock();
-        if (!service || !service->gameDB) return {};
-        const auto record = service->gameDB->LoadState<PlayerNameRecord>();
-        return record ? record->playerName : std::string();
+        return service && service->socialStateModel ? service->socialStateModel->GetPlayerName() : std::string();
     }
     int EventBucket(const std::string& eventId) override {
         const auto service = service_.lock();
@@ -71,7 +53,7 @@ void EventSystemService::Inject(ioc::Injector& in) {
     in.Into(gameDB);
     in.Into(syncSharedStateSignal);
     in.Into(playerInfoService);
-    in.IntoOptional(socialStateModel);
+    in.Into(socialStateModel);
     in.Into(routineFactory);
     in.Into(eventEndedSignal);
     in.IntoOptional(remoteImageService);

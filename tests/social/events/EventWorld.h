@@ -93,12 +93,17 @@ protected:
         service->playerInfoService = std::make_shared<PlayerInfoService>();
         service->routineFactory = std::shared_ptr<IRoutineFactory>(&factory, [](IRoutineFactory*) {});
         service->eventEndedSignal = ended;
+        socialState = std::make_shared<SocialStateModel>(db, statesSignal);
+        socialState->Init();
+        service->socialStateModel = socialState;
         service->Init();
     }
 
     std::shared_ptr<GameDB> db = std::make_shared<GameDB>();
     std::shared_ptr<SyncConfigsSignal> configsSignal = std::make_shared<SyncConfigsSignal>();
     std::shared_ptr<SyncSharedStateSignal> sharedSignal = std::make_shared<SyncSharedStateSignal>();
+    std::shared_ptr<SyncStatesSignal> statesSignal = std::make_shared<SyncStatesSignal>();
+    std::shared_ptr<SocialStateModel> socialState;
     std::shared_ptr<ManualClockSource> clock;
     std::shared_ptr<ServerTime> serverTime = std::make_shared<ServerTime>();
     std::shared_ptr<NetworkCheck> network = std::make_shared<NetworkCheck>();
