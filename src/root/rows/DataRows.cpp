@@ -21,6 +21,7 @@
 #include "social/events/EventStateModel.h"
 #include "social/leaderboards/LeaderboardConfigModel.h"
 #include "social/relationships/RelationshipStateModel.h"
+#include "social/requests/RequestStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -47,7 +48,8 @@ void StateModels(RowTable& table) {
     table.Shared<PurchaseStateModel>();
     // The friends and their scores per level, as the server sends them.
     table.Shared<RelationshipStateModel, RelationshipScoreStateModel>();
-    table.NotYet("RequestStateModel");
+    // Also the messages badge's count of new requests.
+    table.SharedAs<RequestStateModel, RequestStateModel, INewRequestsCount>();
     table.Shared<EventStateModel>();
 }
 

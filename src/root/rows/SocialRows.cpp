@@ -8,6 +8,8 @@
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
 #include "social/events/EventSystemService.h"
+#include "social/requests/RequestCommands.h"
+#include "social/requests/RequestsManager.h"
 #include "social/relationships/HandleRelationshipsUpdateCommand.h"
 
 namespace Zintar::Rows::Social {
@@ -19,12 +21,12 @@ void SocialService(RowTable& table) {
     table.Shared<SocialSyncStartedSignal, SocialSyncCompletedSignal, RequestShowAchievementsSignal,
                  RequestShowLeaderboardSignal, ReportSocialProgressSignal, RelationshipsScoresUpdateSignal,
                  RelationshipsUpdateSignal, RequestReceivedSignal>();
-    table.NotYet("RequestsManager");
+    table.Shared<RequestsManager>();
     table.NotYet("SocialServiceAuthenticateSignal commands");
     table.NotYet("RequestShowAchievementsSignal commands");
     table.NotYet("RequestShowLeaderboardSignal commands");
     table.Commands<RelationshipsUpdateSignal>().To<HandleRelationshipsUpdateCommand>();
-    table.NotYet("RequestReceivedSignal commands");
+    table.Commands<RequestReceivedSignal>().To<OnRequestReceivedCommand>();
 }
 
 void SocialNetworkService(RowTable& table) {
@@ -34,7 +36,7 @@ void SocialNetworkService(RowTable& table) {
                  SocialNetworkServerVerificationCompleteSignal, SocialImageReadySignal, SocialProgressUpdatedSignal>();
     table.NotYet("SocialNetworkInitSignal commands");
     table.NotYet("SocialNetworkLoginCompletedSignal commands");
-    table.NotYet("SocialNetworkAppRequestSignal commands");
+    table.Commands<SocialNetworkAppRequestSignal>().To<SocialNetworkAppRequestResultCommand>();
     table.NotYet("SocialNetworkServerVerificationCompleteSignal commands");
     table.NotYet("SocialNetworkUserEmailReadySignal commands");
 }
