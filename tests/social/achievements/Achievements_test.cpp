@@ -10,7 +10,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/ioc/Context.h"
+#include "platform/social/GamesService.h"
 #include "social/achievements/AchievementManager.h"
+#include "social/achievements/GKAchievementReporter.h"
 
 namespace Zintar::testing {
 namespace {
@@ -200,6 +202,16 @@ TEST_F(AchievementsTest, TheInjectorMakesATrackerPerAchievementWithTheManagerInj
     EXPECT_EQ(social->progressReports.size(), 1u) << "the injected manager hears its tracker";
     EXPECT_FALSE(manager->IsTracked("New_Look"));
     ioc::Context::ResetForTests();
+}
+
+TEST(GKAchievementReporter, ReportsThePercentWidenedWithoutACallback) {
+    social::GamesService::ResetForTests();
+    GKAchievementReporter::ReportAchievement("CgkI_shiny", 33.3f, false);
+    const auto& progress = social::GamesService::Instance().Progress();
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].achievementId, "CgkI_shiny");
+    EXPECT_EQ(progress[0].progress, static_cast<double>(33.3f));
+    social::GamesService::ResetForTests();
 }
 
 }  // namespace
