@@ -166,10 +166,13 @@ bool RequestStateModel::CreateAppRequest(const std::vector<std::string>& receive
         row.type = type;
         row.status = Social::RequestStatus::Sent;
         row.createDate = ServerTimeText::FormatPlain(serverTime->GetLocalTime());
-        recipients.push_back(relationshipStateModel ? relationshipStateModel->GetFriendFBNetworkId(receiver)
-                                                    : std::string());
+        const std::string facebookId =
+            relationshipStateModel ? relationshipStateModel->GetFriendFBNetworkId(receiver) : std::string();
         engine::Debug::Log("RequestStateModel - AppReques of type " + ToString(type) + " is sent from: " + player + " to: " + receiver);
-        if (!Save(row)) logger.LogError(LogTag, "- the request " + row.id + " could not be saved");
+        // A receiver is told only of a request that exists.
+        if (Save(row)) recipients.push_back(facebookId);
+        else
+            logger.LogError(LogTag, "- the request " + row.id + " could not be saved");
     }
     engine::Debug::Log("RequestStateModel - sending the app request to " + std::to_string(recipients.size()) + " recipients");
     SendFBNotification(type, recipients);
