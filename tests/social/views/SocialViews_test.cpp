@@ -19,6 +19,7 @@
 #include "platform/engine/SceneObject.h"
 #include "social/views/FacebookButtons.h"
 #include "social/views/PictureLoadingManager.h"
+#include "social/pictures/PictureTexture.h"
 #include "social/views/SocialMapView.h"
 
 namespace Zintar::testing {
@@ -226,6 +227,43 @@ TEST_F(FacebookButtonsTest, TheAfterLoginLooksHideOrDisable) {
     EXPECT_EQ(network->logins, 1);
     main->OnLogin(SocialNetwork::Facebook);
     EXPECT_FALSE(object->activeSelf());
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST(PictureTexture, KnowsPngAndJpegSizesAndRefusesWhatIsNoPictureOrTooLarge) {
+    // A JPEG: SOI, an APP0 segment to skip, then a baseline frame of 48 x 32.
+    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00\x20\x00\x30\x03", 18);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int width;  // -1: none
+        int height;
+    };
+    const std::vector<Case> cases{
+        {"png", Png(64, 16), 64, 16},
+        {"jpeg", jpeg, 48, 32},
+        {"text", "hello", -1, 0},
+        {"cut png", Png(64, 16).substr(0, 20), -1, 0},
+        {"zero side", Png(0, 16), -1, 0},
+        {"too large", Png(PictureTexture::MaxSide + 1, 2), -1, 0},
+        {"largest", Png(PictureTexture::MaxSide, 1), PictureTexture::MaxSide, 1},
+    };
+    for (const Case& c : cases) {
+        auto texture = PictureTexture::FromBytes(c.bytes, "u");
+        if (c.width < 0) {
+            EXPECT_EQ(texture, nullptr) << c.label;
+            continue;
+        }
+        ASSERT_NE(texture, nullptr) << c.label;
+        EXPECT_EQ(texture->width(), c.width) << c.label;
+        EXPECT_EQ(texture->height(), c.height) << c.label;
+        EXPECT_EQ(texture->name(), "u");
+    }
 }
 
 }  // namespace
