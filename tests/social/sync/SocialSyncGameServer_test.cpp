@@ -22,6 +22,9 @@
 #include "server/reachability/NetworkCheck.h"
 #include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
+#include "platform/social/FacebookSdk.h"
+#include "social/facebook/FacebookCommands.h"
+#include "social/facebook/FacebookService.h"
 #include "social/sync/SocialSync.h"
 #include "vexa/config/WelkSettingsData.h"
 
@@ -195,6 +198,47 @@ TEST_F(SocialSyncTest, AFirstLinkPostsTheEscapedQueryStoresTheIdAndAReLinkToAnot
     EXPECT_EQ(social->GetFacebookId(), "fb-2");
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(service->NetworkUserId(SocialNetwork::Facebook), "fb-2");
+}
+
+// The whole road of a Facebook login: the SDK's user, the profile read, the
+// login command, the link at the server, the id in the social state.
+TEST_F(SocialSyncTest, AFacebookLoginEndsWithTheAccountLinkedToThisPlayer) {
+    Switch("0");
+    const std::string me = PlayerId();
+    MakeService();
+    auto facebook = std::make_shared<FacebookService>();
+    facebook->socialNetworkInitSignal = std::make_shared<SocialNetworkInitSignal>();
+    facebook->loginCompletedSignal = std::make_shared<SocialNetworkLoginCompletedSignal>();
+    facebook->userNameReadySignal = std::make_shared<SocialNetworkUserNameReadySignal>();
+    facebook->userEmailReadySignal = std::make_shared<SocialNetworkUserEmailReadySignal>();
+    facebook->photoSignal = std::make_shared<SocialNetworkPhotoSignal>();
+    facebook->appRequestSignal = std::make_shared<SocialNetworkAppRequestSignal>();
+    facebook->loginCompletedSignal->AddListener([&](bool loggedIn, const std::string& id) {
+        SocialNetworkAuthenticateCommand command;
+        command.isLoggedIn = loggedIn;
+        command.userId = id;
+        command.socialNetworkService = facebook;
+        command.socialSync = service;
+        command.socialStateModel = social;
+        command.Execute();
+    });
+    social::SocialUser user = social::FacebookSdk::EditorUser();
+    user.name = "Zoë Ann";
+    social::LoginScript script;
+    script.user = user;
+    social::FacebookSdk::Instance().ScriptLogin(script);
+    facebook->Init();
+    Steps([&] { return facebook->IsInitialized(); });
+    facebook->Login();
+    Steps([&] { return completions == 1; });
+    EXPECT_EQ(social->GetFacebookId(), user.id);
+    EXPECT_FALSE(social->WaitingForSocialLogin());
+    auto links = Of(Endpoint::SocialLink);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].path, "/players/" + me + "/socialstate");
+    EXPECT_NE(links[0].query.find("&playerName=Zo%c3%ab+Ann&"), std::string::npos) << links[0].query;
+    EXPECT_NE(links[0].query.find("&socialToken=" + user.token + "&"), std::string::npos);
+    EXPECT_EQ(verifiedNetworks.size(), 0u);
 }
 
 TEST_F(SocialSyncTest, AnAccountAlreadyLinkedSendsNothingAndOnlyAUserStartedLinkIsVerified) {
