@@ -37,6 +37,8 @@
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
+// The friends' pictures for the friends' lists.
+#include "social/views/PictureLoadingManager.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -91,7 +93,7 @@ void GameServices(RowTable& table) {
     table.NewPerRequest<AchievementTracker, AchievementTracker>(false);
     table.Local<AchievementManager>();
     table.NotYet("IRateUsService");
-    table.NotYet("PictureLoadingManager");
+    table.Shared<PictureLoadingManager>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.Shared<InterstitialChecker>();
     // Its own instance, apart from the one under the class: the catalogue sets its targets.

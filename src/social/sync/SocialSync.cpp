@@ -56,13 +56,13 @@ void SocialSync::Inject(ioc::Injector& in) {
 }
 
 void SocialSync::Log(const std::string& message) const {
-    (logger ? *logger : engine::Logger::Default()).Log(Tag, message);
+    (logger ? logger : engine::Logger::Default())->Log(Tag, message);
 }
 void SocialSync::LogWarning(const std::string& message) const {
-    (logger ? *logger : engine::Logger::Default()).LogWarning(Tag, message);
+    (logger ? logger : engine::Logger::Default())->LogWarning(Tag, message);
 }
 void SocialSync::LogError(const std::string& message) const {
-    (logger ? *logger : engine::Logger::Default()).LogError(Tag, message);
+    (logger ? logger : engine::Logger::Default())->LogError(Tag, message);
 }
 
 std::int64_t SocialSync::ToFileTime(std::int64_t unixSeconds) {

@@ -64,10 +64,10 @@ void VexaSocialService::Authenticate(bool isAfterLoadingSequence) {
     }
     VexaEventSystem* hub = VexaEventSystem::Instance();
     if (!hub) return;
-    hub->StartCoroutine(ProbeThenSignIn(this, ProbeUrl()));
+    hub->StartCoroutine(ProbeThenSignIn(this, alive_, ProbeUrl()));
 }
 
-engine::Routine VexaSocialService::ProbeThenSignIn(VexaSocialService* self, std::string url) {
+engine::Routine VexaSocialService::ProbeThenSignIn(VexaSocialService* self, std::weak_ptr<bool> alive, std::string url) {
     if (url.empty()) {
         Debug::LogWarning("SocialService - no reachability URL is configured (\"social\" \"reachabilityUrl\")");
         co_return;
@@ -82,7 +82,10 @@ engine::Routine VexaSocialService::ProbeThenSignIn(VexaSocialService* self, std:
                    " status " + std::to_string(probe->statusCode()));
         co_return;
     }
-    Games().Authenticate([self](bool success) { self->OnAuthenticate(success); });
+    if (alive.expired()) co_return;
+    Games().Authenticate([self, alive](bool success) {
+        if (!alive.expired()) self->OnAuthenticate(success);
+    });
 }
 
 void VexaSocialService::OnAuthenticate(bool success) {

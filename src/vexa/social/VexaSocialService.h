@@ -26,6 +26,7 @@
 // - The not-connected dialog is the Java EngineDialogFragment on Android;
 //   the editor writes its message as a warning; the iPhone shows none.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Routine.h"
@@ -72,7 +73,10 @@ public:
     bool ShouldShowLeaderboards() const { return shouldShowLeaderboards_; }
 
 private:
-    static engine::Routine ProbeThenSignIn(VexaSocialService* self, std::string url);
+    static engine::Routine ProbeThenSignIn(VexaSocialService* self, std::weak_ptr<bool> alive, std::string url);
+
+    // Held while the service lives: a probe or sign-in answer after its end is dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     bool shouldShowAchivements_ = false;
     bool shouldShowLeaderboards_ = false;

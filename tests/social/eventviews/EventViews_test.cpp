@@ -5,6 +5,7 @@
 
 #include "../events/EventWorld.h"
 #include "TempDir.h"
+#include "contracts/social/NullSocialNetworkProvider.h"
 #include "core/services/NullService.h"
 #include "presentation/modality/AppModalHandle.h"
 #include "data/gamestate/GameStateModel.h"
@@ -54,17 +55,12 @@ public:
     void DisplayEventButton(bool display) override { shown.push_back(display); }
 };
 
-class Network final : public ISocialNetworkService {
+class Network final : public NullSocialNetworkProvider {
 public:
     bool loggedIn = false;
-    void Init() override {}
     bool IsLoggedIn() const override { return loggedIn; }
     std::string UserId() const override { return loggedIn ? "fb" : ""; }
     bool IsInitialized() const override { return true; }
-    void Login() override {}
-    void FacebookNotificationRequest(const std::string&, const std::string&, const std::string&,
-                                     const std::vector<std::string>&) override {}
-    void InviteFriends() override {}
 };
 
 class EventViews : public EventWorld {

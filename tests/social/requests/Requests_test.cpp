@@ -8,6 +8,7 @@
 
 #include "../../economy/catalogue/CatalogueFixture.h"
 #include "data/gamestate/GameStateModel.h"
+#include "contracts/social/NullSocialNetworkProvider.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Debug.h"
@@ -29,7 +30,7 @@ namespace {
 
 using nlohmann::json;
 
-class RecordingNetwork final : public ISocialNetworkService {
+class RecordingNetwork final : public NullSocialNetworkProvider {
 public:
     struct AppRequest {
         std::string message, title;
@@ -40,7 +41,6 @@ public:
     int logins = 0;
     int invites = 0;
 
-    void Init() override {}
     bool IsLoggedIn() const override { return loggedIn; }
     std::string UserId() const override { return "fb-me"; }
     bool IsInitialized() const override { return true; }
@@ -56,6 +56,15 @@ class SignedIn final : public ISocialService {
 public:
     bool authenticated = true;
     void Init() override {}
+    ListenerId AddOnAuthenticate(std::function<void(bool)>) override { return 0; }
+    void RemoveOnAuthenticate(ListenerId) override {}
+    ListenerId AddOnSignOut(std::function<void()>) override { return 0; }
+    void RemoveOnSignOut(ListenerId) override {}
+    void SignOut() override {}
+    void Authenticate() override {}
+    void ResetAllAchievements() override {}
+    void ShowLeaderboard() override {}
+    void ShowAchievements() override {}
     bool IsAuthenticated() const override { return authenticated; }
     std::string SocialId() const override { return "g"; }
     void ReportProgress(const std::string&, double) override {}

@@ -10,6 +10,7 @@
 #include "../../data/db/GameDbFixture.h"
 #include "StepUntil.h"
 #include "TempDir.h"
+#include "contracts/social/NullSocialNetworkProvider.h"
 #include "core/tasks/RoutineFactory.h"
 #include "game-server/server/GameServer.h"
 #include "platform/engine/Application.h"
@@ -54,17 +55,6 @@ struct Device {
     }
 };
 
-class NoNetwork final : public ISocialNetworkService {
-public:
-    void Init() override {}
-    bool IsLoggedIn() const override { return false; }
-    std::string UserId() const override { return ""; }
-    bool IsInitialized() const override { return false; }
-    void Login() override {}
-    void FacebookNotificationRequest(const std::string&, const std::string&, const std::string&,
-                                     const std::vector<std::string>&) override {}
-    void InviteFriends() override {}
-};
 
 class SocialRoad : public zintar::testing::GameDbTest {
 protected:
@@ -135,7 +125,7 @@ protected:
         auto& requests = device->requests = std::make_shared<RequestStateModel>(device->db, device->shared);
         requests->serverTime = device->clock;
         requests->requestReceivedSignal = device->received;
-        requests->socialNetworkService = std::make_shared<NoNetwork>();
+        requests->socialNetworkService = std::make_shared<NullSocialNetworkProvider>();
         requests->relationshipStateModel = device->friends;
         requests->generalParameterConfigModel = parameters;
         requests->playerInfoService = events->playerInfoService;
