@@ -1,6 +1,8 @@
 #include "social/eventviews/EventAvailableView.h"
 
+#include "platform/engine/RawImage.h"
 #include "platform/engine/Text.h"
+#include "social/eventviews/BannerRoutine.h"
 #include "social/eventviews/EventPopups.h"
 
 namespace Zintar {
@@ -25,9 +27,12 @@ void EventAvailableView::OnStart() {
     if (available.empty()) return;
     eventData = available.front();
     const auto assets = eventConfigModel->GetAssets(eventData->id);
-    for (std::size_t entry = 0; entry < 2; ++entry)
-        loads_.push_back(entry < assets.size() && remoteImageService ? remoteImageService->LoadRemoteImage(assets[entry])
-                                                                     : nullptr);
+    engine::RawImage* images[2] = {bannerImage, prizeImage};
+    for (std::size_t entry = 0; entry < 2; ++entry) {
+        auto load = entry < assets.size() && remoteImageService ? remoteImageService->LoadRemoteImage(assets[entry]) : nullptr;
+        loads_.push_back(load);
+        if (load) StartCoroutine(SetBanner(load, engine::Ref<engine::RawImage>(images[entry])));
+    }
 }
 
 const engine::MessageTable* EventAvailableView::Messages() const {

@@ -1,5 +1,7 @@
 #include "social/eventviews/EventCurentView.h"
 
+#include "social/eventviews/BannerRoutine.h"
+
 namespace Zintar {
 
 void EventCurentView::Inject(ioc::Injector& in) {
@@ -20,7 +22,9 @@ void EventCurentView::OnStart() {
     if (!availableEvents_.empty()) chosenAvailable_ = availableEvents_.front();
     if (!chosenAvailable_ || chosenAvailable_->assets.empty() || !remoteImageService) return;
     const auto& url = chosenAvailable_->assets.front().value;
-    if (url && !url->empty()) bannerLoad_ = remoteImageService->getCachedDownload(*url);
+    if (!url || url->empty()) return;
+    bannerLoad_ = remoteImageService->getCachedDownload(*url);
+    StartCoroutine(SetBanner(bannerLoad_, engine::Ref<engine::RawImage>(bannerImage)));
 }
 
 void EventCurentView::Go() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../events/EventWorld.h"
+#include "LoopbackHttpServer.h"
 #include "TempDir.h"
 #include "contracts/social/NullSocialNetworkProvider.h"
 #include "core/services/NullService.h"
@@ -269,6 +270,39 @@ TEST_F(EventViews, TheCurrentBannerLoadsTheAvailableEventsFirstAsset) {
     ASSERT_NE(view->BannerLoad(), nullptr);
     EXPECT_EQ(view->BannerLoad()->url(), "https://img.invalid/b.png");
     view->Go();
+}
+
+TEST_F(EventViews, TheBannerAndPrizeShowTheirPicturesWhenTheyArePictures) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x20\x08\x06\0\0\0\0\0\0\0", 33);
+    ::zintar::testing::LoopbackHttpServer images;
+    images.On("GET", "/banner.png", {200, png});
+    images.On("GET", "/prize.png", {200, "not a picture"});
+    Exec("DELETE FROM event_config");
+    Row("event_config", Event("cup", At(9, 0), At(10, 21),
+                              {{"assets", {{{"id", "banner"}, {"assetType", 0}, {"value", images.Url("/banner.png")}},
+                                           {{"id", "prize"}, {"assetType", 0}, {"value", images.Url("/prize.png")}}}}}));
+    Bind();
+    auto remote = std::make_shared<RemoteImageService>();
+    remote->routineRunner = std::shared_ptr<IRoutineRunner>(&runner_, [](IRoutineRunner*) {});
+    context->injectionBinder().Bind<RemoteImageService>().ToValue(remote);
+    auto* object = engine::SceneObject::Create("Available");
+    auto* banner = engine::SceneObject::Create("Banner", &object->transform())->AddComponent<engine::RawImage>();
+    auto* prize = engine::SceneObject::Create("Prize", &object->transform())->AddComponent<engine::RawImage>();
+    auto* view = object->AddComponent<EventAvailableExtendedView>();
+    view->bannerImage = banner;
+    view->prizeImage = prize;
+    context->AddView(*view);
+    ASSERT_TRUE(::zintar::testing::StepUntil(
+        [&] {
+            const auto& loads = view->ImageLoads();
+            return loads.size() == 2 && loads[0]->isDone() && loads[1]->isDone();
+        },
+        {.frames = 0, .dt = 0.1f, .realSeconds = 20}));
+    Frame();
+    ASSERT_TRUE(banner->texture);
+    EXPECT_EQ(banner->texture->width(), 64);
+    EXPECT_EQ(banner->texture->height(), 32);
+    EXPECT_FALSE(prize->texture) << "bytes that are no picture leave the image as it was";
 }
 
 // The register button logged in, against the local game server.
