@@ -7,6 +7,9 @@
 #include "contracts/social/EventSignals.h"
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
+#include "social/teams/TeamStateModel.h"
+#include "social/teams/TeamSyncConnectionHandler.h"
+#include "social/teams/TeamSyncService.h"
 
 namespace Zintar::Rows::Social {
 
@@ -46,9 +49,10 @@ void EventSystem(RowTable& table) {
 void Teams(RowTable& table) {
     table.Group("BindTeams");
     table.Shared<TeamScoreUpdatedSignal, TeamStateUpdatedSignal>();
-    table.NotYet("ITeamSyncService");
-    table.NotYet("TeamSyncConnectionHandler");
-    table.NotYet("TeamStateModel");
+    table.SharedAs<TeamSyncService, ITeamSyncService>();
+    // Every injection point gets a handler of its own: one request at a time each.
+    table.NewPerRequest<TeamSyncConnectionHandler, TeamSyncConnectionHandler>(true);
+    table.Shared<TeamStateModel>();
     table.Shared<RankChangedSignal>();
 }
 
