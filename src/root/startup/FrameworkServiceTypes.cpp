@@ -23,6 +23,7 @@
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
 #include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
+#include "vexa/share/ShareService.h"
 #include "vexa/startup/VexaCoreServices.h"
 
 namespace Zintar {
@@ -62,6 +63,7 @@ void Fill(engine::TypeModule& module) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
     }
     if (registry.Find<EngineIAPProvider>() == nullptr) REGISTER_BINDABLE(module, EngineIAPProvider, IBillingService);
+    if (registry.Find<ShareService>() == nullptr) REGISTER_BINDABLE(module, ShareService, IShareService);
     if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaRewardedAdsProvider, IRewardedAds);
     }

@@ -3,12 +3,14 @@
 #include "vexa/attribution/VexaAppsFlyerService.h"
 #include "vexa/billing/VexaBillingService.h"
 #include "vexa/campaign/VexaInAppPurchase.h"
+#include "vexa/campaign/VexaNativeCampaign.h"
 #include "vexa/core/VexaServiceRegistry.h"
 #include "vexa/crash/VexaCrashToolService.h"
 #include "vexa/extconfig/VexaExternalConfiguration.h"
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
+#include "vexa/share/VexaShareService.h"
 
 namespace Zintar::Plugins::Vexa {
 
@@ -31,6 +33,8 @@ void VexaServiceTypes::Register() {
     Add<VexaAppsFlyerService>("VexaAppsFlyerService");
     Add<VexaCrashToolService>("VexaCrashToolService");
     Add<VexaBillingService>("VexaBillingService");
+    Add<VexaShareService>("VexaShareService");
+    Add<VexaNativeCampaign>("VexaNativeCampaign");
 }
 
 }  // namespace Zintar::Plugins::Vexa
