@@ -2,6 +2,7 @@
 
 #include "platform/ioc/InjectionBinder.h"
 #include "server/country/RegionalService.h"
+#include "social/state/SocialStateModel.h"
 #include "social/teams/TeamStateModel.h"
 
 namespace Zintar {
@@ -9,6 +10,7 @@ namespace Zintar {
 void TeamSyncConnectionHandler::Inject(ioc::Injector& in) {
     ConnectionHandler::Inject(in);
     in.IntoOptional(teamStateModel);
+    in.IntoOptional(socialStateModel);
     in.IntoOptional(regionalService);
 }
 
@@ -17,9 +19,9 @@ namespace {
 using Type = TeamSyncConnectionHandler::TeamRequestType;
 
 ServerRequest BuildTeamRequest(Type type, int score, const TeamData& team, const std::string& name, bool flag,
-                               IRequestValueSource* identity, const TeamStateModel* membership) {
-    const std::string playerName = identity ? identity->PlayerName() : std::string();
-    const std::string playerImage = identity ? identity->ProfileImage() : std::string();
+                               const SocialStateModel* identity, const TeamStateModel* membership) {
+    const std::string playerName = identity ? identity->GetPlayerName() : std::string();
+    const std::string playerImage = identity ? identity->GetProfileImage().value.value_or("") : std::string();
     const std::string country = team.teamInfo ? team.teamInfo->countryId : std::string();
     switch (type) {
         case Type::AddTeam:
@@ -49,13 +51,13 @@ bool Known(Type type) { return static_cast<int>(type) >= 1 && static_cast<int>(t
 
 ServerRequest TeamSyncConnectionHandler::Build(TeamRequestType type, int score, const TeamData& teamData,
                                                const std::string& name, bool flag) const {
-    return BuildTeamRequest(type, score, teamData, name, flag, requestValueSource.get(), teamStateModel.get());
+    return BuildTeamRequest(type, score, teamData, name, flag, socialStateModel.get(), teamStateModel.get());
 }
 
 engine::Routine TeamSyncConnectionHandler::SendRequest(TeamRequestType type, RequestCallback callback, int score,
                                                        TeamData teamData, std::string name, bool flag) {
     auto build = [type, score, teamData = std::move(teamData), name = std::move(name), flag,
-                  identity = requestValueSource, membership = teamStateModel]() -> std::optional<ServerRequest> {
+                  identity = socialStateModel, membership = teamStateModel]() -> std::optional<ServerRequest> {
         if (!Known(type)) return std::nullopt;
         return BuildTeamRequest(type, score, teamData, name, flag, identity.get(), membership.get());
     };

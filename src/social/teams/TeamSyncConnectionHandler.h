@@ -11,7 +11,7 @@
 //     handed over after one send. A third failed send is reported 0.5 s later,
 //     with the log line "Failed to perform request 3 times. Canceling request."
 //   - Every send builds its URL anew from the state of that moment: the
-//     player's name and profile image (the request value source; empty
+//     player's name and profile image's value (the social state; empty
 //     without one) and, for UpdateScore, the player's team id.
 //   - One handler carries one request at a time; requests started while one
 //     is under way wait their turn (the base's queue).
@@ -29,6 +29,7 @@ class Injector;
 namespace Zintar {
 
 class RegionalService;
+class SocialStateModel;
 class TeamStateModel;
 
 class TeamSyncConnectionHandler : public ConnectionHandler {
@@ -44,9 +45,11 @@ public:
         UpdateScore = 8,
     };
 
-    // Injected (all optional): the membership (the player's team id), and the
-    // regional service, held for the team features that ask it.
+    // Injected (all optional): the membership (the player's team id), the
+    // social state (name and picture), and the regional service, held for the
+    // team features that ask it.
     std::shared_ptr<TeamStateModel> teamStateModel;
+    std::shared_ptr<SocialStateModel> socialStateModel;
     std::shared_ptr<RegionalService> regionalService;
 
     void Inject(ioc::Injector& in);

@@ -11,6 +11,7 @@
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
 #include "vexa/share/VexaShareService.h"
+#include "vexa/social/VexaSocialService.h"
 
 namespace Zintar::Plugins::Vexa {
 
@@ -35,6 +36,7 @@ void VexaServiceTypes::Register() {
     Add<VexaBillingService>("VexaBillingService");
     Add<VexaShareService>("VexaShareService");
     Add<VexaNativeCampaign>("VexaNativeCampaign");
+    Add<VexaSocialService>("VexaSocialService");
 }
 
 }  // namespace Zintar::Plugins::Vexa

@@ -20,8 +20,8 @@ using TeamRequests = TeamsTest;
 
 TEST_F(TeamRequests, JoinSendsTheNameFormEscapedAndAOneByteBody) {
     const TeamData team = MakeTeam("Indigo");
-    identity->name = "Zoë Ann";
-    identity->image = "http://img.example/a b.png";
+    identity->SetPlayerName("Zoë Ann");
+    identity->SetProfileImage(AssetData("profile", AssetType::Image, "http://img.example/a b.png"));
     auto handler = TeamHandler();
     SendTeam(*handler, Kind::JoinTeam, team);
     ASSERT_EQ(answers.back().result, RequestResult::Ok) << answers.back().text;
@@ -46,7 +46,7 @@ TEST_F(TeamRequests, EachKindBuildsItsPathFromItsOwnArguments) {
     team.id = "42";
     team.teamInfo->countryId = "FR";
     team.teamInfo->name = "Ümlaut";
-    identity->name = "Al";
+    identity->SetPlayerName("Al");
     TeamStateData row;
     row.teamInfo->id = "7";
     membership->SetState(row);

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(TeamService, JoiningMakesTheAnswerTheStoredMembership) {
     const TeamData team = MakeTeam("Indigo");
-    identity->name = "Ann";
+    identity->SetPlayerName("Ann");
     engine::LogCapture log;
     const TeamStateData joined = Join(team);
     EXPECT_EQ(joined.teamInfo->id, team.id);
@@ -144,7 +144,7 @@ TEST_F(TeamService, SearchAndLeaderboardsReadTheirLists) {
     EXPECT_TRUE(log.Contains("CountryCode :DE"));
     EXPECT_EQ(server->Journal().back().query, "rankChange=True");
 
-    identity->name = "Ann";
+    identity->SetPlayerName("Ann");
     Join(ink);
     const auto players = Settle(service.GetTeamTopPlayers());
     ASSERT_TRUE(std::holds_alternative<std::vector<TeamStateData>>(players));

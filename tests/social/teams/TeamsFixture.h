@@ -11,26 +11,15 @@
 
 #include "../../server/connection/ConnectionFixture.h"
 #include "TempDir.h"
-#include "contracts/server/IRequestValueSource.h"
 #include "data/db/GameDB.h"
 #include "data/models/SyncSignals.h"
 #include "game-server/server/GameServer.h"
 #include "server/preferences/ZRPreferences.h"
+#include "social/state/SocialStateModel.h"
 #include "social/teams/TeamStateModel.h"
 #include "social/teams/TeamSyncConnectionHandler.h"
 
 namespace zintar::testing {
-
-// The player's name and picture as the social state would give them.
-class FixedIdentity final : public Zintar::IRequestValueSource {
-public:
-    std::string name;
-    std::string image;
-    std::string PlayerName() override { return name; }
-    int EventBucket(const std::string&) override { return 0; }
-    int EventScore(const std::string&) override { return 0; }
-    std::string ProfileImage() override { return image; }
-};
 
 // Faults of the local server's switches.
 // A plain-text body: the server's own error object would make any status OkWithErrorInside.
@@ -67,6 +56,8 @@ protected:
         ASSERT_TRUE(db->InitDB());
         membership = std::make_shared<Zintar::TeamStateModel>(db, statesSignal, teamStateUpdated);
         membership->Init();
+        identity = std::make_shared<Zintar::SocialStateModel>(db, statesSignal);
+        identity->Init();
         LogIn();
     }
     void TearDown() override {
@@ -90,7 +81,7 @@ protected:
         auto handler = std::make_shared<Zintar::TeamSyncConnectionHandler>();
         handler->Init(db.get(), teamFactory_);
         handler->teamStateModel = membership;
-        handler->SetRequestValueSource(identity);
+        handler->socialStateModel = identity;
         return handler;
     }
 
@@ -125,7 +116,8 @@ protected:
     std::shared_ptr<Zintar::SyncStatesSignal> statesSignal = std::make_shared<Zintar::SyncStatesSignal>();
     std::shared_ptr<Zintar::TeamStateUpdatedSignal> teamStateUpdated = std::make_shared<Zintar::TeamStateUpdatedSignal>();
     std::shared_ptr<Zintar::TeamStateModel> membership;
-    std::shared_ptr<FixedIdentity> identity = std::make_shared<FixedIdentity>();
+    // The player's name and picture.
+    std::shared_ptr<Zintar::SocialStateModel> identity;
     HostRoutineFactory teamFactory_;
 };
 
