@@ -8,6 +8,9 @@
 #include "TeamsFixture.h"
 #include "data/models/GeneralParameterConfigData.h"
 #include "data/models/GeneralParameterConfigModel.h"
+#include "levelflow/match/MatchStateModel.h"
+#include "platform/engine/Logger.h"
+#include "social/teams/RefreshTeamStateCommand.h"
 #include "platform/engine/Debug.h"
 #include "server/country/RegionalService.h"
 #include "server/time/ClockSource.h"
@@ -212,6 +215,52 @@ TEST_F(TeamService, TheRowKeepsOnlyAHigherScoreAndRaisesAfterASync) {
     EXPECT_EQ(reread.GetScore(), 20);
     statesSignal->Dispatch({"teamState"});
     EXPECT_EQ(membershipSignals, 3);  // both models reloaded the row and raised
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Zintar;
+
+class RefreshCommand : public TeamService {
+protected:
+    // Runs the command for the local player's match score; the log it wrote.
+    std::unique_ptr<engine::LogCapture> Run(int matchScore, bool answered = false) {
+        auto match = std::make_shared<MatchStateModel>(db, statesSignal);
+        match->Init();
+        match->SetScore(matchScore);
+        RefreshTeamStateCommand command;
+        command.logger = engine::Logger::Default();
+        command.teamSyncService = std::shared_ptr<ITeamSyncService>(&service, [](ITeamSyncService*) {});
+        command.teamStateModel = membership;
+        command.matchStateModel = match;
+        auto log = std::make_unique<engine::LogCapture>();
+        command.Execute();
+        if (answered) {
+            EXPECT_TRUE(zintar::testing::StepUntil([&] { return log->Contains("Team state score"); },
+                                                   {.frames = 0, .dt = 0.1f, .realSeconds = 20}));
+        }
+        return log;
+    }
+};
+
+TEST_F(RefreshCommand, AddsAPositiveMatchScoreToThePlayersTeamOnly) {
+    auto idle = Run(40);
+    EXPECT_TRUE(idle->Contains("RefreshTeamScoreCommand.Execute"));
+    EXPECT_TRUE(server->Journal().empty()) << "no team: nothing is sent";
+
+    Join(MakeTeam("Ink"));
+    server->ClearJournal();
+    Run(0);
+    EXPECT_TRUE(server->Journal().empty()) << "no score: nothing is sent";
+    auto added = Run(40, true);
+    EXPECT_TRUE(added->Contains("Team state score updated successfully :40"));
+    EXPECT_EQ(server->Journal().back().query, "score=40");
+
+    server->SetFault(Endpoint::TeamScore, zintar::testing::StatusFault(404));
+    auto failed = Run(5, true);
+    EXPECT_TRUE(failed->Contains("Team state score update failed"));
 }
 
 }  // namespace
