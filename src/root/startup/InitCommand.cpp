@@ -63,7 +63,6 @@ void InitCommand::InstantiateDebug() {
         engine::Debug::Log("InitCommand - the developer tools are not part of this build");
         return;
     }
-    DevTools::RegisterTemplates();
     engine::SceneObject* canvasTemplate = engine::ResourceFiles::LoadTemplate(DebugCanvasPath);
     if (canvasTemplate == nullptr) {
         // The developer tools are missing from this build; the start-up goes on without them.

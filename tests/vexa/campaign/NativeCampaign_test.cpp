@@ -14,6 +14,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/native/NativeSdkDriver.h"
+#include "platform/engine/BuildInfo.h"
+#include "vexa/campaign/NativeCampaignDemo.h"
 #include "vexa/campaign/VexaNativeCampaign.h"
 #include "vexa/campaign/VexaNativeCampaignVideoPlayer.h"
 #include "vexa/core/VexaEventSystem.h"
@@ -259,6 +261,37 @@ TEST_F(Campaign, APlayerThatStillFindsNoCampaignWhenReadyLogsAnError) {
     VexaEventSystem::Instance()->onVexaReady.Raise();
     EXPECT_FALSE(early->Registered());
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "the native campaign service is not initiated"));
+}
+
+}  // namespace
+}  // namespace Zintar::Plugins::Vexa::testing
+
+namespace Zintar::Plugins::Vexa::testing {
+namespace {
+
+TEST_F(Campaign, TheDemoSceneShowsTheTypedLocationAndTheCubeTurns) {
+    auto* canvas = engine::SceneObject::Create("Canvas");
+    canvas->SetActive(false);
+    auto* demoObject = engine::SceneObject::Create("Demo");
+    auto* demo = demoObject->AddComponent<NativeCampaignDemoScene>();
+    demo->canvas = canvas;
+    demo->area = demoObject->AddComponent<engine::RectTransform>();
+    demo->uiCamera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+    demo->locationInput = demoObject->AddComponent<engine::InputField>();
+    auto* cube = engine::SceneObject::Create("Cube")->AddComponent<NativeCampaignDemoSceneCubeRotator>();
+    Frames(60);
+    EXPECT_TRUE(canvas->activeSelf());
+    EXPECT_TRUE(VexaMgr::Instance().IsSetUp());
+    EXPECT_NEAR(cube->transform().localEulerAngles().y, 2, 1e-3);
+    EXPECT_EQ(demo->Location(), "homeScreen");
+    demo->locationInput->text = "shop";
+    EXPECT_EQ(demo->Location(), "shop");
+    // The editor's variant takes a rectangle and hides.
+    EXPECT_TRUE(demo->OnShowClicked());
+    EXPECT_TRUE(demo->OnHideClicked());
+    engine::BuildInfo::SetDebugBuild(false);
+    EXPECT_FALSE(demo->OnShowClicked());
+    EXPECT_TRUE(log.Contains("demos act in development builds only"));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "server/reachability/NetworkCheck.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/core/VexaSerializedData.h"
+#include "platform/engine/BuildInfo.h"
 #include "vexa/share/ShareButtonView.h"
+#include "vexa/share/ShareDemo.h"
 #include "vexa/share/ShareService.h"
 #include "vexa/share/VexaShareService.h"
 #include "vexa/startup/VexaServiceTypes.h"
@@ -168,6 +170,20 @@ TEST_F(ShareButton, OfflineOrBeforeTheSdkNothingIsShared) {
     button->OnClick();
     EXPECT_TRUE(Sheets().empty());
     EXPECT_TRUE(log.Contains("NullShareServiceProvider - Sharing an image"));
+}
+
+TEST_F(Share, TheDemoHandsItsFieldsToTheObsoleteShareThatSharesNothing) {
+    StartSdk();
+    auto* object = engine::SceneObject::Create("ShareDemo");
+    auto* demo = object->AddComponent<ShareDemo>();
+    demo->subjectInputField = object->AddComponent<engine::InputField>();
+    demo->subjectInputField->text = "subject";
+    demo->OnClick();
+    EXPECT_TRUE(Sheets().empty());
+    engine::BuildInfo::SetDebugBuild(false);
+    demo->OnClick();
+    EXPECT_TRUE(log.Contains("demos act in development builds only"));
+    EXPECT_TRUE(Sheets().empty());
 }
 
 }  // namespace
