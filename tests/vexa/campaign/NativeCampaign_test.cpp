@@ -112,6 +112,28 @@ TEST_F(AndroidCampaign, AVideoPlaysFromTheCacheOrTheStreamingAssetsAsItsProperti
     }
 }
 
+TEST_F(AndroidCampaign, DisablingAPlayingPlayerHidesItsVideoAndLeavesTheRegistry) {
+    Properties(R"({"videoId":"v5","path":"d.mp4"})");
+    Touch(VexaNativeCampaignVideoPlayer::TemporaryCachePath() / "d.mp4");
+    auto campaign = StartSdk();
+    auto* player = AddPlayer();
+    ASSERT_TRUE(campaign->Show("homeScreen"));
+    Frames(3);
+    ASSERT_TRUE(player->Player()->isPlaying());
+    player->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(vm().CallsTo("onClicked").back().args[0].AsString(), "v5");
+    player->sceneObject().SetActive(false);
+    EXPECT_FALSE(player->Player()->isPlaying());
+    ASSERT_EQ(vm().CallsTo("onHidden").size(), 1u);
+    EXPECT_EQ(vm().CallsTo("onHidden")[0].args[0].AsString(), "v5");
+    EXPECT_EQ(campaign->VideoPlayer("homeScreen"), nullptr);
+    // Back again: registered anew, and a click no longer counts twice.
+    player->sceneObject().SetActive(true);
+    EXPECT_EQ(campaign->VideoPlayer("homeScreen"), player);
+    player->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(vm().CallsTo("onClicked").size(), 2u);
+}
+
 TEST_F(AndroidCampaign, PropertiesWithoutAPathOrAFileThatIsMissingPlayNothing) {
     Properties(R"({"videoId":"v1"})");
     auto campaign = StartSdk();
