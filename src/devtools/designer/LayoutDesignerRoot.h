@@ -1,8 +1,7 @@
 #pragma once
 // The level layout designer's scene components, driven by the editor tool
 // that feeds them mouse positions and brushes (the tool itself is outside the
-// game). A developer tool: the components work in any build, but only
-// development builds register them for scenes.
+// game). A developer tool: no scene of the game names these components.
 //
 // LayoutDesignerRoot holds the brush (the object being placed or moved):
 //   - The brush is kept inside the room's limits and snapped to a grid of
