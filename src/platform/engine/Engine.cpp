@@ -715,7 +715,10 @@ void Engine::ResetForTests() {
     if (impl.inTick) throw std::logic_error("Engine::ResetForTests: called from inside a frame");
     // Destruction steps may create objects; give them a few rounds, then drop the rest.
     for (int round = 0; round < 8 && !impl.objects.empty(); ++round) {
-        for (Transform* root : std::vector(impl.roots)) impl.DestroySceneObject(root->sceneObject());
+        // A destruction step may destroy another root at once: only roots still listed are visited.
+        for (Transform* root : std::vector(impl.roots))
+            if (std::find(impl.roots.begin(), impl.roots.end(), root) != impl.roots.end())
+                impl.DestroySceneObject(root->sceneObject());
         for (const auto& o : std::vector(impl.objects)) impl.DestroySceneObject(*o);
     }
     impl.Clear();

@@ -33,4 +33,13 @@ inline void vexaConsentShowPrivacySettings() {}
 inline void vexaAppsFlyerReportPurchase(const std::string&, const std::string&) {}
 inline bool vexaAppsFlyerLogEvent(const std::string&, const std::string&) { return false; }
 
+// Native campaign: no location is ever shown or ready, no properties.
+inline bool vexaNativeCampaignShowLocation(const std::string&, double, double, double, double, double) { return false; }
+inline bool vexaNativeCampaignHideLocation(const std::string&) { return false; }
+inline bool vexaNativeCampaignIsLocationReady(const std::string&) { return false; }
+inline const char* vexaNativeCampaignGetLocationProperties(const std::string&) { return nullptr; }
+inline void vexaNativeCampaignOnShown(const std::string&, const std::string&) {}
+inline void vexaNativeCampaignOnHidden(const std::string&) {}
+inline void vexaNativeCampaignOnClicked(const std::string&) {}
+
 }  // namespace native::ios

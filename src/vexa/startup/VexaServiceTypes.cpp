@@ -3,12 +3,14 @@
 #include "vexa/attribution/VexaAppsFlyerService.h"
 #include "vexa/billing/VexaBillingService.h"
 #include "vexa/campaign/VexaInAppPurchase.h"
+#include "vexa/campaign/VexaNativeCampaign.h"
 #include "vexa/core/VexaServiceRegistry.h"
 #include "vexa/crash/VexaCrashToolService.h"
 #include "vexa/extconfig/VexaExternalConfiguration.h"
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
+#include "vexa/share/VexaShareService.h"
 #include "vexa/social/VexaSocialService.h"
 
 namespace Zintar::Plugins::Vexa {
@@ -32,6 +34,8 @@ void VexaServiceTypes::Register() {
     Add<VexaAppsFlyerService>("VexaAppsFlyerService");
     Add<VexaCrashToolService>("VexaCrashToolService");
     Add<VexaBillingService>("VexaBillingService");
+    Add<VexaShareService>("VexaShareService");
+    Add<VexaNativeCampaign>("VexaNativeCampaign");
     Add<VexaSocialService>("VexaSocialService");
 }
 
