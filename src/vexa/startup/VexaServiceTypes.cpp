@@ -1,5 +1,6 @@
 #include "vexa/startup/VexaServiceTypes.h"
 
+#include "vexa/analytics/VexaAnalyticsService.h"
 #include "vexa/attribution/VexaAppsFlyerService.h"
 #include "vexa/billing/VexaBillingService.h"
 #include "vexa/campaign/VexaInAppPurchase.h"
@@ -7,6 +8,7 @@
 #include "vexa/crash/VexaCrashToolService.h"
 #include "vexa/extconfig/VexaExternalConfiguration.h"
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
+#include "vexa/monetization/VexaAdServices.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
 
@@ -31,6 +33,10 @@ void VexaServiceTypes::Register() {
     Add<VexaAppsFlyerService>("VexaAppsFlyerService");
     Add<VexaCrashToolService>("VexaCrashToolService");
     Add<VexaBillingService>("VexaBillingService");
+    Add<VexaAnalyticsService>("VexaAnalyticsService");
+    Add<VexaLocationManagerService>("VexaLocationManagerService");
+    Add<VexaRewardedAds>("VexaRewardedAds");
+    Add<VexaBannersService>("VexaBannersService");
 }
 
 }  // namespace Zintar::Plugins::Vexa
