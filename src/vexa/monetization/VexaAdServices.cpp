@@ -190,6 +190,11 @@ EditorVexaRewardedAds::~EditorVexaRewardedAds() {
     if (VexaEventSystem* hub = VexaEventSystem::Instance()) hub->onRewardedAdDidClosedWithResultEvent.Remove(listener_);
 }
 
+bool EditorVexaRewardedAds::IsAdReady() {
+    VexaRewardedAdsButtons* buttons = VexaRewardedAdsButtons::Existing();
+    return buttons == nullptr || buttons->AdIsReady();
+}
+
 bool EditorVexaRewardedAds::ShowAd() {
     if (listener_ == 0) {
         if (VexaEventSystem* hub = VexaEventSystem::Instance()) {

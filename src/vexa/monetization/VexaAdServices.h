@@ -24,7 +24,8 @@
 // setters. Without the Java object each call answers none (0, false). A
 // failing Java call is logged and answers the same, so an ad request never
 // throws to the game. The iPhone variants call the absent library.
-// Editor variants: the debug views of VexaAdDebugViews.h.
+// Editor variants: the debug views of VexaAdDebugViews.h; a video is ready
+// while the rewarded buttons' "AdIsReady" toggle is on.
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,7 +124,8 @@ public:
     void vexaStartedEvent() override {}
     bool Setup() override { return true; }
     bool ShowAd() override;
-    bool IsAdReady() override { return true; }
+    // The debug buttons' "AdIsReady" toggle (on until a developer turns it off).
+    bool IsAdReady() override;
     bool IsAdPlaying() override { return isPlaying_; }
     IVexaRewardedAds* GetImplementation() override { return this; }
 
