@@ -17,6 +17,7 @@
 #include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
+#include "vexa/monetization/VexaAdComponents.h"
 #include "vexa/monetization/VexaAdDebugViews.h"
 #include "vexa/monetization/VexaAdServices.h"
 #include "vexa/startup/VexaServiceTypes.h"
@@ -288,6 +289,45 @@ TEST_F(AndroidAds, InDebugModeWithoutANativeVideoTheDebugButtonsStandIn) {
 
     buttons->SetAdIsReady(false);
     EXPECT_FALSE(provider->IsAdReady());
+}
+
+// The scene components: each hears only what is its own and drives the SDK's service.
+TEST_F(AdServices, TheSceneComponentsRaiseTheirEventsFromTheHub) {
+    Start();
+    auto* object = engine::SceneObject::Create("Ads");
+    auto* location = object->AddComponent<VexaLocationComponent>();  // "sessionStart", shown automatically
+    auto* rewarded = object->AddComponent<VexaRewardedAdsComponent>();
+    auto* banners = object->AddComponent<VexaBannersComponent>();
+    banners->showAutomatically = true;
+    std::vector<std::string> locationHeard, videoHeard;
+    int bannerShown = 0;
+    location->OnShown.AddListener([&] { locationHeard.push_back("shown"); });
+    location->OnClosed.AddListener([&] { locationHeard.push_back("closed"); });
+    rewarded->OnClosed.AddListener([&](bool earned) { videoHeard.push_back(earned ? "earned" : "not earned"); });
+    banners->OnShown.AddListener([&] { ++bannerShown; });
+    engine::Engine::Instance().Tick(0.02f);
+    EXPECT_EQ(bannerShown, 1) << "shown automatically at start";
+
+    // Another location's reports are not its own; the SDK's ready report shows the session start.
+    hub()->HandleMessage("OnShown", VexaLocationDebugButtons::Message("moreApps"));
+    EXPECT_TRUE(locationHeard.empty());
+    hub()->OnVexaReady();
+    ASSERT_TRUE(VexaLocationDebugButtons::Existing()->IsVisible());
+    EXPECT_EQ(VexaLocationDebugButtons::Existing()->Location(), "sessionStart");
+    engine::UiPointer::Press(*VexaLocationDebugButtons::Existing()->CloseButton());
+    EXPECT_EQ(locationHeard, (std::vector<std::string>{"shown", "closed"}));
+
+    EXPECT_TRUE(rewarded->IsReady());
+    rewarded->Show();
+    engine::UiPointer::Press(*VexaRewardedAdsButtons::Existing()->ButtonNamed("Should Not Reward"));
+    engine::UiPointer::Press(*VexaRewardedAdsButtons::Existing()->ButtonNamed("Close"));
+    EXPECT_EQ(videoHeard, (std::vector<std::string>{"not earned"}));
+
+    const int before = bannerShown;
+    engine::Destroy(object);
+    engine::Engine::Instance().Tick(0.02f);
+    hub()->HandleMessage("onBannerShown", "");
+    EXPECT_EQ(bannerShown, before) << "a destroyed component hears nothing";
 }
 
 TEST_F(AdServices, EveryFacadeRefusesAPlatformOutsideTheThreeFamilies) {
