@@ -5,7 +5,10 @@
 #include "../VexaTesting.h"
 #include "analytics/service/AnalyticsService.h"
 #include "platform/native/NativeSdkDriver.h"
+#include "vexa/analytics/AnalyticsDemo.h"
 #include "vexa/analytics/VexaAnalyticsService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/startup/VexaServiceTypes.h"
@@ -257,6 +260,19 @@ TEST_F(Front, TheGamesAnalyticsServiceReachesItOnceTheSdkIsUp) {
     game.Targets(4);
     game.LogEvent("rvWatched", AnalyticsParameters{{"rvOrigin", "REVIVE MODAL"}});
     EXPECT_TRUE(log.Contains(R"(Vexa Analytic Event: rvWatched -> {"rvOrigin":"REVIVE MODAL"}, timed:False, targets:4)"));
+}
+
+TEST_F(VexaTest, TheAnalyticsDemoSetsTheSdkUpAndSendsItsThreeEvents) {
+    VexaServiceTypes::Register();
+    auto* demo = engine::SceneObject::Create("Demo")->AddComponent<AnalyticsDemo>();
+    engine::Engine::Instance().Tick(0.02f);
+    EXPECT_TRUE(log.Contains(AnalyticsDemo::SetupSuccess));
+    demo->OnLogEventClick();
+    demo->OnLogTimedEventClick();
+    demo->OnEndTimedEventClick();
+    EXPECT_TRUE(log.Contains(R"(Vexa Analytic Event: testEventName -> {"paramKey":"paramVal"}, timed:False, targets:3)"));
+    EXPECT_TRUE(log.Contains(R"(Vexa Analytic Event: testTimedEventName -> {"paramKey":"paramVal"}, timed:True, targets:3)"));
+    EXPECT_TRUE(log.Contains(R"(Vexa Analytic End Event: testTimedEventName -> {"paramKey2" : "paramVal2"})"));
 }
 
 TEST_F(Front, EveryPlatformOutsideTheThreeFamiliesIsRefused) {

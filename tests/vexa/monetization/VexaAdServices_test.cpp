@@ -18,6 +18,7 @@
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/monetization/VexaAdComponents.h"
+#include "vexa/monetization/VexaAdDemos.h"
 #include "vexa/monetization/VexaAdDebugViews.h"
 #include "vexa/monetization/VexaAdServices.h"
 #include "vexa/startup/VexaServiceTypes.h"
@@ -328,6 +329,34 @@ TEST_F(AdServices, TheSceneComponentsRaiseTheirEventsFromTheHub) {
     engine::Engine::Instance().Tick(0.02f);
     hub()->HandleMessage("onBannerShown", "");
     EXPECT_EQ(bannerShown, before) << "a destroyed component hears nothing";
+}
+
+TEST_F(AdServices, TheDemosSetTheSdkUpLogItsReportsAndShowTheirAds) {
+    auto* object = engine::SceneObject::Create("Demos");
+    auto* locations = object->AddComponent<LocationMgrDemo>();
+    auto* rewarded = object->AddComponent<DemoRewardedAds>();
+    engine::Engine::Instance().Tick(0.02f);
+    ASSERT_TRUE(VexaMgr::Instance().IsSetUp());
+    EXPECT_TRUE(locations->IsReady());
+    EXPECT_TRUE(log.Contains("LocationMgrDemo - moreApps ready: True"));
+
+    // "sessionStart" loaded: the demo shows it.
+    hub()->HandleMessage("OnLocationLoaded", VexaLocationDebugButtons::Message("sessionStart"));
+    ASSERT_NE(VexaLocationDebugButtons::Existing(), nullptr);
+    EXPECT_EQ(VexaLocationDebugButtons::Existing()->Location(), "sessionStart");
+    EXPECT_TRUE(log.Contains("LocationMgrDemo - shown: sessionStart"));
+    engine::UiPointer::Press(*VexaLocationDebugButtons::Existing()->CloseButton());
+    EXPECT_TRUE(log.Contains("LocationMgrDemo - closed: sessionStart"));
+    locations->Show();
+    EXPECT_EQ(VexaLocationDebugButtons::Existing()->Location(), "moreApps");
+
+    EXPECT_TRUE(rewarded->IsReady());
+    rewarded->Show();
+    engine::UiPointer::Press(*VexaRewardedAdsButtons::Existing()->ButtonNamed("Will Show"));
+    engine::UiPointer::Press(*VexaRewardedAdsButtons::Existing()->ButtonNamed("Should Reward"));
+    engine::UiPointer::Press(*VexaRewardedAdsButtons::Existing()->ButtonNamed("Close"));
+    EXPECT_TRUE(log.Contains("DemoRewardedAds - will show"));
+    EXPECT_TRUE(log.Contains("DemoRewardedAds - closed, earned: True"));
 }
 
 TEST_F(AdServices, EveryFacadeRefusesAPlatformOutsideTheThreeFamilies) {
