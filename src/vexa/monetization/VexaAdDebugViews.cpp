@@ -92,6 +92,8 @@ std::string VexaLocationDebugButtons::Message(const std::string& location) {
 }
 
 void VexaLocationDebugButtons::Show(const std::string& location) {
+    // One box at a time: the location it showed is closed first, so its waiting show ends.
+    if (visible_) Close();
     if (engine::Camera* camera = engine::Camera::main()) transform().SetPosition(camera->transform().position());
     location_ = location;
     visible_ = true;

@@ -8,7 +8,8 @@
 //   with the location name and a close button, hides the banners when the
 //   SDK's banners service shows them (they come back on Hide), and tells the
 //   hub "OnShown" with { "location":"<name>", "attributes": 2 }. Close (the
-//   button) hides it and tells the hub "OnClosed" with the same text.
+//   button) hides it and tells the hub "OnClosed" with the same text. A show
+//   while the box is up closes the location it showed first.
 //   Ready for every location, status 2.
 // - VexaRewardedAdsButtons: Show() marks a video as playing, blocks touches
 //   and shows the caption "Should Show -> Should Reward / Should Not Reward ->

@@ -103,6 +103,20 @@ TEST_F(AdServices, InTheEditorALocationShowsTheDebugBoxUntilItsCloseButtonIsPres
     EXPECT_EQ(music, (std::vector<bool>{true, false}));
 }
 
+TEST_F(AdServices, ASecondLocationShownOverTheBoxClosesTheFirst) {
+    Start();
+    auto provider = Locations();
+    std::vector<std::string> closed;
+    provider->locationClosed->AddListener([&](const std::shared_ptr<LocationResult>& r) { closed.push_back(r->location.Name()); });
+    provider->Show(ApplicationLocation("sessionStart"));
+    provider->Show(ApplicationLocation("moreApps"));
+    EXPECT_EQ(closed, (std::vector<std::string>{"sessionStart"}));
+    EXPECT_EQ(VexaLocationDebugButtons::Existing()->Location(), "moreApps");
+    engine::UiPointer::Press(*VexaLocationDebugButtons::Existing()->CloseButton());
+    EXPECT_EQ(closed, (std::vector<std::string>{"sessionStart", "moreApps"}));
+    EXPECT_FALSE(hub()->TouchesBlocked());
+}
+
 TEST_F(AdServices, TheDebugBoxHidesShowingBannersAndBringsThemBack) {
     Start();
     auto banners = BannerProvider();
