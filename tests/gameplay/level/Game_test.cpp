@@ -671,6 +671,24 @@ TEST_F(PlayedLevelTest, ANewPlayersFirstLevelReportsItsMissionMomentsInOrder) {
     EXPECT_EQ(sdk->events[13].parameters.at("levelStatus"), AnalyticsValue(std::string("FAIL")));
 }
 
+TEST_F(PlayedLevelTest, ReplayingTheFirstLevelOnceItHasStarsSendsNoLoadingSteps) {
+    // A loader whose map's first level already has stars.
+    struct StarredLoader final : LevelLoaderBase {
+        bool LoadMapAfterFirstLevel() override { return true; }
+    } loader;
+    ASSERT_TRUE(loader.MakeCurrent());
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto sdk = std::make_shared<RecordedSdkAnalytics>();
+    AnalyticsService::SetVexaAnalyticsSource([sdk]() -> std::shared_ptr<IVexaAnalytics> { return sdk; });
+    Scene();
+    ASSERT_NE(Level("1"), nullptr);
+    AnalyticsService::ResetForTests();
+    loader.Release();
+    ASSERT_FALSE(sdk->events.empty());
+    EXPECT_EQ(sdk->events.front().name, "missionStarted");
+}
+
 TEST_F(PlayedLevelTest, ALevelOtherThanTheFirstSendsNoLoadingSteps) {
     // Started first: the start-up points the game's analytics at the SDK; a recording service takes its place.
     RunStartUp();
