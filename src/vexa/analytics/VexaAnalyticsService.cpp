@@ -1,5 +1,6 @@
 #include "vexa/analytics/VexaAnalyticsService.h"
 
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
