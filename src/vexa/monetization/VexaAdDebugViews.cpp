@@ -156,9 +156,14 @@ void VexaRewardedAdsButtons::OnCreate() {
                                         : AddButton(*panel, step.caption, {0.3f, step.top - 0.1f}, {0.7f, step.top});
         const std::string message = step.message;
         const bool ends = corner || std::string(step.caption) == "Close";
-        button->onClick.AddListener([self, message, ends] {
+        const bool closesAtOnce = corner;
+        button->onClick.AddListener([self, message, ends, closesAtOnce] {
             VexaRewardedAdsButtons* buttons = self.Get();
             if (buttons == nullptr) return;
+            if (message == "OnRewardedAdShouldReward" || message == "OnRewardedAdShouldNotReward")
+                buttons->resultSent_ = true;
+            // "X" closes at once: a video closed before its result earns nothing.
+            if (closesAtOnce && !buttons->resultSent_) buttons->Send("OnRewardedAdShouldNotReward");
             if (ends) buttons->adIsPlaying_ = false;
             buttons->Send(message.c_str());
         });
@@ -179,6 +184,7 @@ void VexaRewardedAdsButtons::Send(const char* message) { TellHub(message); }
 
 void VexaRewardedAdsButtons::Show() {
     visible_ = true;
+    resultSent_ = false;
     adIsPlaying_ = true;
     if (engine::SceneObject* panel = panel_.Get()) panel->SetActive(true);
     if (closedListener_ == 0) {

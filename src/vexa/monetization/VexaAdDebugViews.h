@@ -17,7 +17,7 @@
 //   Reward", "Should Not Reward" and "Close", each telling the hub its native
 //   message ("OnRewardedAdWillShow", "OnRewardedAdShouldReward",
 //   "OnRewardedAdShouldNotReward", "OnRewardedAdDidClose"; "X" and "Close" end
-//   the video). When the hub joins the close and the result, it logs
+//   the video, "X" without a reward when none was chosen yet). When the hub joins the close and the result, it logs
 //   "Rewarded:" + the result, hides and unblocks touches.
 // - VexaDebugBanner: a bar at the bottom of the screen, 50 points high.
 //
@@ -89,6 +89,7 @@ private:
     bool visible_ = false;
     bool adIsReady_ = true;
     bool adIsPlaying_ = false;
+    bool resultSent_ = false;
     std::int64_t closedListener_ = 0;
     engine::Ref<engine::SceneObject> panel_;
 };

@@ -190,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
     Results, EditorRewarded,
     ::testing::Values(RewardedCase{"Watched", {"Will Show", "Should Reward", "Close"}, true},
                       RewardedCase{"Skipped", {"Will Show", "Should Not Reward", "Close"}, false},
-                      RewardedCase{"ClosedFirst", {"Will Show", "Close", "Should Reward"}, true}),
+                      RewardedCase{"ClosedFirst", {"Will Show", "Close", "Should Reward"}, true},
+                      RewardedCase{"ClosedAtOnce", {"X"}, false},
+                      RewardedCase{"RewardedThenClosedAtOnce", {"Should Reward", "X"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AndroidAds : public AdServices {
