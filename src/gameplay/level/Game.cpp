@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "contracts/analytics/IAnalyticsService.h"
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/economy/ProgressSignals.h"
 #include "contracts/economy/RewardSignals.h"
@@ -105,7 +104,7 @@ void Game::Inject(ioc::Injector& in) {
     in.IntoOptional(energySystemService);
     in.IntoOptional(soundManager);
     in.IntoOptional(modalityManager);
-    in.IntoOptional(analytics);
+    in.IntoOptional(levelMissionReported);
     in.Into(layoutConfigModel);
     in.Into(visualStyleConfigModel);
     in.Into(patronConfigModel);
@@ -390,6 +389,11 @@ bool Game::DefaultLoadLevel() {
     builder.generalParameterConfigModel = generalParameters;
     builder.setupTutorialInLevel = setupTutorialInLevel;
     builder.binder = this;
+    // A new player's first level reports each loading step.
+    LevelLoaderBase* loader = LevelLoaderBase::Loader();
+    if (*id == "1" && !(loader && loader->LoadMapAfterFirstLevel())) {
+        builder.onLoadingStep = [this, levelId = *id](const std::string& step) { SendLoadingStep(levelId, step); };
+    }
     if (!builder.Build(*id, built)) return false;
     level = std::make_shared<LevelConfigData>(built.level.CloneRow());
     levelData = built.levelData;

@@ -57,7 +57,6 @@ namespace Zintar {
 class CurrencyStateModel;
 class EnergySystemService;
 class GeneralParameterConfigModel;
-class IAnalyticsService;
 class IModalityManager;
 class IInterventionManager;
 class IPowerupManager;
@@ -237,7 +236,8 @@ public:
     std::shared_ptr<EnergySystemService> energySystemService;
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<IModalityManager> modalityManager;
-    std::shared_ptr<IAnalyticsService> analytics;
+    // Optional: without it the level reports no mission moments.
+    std::shared_ptr<LevelMissionReported> levelMissionReported;
     std::shared_ptr<LayoutConfigModel> layoutConfigModel;
     std::shared_ptr<VisualStyleConfigModel> visualStyleConfigModel;
     std::shared_ptr<PatronConfigModel> patronConfigModel;
@@ -306,6 +306,7 @@ public:
     void decreaseBlinkingPatrons() override;
     int randomForThisFrame(int numberOfVariations) override;
     GameDefinitions::GameModes gameMode() const override;
+    LevelAnalyticsCounters AnalyticsCounters() const override;
     void AddAnimationGroupOptimizer(AnimationGroupOptimizer* optimizer) override { optimizers_.push_back(optimizer); }
     bool playingEndAnimations() const override { return state == State::PLAYING_END_ANIMATIONS; }
     void SetHero(IFeedingHero* hero) override { hero_ = hero; }
@@ -455,6 +456,8 @@ private:
     void UpdateMatchScoreAndProgerss();
     void CheckObjectivesAndResetIfNecessary();
     void ReportWinToAnalytics();
+    // A loading step of a new player's first level ("levelLoaded"); the level row is not kept yet.
+    void SendLoadingStep(const std::string& levelId, const std::string& step);
     void RequestAd();
     void LoadLevelAfterAd();
     void ForcePowerupsOff();

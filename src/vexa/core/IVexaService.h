@@ -20,6 +20,13 @@ public:
     virtual void vexaStartedEvent() = 0;
 };
 
+// A service the manager sets up during its own set-up (Setup answers whether it could).
+class IVexaSetupService {
+public:
+    virtual ~IVexaSetupService() = default;
+    virtual bool Setup() = 0;
+};
+
 class IVexaAppLifeCycleManager : public IVexaService {
 public:
     virtual bool Setup() = 0;

@@ -67,6 +67,7 @@ bool SetupService(const std::shared_ptr<IVexaService>& service) {
     if (auto s = std::dynamic_pointer_cast<IVexaInAppPurchase>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaExternalConfiguration>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaAppLifeCycleManager>(service)) return s->Setup();
+    if (auto s = std::dynamic_pointer_cast<IVexaSetupService>(service)) return s->Setup();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "vexa/startup/VexaServiceTypes.h"
 
+#include "vexa/analytics/VexaAnalyticsService.h"
 #include "vexa/attribution/VexaAppsFlyerService.h"
 #include "vexa/billing/VexaBillingService.h"
 #include "vexa/campaign/VexaInAppPurchase.h"
@@ -8,6 +9,7 @@
 #include "vexa/crash/VexaCrashToolService.h"
 #include "vexa/extconfig/VexaExternalConfiguration.h"
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
+#include "vexa/monetization/VexaAdServices.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
 #include "vexa/share/VexaShareService.h"
@@ -37,6 +39,10 @@ void VexaServiceTypes::Register() {
     Add<VexaShareService>("VexaShareService");
     Add<VexaNativeCampaign>("VexaNativeCampaign");
     Add<VexaSocialService>("VexaSocialService");
+    Add<VexaAnalyticsService>("VexaAnalyticsService");
+    Add<VexaLocationManagerService>("VexaLocationManagerService");
+    Add<VexaRewardedAds>("VexaRewardedAds");
+    Add<VexaBannersService>("VexaBannersService");
 }
 
 }  // namespace Zintar::Plugins::Vexa
