@@ -48,7 +48,8 @@ MapUI::MapUI(const MapUI& other)
       getMoneyButton(other.getMoneyButton), energyHudAnimator(other.energyHudAnimator),
       mapCamera(other.mapCamera), hudCamera(other.hudCamera), winDebugButtonImage(other.winDebugButtonImage),
       backToCorridorDebugButton(other.backToCorridorDebugButton),
-      spendHeartDebugButton(other.spendHeartDebugButton), maxheartsDebugButton(other.maxheartsDebugButton) {}
+      spendHeartDebugButton(other.spendHeartDebugButton), maxheartsDebugButton(other.maxheartsDebugButton),
+      sceneLinks(other.sceneLinks), hudButtonLinks(other.hudButtonLinks) {}
 
 void MapUI::Inject(ioc::Injector& in) {
     GameView::Inject(in);
@@ -116,6 +117,17 @@ void MapUI::Inject(ioc::Injector& in) {
 
 void MapUI::OnCreate() {
     GameView::OnCreate();
+    ResolveSceneLinks();
+    // A view that could not join its context yet (no kernel) builds when it joins, at start.
+    if (!mapStateModel) {
+        boardPending_ = true;
+        return;
+    }
+    Build();
+}
+
+void MapUI::Build() {
+    boardPending_ = false;
     if (itemServices) itemServices->Init();
     lastFoundLevel = -1;
     // The board reads the map row before the first frame.
@@ -135,6 +147,13 @@ void MapUI::OnCreate() {
 
 void MapUI::OnStart() {
     GameView::OnStart();
+    if (boardPending_) {
+        if (!mapStateModel) {
+            engine::Debug::LogError("MapUI - no context to build the map from");
+            return;
+        }
+        Build();
+    }
     if (soundManager) {
         soundManager->StopSoundLayer(SoundLayer::Music);
         if (auto table = CustomSoundMapping::Map()) soundManager->PlaySound(table->MusicMenu, SoundLayer::Music, true);

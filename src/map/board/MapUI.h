@@ -158,6 +158,18 @@ public:
     engine::Ref<engine::SceneObject> backToCorridorDebugButton, spendHeartDebugButton, maxheartsDebugButton;
     bool _tutorialGoToCorridorStarted = false;
 
+    // Scene descriptions name the references by path below the map's root
+    // object ("Hud/Shop"); they are resolved at creation, before the build,
+    // into the references above that are still empty. Keys are the field names.
+    std::map<std::string, std::string> sceneLinks;
+    struct HudButtonLink {
+        UIMapButtons kind = UIMapButtons::SHOP;
+        std::string button;
+        bool hasParent = false;
+    };
+    std::vector<HudButtonLink> hudButtonLinks;
+    void ResolveSceneLinks();
+
     // --- Injected ---
     std::shared_ptr<IModalityManager> modalityManager;
     std::shared_ptr<MapStateModel> mapStateModel;
@@ -342,6 +354,9 @@ private:
     void OnPopupAnimationOutFinished() {}
     void OnRestoreComplete(bool success) { RestorePurchaseComplete(success); }
 
+    // The creation steps: the board, the hidden HUD and the spawn points.
+    void Build();
+    bool boardPending_ = false;
     Tween pinTween_;
     Tween boxMoveTween_;
     Tween boxScaleTween_;

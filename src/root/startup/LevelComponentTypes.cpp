@@ -4,6 +4,7 @@
 #include "gameplay/hero/ActorComponentTypes.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "map/board/MapComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
@@ -17,6 +18,7 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
+    MapComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
