@@ -42,12 +42,17 @@ void Play(SoundManager* sound, bool close) {
 std::shared_ptr<AppModalHandle<>> PopupFrame::Open(IModalityManager* manager, const std::string& path,
                                                    IModalMaskType mask, bool isOverriding, bool isStacking) {
     auto handle = std::make_shared<AppModalHandle<>>(path, mask);
+    Add(manager, handle, isOverriding, isStacking);
+    return handle;
+}
+
+void PopupFrame::Add(IModalityManager* manager, const std::shared_ptr<AppModalHandle<>>& handle, bool isOverriding,
+                     bool isStacking) {
     if (!manager) {
-        engine::Debug::LogError("PopupFrame: no modality manager to open \"" + path + "\"");
-        return handle;
+        engine::Debug::LogError("PopupFrame: no modality manager to open \"" + handle->TemplatePath() + "\"");
+        return;
     }
     manager->Add(handle, isOverriding, isStacking);
-    return handle;
 }
 
 void PopupFrame::PreparePoolForMap(ObjectPool& pool) {

@@ -86,6 +86,16 @@ public:
         return handle;
     }
 
+    // The same for a handle the opener made first (to hook its open and close events).
+    static void Add(IModalityManager* manager, const std::shared_ptr<AppModalHandle<>>& handle, bool isOverriding,
+                    bool isStacking);
+    template <class Started, class... Args>
+    static void Add(IModalityManager* manager, const std::shared_ptr<AppModalHandle<>>& handle, bool isOverriding,
+                    bool isStacking, const std::shared_ptr<Started>& started, Args&&... args) {
+        Add(manager, handle, isOverriding, isStacking);
+        if (started) started->Dispatch(std::forward<Args>(args)...);
+    }
+
     // The map scene starts: the level popups leave the pool, the map popups
     // not yet in it join with one instance each.
     static void PreparePoolForMap(ObjectPool& pool);
