@@ -1,5 +1,6 @@
 // The map controller's taps, later events and debug tools.
 #include "contracts/economy/GameElementData.h"
+#include "contracts/popups/ShopFlags.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapUI.h"
 #include "platform/engine/Application.h"
@@ -166,6 +167,7 @@ void MapUI::AutoRestorePurchase() {
 }
 
 void MapUI::RestorePurchaseComplete(bool success) {
+    ModalPopupShopFlags::refreshAfterPurchasesRestored() = true;
     // Stored only for a restore that succeeded, so a failed one is tried again on a later visit.
     if (success) engine::PlayerPrefs::SetInt("PurchasesRestored", 1);
     restoringPurchasesCloseModal->Dispatch();

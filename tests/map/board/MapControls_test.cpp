@@ -1,6 +1,7 @@
 // The map's back button, its tutorial layer, its later events and the scene's image holder.
 #include "MapWorld.h"
 #include "contracts/map/MapImagesHolder.h"
+#include "contracts/popups/ShopFlags.h"
 #include "map/board/GateListElement.h"
 #include "map/board/MapNativeBackHandler.h"
 #include "platform/engine/Debug.h"
@@ -148,8 +149,10 @@ TEST_F(MapEvents, ARestoreClickIsHandledOncePerVisitAndOnlyASuccessIsStored) {
     Signal<RestorePurchaseClicked>()->Dispatch();
     EXPECT_TRUE(std::find(popups->Paths().begin(), popups->Paths().end(), MapUI::RestoringPurchasesPopupPath) ==
                 popups->Paths().end());
+    ModalPopupShopFlags::refreshAfterPurchasesRestored() = false;
     ui->RestorePurchaseComplete(false);
     EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(ModalPopupShopFlags::refreshAfterPurchasesRestored());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PurchasesRestored", 0), 0);
     ui->RestorePurchaseComplete(true);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PurchasesRestored", 0), 1);
