@@ -72,6 +72,7 @@ void MapUI::Inject(ioc::Injector& in) {
     in.IntoOptional(matchStateModel);
     in.IntoOptional(levelConfigModel);
     in.IntoOptional(objectPool);
+    in.IntoOptional(socialService);
     in.Into(openPreLevelPopup);
     in.Into(energyChargeCompleteSignal);
     in.Into(modelSyncCompletedSignal);

@@ -37,6 +37,7 @@
 #include "contracts/popups/ShopSignals.h"
 #include "contracts/presentation/IModalityManager.h"
 #include "contracts/server/SyncSignals.h"
+#include "contracts/social/ISocialService.h"
 #include "contracts/vexa/IBillingService.h"
 #include "contracts/vexa/IRewardedAds.h"
 #include "contracts/vexa/PublishingSignals.h"
@@ -190,6 +191,7 @@ public:
     std::shared_ptr<MatchStateModel> matchStateModel;               // optional
     std::shared_ptr<LevelConfigModel> levelConfigModel;             // optional
     std::shared_ptr<ObjectPool> objectPool;                         // optional
+    std::shared_ptr<ISocialService> socialService;                  // optional
     // Listened.
     std::shared_ptr<Zintar::OpenPreLevelPopup> openPreLevelPopup;
     std::shared_ptr<EnergyChargeCompleteSignal> energyChargeCompleteSignal;
@@ -342,7 +344,7 @@ private:
     bool GiftGroupOnStation(const LevelStation& station) const;
     void ReleaseHeldPin();
     void GoToCorridorTutorial();
-    void ShowGatePopupShared(LevelStation* station);
+    void GrantGiftGroupForDebug(const std::string& groupId);
     std::shared_ptr<LevelStation> Shared(LevelStation* station) const;
     int DayOfYear() const;
     // Listener shims of the zero-argument signals.

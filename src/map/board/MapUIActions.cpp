@@ -163,7 +163,15 @@ void MapUI::RestorePurchase() {
 }
 
 void MapUI::AutoRestorePurchase() {
-    // The platform games service is not reachable from here yet, so it never counts as signed in.
+    if (!socialService || !socialService->IsAuthenticated()) return;
+    if (engine::PlayerPrefs::GetInt("PurchasesRestored", 0) != 0) return;
+    if (!networkCheck || !billingService || !networkCheck->HasInternetConnection()) return;
+    OpenPopupOnly(RestoringPurchasesPopupPath, IModalMaskType::Masked, true);
+    if (auto restored = billingService->purchasesRestoredSignal(); restored && !restoreListening_) {
+        restored->AddListener(this, &MapUI::OnRestoreComplete);
+        restoreListening_ = true;
+    }
+    billingService->RestorePurchases();
 }
 
 void MapUI::RestorePurchaseComplete(bool success) {
@@ -325,6 +333,7 @@ void MapUI::UnlockAllLevelsBeforeThis(LevelStation* target) {
             if (!station->unlockGiftGroupId.empty()) {
                 mapStateModel->AddToUnlocked(station->unlockGiftGroupId);
                 newStuffUnlocked->Dispatch(station->unlockGiftGroupId);
+                GrantGiftGroupForDebug(station->unlockGiftGroupId);
                 if (auto* box = station->unlockGiftBox.Get()) engine::Destroy(box);
             }
         }
@@ -334,6 +343,17 @@ void MapUI::UnlockAllLevelsBeforeThis(LevelStation* target) {
         }
     }
     ResolveAllLevels();
+}
+
+void MapUI::GrantGiftGroupForDebug(const std::string& groupId) {
+    if (!itemServices || !itemServices->itemGroupConfigModel) return;
+    auto group = itemServices->itemGroupConfigModel->GetGroup(groupId);
+    auto item = group ? itemServices->GetItemForRefreshOrUnlock(*group) : nullptr;
+    if (group && group->type != ItemGroupConfigType::Upgrades) {
+        if (item) inventoryStateModel->IncreaseQuantity(item->id, 1);
+    } else if (!group || !item) {
+        engine::Debug::LogError("Trying to UpgradeToNextLevel with null values for groupDataForUnlock or dataItemForUnlock !");
+    }
 }
 
 bool MapUI::IsMysteryBoxAvailableInShop() const {
