@@ -13,6 +13,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/YieldInstruction.h"
+#include "popups/frame/PopupFrame.h"
 #include "presentation/modality/AppModalHandle.h"
 #include "presentation/sound/CustomSoundMapping.h"
 
@@ -159,11 +160,7 @@ void MapUI::OnStart() {
         soundManager->StopSoundLayer(SoundLayer::Music);
         if (auto table = CustomSoundMapping::Map()) soundManager->PlaySound(table->MusicMenu, SoundLayer::Music, true);
     }
-    if (objectPool) {
-        for (const auto& path : GameDefinitions::modalityPopupsForPoolLevel) objectPool->RemoveFromPool(path);
-        for (const auto& path : GameDefinitions::modalityPopupsForPoolMap)
-            if (!objectPool->IsInPool(path)) objectPool->AddToPool(path, 1);
-    }
+    if (objectPool) PopupFrame::PreparePoolForMap(*objectPool);
     SetPinPointerSprite();
     if (auto* m = manager.Get()) _dailyRewardManager = m->GetComponent<DailyRewardManager>();
     winDebugEnabled = false;

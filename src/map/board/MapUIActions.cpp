@@ -205,11 +205,23 @@ void MapUI::UnlockGateWithCurrency(std::shared_ptr<LevelStation> station) {
 void MapUI::OnModelSyncCompletedSignal() {
     LevelLoaderBase::levelName() = "";
     auto* loader = LevelLoader::Loader();
-    if (loader && loader->LoadMapAfterFirstLevel()) {
+    // Without the live loader the door's first level is read here, as the loader would.
+    std::string firstLevel = loader ? loader->firstLevelName : std::string();
+    bool firstLevelStarred = false;
+    if (loader) {
+        firstLevelStarred = loader->LoadMapAfterFirstLevel();
+    } else if (mapConfigData) {
+        const auto first = static_cast<size_t>(LevelLoader::LevelsPerMap * (DoorIndex() - 1));
+        if (first < mapConfigData->levelNames.size()) {
+            firstLevel = mapConfigData->levelNames[first];
+            firstLevelStarred = StarsOf(firstLevel) > 0;
+        }
+    }
+    if (firstLevelStarred) {
         LevelLoaderBase::LoadMap();
         return;
     }
-    if (matchStateModel && loader) matchStateModel->StartMatchInLevel(loader->firstLevelName);
+    if (matchStateModel && !firstLevel.empty()) matchStateModel->StartMatchInLevel(firstLevel);
     LevelLoaderBase::LoadLevel();
 }
 

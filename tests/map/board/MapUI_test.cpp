@@ -316,5 +316,16 @@ TEST_F(MapBoard, AFinishedSyncSendsANewPlayerStraightIntoTheFirstLevel) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
 }
 
+TEST_F(MapBoard, AFinishedSyncReloadsTheMapWhenTheDoorsFirstLevelHasStars) {
+    engine::SceneManager::AddScene("Game", [] { engine::SceneObject::Create("GameRoot"); });
+    engine::SceneManager::AddScene("Map", [] { engine::SceneObject::Create("MapRoot"); });
+    Stars({0});
+    Map();
+    Frame();
+    Signal<ModelSyncCompletedSignal>()->Dispatch();
+    Frame();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Map");
+}
+
 }  // namespace
 }  // namespace Zintar::testing
