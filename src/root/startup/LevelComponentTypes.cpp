@@ -3,6 +3,7 @@
 #include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
 #include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
@@ -17,6 +18,7 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
+    TutorialLevel::RegisterComponentTypes();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

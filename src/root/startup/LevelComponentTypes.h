@@ -1,6 +1,6 @@
 #pragma once
 // The component types the level's templates name (the engine's world and
-// media parts, the room, the actors, the watcher and the scene-closing
+// media parts, the room, the actors, the watcher, the tutorial and the scene-closing
 // breadcrumb of "Debug/OnSceneUnloadCrashToolsImpl"), registered once the
 // game starts up so that every level template loads in the game as in tests.
 // Register() is idempotent: each registration replaces the same one.
