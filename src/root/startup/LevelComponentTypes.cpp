@@ -2,10 +2,13 @@
 
 #include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
+#include "gameplay/level/Game.h"
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -19,6 +22,8 @@ void LevelComponentTypes::Register() {
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
     TutorialLevel::RegisterComponentTypes();
+    engine::ComponentTypes::Register<Game>("Game");
+    LevelLoader::RegisterComponentType();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
