@@ -21,6 +21,7 @@
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/economy/Currency.h"
 #include "contracts/levelflow/LoaderSignals.h"
+#include "contracts/server/SyncSignals.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "contracts/economy/GameElementData.h"
 #include "economy/levels/LevelStateModel.h"
@@ -274,6 +275,20 @@ TEST_F(RoadTest, AWinOnADoorsLastLevelLeadsToTheCorridor) {
     LevelLoaderBase::LoadCorridor();
     LoadUntil("Corridor");
     EXPECT_EQ(loaded, (std::vector<std::string>{"Load", "Corridor"}));
+}
+
+TEST_F(RoadTest, AModelSyncEndingDuringALevelReloadsTheMapThroughTheLiveLoader) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayLevel("1");
+    ASSERT_NE(ToPlay(), nullptr);
+    // What the model sync raises around a download; the sync overlay's reload peer answers.
+    loaded.clear();
+    MainBinder().GetInstance<ModelSyncStartSignal>()->Dispatch();
+    MainBinder().GetInstance<ModelSyncCompletedSignal>()->Dispatch();
+    LoadUntil("MapUI");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Load", "Map", "MapUI"}));
+    EXPECT_EQ(Game::game(), nullptr);
 }
 
 }  // namespace
