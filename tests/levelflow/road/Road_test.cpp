@@ -176,6 +176,8 @@ TEST_F(RoadTest, TheLoaderTakesThePlayerIntoTheLevelWinsItAndBackToTheMapAndTheR
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar only grows";
     EXPECT_EQ(lastAdditive, 1);
     EXPECT_EQ(LevelLoader::Loader(), loader) << "the loader survived the loads";
+    Frame();
+    EXPECT_EQ(engine::FindObjectsOfType<LevelLoader>().size(), 1u) << "the level scene's own copy gave way";
     EXPECT_NE(engine::FindObjectOfType<TutorialLevel>(), nullptr) << "the level scene holds its tutorial";
 
     // Played by touch: three stars, a massive win, the end screen.
@@ -275,6 +277,19 @@ TEST_F(RoadTest, AWinOnADoorsLastLevelLeadsToTheCorridor) {
     LevelLoaderBase::LoadCorridor();
     LoadUntil("Corridor");
     EXPECT_EQ(loaded, (std::vector<std::string>{"Load", "Corridor"}));
+}
+
+TEST_F(RoadTest, ALevelSceneOpenedDirectlyBringsItsOwnLoaderAndPlays) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    Model<MatchStateModel>()->StartMatchInLevel("1");
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+    ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10)) << "no loader in the level scene";
+    ASSERT_NE(ToPlay(), nullptr);
+    loaded.clear();
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::QUIT);
+    LoadUntil("MapUI");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Load", "Map", "MapUI"})) << "the way back through the level's loader";
 }
 
 TEST_F(RoadTest, AModelSyncEndingDuringALevelReloadsTheMapThroughTheLiveLoader) {
