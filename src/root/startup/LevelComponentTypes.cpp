@@ -2,10 +2,14 @@
 
 #include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
+#include "gameplay/level/Game.h"
 #include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -18,6 +22,9 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
+    TutorialLevel::RegisterComponentTypes();
+    engine::ComponentTypes::Register<Game>("Game");
+    LevelLoader::RegisterComponentType();
     MapComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
