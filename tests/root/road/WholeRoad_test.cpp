@@ -1,12 +1,13 @@
 // The whole road of a level in stepped frames, on the full tables and the
 // shipped scenes: the started game's opening scene with the persistent
-// loader, a door chosen in the corridor, the shipped map (its scene and its
+// loader, the start canvas's first tap into the corridor, a door chosen there, the shipped map (its scene and its
 // UI scene) where the pin walks to level 1 and opens its pre-level popup, the
 // popup's play into the shipped level scene, the level played by touch to a
 // win, and the way back to the map, which bursts the won station's stars and
 // walks the pin to level 2, whose popup opens by itself.
 //
-// The corridor is a stand-in until its scene ships (the door tap is what its
+// The start canvas and the corridor are stand-ins until their scenes ship
+// (the canvas is made in the test; the door tap is what the corridor's
 // controller does: the door handed to the loader, then the map); the
 // pre-level popup's play is the match's start and the level's load.
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@
 #include "gameplay/level/Game.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/match/MatchStateModel.h"
+#include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
@@ -104,9 +107,16 @@ TEST_F(WholeRoad, FromTheCorridorThroughTheMapAndAWonLevelBackToTheMapWhereThePi
     Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { preLevel.push_back(index); });
     auto mapState = Get<MapStateModel>();
 
-    // The corridor, then its first door.
-    LevelLoaderBase::LoadCorridor();
+    // The start canvas's first tap, once the age screen was answered: the corridor.
+    auto* canvas = engine::SceneObject::Create("CanvasTapToPlay");
+    auto* start = canvas->AddComponent<StartingLoader>();
+    engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+    start->OnClickHandlerLoadLevel("");
     ASSERT_TRUE(LoadUntil("Corridor"));
+    EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
+
+    // The corridor's first door.
     auto door = std::make_shared<ItemConfigData>();
     door->id = "CorridorDoor_Math";
     door->index = 1;
