@@ -347,6 +347,7 @@ private:
     void GrantGiftGroupForDebug(const std::string& groupId);
     std::shared_ptr<LevelStation> Shared(LevelStation* station) const;
     int DayOfYear() const;
+    bool VideoAvailableToday() const;
     // Listener shims of the zero-argument signals.
     void OnShopOpened() { EnableOrDisableMapAndHUDCameras(false); }
     void OnShopClosed();

@@ -87,20 +87,20 @@ void MapUI::OnClickHandlerBackOnCorridor() {
 
 // --- Daily video ---------------------------------------------------------------
 
-int MapUI::DayOfYear() const {
-    // Without the server clock the day cannot be told: day 0 stands for it.
-    return serverTime ? serverTime->GetLocalTime().DayOfYear() : 0;
+int MapUI::DayOfYear() const { return serverTime ? serverTime->GetLocalTime().DayOfYear() : 0; }
+
+bool MapUI::VideoAvailableToday() const {
+    // Without the game clock the day cannot be told, so the video is not offered.
+    return serverTime && !mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady();
 }
 
 void MapUI::CheckIfVideoIsAvailable() {
-    auto* button = getMoneyButton.Get();
-    if (!button) return;
-    button->SetActive(!mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady());
+    if (auto* button = getMoneyButton.Get()) button->SetActive(VideoAvailableToday());
 }
 
 void MapUI::OnClickHandlerWatchRewardVideo() {
     PlayMenuTap();
-    if (!mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady()) {
+    if (VideoAvailableToday()) {
         ToggleSoundState();
         if (!videoListening_) rewardedAdResultSignal->AddListener(this, &MapUI::OnRewardVideoSignal);
         videoListening_ = true;
