@@ -20,6 +20,8 @@
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
+#include "contracts/server/SyncSignals.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateModel.h"
@@ -162,6 +164,29 @@ TEST_F(WholeRoad, FromTheCorridorThroughTheMapAndAWonLevelBackToTheMapWhereThePi
     EXPECT_EQ(preLevel, std::vector<int>{1});
     EXPECT_EQ(ui->allLevels[0].Get()->star1.Get()->sprite->name(), "StarOn");
     EXPECT_TRUE(mapState->IsFinishedPinAnimation(1));
+}
+
+// The save-game checker's reload peer and the map itself answer a finished
+// sync: the shipped map is loaded again, through the live loader.
+TEST_F(WholeRoad, AModelSyncFinishedOnTheMapLoadsTheShippedMapAgain) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+    ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel("1");
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+    ASSERT_TRUE(levels->SetLevel(row));
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadUntil("MapUI"));
+    ASSERT_NE(Map(), nullptr);
+    const auto first = Map()->GetInstanceID();
+    MainBinder().GetInstance<ModelSyncStartSignal>()->Dispatch();
+    MainBinder().GetInstance<ModelSyncCompletedSignal>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Map() != nullptr && Map()->GetInstanceID() != first; }, 180));
+    ASSERT_TRUE(LoadUntil("MapUI"));
+    EXPECT_EQ(Map()->_currentGlobalLevelIndex, 1);
+    EXPECT_EQ(Game::game(), nullptr) << "a player with a starred first level stays on the map";
 }
 
 }  // namespace
