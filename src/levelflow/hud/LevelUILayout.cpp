@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/feeding/FeedBar.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
@@ -89,6 +90,22 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     failText->sceneObject().SetActive(false);
     auto* feedBar = Child(c, "FeedBar");
     feedBar->SetActive(false);
+    auto* ring = feedBar->AddComponent<FeedBar>();
+    ring->fillCircle = ImageOn(*feedBar, "FillCircle");
+    ring->fillCircle->type = engine::Image::Type::Filled;
+    ring->x2Image = Child(*feedBar, "DoublePoints");
+    ring->halfScore = Child(*feedBar, "HalfPoints");
+    ring->x2Image->SetActive(false);
+    ring->halfScore->SetActive(false);
+    ring->emoticonGreen = Sprite("EmoticonGreen");
+    ring->emoticonOrange = Sprite("EmoticonOrange");
+    ring->emoticonRed = Sprite("EmoticonRed");
+    ring->emoticonPink = Sprite("EmoticonPink");
+    ring->emoticonNoFood = Sprite("EmoticonNoFood");
+    ring->circleGreen = Sprite("CircleGreen");
+    ring->circleOrange = Sprite("CircleOrange");
+    ring->circleRed = Sprite("CircleRed");
+    ring->circlePink = Sprite("CirclePink");
     auto* pause = Child(c, "PauseButton")->AddComponent<engine::Button>();
     auto* outro = Child(c, "Outro");
     outro->SetActive(false);

@@ -311,3 +311,49 @@ TEST_F(HudTest, TheLayoutComponentBuildsTheHudWhereAScenePlacesIt) {
 
 }  // namespace
 }  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(HudTest, TheFeedBarFollowsThePatronBeingFedAndItsStatePanel) {
+    ASSERT_NE(Level("2"), nullptr);
+    ASSERT_GE(game->allPatrons.size(), 2u);
+    auto first = std::shared_ptr<Patron>(std::shared_ptr<void>(), game->allPatrons[0]);
+    auto second = std::shared_ptr<Patron>(std::shared_ptr<void>(), game->allPatrons[1]);
+    ASSERT_NE(first->patronStateHUD.Get(), nullptr);
+    ASSERT_NE(first->emoticonIcon.Get(), nullptr);
+    auto* ring = hud->feedBar->GetComponent<FeedBar>();
+    ASSERT_NE(ring, nullptr);
+
+    first->doublePointsRandomlyFactor = true;
+    Signal<FeedingStarted>()->Dispatch(first);
+    EXPECT_TRUE(hud->feedBar->activeSelf());
+    EXPECT_TRUE(first->patronStateHUD->activeSelf());
+    EXPECT_EQ(hud->feedBar->transform().position().x, first->emoticonIcon->sceneObject().transform().position().x);
+    EXPECT_TRUE(ring->x2Image->activeSelf()) << "a doubled patron shows x2";
+    EXPECT_FALSE(ring->halfScore->activeSelf());
+    EXPECT_EQ(hud->oldPatron, first.get());
+
+    Signal<FeedingEnded>()->Dispatch(first, true);
+    EXPECT_FALSE(first->patronStateHUD->activeSelf()) << "a calm patron's state panel hides after the meal";
+
+    // Another patron: the bar moves over it.
+    Signal<FeedingStarted>()->Dispatch(second);
+    EXPECT_EQ(hud->oldPatron, second.get());
+    EXPECT_TRUE(hud->feedBar->activeSelf());
+    EXPECT_FALSE(ring->x2Image->activeSelf());
+    EXPECT_EQ(hud->feedBar->transform().position().x, second->emoticonIcon->sceneObject().transform().position().x);
+
+    // In ANGER_MANAGEMENT an angry patron keeps its panel.
+    game->levelData->config.gameMode = Mode::ANGER_MANAGEMENT;
+    second->data.mood = Mood::ANGRY;
+    Signal<FeedingEnded>()->Dispatch(second, false);
+    EXPECT_TRUE(second->patronStateHUD->activeSelf());
+    game->levelData->config.gameMode = Mode::BASIC;
+
+    Signal<LevelEndAnimationsStarted>()->Dispatch();
+    EXPECT_FALSE(hud->feedBar->activeSelf());
+}
+
+}  // namespace
+}  // namespace Zintar::testing

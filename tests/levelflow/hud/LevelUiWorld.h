@@ -26,6 +26,7 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "levelflow/hud/LevelUI.h"
+#include "gameplay/feeding/FeedBar.h"
 #include "levelflow/hud/LevelUILayout.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Application.h"
@@ -159,6 +160,8 @@ protected:
         GameDefinitions::AddObjectives();
         GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel(levelId);
         // The controller first, as the level scene loads before its UI scene; both start in the next frame.
+        // The level scene's holder of the patrons' state badges, then its controller.
+        engine::SceneObject::Create("PatronEmoticonStateHolder");
         game = engine::SceneObject::Create("Game")->AddComponent<Game>();
         MakeHud();
         canvas->SetActive(true);
