@@ -4,6 +4,7 @@
 #include "gameplay/powerups/Powerup.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "presentation/sound/CustomSoundMapping.h"
 #include "presentation/sound/SoundManager.h"
 
@@ -189,6 +190,14 @@ void DistractingFriend::RemapReferences(const engine::CloneMap& map) {
 
 void DistractingFriend::OnStart() {
     GameView::OnStart();
+    auto bind = [this](const char* child, engine::Ref<engine::SceneObject>& visuals, engine::Ref<engine::Animator>& anim) {
+        engine::Transform* found = transform().Find(child);
+        if (!found) return;
+        if (!visuals) visuals = engine::Ref<engine::SceneObject>(&found->sceneObject());
+        if (!anim) anim = engine::Ref<engine::Animator>(found->sceneObject().GetComponentInChildren<engine::Animator>(true));
+    };
+    bind("Dusko", duskoVisuals, duskoAnimator);
+    bind("Vossa", vossaVisuals, vossaAnimator);
     offsetOnStart = {4.5f, 0, 0};
     leftFlip = {-1, 1, 1};
     rightFlip = {1, 1, 1};
@@ -258,6 +267,10 @@ void DistractingFriend::OnDanceEnd() {
     soundManager->PlaySound(sounds.DuskoLeave, SoundLayer::Main, false);
     soundManager->StopSoundLayer(SoundLayer::Music);
     soundManager->PlaySound(sounds.GameMusic, SoundLayer::Music, true);
+}
+
+void DuskoStateMachine::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+    if (!theDanceTrigger.empty()) animator.SetTrigger(theDanceTrigger);
 }
 
 void DuskoTutorialZPositioner::OnLateUpdate() {

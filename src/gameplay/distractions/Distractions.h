@@ -11,6 +11,12 @@
 //   with its music, raises `DuskoDanceStarted` at its spot, and runs off on
 //   `DuskoDanceEnded` with the game music back.
 // - `DuskoTutorialZPositioner` keeps its object in front of every sprite.
+// - `DuskoStateMachine`, a state behaviour of the friend's animator graph:
+//   entering its state sets its `theDanceTrigger` (when not empty) on the same
+//   animator, so a dance state chains into the dance it names.
+//
+// A template names no references: an unset visual or animator of the friend
+// is its child "Dusko" or "Vossa" (and that child's animator) at its start.
 //
 // Rules: moves are step-limited towards the target, so an actor ends exactly
 // on it and its arrival fires once; every timer runs on game time.
@@ -25,6 +31,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StateMachineBehaviour.h"
 #include "platform/engine/Vector3.h"
 
 namespace Zintar {
@@ -123,6 +130,15 @@ private:
     void OnRunStart();
     void OnDanceEnd();
     void Trigger(const char* name);
+};
+
+class DuskoStateMachine final : public engine::StateMachineBehaviour {
+public:
+    std::string theDanceTrigger;
+    // Kept from the graph; nothing reads it.
+    int numberOfVariations = 0;
+
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
 };
 
 class DuskoTutorialZPositioner final : public engine::CopyableComponent<DuskoTutorialZPositioner> {

@@ -6,7 +6,9 @@
 #include "gameplay/distractions/Distractions.h"
 #include "gameplay/pickups/PickupManager.h"
 #include "gameplay/powerups/Powerup.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/ResourceFiles.h"
+#include "platform/engine/StateMachineBehaviour.h"
 
 namespace Zintar {
 
@@ -22,6 +24,9 @@ void PowerupComponentTypes::Register() {
         }
         s.Read("weight", power->weight);
         s.Read("duration", power->duration);
+        s.Read("bodyR", power->bodyPath);
+        s.Read("shadowR", power->shadowPath);
+        s.Read("glitter", power->glitterPath);
         return power;
     });
     engine::ComponentTypes::Register("PickupPoolObject", [](const ComponentSettings& s) {
@@ -39,6 +44,21 @@ void PowerupComponentTypes::Register() {
         auto friendActor = std::make_shared<DistractingFriend>();
         s.Read("runSpeed", friendActor->runSpeed);
         return friendActor;
+    });
+    engine::StateMachineBehaviours::Register("DuskoStateMachine", [](const nlohmann::json& d) {
+        auto behaviour = std::make_shared<DuskoStateMachine>();
+        for (const auto& [key, value] : d.items()) {
+            if (key == "type") continue;
+            if (key == "theDanceTrigger" && value.is_string()) {
+                behaviour->theDanceTrigger = value.get<std::string>();
+            } else if (key == "numberOfVariations" && value.is_number_integer()) {
+                behaviour->numberOfVariations = value.get<int>();
+            } else {
+                throw engine::AnimatorControllerError("DuskoStateMachine: refused \"" + key + "\" (\"theDanceTrigger\" "
+                                                      "is a string, \"numberOfVariations\" a whole number)");
+            }
+        }
+        return behaviour;
     });
     engine::ComponentTypes::Register("DuskoTutorialZPositioner",
                                      [](const ComponentSettings&) { return std::make_shared<DuskoTutorialZPositioner>(); });

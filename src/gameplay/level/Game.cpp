@@ -17,7 +17,9 @@
 #include "map/config/MapConfigModel.h"
 #include "contracts/gameplay/IInterventionManager.h"
 #include "contracts/gameplay/IPowerupManager.h"
+#include "gameplay/pickups/PickupManager.h"
 #include "gameplay/powerups/PowerupManager.h"
+#include "platform/engine/ResourceFiles.h"
 #include "gameplay/variants/PatronVariants.h"
 #include "gameplay/watcher/WatcherBeam.h"
 #include "contracts/levelflow/LevelLoader.h"
@@ -307,10 +309,39 @@ void Game::InitializeLevel() {
     if (interventionManager) interventionManager->Init();
 }
 
+namespace {
+
+// The component of that type on the shipped template "Prefabs/<name>", if any.
+template <class T>
+T* ShippedTemplate(const std::string& name) {
+    engine::SceneObject* original = engine::ResourceFiles::LoadTemplate("Prefabs/" + name);
+    return original ? original->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
 void Game::EnsurePowerupManagers() {
     // Both start on the next frame, once this level is loaded and the host is current.
-    if (!sceneObject().GetComponent<PowerupManager>()) sceneObject().AddComponent<PowerupManager>();
-    if (!sceneObject().GetComponent<PickupManager>()) sceneObject().AddComponent<PickupManager>();
+    // A level scene that brings no managers of its own plays the shipped templates.
+    auto& self = sceneObject();
+    if (!self.GetComponent<PowerupManager>()) {
+        auto* manager = self.AddComponent<PowerupManager>();
+        for (const char* name : {"PowerupInvisibility", "PowerupTimefreeze", "PowerupPizza", "PowerupPlushk", "PowerupPibbo"})
+            if (auto* power = ShippedTemplate<Powerup>(name)) manager->powerPrefabs.emplace_back(power);
+        if (auto* dusko = ShippedTemplate<Powerup>("PowerupDusko")) manager->powerDuskoPrefab = engine::Ref<Powerup>(dusko);
+    }
+    if (!self.GetComponent<PickupManager>()) {
+        // The pools come first: the manager finds them at its start.
+        for (const auto& [name, type] : {std::pair{"MysteryBox", "mystery"}, std::pair{"MysteryBoxPremium", "mysteryPremium"}}) {
+            auto* box = ShippedTemplate<PickupPoolObject>(name);
+            if (!box) continue;
+            auto* pool = self.AddComponent<ObjectPooler>();
+            pool->pooledObject = engine::Ref<engine::SceneObject>(&box->sceneObject());
+            pool->pooledAmount = 2;
+            pool->poolType = type;
+        }
+        self.AddComponent<PickupManager>();
+    }
 }
 
 std::shared_ptr<Powerup> Game::powerupOnSeat(const Seat* seat) const {

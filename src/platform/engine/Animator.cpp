@@ -245,6 +245,20 @@ bool Animator::StillStepping(std::uint64_t generation) const {
     return IsAlive() && isActiveAndEnabled() && generation_ == generation;
 }
 
+bool Animator::TellEntry(Playhead& head, std::uint64_t generation) {
+    if (head.told || head.state < 0) return true;
+    head.told = true;
+    const AnimatorState& s = controller_->states()[static_cast<std::size_t>(head.state)];
+    if (s.behaviours.empty()) return true;
+    const auto keep = controller_;  // a behaviour may set another controller
+    const AnimatorStateInfo info = InfoOf(head);
+    for (const auto& behaviour : s.behaviours) {
+        behaviour->OnStateEnter(*this, info, 0);
+        if (!StillStepping(generation)) return false;
+    }
+    return true;
+}
+
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const auto& c : t.conditions) {
         const int index = c.parameterIndex;
@@ -318,6 +332,7 @@ void Animator::FireEvent(const AnimatorState& state, const AnimationEvent& event
 
 bool Animator::Run(Playhead& head, double seconds, bool withExits, std::uint64_t generation,
                    const AnimatorStateTransition** exit, double* used) {
+    if (!TellEntry(head, generation)) return false;
     const AnimatorState& s = controller_->states()[static_cast<std::size_t>(head.state)];
     const double speed = s.speed;
     const double from = head.time;
@@ -382,6 +397,7 @@ void Animator::Advance(double dt) {
             inTransition_ = false;
             continue;
         }
+        if (!TellEntry(current_, generation)) return;
         if (const AnimatorStateTransition* t = FindConditionTransition()) {
             if (!Take(*t, taken)) return;
             continue;

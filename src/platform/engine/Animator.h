@@ -26,6 +26,9 @@
 // looping state come in every cycle, of a non-looping one once (its
 // normalized time goes on past 1). Times within a microsecond of a step's end
 // count as reached. More than 64 transitions in one step end the step (logged).
+// A state's behaviours hear of its entry in the first step that plays it (or
+// that leaves it at once), before its events; a trigger one sets is tried in
+// that same step.
 //
 // An event whose name no component of the object lists is logged as an
 // error. After each event the step goes on only while the animator is still
@@ -127,6 +130,7 @@ private:
         int state = -1;
         double time = 0;  // state seconds (clip time, counting on past the length)
         bool fresh = true;  // entered and not stepped yet
+        bool told = false;  // its state behaviours heard the entry
     };
     struct Value {
         float f = 0;
@@ -145,6 +149,8 @@ private:
     bool ConditionsHold(const AnimatorStateTransition& transition) const;
     bool Take(const AnimatorStateTransition& transition, int& taken);
     bool StillStepping(std::uint64_t generation) const;
+    // Tells the head's state behaviours of its entry, once; false when the step must end.
+    bool TellEntry(Playhead& head, std::uint64_t generation);
     void FireEvent(const AnimatorState& state, const AnimationEvent& event);
     AnimatorStateInfo InfoOf(const Playhead& head) const;
     // The parameter's slot when it exists with an accepted type; else warns.

@@ -193,8 +193,23 @@ public:
         return e;
     }
 
+    std::shared_ptr<StateMachineBehaviour> Behaviour(const nlohmann::json& value, const std::string& where) const {
+        if (!value.is_object()) Fail(controller_, where + ": a behaviour is an object");
+        const std::string type = String(value, "type", where);
+        std::shared_ptr<StateMachineBehaviour> behaviour;
+        std::string refused;
+        try {
+            behaviour = StateMachineBehaviours::Create(type, value);
+        } catch (const std::exception& e) {
+            refused = e.what();
+        }
+        if (!refused.empty()) Fail(controller_, where + ": " + refused);
+        if (!behaviour) Fail(controller_, where + ": the factory of \"" + type + "\" made nothing");
+        return behaviour;
+    }
+
     AnimatorState State(const nlohmann::json& value, const std::string& where) const {
-        Object(value, where, {"name", "tag", "clip", "length", "speed", "loop", "events", "transitions"});
+        Object(value, where, {"name", "tag", "clip", "length", "speed", "loop", "events", "transitions", "behaviours"});
         AnimatorState s;
         s.name = String(value, "name", where);
         const std::string label = where + " (\"" + s.name + "\")";
@@ -214,6 +229,9 @@ public:
         const auto& transitions = Array(value, "transitions", label);
         for (std::size_t i = 0; i < transitions.size(); ++i)
             s.transitions.push_back(Transition(transitions[i], label + ".transitions[" + std::to_string(i) + "]", false));
+        const auto& behaviours = Array(value, "behaviours", label);
+        for (std::size_t i = 0; i < behaviours.size(); ++i)
+            s.behaviours.push_back(Behaviour(behaviours[i], label + ".behaviours[" + std::to_string(i) + "]"));
         return s;
     }
 

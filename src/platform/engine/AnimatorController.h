@@ -30,6 +30,7 @@
 // for triggers), "IfNot", "Greater", "Less", "Equals", "NotEqual", with
 // "threshold". An event may carry one argument: "string", "int" or "float".
 // "clip" names the clip (default: the state's name) and needs "length".
+// A state's "behaviours" lists state behaviours by "type" (StateMachineBehaviour.h).
 // Unknown keys and values of the wrong kind are refused.
 #include <any>
 #include <memory>
@@ -41,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AnimationClip.h"
+#include "platform/engine/StateMachineBehaviour.h"
 
 namespace engine {
 
@@ -101,6 +103,8 @@ struct AnimatorState {
     bool loop = false;
     std::vector<AnimationEvent> events;
     std::vector<AnimatorStateTransition> transitions;
+    // Told when an animator enters the state, in this order (StateMachineBehaviour.h).
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
 
     // The clip's length, or 1 without a clip.
     float length() const { return motion ? motion->length() : 1.0f; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/distractions/PowerupComponentTypes.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Engine.h"
@@ -122,6 +123,18 @@ TEST(LevelAnimators, APatronBlocksAndSitsAgain) {
          {{"block", 0, "Blocking"}, {"unblock", 0, "Sitting"}, {"announce", 0, "Announcing"}, {"reset", 0, "Sitting"},
           {"cry", 0, "Crying"}, {"calm", 0, "Sitting"}, {"sleep", 0, "Sleeping"}, {"awaken", 0, "Sitting"}},
          "Sitting");
+}
+
+TEST(LevelAnimators, TheFriendSlidesInChainsFromItsDanceIntoTheDanceItNamesAndRunsOff) {
+    PowerupComponentTypes::Register();  // the graph's dance states carry DuskoStateMachine
+    Play("Animators/Level/Dusko",
+         {{"slide_start", 0.3f, "Slide"},
+          {"slide_stop", 0.5f, "DanceIntro"},  // entering it set "dance_loop" for the pass at its end
+          {nullptr, 0.3f, "Dance"},
+          {nullptr, 3, "Dance"},  // holds until told otherwise
+          {"run", 0.5f, "Run"},
+          {"sit", 0, "Sit"}},
+         "Sit");
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 
 #include "contracts/gameplay/GameDefinitions.h"
 #include "gameplay/distractions/Distractions.h"
+#include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/powerups/Powerup.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AudioResources.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ResourceFiles.h"
+#include "platform/engine/SceneObject.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar::testing {
@@ -232,6 +236,45 @@ TEST_F(Distractions, ADanceEndingBeforeTheFriendArrivesSnapsItToTheSpotAndRunsOf
     Seconds(3);
     EXPECT_EQ(danceStarts, 0);
     EXPECT_EQ(friendActor->transform().position(), friendActor->endPosition);
+}
+
+TEST_F(Distractions, TheShippedFriendFindsItsVisualsAndDancesThroughItsIntroIntoTheDance) {
+    engine::MediaComponentTypes::Register();  // "Animator"
+    PowerupComponentTypes::Register();
+    GameDefinitions::selectedCheater() = GameDefinitions::Cheaters::VOSSA;
+    engine::SceneObject* original = engine::ResourceFiles::LoadTemplate("Prefabs/DistractingFriend");
+    ASSERT_NE(original, nullptr);
+    auto* object = engine::Instantiate(*original, engine::Vector3{10, 11.7f, 90}, engine::Quaternion::identity());
+    friendActor = object->GetComponent<DistractingFriend>();
+    ASSERT_NE(friendActor, nullptr);
+    friendActor->requiresContext = false;
+    friendActor->autoRegisterWithContext = false;
+    friendActor->runSpeed = 7.9f;
+    friendActor->duskoRunStarted = duskoRunStarted;
+    friendActor->duskoDanceStarted = duskoDanceStarted;
+    friendActor->duskoDanceEnded = duskoDanceEnded;
+    friendActor->soundManager = sounds;
+    friendActor->OnRegister();
+    duskoDanceStarted->AddListener([this] { ++danceStarts; });
+    Frame();
+    ASSERT_TRUE(friendActor->duskoVisuals && friendActor->vossaVisuals);
+    EXPECT_EQ(friendActor->duskoVisuals->name(), "Dusko");
+    EXPECT_TRUE(friendActor->duskoVisuals->activeSelf());
+    EXPECT_FALSE(friendActor->vossaVisuals->activeSelf());
+    ASSERT_TRUE(friendActor->animator);
+    EXPECT_EQ(friendActor->animator.Get(), friendActor->duskoAnimator.Get());
+
+    duskoRunStarted->Dispatch();
+    Seconds(0.5f);
+    EXPECT_TRUE(In(*friendActor->animator, "Slide"));
+    Seconds(0.7f);  // arrived: slide_stop
+    EXPECT_EQ(danceStarts, 1);
+    EXPECT_TRUE(In(*friendActor->animator, "DanceIntro"));
+    Seconds(1);  // the intro's behaviour named the dance it passes into
+    EXPECT_TRUE(In(*friendActor->animator, "Dance"));
+    duskoDanceEnded->Dispatch();
+    Frame();
+    EXPECT_TRUE(In(*friendActor->animator, "Run"));
 }
 
 TEST_F(Distractions, TheTutorialPositionerKeepsItsObjectInFront) {

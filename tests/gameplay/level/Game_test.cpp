@@ -28,6 +28,7 @@
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
+#include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/pickups/PickupManager.h"
 #include "gameplay/powerups/PowerupManager.h"
 #include "gameplay/room/Seat.h"
@@ -68,6 +69,7 @@ void RegisterLevelTypes() {
     engine::WorldComponentTypes::Register();
     engine::MediaComponentTypes::Register();
     WatcherComponentTypes::Register();
+    PowerupComponentTypes::Register();
     engine::ComponentTypes::Register("Hero", [](const engine::ComponentSettings&) { return std::make_shared<Hero>(); });
     engine::ComponentTypes::Register("Patron", [](const engine::ComponentSettings&) { return std::make_shared<Patron>(); });
 }
@@ -828,6 +830,38 @@ TEST_F(PlayedPowerupTest, APowerUpLaidOnASeatIsTakenByTheHeroWornAndEndsAfterIts
     EXPECT_EQ(game->plushkUsed, 1);
     EXPECT_FALSE(costumes->activeCostume);
     EXPECT_EQ(game->state, State::PLAYING);
+}
+
+TEST_F(PlayedPowerupTest, WithoutSceneWiringTheControllerPlaysTheShippedPowerUpAndBoxTemplates) {
+    ASSERT_NE(Played("1"), nullptr);
+    auto* manager = game->sceneObject().GetComponent<PowerupManager>();
+    ASSERT_NE(manager, nullptr);
+    std::vector<int> kinds;
+    for (const auto& prefab : manager->powerPrefabs) kinds.push_back(static_cast<int>(prefab->powerType));
+    EXPECT_EQ(kinds.size(), 5u) << "the five floor power-ups";
+    ASSERT_TRUE(manager->powerDuskoPrefab);
+    EXPECT_EQ(manager->powerDuskoPrefab->powerType, Powerup::Type::DUSKO);
+    manager->economy = std::make_shared<OpenShop>();
+    manager->SetupPowers();
+    ASSERT_EQ(manager->powers.size(), 5u) << "every floor kind is offered once the shop is open";
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(manager->powerOnScreen); }, 3.0f)) << "nothing laid";
+    Powerup& laid = *manager->powerOnScreen;
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), static_cast<int>(laid.powerType)), kinds.end());
+    ASSERT_TRUE(laid.bodyR && laid.shadowR && laid.glitter) << "the template's parts are found by their paths";
+    EXPECT_TRUE(laid.bodyR->enabled());
+    EXPECT_TRUE(laid.sceneObject().activeInHierarchy());
+
+    auto* pickups = game->sceneObject().GetComponent<PickupManager>();
+    ASSERT_NE(pickups, nullptr);
+    ASSERT_TRUE(pickups->mysteryBoxPool && pickups->mysteryBoxPremiumPool);
+    auto laidPickups = [&] {
+        int n = 0;
+        for (Seat* s : game->allSeats()) n += s->pickup != nullptr;
+        return n;
+    };
+    const int before = laidPickups();  // the power-up lies on a seat too
+    pickups->SponMysteryBox(true);
+    EXPECT_EQ(laidPickups(), before + 1) << "a premium box from the shipped template";
 }
 
 TEST_F(PlayedPowerupTest, AMysteryBoxLaidOnASeatIsCollectedByTheHeroAndCounted) {

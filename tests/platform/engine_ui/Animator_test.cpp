@@ -17,6 +17,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StateMachineBehaviour.h"
 #include "platform/engine/Time.h"
 
 using namespace engine;
@@ -391,6 +392,88 @@ TEST(AnimatorPlay, ACopyStartsFromTheDefaultStateWithTheSameController) {
 }
 
 // --- descriptions ---
+
+// A state behaviour that records its entries and may set a trigger on entry.
+class EntryLog final : public StateMachineBehaviour {
+public:
+    static std::vector<std::string>& Entries() {
+        static std::vector<std::string> entries;
+        return entries;
+    }
+    std::string trigger;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& info, int layer) override {
+        Entries().push_back(info.name + "@" + std::to_string(Engine::Instance().frame()) + "/" + std::to_string(layer));
+        if (!trigger.empty()) animator.SetTrigger(trigger);
+    }
+};
+
+void RegisterEntryLog() {
+    StateMachineBehaviours::Register("EntryLog", [](const Json& d) {
+        auto b = std::make_shared<EntryLog>();
+        for (const auto& [key, value] : d.items()) {
+            if (key == "type") continue;
+            if (key != "trigger" || !value.is_string()) throw AnimatorControllerError("refused key \"" + key + "\"");
+            b->trigger = value.get<std::string>();
+        }
+        return b;
+    });
+    EntryLog::Entries().clear();
+}
+
+// Idle -(go)-> Spin, whose behaviour sets "next", which chains Spin -> Dance at once.
+Json ChainGraph() {
+    return Json::parse(R"({
+      "parameters": [ { "name": "go", "type": "Trigger" }, { "name": "next", "type": "Trigger" } ],
+      "states": [
+        { "name": "Idle", "behaviours": [ { "type": "EntryLog" } ],
+          "transitions": [ { "to": "Spin", "conditions": [ { "parameter": "go" } ] } ] },
+        { "name": "Spin", "length": 1, "events": [ { "time": 0, "function": "Ping" } ],
+          "behaviours": [ { "type": "EntryLog", "trigger": "next" } ],
+          "transitions": [ { "to": "Dance", "conditions": [ { "parameter": "next" } ] } ] },
+        { "name": "Dance", "length": 1, "behaviours": [ { "type": "EntryLog" } ] } ] })");
+}
+
+TEST(AnimatorStateBehaviours, HearEachEntryOnceAndATriggerTheySetIsTakenInTheSameStep) {
+    RegisterEntryLog();
+    auto a = Make(Controller(ChainGraph()), false);
+    Frames(2, 0.25f);
+    EXPECT_EQ(EntryLog::Entries(), std::vector<std::string>{"Idle@1/0"});  // the default state, once
+
+    a.animator->SetTrigger("go");
+    Frames(1, 0.25f);
+    // Spin is entered and left in one step: its entry set "next" before its first event could come.
+    EXPECT_EQ(EntryLog::Entries(), (std::vector<std::string>{"Idle@1/0", "Spin@3/0", "Dance@3/0"}));
+    EXPECT_TRUE(a.receiver->calls->empty());
+    EXPECT_EQ(Current(*a.animator), "Dance");
+
+    a.animator->Play("Idle");  // a Play is an entry too
+    Frames(1, 0.25f);
+    EXPECT_EQ(EntryLog::Entries().back(), "Idle@4/0");
+    EXPECT_EQ(EntryLog::Entries().size(), 4u);
+}
+
+TEST(AnimatorStateBehaviours, AnUnknownTypeOrARefusedKeyRefusesTheDescription) {
+    RegisterEntryLog();
+    const struct {
+        const char* description;
+        const char* message;
+    } cases[] = {
+        {R"({"states": [{"name": "S", "behaviours": [{"type": "NoSuchBehaviour"}]}]})",
+         "no state behaviour of the type \"NoSuchBehaviour\""},
+        {R"({"states": [{"name": "S", "behaviours": [{"type": "EntryLog", "trigger": 3}]}]})", "refused key \"trigger\""},
+        {R"({"states": [{"name": "S", "behaviours": [{"trigger": "x"}]}]})", "\"type\""},
+        {R"({"states": [{"name": "S", "behaviours": ["EntryLog"]}]})", "a behaviour is an object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Controller(Json::parse(c.description), "faulty");
+            ADD_FAILURE() << "accepted " << c.description;
+        } catch (const AnimatorControllerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("behaviours[0]"), std::string::npos) << e.what();
+        }
+    }
+}
 
 struct BadGraph {
     const char* name;
