@@ -11,7 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Tween.h"
 #include "popups/frame/PopupFrame.h"
 
@@ -42,7 +42,9 @@ DoorsController::DoorsController(const DoorsController& other)
       WatcherPosition(other.WatcherPosition),
       WatcherScale(other.WatcherScale),
       DoorsParent(other.DoorsParent),
-      Background(other.Background) {}
+      Background(other.Background),
+      doorsParentName(other.doorsParentName),
+      backgroundName(other.backgroundName) {}
 
 void DoorsController::Inject(ioc::Injector& in) {
     GameView::Inject(in);
@@ -86,6 +88,8 @@ void DoorsController::RemapReferences(const engine::CloneMap& map) {
 void DoorsController::OnStart() {
     GameView::OnStart();
     if (!mapStateModel) return;
+    if (!DoorsParent.Get() && !doorsParentName.empty()) DoorsParent = engine::SceneObject::Find(doorsParentName);
+    if (!Background.Get() && !backgroundName.empty()) Background = engine::SceneObject::Find(backgroundName);
     if (generalServices) generalServices->RefreshCorridorDoors();
     doorsConfigData_.clear();
     unlockedDoorsConfigDatas_.clear();
@@ -253,7 +257,7 @@ void DoorsController::LoadDoors(std::vector<std::shared_ptr<ItemConfigData>> doo
             else if (*asset.id == "watcherPrefabName") watchers_.push_back(*asset.value);
         }
         if (prefabPath.empty()) continue;
-        engine::SceneObject* prefab = engine::Resources::LoadTemplate(prefabPath);
+        engine::SceneObject* prefab = engine::ResourceFiles::LoadTemplate(prefabPath);
         if (!prefab) {
             engine::Debug::LogError("DoorsController: no door template at \"" + prefabPath + "\"");
             continue;
@@ -282,7 +286,7 @@ void DoorsController::LoadDoors(std::vector<std::shared_ptr<ItemConfigData>> doo
 }
 
 void DoorsController::LoadWatcher(engine::SceneObject& holder, const std::string& path) {
-    engine::SceneObject* prefab = engine::Resources::LoadTemplate(path);
+    engine::SceneObject* prefab = engine::ResourceFiles::LoadTemplate(path);
     if (!prefab) return;
     engine::SceneObject* watcher = engine::Instantiate(*prefab, &holder.transform());
     watcher->transform().SetLocalPosition(WatcherPosition);

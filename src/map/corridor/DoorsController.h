@@ -62,6 +62,9 @@ public:
     engine::Vector3 WatcherScale{0.7f, 0.7f, 0.7f};
     engine::Ref<engine::SceneObject> DoorsParent;
     engine::Ref<engine::SceneObject> Background;
+    // Scene descriptions name the two objects instead; found on the first frame.
+    std::string doorsParentName;
+    std::string backgroundName;
 
     // Injected.
     std::shared_ptr<ItemServices> itemServices;

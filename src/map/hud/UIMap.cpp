@@ -21,7 +21,10 @@ UIMap::UIMap(const UIMap& other)
       meButtonIcone(other.meButtonIcone),
       firstHeroSprite(other.firstHeroSprite),
       secondHeroSprite(other.secondHeroSprite),
-      hudButtons(other.hudButtons) {}
+      hudButtons(other.hudButtons),
+      sceneLinks(other.sceneLinks),
+      hudButtonLinks(other.hudButtonLinks),
+      clickLinks(other.clickLinks) {}
 
 void UIMap::Inject(ioc::Injector& in) {
     GameView::Inject(in);
@@ -86,7 +89,30 @@ const engine::MessageTable* UIMap::Messages() const {
 
 // --- Life cycle ---
 
+void UIMap::ResolveSceneLinks() {
+    auto find = [this](const std::string& key) -> engine::SceneObject* {
+        auto it = sceneLinks.find(key);
+        if (it == sceneLinks.end()) return nullptr;
+        auto* found = transform().Find(it->second);
+        return found ? &found->sceneObject() : nullptr;
+    };
+    if (auto* o = find("uiRoot")) UIRoot = o;
+    if (auto* o = find("left")) LeftCorridorArrowButton = o->GetComponent<engine::Button>();
+    if (auto* o = find("right")) RightCorridorArrowButton = o->GetComponent<engine::Button>();
+    if (auto* o = find("meButtonIcone")) meButtonIcone = o->GetComponent<engine::Image>();
+    for (const auto& link : hudButtonLinks)
+        if (auto* found = transform().Find(link.button))
+            hudButtons.push_back({link.kind, &found->sceneObject(), link.hasParent});
+    hudButtonLinks.clear();
+    for (const auto& [path, method] : clickLinks)
+        if (auto* found = transform().Find(path))
+            if (auto* button = found->sceneObject().GetComponent<engine::Button>())
+                button->onClick.AddPersistentListener(*this, method);
+    clickLinks.clear();
+}
+
 void UIMap::OnCreate() {
+    ResolveSceneLinks();
     GameView::OnCreate();
     if (auto* loader = LevelLoader::Loader()) {
         loader->ActiveModals = {};

@@ -19,6 +19,7 @@
 // - Restoring purchases by the button is answered once per scene load and
 //   only online; "PurchasesRestored" is stored as 1 only when a restore
 //   succeeded, so a failed automatic restore is tried again next time.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,18 @@ public:
     std::shared_ptr<engine::Sprite> firstHeroSprite;
     std::shared_ptr<engine::Sprite> secondHeroSprite;
     std::vector<UIMapButtonPair> hudButtons;
+    // Scene descriptions name the references by their path below the HUD's
+    // object ("uiRoot", "left", "right", "meButtonIcone", and each button's
+    // path); found when the HUD is created.
+    std::map<std::string, std::string> sceneLinks;
+    struct HudButtonLink {
+        UIMapButtons kind = UIMapButtons::SHOP;
+        std::string button;
+        bool hasParent = false;
+    };
+    std::vector<HudButtonLink> hudButtonLinks;
+    // Button path below the HUD's object -> the handler its click calls ("OnClickHandlerShop").
+    std::map<std::string, std::string> clickLinks;
 
     // Injected.
     std::shared_ptr<IModalityManager> modalityManager;
@@ -196,6 +209,7 @@ private:
     bool listeningScenes_ = false;
     bool listeningRestoreClick_ = false;
     bool creationListeners_ = false;
+    void ResolveSceneLinks();
 };
 
 }  // namespace Zintar

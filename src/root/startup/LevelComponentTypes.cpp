@@ -8,9 +8,12 @@
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
+#include "map/corridor/CorridorComponentTypes.h"
+#include "map/hud/HudComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
 namespace Zintar {
@@ -26,6 +29,9 @@ void LevelComponentTypes::Register() {
     engine::ComponentTypes::Register<Game>("Game");
     LevelLoader::RegisterComponentType();
     MapComponentTypes::Register();
+    CorridorComponentTypes::Register();
+    HudComponentTypes::Register();
+    NoticeComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

@@ -63,8 +63,11 @@ struct CorridorTest : LevelPopupWorldOn<GeneralServicesTest> {
 
     void SetUp() override {
         GeneralServicesTest::SetUp();
-        for (const char* name : {"Load", "Corridor", "Map", "Game"})
+        for (const char* name : {"Load", "Map", "Game"})
             engine::SceneManager::AddScene(name, [name] { engine::SceneObject::Create(std::string(name) + "Root"); });
+        // The corridor and its HUD are the shipped scene descriptions.
+        engine::SceneManager::AddScene("Corridor");
+        engine::SceneManager::AddScene("CorridorUI");
         nlohmann::json names = nlohmann::json::array();
         for (int i = 1; i <= 40; ++i) names.push_back(std::to_string(i));
         Rows("map_config", nlohmann::json::array({{{"id", "Default"}, {"levelNames", names}}}));
@@ -114,8 +117,9 @@ struct CorridorTest : LevelPopupWorldOn<GeneralServicesTest> {
         });
     }
 
-    // The models (once), the loader and the corridor; the controller starts in the next frame.
-    void Open() {
+    // The models (once), the loader and the corridor (unless a test brings
+    // its own); the controller starts in the next frame.
+    void Open(bool withRig = true) {
         if (!mapState) Start();
         match = std::make_shared<RecordingMatch>();
         auto& b = context.injectionBinder();
@@ -154,6 +158,7 @@ struct CorridorTest : LevelPopupWorldOn<GeneralServicesTest> {
         loader->lastAdditiveSceneLoaded = Signal<LastAdditiveSceneLoaded>();
         loader->startScenesSequenceLoading = Signal<StartScenesSequenceLoading>();
         loaderObject->SetActive(true);
+        if (!withRig) return;
 
         rig = engine::SceneObject::Create("Rig");
         auto* camera = engine::SceneObject::Create("Camera");
