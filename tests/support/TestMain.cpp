@@ -33,6 +33,8 @@
 #include "contracts/gameplay/Game.h"
 #include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/levelflow/LevelLoader.h"
+#include "contracts/popups/ShopFlags.h"
+#include "platform/engine/TouchGestures.h"
 #include "platform/net/HttpClient.h"
 #include "platform/native/JavaBridge.h"
 #include "platform/social/FacebookSdk.h"
@@ -77,6 +79,8 @@ public:
         Zintar::GameDefinitions::ResetForTests();
         Zintar::GameBase::ResetForTests();
         Zintar::LevelLoaderBase::ResetForTests();
+        Zintar::ModalPopupShopFlags::ResetForTests();
+        engine::TouchGestures::ResetForTests();
         // After the engine's reset: destroying the SDK hub marks it quitting.
         native::JavaRuntime::ResetForTests();
         social::FacebookSdk::ResetForTests();
