@@ -377,6 +377,10 @@ public:
     static ReasonForRevive ConvertToReasonForRevive(LevelEndCause cause);
     void FailLevelIrrevocably(LevelEndCause cause);
     int CalculateEarnedSoftCurrency(int stars) const;
+    // Stores the won play in the match (score and stars); the end screen's corridor road runs it too.
+    void UpdateMatchScoreAndProgerss();
+    // "missionCompleted" and the power-up report of a won play.
+    void ReportWinToAnalytics();
     int GetTotalCoinsEarnedInLevel() const;
     void ReduceEnergy();
     // The position of the level id in the "Default" map's level list plus 1; 0 when absent.
@@ -448,9 +452,7 @@ private:
     void PlayerFirstWin(int levelNumber);
     void ShowMysteryBoxRewardsOrEndScreen();
     void DoShowEndScreen(LevelEndCause reason);
-    void UpdateMatchScoreAndProgerss();
     void CheckObjectivesAndResetIfNecessary();
-    void ReportWinToAnalytics();
     void RequestAd();
     void LoadLevelAfterAd();
     void ForcePowerupsOff();

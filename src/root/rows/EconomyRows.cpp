@@ -93,7 +93,7 @@ void GameServices(RowTable& table) {
     table.NotYet("IRateUsService");
     table.NotYet("PictureLoadingManager");
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
-    // One checker under its class and under the level loader's interface.
+    // One checker for the ads and for the level loader, which reads it through the contract.
     table.SharedAs<InterstitialChecker, InterstitialChecker, IInterstitialChecker>();
     // Its own instance, apart from the one under the class: the catalogue sets its targets.
     table.SharedRebind<IAnalyticsService, AnalyticsService>();

@@ -3,8 +3,8 @@
 // parameter "interstitialsAfterLevel" (default 0, read once in Init) levels
 // of the "Default" map finished. The play-session counter is kept for the
 // level loader, which clears it when it requests one; the rule ignores it.
+// The level loader reaches it through IInterstitialChecker.
 #include <memory>
-#include <utility>
 
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "platform/ioc/InjectionBinder.h"
@@ -14,7 +14,6 @@ namespace Zintar {
 class GeneralParameterConfigModel;
 class MapStateModel;
 
-// Bound under its class and under IInterstitialChecker, the level loader's view of it.
 class InterstitialChecker final : public IInterstitialChecker {
 public:
     std::shared_ptr<GeneralParameterConfigModel> generalParameters;
@@ -24,8 +23,7 @@ public:
     void PostConstruct() { Init(); }
     void Init();
 
-    bool ShouldDisplayInterstitial() const;
-    bool ShouldDisplayInterstitial() override { return std::as_const(*this).ShouldDisplayInterstitial(); }
+    bool ShouldDisplayInterstitial() override;
     void IncreasePlaySessionCount() override { ++count_; }
     void ResetPlaySessionCount() override { count_ = 0; }
     int PlaySessionCount() const { return count_; }
