@@ -1,0 +1,237 @@
+// The road of a level with the level HUD in its UI scene and the real end
+// screen opened by it through the popup manager: the shipped opening scene's
+// loader, the shipped level scene, the HUD's layout as the "LevelUI" scene,
+// a win played by touch to the end screen's reveal, then next (the map),
+// restart (the level again, the win stored) and, after a lost level, retry.
+// The banner's, the booster notification's and the end screen's animation
+// ends are dispatched as their relays dispatch them; the corridor and map
+// scenes are stand-ins until theirs ship.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../hud/LevelUiWorld.h"
+#include "contracts/map/NotConnectedPart.h"
+#include "economy/levels/LevelStateModel.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "gameplay/tutorial/TutorialLevel.h"
+#include "levelflow/endscreen/ModalPopupEndScreen.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Tags.h"
+
+namespace Zintar::testing {
+namespace {
+
+using Cause = LevelEndCause;
+
+class RoadWithHudTest : public LevelUiWorld {
+protected:
+    std::vector<const char*> PlainPopups() const override {
+        return {LevelUI::pausePanelPath, LevelUI::revivePath, LevelUI::quitAppPath, ModalPopupEndScreen::outOfLivesPath};
+    }
+    void SetUp() override {
+        LevelUiWorld::SetUp();
+        engine::Tags::Define("TouchBlocker");
+        engine::Screen::SetResolution(1600, 900);
+        auto map = nlohmann::json::parse(Scalar(Local(), "SELECT map_config_data FROM map_config WHERE map_config_id = 'Default'"));
+        map.update(nlohmann::json{{"threeStarWinsImageNames", {"win3"}},
+                                  {"lessThanThreeStarWinsImageNames", {"win"}},
+                                  {"loseOnBustedImageNames", {"busted"}},
+                                  {"loseOnTimeOutImageNames", {"timeout"}},
+                                  {"loseOnObjectiveFailedImageNames", {"objective"}},
+                                  {"loseOnAllPatronsLeftImageNames", {"left"}}});
+        Config("map_config", "Default", map.dump());
+        for (const char* shipped : {"MainMenu", "Load", "Game"}) engine::SceneManager::AddScene(shipped);
+        engine::SceneManager::AddScene("LevelUI", [this] {
+            MakeHud();
+            canvas->SetActive(true);
+        });
+        for (const char* standIn : {"Corridor", "Map", "MapUI"})
+            engine::SceneManager::AddScene(standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
+        for (auto* sprite : {&starOn, &starOff, &yes, &no}) *sprite = std::make_shared<engine::Sprite>("sprite", nullptr);
+        engine::Resources::AddTemplate(LevelUI::endScreenPath, "EndScreen",
+                                       [this](engine::SceneObject& root) { BuildEndScreen(root); });
+    }
+    void TearDown() override {
+        engine::Input::SetTouches({});
+        LevelUiWorld::TearDown();
+    }
+
+    static engine::SceneObject* Under(engine::SceneObject& parent, const std::string& name) {
+        auto* o = engine::SceneObject::Create(name);
+        o->transform().SetParent(&parent.transform(), false);
+        return o;
+    }
+    template <class C>
+    static C* On(engine::SceneObject& parent, const std::string& name) {
+        return Under(parent, name)->AddComponent<C>();
+    }
+    // The end screen's layout: its parts, stars, texts and panels.
+    void BuildEndScreen(engine::SceneObject& root) {
+        root.AddComponent<engine::RectTransform>()->SetSizeDelta({800, 1500});
+        root.AddComponent<AppModalView>();
+        root.AddComponent<engine::Animator>();
+        auto* s = root.AddComponent<ModalPopupEndScreen>();
+        s->winTopPart = Under(root, "WinTop");
+        s->winGrade = On<engine::Text>(*s->winTopPart, "Grade");
+        s->mainWinImage = On<engine::Image>(*s->winTopPart, "WinPicture");
+        s->duskoWinImage = Under(*s->winTopPart, "DuskoWin");
+        s->vossaWinImage = Under(*s->winTopPart, "VossaWin");
+        s->winLights = Under(*s->winTopPart, "Lights");
+        engine::Ref<engine::Image>* stars[] = {&s->winStar1, &s->winStar2, &s->winStar3};
+        engine::Ref<engine::ParticleSystem>* fx[] = {&s->fxStar1, &s->fxStar2, &s->fxStar3};
+        for (int i = 0; i < 3; ++i) {
+            *stars[i] = On<engine::Image>(*s->winTopPart, "Star" + std::to_string(i + 1));
+            *fx[i] = On<engine::ParticleSystem>(*s->winTopPart, "Fx" + std::to_string(i + 1));
+        }
+        s->starOn = starOn;
+        s->starOff = starOff;
+        s->earnedCoinsText = On<engine::Text>(*Under(*s->winTopPart, "CoinLine"), "Coins");
+        s->loseTopPart = Under(root, "LoseTop");
+        s->loseTitle = On<engine::Text>(*s->loseTopPart, "Title");
+        s->mainLoseImage = On<engine::Image>(*s->loseTopPart, "LosePicture");
+        s->duskoLoseImage = Under(*s->loseTopPart, "DuskoLose");
+        s->vossaLoseImage = Under(*s->loseTopPart, "VossaLose");
+        auto* line1 = Under(*s->loseTopPart, "Line1");
+        s->loseObjective1Text = On<engine::Text>(*line1, "Text");
+        s->loseObjective1CheckmarkImage = On<engine::Image>(*line1, "Mark");
+        auto* line2 = Under(*s->loseTopPart, "Line2");
+        s->loseObjective2Text = On<engine::Text>(*line2, "Text");
+        s->loseObjective2CheckmarkImage = On<engine::Image>(*line2, "Mark");
+        s->yesCheckmark = yes;
+        s->noCheckmark = no;
+        s->notConnectedPart = On<NotConnectedPart>(root, "NotConnected");
+        s->notConnectedPartWithCrossPromotion = On<NotConnectedPart>(root, "NotConnectedCross");
+        s->bottomPart = Under(root, "Bottom");
+    }
+
+    void Open() {
+        RunStartUp();
+        if (HasFatalFailure()) return;
+        GameDefinitions::AddObjectives();
+        Listen();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+        ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10)) << "no loader in the opening scene";
+    }
+    std::vector<std::string> Scenes() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            names.push_back(engine::SceneManager::GetSceneAt(i).name());
+        return names;
+    }
+    // Frames until the scenes are exactly these and the loader's bar is full.
+    bool LoadedScenes(const std::vector<std::string>& expected) {
+        return FramesUntil([&] { return Scenes() == expected && LevelLoader::Loader()->progressBarAmount() >= 1.0f; },
+                           120);
+    }
+    // The level of the loaded scenes, through the banner (its relay's events) and the booster, playing.
+    Game* ToPlay() {
+        Game* level = nullptr;
+        EXPECT_TRUE(FramesUntil([&] { return (level = Game::game()) && level->state == State::BRIEFING; }, 10));
+        if (!level) return nullptr;
+        game = level;
+        GameBinder().GetInstance<InventoryStateModel>()->SetAllItemsUnUsed();
+        Signal<ObjectiveSlideInFinished>()->Dispatch();
+        Seconds(1.3f);  // the HUD's banner wait
+        Signal<BriefingFinished>()->Dispatch();
+        Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
+        EXPECT_EQ(level->state, State::PLAYING);
+        return level;
+    }
+    static void Touch(float x, float y) {
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float halfHeight = camera->orthographicSize;
+        const float halfWidth = halfHeight * camera->aspect();
+        const auto at = camera->transform().position();
+        engine::Touch touch;
+        touch.position = {(x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
+                          (y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
+        touch.phase = engine::TouchPhase::Stationary;
+        engine::Input::SetTouches({touch});
+    }
+    // Holds the first patron until the massive win, then waits for the end screen to show.
+    ModalPopupEndScreen* WinToTheEndScreen() {
+        Touch(-5, -1);
+        const bool won = FramesUntil([&] { return game->matchStatus == MatchStatus::Won; }, 40 * 60);
+        engine::Input::SetTouches({});
+        EXPECT_TRUE(won) << game->mealsEaten << " meals";
+        if (!won) return nullptr;
+        return ToTheEndScreen();
+    }
+    ModalPopupEndScreen* ToTheEndScreen() {
+        const bool shown = FramesUntil([&] { return Front() == LevelUI::endScreenPath; }, 8 * 60);
+        EXPECT_TRUE(shown) << "the HUD never opened the end screen";
+        if (!shown) return nullptr;
+        Frame();  // the pooled instance starts in the frame after it is shown
+        auto* screen = engine::FindObjectOfType<ModalPopupEndScreen>();
+        Signal<EndScreenAnimationInFinished>()->Dispatch();
+        return screen;
+    }
+
+    std::shared_ptr<engine::Sprite> starOn, starOff, yes, no;
+};
+
+TEST_F(RoadWithHudTest, TheEndScreenRevealsTheWinThenNextGoesToTheMapAndRestartAndRetryReloadTheLevel) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> levelScenes{"Game", "LevelUI"}, mapScenes{"Map", "MapUI"};
+
+    // Into level 1 with its HUD; a win shows the end screen, which reveals three stars and the coins.
+    GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel("1");
+    LevelLoaderBase::LoadLevel();
+    ASSERT_TRUE(LoadedScenes(levelScenes));
+    ASSERT_NE(ToPlay(), nullptr);
+    EXPECT_NE(engine::FindObjectOfType<LevelUI>(), nullptr) << "the HUD of the UI scene";
+    ModalPopupEndScreen* screen = WinToTheEndScreen();
+    ASSERT_NE(screen, nullptr);
+    Seconds(3.0f);
+    EXPECT_EQ(screen->winStar3->sprite, starOn) << "the third star revealed";
+    EXPECT_EQ(screen->winGrade->text, "A+");
+
+    // Next: the match is stored and the map shows.
+    screen->OnClickHandlerNextLevel();
+    Signal<EndScreenAnimationOutFinished>()->Dispatch();
+    ASSERT_TRUE(LoadedScenes(mapScenes)) << "not on the map";
+    auto levels = GameBinder().GetInstance<LevelStateModel>();
+    EXPECT_EQ(levels->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 3);
+
+    // Again, then restart: the level's scenes load anew on a new match.
+    GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel("1");
+    LevelLoaderBase::LoadLevel();
+    ASSERT_TRUE(LoadedScenes(levelScenes));
+    ASSERT_NE(ToPlay(), nullptr);
+    screen = WinToTheEndScreen();
+    ASSERT_NE(screen, nullptr);
+    Game* before = game;
+    screen->OnClickHandlerRestart();
+    Signal<EndScreenAnimationOutFinished>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Game::game() && Game::game() != before; }, 120)) << "no new level";
+    ASSERT_TRUE(LoadedScenes(levelScenes));
+    Game* again = ToPlay();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->level->id, "1");
+
+    // A time-out without an ad is final; retry loads the level again.
+    game->levelTimeLeft = 0.01f;
+    screen = ToTheEndScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(game->matchStatus, MatchStatus::Lost);
+    before = game;
+    screen->OnClickHandlerRetry();
+    Signal<EndScreenAnimationOutFinished>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Game::game() && Game::game() != before; }, 120)) << "no retry";
+    ASSERT_TRUE(LoadedScenes(levelScenes));
+    EXPECT_EQ(engine::FindObjectsOfType<LevelLoader>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Zintar::testing
