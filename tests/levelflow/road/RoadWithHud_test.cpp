@@ -1,7 +1,8 @@
 // The road of a level with the level HUD in its UI scene and the real end
 // screen opened by it through the popup manager: the shipped opening scene's
 // loader, the shipped level scene, the HUD's layout as the "LevelUI" scene,
-// a win played by touch to the end screen's reveal, then next (the map),
+// the HUD's pause with the resume countdown on real time, a win played by
+// touch to the end screen's reveal, then next (the map),
 // restart (the level again, the win stored) and, after a lost level, retry.
 // The banner's, the booster notification's and the end screen's animation
 // ends are dispatched as their relays dispatch them; the corridor and map
@@ -20,6 +21,8 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "gameplay/tutorial/TutorialLevel.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
+#include "levelflow/popups/ModalBigCountdown.h"
+#include "levelflow/popups/ModalPopupPausePanel.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -35,7 +38,7 @@ using Cause = LevelEndCause;
 class RoadWithHudTest : public LevelUiWorld {
 protected:
     std::vector<const char*> PlainPopups() const override {
-        return {LevelUI::pausePanelPath, LevelUI::revivePath, LevelUI::quitAppPath, ModalPopupEndScreen::outOfLivesPath};
+        return {LevelUI::revivePath, LevelUI::quitAppPath, ModalPopupEndScreen::outOfLivesPath};
     }
     void SetUp() override {
         LevelUiWorld::SetUp();
@@ -59,6 +62,21 @@ protected:
         for (auto* sprite : {&starOn, &starOff, &yes, &no}) *sprite = std::make_shared<engine::Sprite>("sprite", nullptr);
         engine::Resources::AddTemplate(LevelUI::endScreenPath, "EndScreen",
                                        [this](engine::SceneObject& root) { BuildEndScreen(root); });
+        // The pause popup and its resume countdown, with what they show.
+        engine::Resources::AddTemplate(LevelUI::pausePanelPath, "PausePanel", [](engine::SceneObject& root) {
+            root.AddComponent<AppModalView>();
+            root.AddComponent<engine::Animator>();
+            auto* pause = root.AddComponent<ModalPopupPausePanel>();
+            pause->duskoPauseImage = Under(root, "Dusko");
+            pause->vossaPauseImage = Under(root, "Vossa");
+        });
+        engine::Resources::AddTemplate(ModalPopupPausePanel::countdownPath, "BigCountdown", [](engine::SceneObject& root) {
+            root.AddComponent<AppModalView>();
+            auto* countdown = root.AddComponent<ModalBigCountdown>();
+            countdown->countdownOne = Under(root, "1");
+            countdown->countdownTwo = Under(root, "2");
+            countdown->countdownThree = Under(root, "3");
+        });
     }
     void TearDown() override {
         engine::Input::SetTouches({});
@@ -180,7 +198,7 @@ protected:
     std::shared_ptr<engine::Sprite> starOn, starOff, yes, no;
 };
 
-TEST_F(RoadWithHudTest, TheEndScreenRevealsTheWinThenNextGoesToTheMapAndRestartAndRetryReloadTheLevel) {
+TEST_F(RoadWithHudTest, PauseAndCountdownThenTheEndScreensRevealNextRestartAndRetry) {
     Open();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string> levelScenes{"Game", "LevelUI"}, mapScenes{"Map", "MapUI"};
@@ -190,7 +208,32 @@ TEST_F(RoadWithHudTest, TheEndScreenRevealsTheWinThenNextGoesToTheMapAndRestartA
     LevelLoaderBase::LoadLevel();
     ASSERT_TRUE(LoadedScenes(levelScenes));
     ASSERT_NE(ToPlay(), nullptr);
-    EXPECT_NE(engine::FindObjectOfType<LevelUI>(), nullptr) << "the HUD of the UI scene";
+    auto* hud = engine::FindObjectOfType<LevelUI>();
+    ASSERT_NE(hud, nullptr) << "the HUD of the UI scene";
+
+    // The HUD's pause: the level stops; resume runs the three-second countdown on real time.
+    Seconds(1.0f);
+    hud->OnClickHandlerPause();
+    ASSERT_EQ(Front(), LevelUI::pausePanelPath);
+    EXPECT_TRUE(game->isPaused);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Frame();
+    Signal<PausePanelAnimationInFinished>()->Dispatch();
+    auto* pause = engine::FindObjectOfType<ModalPopupPausePanel>();
+    ASSERT_NE(pause, nullptr);
+    pause->OnClickHandlerResume();
+    Signal<PausePanelAnimationOutFinished>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Front() == ModalPopupPausePanel::countdownPath; }, 5)) << "no countdown";
+    const float clock = game->levelTimeLeft;
+    Seconds(2.8f);
+    EXPECT_TRUE(game->isPaused) << "still counting down";
+    EXPECT_EQ(game->levelTimeLeft, clock) << "the clock stands during the countdown";
+    Seconds(0.4f);
+    EXPECT_FALSE(game->isPaused) << "resumed after three seconds of real time";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Seconds(0.5f);
+    EXPECT_LT(game->levelTimeLeft, clock);
+
     ModalPopupEndScreen* screen = WinToTheEndScreen();
     ASSERT_NE(screen, nullptr);
     Seconds(3.0f);
