@@ -55,6 +55,7 @@ class ModalPopupEndScreen final : public engine::CopyableComponent<ModalPopupEnd
 public:
     enum class ActionAfterAnimOut { NONE = 0, NEXT_LEVEL = 1, RESTART = 2, RETRY = 3, EXIT = 4, CLOSE_BUTTON = 5 };
 
+    static constexpr const char* templatePath = "Prefabs/Popup/Level/EndScreen";
     static constexpr const char* crossPromotionItem = "CrossPromotionDataAndroid";
     static constexpr const char* outOfLivesPath = "Prefabs/Popup/Level/OutOfLivesPopup";
     static constexpr const char* closeAtTimeScaleZero = "+++ Time.timeScale = 0f in OnClickHandlerCloseButton";

@@ -7,6 +7,7 @@
 #include "../hud/LevelUiWorld.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
+#include "levelflow/endscreen/EndScreenLayout.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/ParticleSystem.h"
@@ -35,11 +36,7 @@ protected:
                                   {"loseOnAllPatronsLeftImageNames", {"left"}}});
         Config("map_config", "Default", map.dump());
         engine::SceneManager::AddScene("Corridor", [] {});
-        for (auto* sprite : {&starOn, &starOff, &yes, &no})
-            *sprite = std::make_shared<engine::Sprite>("sprite", nullptr);
-        engine::Resources::AddTemplate(LevelUI::endScreenPath, "EndScreen", [this](engine::SceneObject& root) {
-            BuildEndScreen(root);
-        });
+        EndScreenLayout::RegisterTemplate();
     }
     // What the screen dispatches, once the game runs.
     void ListenLeaving() {
@@ -48,55 +45,6 @@ protected:
         Signal<LevelRetry>()->AddListener([this] { left.push_back("retry"); });
         Signal<LevelTogglePause>()->AddListener([this](bool p) { left.push_back(p ? "pause" : "resume"); });
         Signal<OutOfLivesPopupModalStarted>()->AddListener([this] { left.push_back("out of lives"); });
-    }
-
-    static engine::SceneObject* Under(engine::SceneObject& parent, const std::string& name) {
-        auto* o = engine::SceneObject::Create(name);
-        o->transform().SetParent(&parent.transform(), false);
-        return o;
-    }
-    template <class C>
-    static C* On(engine::SceneObject& parent, const std::string& name) {
-        return Under(parent, name)->AddComponent<C>();
-    }
-    void BuildEndScreen(engine::SceneObject& root) {
-        root.AddComponent<engine::RectTransform>()->SetSizeDelta({800, 1500});
-        root.AddComponent<AppModalView>();
-        root.AddComponent<engine::Animator>();
-        auto* s = root.AddComponent<ModalPopupEndScreen>();
-        s->winTopPart = Under(root, "WinTop");
-        s->winGrade = On<engine::Text>(*s->winTopPart, "Grade");
-        s->mainWinImage = On<engine::Image>(*s->winTopPart, "WinPicture");
-        s->duskoWinImage = Under(*s->winTopPart, "DuskoWin");
-        s->vossaWinImage = Under(*s->winTopPart, "VossaWin");
-        s->winLights = Under(*s->winTopPart, "Lights");
-        s->winLights->SetActive(false);
-        engine::Ref<engine::Image>* stars[] = {&s->winStar1, &s->winStar2, &s->winStar3};
-        engine::Ref<engine::ParticleSystem>* fx[] = {&s->fxStar1, &s->fxStar2, &s->fxStar3};
-        for (int i = 0; i < 3; ++i) {
-            *stars[i] = On<engine::Image>(*s->winTopPart, "Star" + std::to_string(i + 1));
-            (*stars[i])->sceneObject().transform().SetLocalScale({1.8f, 1.8f, 1.8f});
-            *fx[i] = On<engine::ParticleSystem>(*s->winTopPart, "Fx" + std::to_string(i + 1));
-        }
-        s->starOn = starOn;
-        s->starOff = starOff;
-        s->earnedCoinsText = On<engine::Text>(*Under(*s->winTopPart, "CoinLine"), "Coins");
-        s->loseTopPart = Under(root, "LoseTop");
-        s->loseTitle = On<engine::Text>(*s->loseTopPart, "Title");
-        s->mainLoseImage = On<engine::Image>(*s->loseTopPart, "LosePicture");
-        s->duskoLoseImage = Under(*s->loseTopPart, "DuskoLose");
-        s->vossaLoseImage = Under(*s->loseTopPart, "VossaLose");
-        auto* line1 = Under(*s->loseTopPart, "Line1");
-        s->loseObjective1Text = On<engine::Text>(*line1, "Text");
-        s->loseObjective1CheckmarkImage = On<engine::Image>(*line1, "Mark");
-        auto* line2 = Under(*s->loseTopPart, "Line2");
-        s->loseObjective2Text = On<engine::Text>(*line2, "Text");
-        s->loseObjective2CheckmarkImage = On<engine::Image>(*line2, "Mark");
-        s->yesCheckmark = yes;
-        s->noCheckmark = no;
-        s->notConnectedPart = On<NotConnectedPart>(root, "NotConnected");
-        s->notConnectedPartWithCrossPromotion = On<NotConnectedPart>(root, "NotConnectedCross");
-        s->bottomPart = Under(root, "Bottom");
     }
 
     // The level played to its end screen: `meals` meals (a win at 9), or a time-out.
@@ -112,6 +60,9 @@ protected:
         }
         EXPECT_EQ(Front(), LevelUI::endScreenPath);
         screen = engine::FindObjectOfType<ModalPopupEndScreen>();
+        if (!screen) return nullptr;
+        starOn = screen->starOn;
+        no = screen->noCheckmark;
         Frame();  // the pooled instance starts in the frame after it is shown
         ListenLeaving();
         return screen;
@@ -123,7 +74,7 @@ protected:
     }
     bool Lit(int n) const { return Star(n)->sprite == starOn; }
 
-    std::shared_ptr<engine::Sprite> starOn, starOff, yes, no;
+    std::shared_ptr<engine::Sprite> starOn, no;
     ModalPopupEndScreen* screen = nullptr;
     std::vector<std::string> left;
 };

@@ -288,3 +288,26 @@ TEST_F(HudTest, TheDevelopmentWinOpensTheEndScreenWithThreeStars) {
 
 }  // namespace
 }  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(HudTest, TheLayoutComponentBuildsTheHudWhereAScenePlacesIt) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* object = engine::SceneObject::Create("LevelUI");
+    object->AddComponent<LevelUILayout>();
+    auto* placed = object->GetComponent<LevelUI>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_TRUE(placed->registeredWithContext());
+    EXPECT_NE(placed->scoreBarStars.Get(), nullptr);
+    EXPECT_EQ(placed->scoreBarStars->transform().childCount(), 3);
+    EXPECT_EQ(placed->CheatBarFaces.size(), 3u);
+    Frame();
+    EXPECT_EQ(placed->scoreText->text, "0") << "started with its references";
+    EXPECT_FLOAT_EQ(placed->powerUpFillFullWidth, 200.0f);
+}
+
+}  // namespace
+}  // namespace Zintar::testing

@@ -26,6 +26,7 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "levelflow/hud/LevelUI.h"
+#include "levelflow/hud/LevelUILayout.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioSource.h"
@@ -141,73 +142,13 @@ protected:
         return c->sceneObject().GetComponent<engine::RectTransform>()->rect().width;
     }
 
+    // The shipped layout on an inactive canvas, so the HUD is created with its references.
     void MakeHud() {
         canvas = engine::SceneObject::Create("LevelCanvas");
         canvas->SetActive(false);
-        hud = canvas->AddComponent<LevelUI>();
-        auto* banner = Child("Banner");
-        banner->AddComponent<engine::RectTransform>();
-        hud->objectiveMsgAnimator = banner->AddComponent<engine::Animator>();
-        hud->objectiveMsgText1 = TextOn("Objective1", banner);
-        hud->objectiveMsgText2 = TextOn("Objective2", banner);
-        hud->objectiveMsgIcon1 = ImageOn("Icon1", banner);
-        hud->objectiveMsgIcon2 = ImageOn("Icon2", banner);
-        for (auto* sprite : {&hud->objectiveIconBasic, &hud->objectiveIconBasicTut, &hud->objectiveIconAngerManagement,
-                             &hud->objectiveIconFirstToFinish, &hud->objectiveIconModeNowhereToRun,
-                             &hud->objectiveIconBellyRumbleDusko, &hud->objectiveIconBellyRumbleVossa,
-                             &hud->objectiveIconRiot, &hud->powerupIcoInvisibiltySprite, &hud->powerupIcoPibboSprite,
-                             &hud->powerupIcoPlushkSprite, &hud->powerupIcoTimeFreezeSprite, &hud->powerupIcoPizzaSprite,
-                             &hud->powerupIcoDuskoSprite})
-            *sprite = std::make_shared<engine::Sprite>("icon", nullptr);
-        hud->scoreCounter = Child("ScoreCounter");
-        hud->scoreText = TextOn("Score", hud->scoreCounter.Get());
-        hud->scoreCounterIco = ImageOn("ScoreIcon", hud->scoreCounter.Get());
-        auto* bar = Child("ScoreBar");
-        hud->scoreBarAnimator = bar->AddComponent<engine::Animator>();
-        hud->scoreBarFill = ImageOn("Fill", bar);
-        hud->scoreBarBg = ImageOn("Background", bar, 500);
-        hud->scoreBarStars = Child("Markers", bar);
-        for (int i = 0; i < 3; ++i) ImageOn("StarImage", Child("Marker" + std::to_string(i), hud->scoreBarStars.Get()));
-        hud->timerCounter = Child("TimerPanel");
-        timerPanel = hud->timerCounter->AddComponent<engine::Image>();
+        hud = LevelUILayout::Build(*canvas);
+        timerPanel = hud->timerCounter->GetComponent<engine::Image>();
         timerPanel->color = engine::Color(0, 0, 1, 1);
-        hud->levelTimer = TextOn("Timer", hud->timerCounter.Get());
-        hud->clockFrozen = ImageOn("ClockFrozen");
-        hud->clockFrozen->sceneObject().SetActive(false);
-        hud->cheatBar = Child("HungerPanel");
-        hud->cheatBar->AddComponent<engine::Image>();
-        hud->cheatBar->SetActive(false);
-        hud->cheatBarSliderPointer = Child("Pointer", hud->cheatBar.Get());
-        hud->cheatBarFace = ImageOn("Face", hud->cheatBar.Get());
-        for (int i = 0; i < 3; ++i) {
-            hud->CheatBarFaces.push_back(std::make_shared<engine::Sprite>("face" + std::to_string(i), nullptr));
-        }
-        hud->cheatBarFrozen = ImageOn("HungerFrozen");
-        hud->angryCounter = Child("Angry");
-        hud->angryCounter->SetActive(false);
-        hud->angryCounterText = TextOn("AngryText", hud->angryCounter.Get());
-        hud->angermanagmentBar = Child("AngerBar");
-        auto* powerBar = Child("PowerBar");
-        hud->powerUpBarFill = ImageOn("PowerFill", powerBar, 200);
-        hud->powerUpBarIcon = ImageOn("PowerIcon", powerBar);
-        hud->powerupBar = Child("PowerExtra");
-        hud->distractButton = Child("Summon");
-        hud->duskoButton = ImageOn("DuskoFace", hud->distractButton.Get());
-        hud->vossaButton = ImageOn("VossaFace", hud->distractButton.Get());
-        hud->duskoDark = Child("DuskoDark", hud->distractButton.Get());
-        hud->vossaDark = Child("VossaDark", hud->distractButton.Get());
-        hud->powerUpCounter = TextOn("Tokens", hud->distractButton.Get());
-        hud->powerUpButton = hud->distractButton->AddComponent<engine::Button>();
-        hud->dropSoftCurrency = Child("Drop");
-        hud->dropSoftCurrencyText = TextOn("DropText", hud->dropSoftCurrency.Get());
-        hud->dropSoftCurrencyIcon = ImageOn("DropIcon", hud->dropSoftCurrency.Get());
-        hud->failCauseText = TextOn("FailCause");
-        hud->feedBar = Child("FeedBar");
-        hud->pauseButton = Child("Pause")->AddComponent<engine::Button>();
-        hud->outroImage = Child("Outro");
-        hud->outroImage->SetActive(false);
-        hud->winDebugButton = Child("Win");
-        hud->loseDebugButton = Child("Lose");
     }
 
     // A started game, the HUD, then the level scene's controller in `levelId`, stepped to
