@@ -6,6 +6,8 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/endscreen/EndScreenLayout.h"
+#include "levelflow/hud/LevelUILayout.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
@@ -24,6 +26,8 @@ void LevelComponentTypes::Register() {
     TutorialLevel::RegisterComponentTypes();
     engine::ComponentTypes::Register<Game>("Game");
     LevelLoader::RegisterComponentType();
+    LevelUILayout::Register();
+    EndScreenLayout::RegisterTemplate();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

@@ -1,6 +1,7 @@
 // The road of a level with the level HUD in its UI scene and the real end
 // screen opened by it through the popup manager: the shipped opening scene's
-// loader, the shipped level scene, the HUD's layout as the "LevelUI" scene,
+// loader, the shipped level scene and UI scene (the HUD's default layout), the
+// shipped end screen template,
 // the HUD's pause with the resume countdown on real time, a win played by
 // touch to the end screen's reveal, then next (the map),
 // restart (the level again, the win stored) and, after a lost level, retry.
@@ -52,16 +53,11 @@ protected:
                                   {"loseOnObjectiveFailedImageNames", {"objective"}},
                                   {"loseOnAllPatronsLeftImageNames", {"left"}}});
         Config("map_config", "Default", map.dump());
-        for (const char* shipped : {"MainMenu", "Load", "Game"}) engine::SceneManager::AddScene(shipped);
-        engine::SceneManager::AddScene("LevelUI", [this] {
-            MakeHud();
-            canvas->SetActive(true);
-        });
+        // The shipped scenes (the UI scene holds the HUD's default layout), stand-ins for the
+        // corridor and the map; the end screen is the shipped default template.
+        for (const char* shipped : {"MainMenu", "Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(shipped);
         for (const char* standIn : {"Corridor", "Map", "MapUI"})
             engine::SceneManager::AddScene(standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
-        for (auto* sprite : {&starOn, &starOff, &yes, &no}) *sprite = std::make_shared<engine::Sprite>("sprite", nullptr);
-        engine::Resources::AddTemplate(LevelUI::endScreenPath, "EndScreen",
-                                       [this](engine::SceneObject& root) { BuildEndScreen(root); });
         // The pause popup and its resume countdown, with what they show.
         engine::Resources::AddTemplate(LevelUI::pausePanelPath, "PausePanel", [](engine::SceneObject& root) {
             root.AddComponent<AppModalView>();
@@ -92,45 +88,6 @@ protected:
     static C* On(engine::SceneObject& parent, const std::string& name) {
         return Under(parent, name)->AddComponent<C>();
     }
-    // The end screen's layout: its parts, stars, texts and panels.
-    void BuildEndScreen(engine::SceneObject& root) {
-        root.AddComponent<engine::RectTransform>()->SetSizeDelta({800, 1500});
-        root.AddComponent<AppModalView>();
-        root.AddComponent<engine::Animator>();
-        auto* s = root.AddComponent<ModalPopupEndScreen>();
-        s->winTopPart = Under(root, "WinTop");
-        s->winGrade = On<engine::Text>(*s->winTopPart, "Grade");
-        s->mainWinImage = On<engine::Image>(*s->winTopPart, "WinPicture");
-        s->duskoWinImage = Under(*s->winTopPart, "DuskoWin");
-        s->vossaWinImage = Under(*s->winTopPart, "VossaWin");
-        s->winLights = Under(*s->winTopPart, "Lights");
-        engine::Ref<engine::Image>* stars[] = {&s->winStar1, &s->winStar2, &s->winStar3};
-        engine::Ref<engine::ParticleSystem>* fx[] = {&s->fxStar1, &s->fxStar2, &s->fxStar3};
-        for (int i = 0; i < 3; ++i) {
-            *stars[i] = On<engine::Image>(*s->winTopPart, "Star" + std::to_string(i + 1));
-            *fx[i] = On<engine::ParticleSystem>(*s->winTopPart, "Fx" + std::to_string(i + 1));
-        }
-        s->starOn = starOn;
-        s->starOff = starOff;
-        s->earnedCoinsText = On<engine::Text>(*Under(*s->winTopPart, "CoinLine"), "Coins");
-        s->loseTopPart = Under(root, "LoseTop");
-        s->loseTitle = On<engine::Text>(*s->loseTopPart, "Title");
-        s->mainLoseImage = On<engine::Image>(*s->loseTopPart, "LosePicture");
-        s->duskoLoseImage = Under(*s->loseTopPart, "DuskoLose");
-        s->vossaLoseImage = Under(*s->loseTopPart, "VossaLose");
-        auto* line1 = Under(*s->loseTopPart, "Line1");
-        s->loseObjective1Text = On<engine::Text>(*line1, "Text");
-        s->loseObjective1CheckmarkImage = On<engine::Image>(*line1, "Mark");
-        auto* line2 = Under(*s->loseTopPart, "Line2");
-        s->loseObjective2Text = On<engine::Text>(*line2, "Text");
-        s->loseObjective2CheckmarkImage = On<engine::Image>(*line2, "Mark");
-        s->yesCheckmark = yes;
-        s->noCheckmark = no;
-        s->notConnectedPart = On<NotConnectedPart>(root, "NotConnected");
-        s->notConnectedPartWithCrossPromotion = On<NotConnectedPart>(root, "NotConnectedCross");
-        s->bottomPart = Under(root, "Bottom");
-    }
-
     void Open() {
         RunStartUp();
         if (HasFatalFailure()) return;
@@ -195,7 +152,6 @@ protected:
         return screen;
     }
 
-    std::shared_ptr<engine::Sprite> starOn, starOff, yes, no;
 };
 
 TEST_F(RoadWithHudTest, PauseAndCountdownThenTheEndScreensRevealNextRestartAndRetry) {
@@ -237,7 +193,7 @@ TEST_F(RoadWithHudTest, PauseAndCountdownThenTheEndScreensRevealNextRestartAndRe
     ModalPopupEndScreen* screen = WinToTheEndScreen();
     ASSERT_NE(screen, nullptr);
     Seconds(3.0f);
-    EXPECT_EQ(screen->winStar3->sprite, starOn) << "the third star revealed";
+    EXPECT_EQ(screen->winStar3->sprite, screen->starOn) << "the third star revealed";
     EXPECT_EQ(screen->winGrade->text, "A+");
 
     // Next: the match is stored and the map shows.
