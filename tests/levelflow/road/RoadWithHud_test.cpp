@@ -1,7 +1,7 @@
 // The road of a level with the level HUD in its UI scene and the real end
 // screen opened by it through the popup manager: the shipped opening scene's
-// loader, the shipped level scene and UI scene (the HUD's default layout), the
-// shipped end screen template,
+// loader, the pre-level popup's play on the map, the shipped level scene and
+// UI scene (the HUD's default layout), the shipped end screen template,
 // the HUD's pause with the resume countdown on real time, a win played by
 // touch to the end screen's reveal, then next (the map),
 // restart (the level again, the win stored) and, after a lost level, retry.
@@ -24,6 +24,7 @@
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/popups/ModalBigCountdown.h"
 #include "levelflow/popups/ModalPopupPausePanel.h"
+#include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -38,6 +39,7 @@ using Cause = LevelEndCause;
 
 class RoadWithHudTest : public LevelUiWorld {
 protected:
+    static constexpr const char* preLevelPath = "Prefabs/Popup/Map/PreLevelPopup";
     std::vector<const char*> PlainPopups() const override {
         return {LevelUI::revivePath, LevelUI::quitAppPath, ModalPopupEndScreen::outOfLivesPath};
     }
@@ -58,6 +60,30 @@ protected:
         for (const char* shipped : {"MainMenu", "Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(shipped);
         for (const char* standIn : {"Corridor", "Map", "MapUI"})
             engine::SceneManager::AddScene(standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
+        // The pre-level popup the map opens at a station, with what it shows.
+        engine::Resources::AddTemplate(preLevelPath, "PreLevelPopup", [](engine::SceneObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            root.AddComponent<AppModalView>();
+            root.AddComponent<engine::Animator>();
+            auto* popup = root.AddComponent<ModalPopupPreLevel>();
+            popup->title = On<engine::Text>(root, "Title");
+            popup->gradeText = On<engine::Text>(root, "Grade");
+            popup->redCircleGrade = Under(root, "RedCircle");
+            popup->star1 = On<engine::Image>(root, "Star1");
+            popup->star2 = On<engine::Image>(root, "Star2");
+            popup->star3 = On<engine::Image>(root, "Star3");
+            popup->lights = On<engine::Image>(root, "Lights");
+            auto* goalArea = Under(root, "GoalArea");
+            goalArea->AddComponent<engine::RectTransform>();
+            popup->goalScore = On<engine::Text>(*goalArea, "Goal");
+            popup->goalScorePrefix = On<engine::Text>(*goalArea, "Prefix");
+            auto* row = Under(root, "ObjectiveRow");
+            popup->objective1Text = On<engine::Text>(*row, "Objective");
+            popup->objective1Image = On<engine::Image>(*row, "ObjectiveIcon");
+            popup->startButton = On<engine::Button>(root, "Play");
+            popup->closeButton = On<engine::Button>(root, "Close");
+            popup->bottomPart = Under(root, "Bottom");
+        });
         // The pause popup and its resume countdown, with what they show.
         engine::Resources::AddTemplate(LevelUI::pausePanelPath, "PausePanel", [](engine::SceneObject& root) {
             root.AddComponent<AppModalView>();
@@ -154,14 +180,29 @@ protected:
 
 };
 
-TEST_F(RoadWithHudTest, PauseAndCountdownThenTheEndScreensRevealNextRestartAndRetry) {
+TEST_F(RoadWithHudTest, FromThePreLevelPopupThroughPauseAndCountdownToTheEndScreensRevealNextRestartAndRetry) {
     Open();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string> levelScenes{"Game", "LevelUI"}, mapScenes{"Map", "MapUI"};
 
+    // On the map, the first station's pre-level popup (as the map opens it); play starts the
+    // match and loads the level once its slide-out has ended.
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadedScenes(mapScenes));
+    GameBinder().GetInstance<IModalityManager>()->Add(
+        std::make_shared<AppModalHandle<>>(std::string(preLevelPath), IModalMaskType::Masked), true, false);
+    Signal<PreLevelPopupModalStarted>()->Dispatch(0);
+    ASSERT_EQ(Front(), preLevelPath);
+    Frame();
+    auto* preLevel = engine::FindObjectOfType<ModalPopupPreLevel>();
+    ASSERT_NE(preLevel, nullptr);
+    EXPECT_EQ(preLevel->title->text, "Level 1");
+    Signal<PreLevelPopupAnimationInFinished>()->Dispatch();
+    preLevel->OnClickHandlerStart();
+    Signal<PreLevelPopupAnimationOutFinished>()->Dispatch();
+    EXPECT_EQ(GameBinder().GetInstance<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
+
     // Into level 1 with its HUD; a win shows the end screen, which reveals three stars and the coins.
-    GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel("1");
-    LevelLoaderBase::LoadLevel();
     ASSERT_TRUE(LoadedScenes(levelScenes));
     ASSERT_NE(ToPlay(), nullptr);
     auto* hud = engine::FindObjectOfType<LevelUI>();
