@@ -25,6 +25,7 @@
 #include "levelflow/popups/ModalBigCountdown.h"
 #include "levelflow/popups/ModalPopupPausePanel.h"
 #include "levelflow/prelevel/ModalPopupPreLevel.h"
+#include "contracts/vexa/IRewardedAds.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -36,6 +37,12 @@ namespace Zintar::testing {
 namespace {
 
 using Cause = LevelEndCause;
+
+// No rewarded video is ever ready: a failure is final.
+class NoAds final : public IRewardedAds {
+public:
+    bool IsAdReady() override { return false; }
+};
 
 class RoadWithHudTest : public LevelUiWorld {
 protected:
@@ -261,6 +268,7 @@ TEST_F(RoadWithHudTest, FromThePreLevelPopupThroughPauseAndCountdownToTheEndScre
     EXPECT_EQ(again->level->id, "1");
 
     // A time-out without an ad is final; retry loads the level again.
+    game->rewardedAds = std::make_shared<NoAds>();
     game->levelTimeLeft = 0.01f;
     screen = ToTheEndScreen();
     ASSERT_NE(screen, nullptr);
