@@ -657,7 +657,8 @@ TEST_F(PlayedLevelTest, ANewPlayersFirstLevelReportsItsMissionMomentsInOrder) {
     std::vector<std::string> names;
     for (const auto& event : sdk->events) names.push_back(event.name);
     std::vector<std::string> expected(11, "levelLoaded");
-    expected.insert(expected.end(), {"missionStarted", "missionFailed", "powerup"});
+    // Last, the tutorial's time-out reminder (every level has one), finished by the end screen.
+    expected.insert(expected.end(), {"missionStarted", "missionFailed", "powerup", "tutorialStepCompleted"});
     ASSERT_EQ(names, expected);
     EXPECT_EQ(sdk->events.front().parameters.at("partLoaded"), AnalyticsValue(std::string("create background")));
     EXPECT_EQ(sdk->events[10].parameters.at("partLoaded"), AnalyticsValue(std::string("load level data")));
