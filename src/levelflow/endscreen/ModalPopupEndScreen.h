@@ -183,8 +183,20 @@ private:
     void PlayTap();
     std::shared_ptr<engine::Sprite> PictureFrom(const std::vector<std::string>& names) const;
 
-    bool sceneListeners_ = false;
-    bool heightSet_ = false;
+    // A flag a copy does not take: an instantiated copy subscribes and sizes itself anew.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+        operator bool() const { return value; }
+        OwnFlag& operator=(bool v) {
+            value = v;
+            return *this;
+        }
+    };
+    OwnFlag sceneListeners_;
+    OwnFlag heightSet_;
 };
 
 }  // namespace Zintar

@@ -11,6 +11,7 @@
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/PlayerPrefs.h"
 
 namespace Zintar::testing {
 namespace {
@@ -37,6 +38,10 @@ protected:
         Config("map_config", "Default", map.dump());
         engine::SceneManager::AddScene("Corridor", [] {});
         EndScreenLayout::RegisterTemplate();
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::DeleteKey("isSocialNetworkAllowed");
+        LevelUiWorld::TearDown();
     }
     // What the screen dispatches, once the game runs.
     void ListenLeaving() {
@@ -295,6 +300,75 @@ TEST_F(EndScreenTest, NextAfterTheDoorsLastLevelStoresTheWinAndLoadsTheCorridor)
     EXPECT_EQ(GameBinder().GetInstance<LevelStateModel>()->GetLevelProgress("20", GameBase::LevelProgress::LEVEL_STARS)->value,
               3);
     EXPECT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name() == "Corridor"; }));
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(EndScreenTest, TheCrossPromotionPanelAndLinkFollowTheSocialPreference) {
+    Parameter("CrossPromotionEnabledAndroid", "bool", "true");
+    Parameter("CrossPromotionStartingLevelAndroid", "int", "1");
+    Config("item_config", ModalPopupEndScreen::crossPromotionItem,
+           nlohmann::json{{"id", ModalPopupEndScreen::crossPromotionItem},
+                          {"name", "CrossPromotion"},
+                          {"quantity", 1},
+                          {"itemType", 0},
+                          {"properties",
+                           {{{"id", "urlSocialNetworkAllowed"}, {"type", 5}, {"value", "https://promo.example/social"}},
+                            {{"id", "urlSocialNetworkNotAllowed"}, {"type", 5}, {"value", "javascript:alert(1)"}}}},
+                          {"assets",
+                           {{{"id", "crossPromotionPath"}, {"assetType", 0}, {"value", "https://cdn.example/"}},
+                            {{"id", "crossPromotionImage"}, {"assetType", 0}, {"value", "narrow.png"}},
+                            {{"id", "crossPromotionImageWide"}, {"assetType", 0}, {"value", "wide.png"}}}}}
+               .dump());
+    ASSERT_NE(PlayTo("2", 0), nullptr);
+    // Enabled: level 1 has a star and the loader allows it (as after a won level's end screen).
+    LevelStateData first;
+    first.id = "1";
+    first.progress = {GameElementData::CreateState("LEVEL_STARS", 1)};
+    GameBinder().GetInstance<LevelStateModel>()->SetLevel(first);
+    auto* loader = engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    Frame();
+    loader->allowCrossPromotion = true;
+
+    auto shown = [](const engine::Ref<engine::Image>& picture) {
+        return picture->sceneObject().transform().parent()->sceneObject().activeSelf();
+    };
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    const auto opened = engine::Application::OpenedURLs().size();
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    EXPECT_TRUE(shown(screen->crossPromotionImage));
+    EXPECT_FALSE(shown(screen->crossPromotionImageWide));
+    EXPECT_TRUE(screen->notConnectedPartWithCrossPromotion->sceneObject().activeSelf());
+    EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_EQ(screen->_notConnectedPart.Get(), screen->notConnectedPartWithCrossPromotion.Get());
+    EXPECT_EQ(screen->connectedPart->GetComponent<engine::RectTransform>()->rect().width, 500.0f);
+    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/narrow.png");
+    screen->OnClickHandlerCrossPromotion();
+    ASSERT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+    EXPECT_EQ(engine::Application::OpenedURLs().back(), "https://promo.example/social");
+
+    // Social features not allowed: the wide picture, and a link that is not a web address stays shut.
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    EXPECT_FALSE(shown(screen->crossPromotionImage));
+    EXPECT_TRUE(shown(screen->crossPromotionImageWide));
+    EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/wide.png");
+    screen->OnClickHandlerCrossPromotion();
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+
+    // Not enabled: the plain connect panel when social features are allowed, no picture.
+    loader->allowCrossPromotion = false;
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    EXPECT_FALSE(shown(screen->crossPromotionImage));
+    EXPECT_FALSE(shown(screen->crossPromotionImageWide));
+    EXPECT_TRUE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_FALSE(screen->notConnectedPartWithCrossPromotion->sceneObject().activeSelf());
 }
 
 }  // namespace
