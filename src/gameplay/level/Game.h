@@ -382,6 +382,10 @@ public:
     static ReasonForRevive ConvertToReasonForRevive(LevelEndCause cause);
     void FailLevelIrrevocably(LevelEndCause cause);
     int CalculateEarnedSoftCurrency(int stars) const;
+    // Stores the won play in the match (score and stars); the end screen's corridor road runs it too.
+    void UpdateMatchScoreAndProgerss();
+    // "missionCompleted" and the power-up report of a won play.
+    void ReportWinToAnalytics();
     int GetTotalCoinsEarnedInLevel() const;
     void ReduceEnergy();
     // The position of the level id in the "Default" map's level list plus 1; 0 when absent.
@@ -453,9 +457,7 @@ private:
     void PlayerFirstWin(int levelNumber);
     void ShowMysteryBoxRewardsOrEndScreen();
     void DoShowEndScreen(LevelEndCause reason);
-    void UpdateMatchScoreAndProgerss();
     void CheckObjectivesAndResetIfNecessary();
-    void ReportWinToAnalytics();
     // A loading step of a new player's first level ("levelLoaded"); the level row is not kept yet.
     void SendLoadingStep(const std::string& levelId, const std::string& step);
     void RequestAd();

@@ -14,7 +14,7 @@ void InterstitialChecker::Init() {
     levelRequirements_ = generalParameters ? generalParameters->GetInt("interstitialsAfterLevel", 0) : 0;
 }
 
-bool InterstitialChecker::ShouldDisplayInterstitial() const {
+bool InterstitialChecker::ShouldDisplayInterstitial() {
     const int finished = mapStateModel ? mapStateModel->IndexOfLastLevelFinish() : 0;
     return finished >= levelRequirements_;
 }
