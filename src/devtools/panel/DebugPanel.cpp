@@ -276,6 +276,7 @@ engine::SceneObject* DebugPanel::LoadModal(std::shared_ptr<TestSuite> testSuite,
 }
 
 void DebugPanel::OnTestRequests() { LoadModalWithTestSuite<RequestsTestSuite>(SuitePath); }
+void DebugPanel::OnTestEvents() { LoadModalWithTestSuite<EventsTestSuite>(SuitePath); }
 void DebugPanel::OnTestEnergy() { LoadModalWithTestSuite<EnergyTestSuite>(SuitePath); }
 void DebugPanel::OnTestTeams() { LoadModalWithTestSuite<TeamsTestSuite>(SuitePath); }
 void DebugPanel::OnTestPublishing() { LoadModalWithTestSuite<PublishingTestSuite>(SuitePath); }

@@ -129,6 +129,7 @@ public:
     void ResetAchievements();
     void RestartApp();
     void OnTestRequests();
+    void OnTestEvents();
     void OnTestEnergy();
     void OnTestTeams();
     void OnTestPublishing();

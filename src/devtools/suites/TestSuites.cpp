@@ -5,13 +5,19 @@
 #include "contracts/vexa/ILocationManager.h"
 #include "contracts/vexa/IRewardedAds.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "data/util/ICollectionExtensions.h"
 #include "economy/energy/EnergySystemService.h"
 #include "economy/store/IStoreManager.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "server/country/RegionalService.h"
 #include "server/reachability/NetworkCheck.h"
+#include "social/events/EventSystemService.h"
+#include "social/requests/RequestsManager.h"
+#include "social/state/SocialStateModel.h"
 #include "social/teams/ITeamSyncService.h"
 
 namespace Zintar {
@@ -60,6 +66,80 @@ void EnergyTestSuite::Init() {
             report(Result(Code::Success, "Success!"));
         },
         "Charge Energy", "", {Always()});
+}
+
+// ---- events ----
+
+void EventsTestSuite::Inject(ioc::Injector& in) {
+    TestSuite::Inject(in);
+    in.Into(eventSystemService);
+    in.Into(socialStateModel);
+    in.Into(networkCheck);
+}
+
+namespace {
+
+// "<title>\nPlayer Rank::<rank>\nLeaderboard data::[<line>,...]"; a rejection reports its message.
+void ReportLeaderboard(promise::Promise<EventLeaderboardData> request, std::string title, TestResultCallback report) {
+    request
+        .Then([report, title](const EventLeaderboardData& board) {
+            const std::vector<LeaderboardPlayerData>* lines =
+                board.leaderboardData ? &*board.leaderboardData : nullptr;
+            report(Result(Code::Success, engine::TextFormat::Format("{0}\n{1}:{2}\n{3}:{4}", title, "Player Rank:",
+                                                                    board.rank, "Leaderboard data:",
+                                                                    ICollectionExtensions::ArrayString(lines))));
+        })
+        .Catch([report](const promise::Error& error) { report(Result(Code::Failure, error.Message())); });
+}
+
+}  // namespace
+
+void EventsTestSuite::Init() {
+    auto events = eventSystemService;
+    auto social = socialStateModel;
+    auto network = networkCheck;
+    // Asked at each press, so a row stops before any empty list is indexed.
+    const TestPrecondition online =
+        TestPrecondition::Create([network] { return network->HasInternetConnection(); }, "No Network Connection");
+    const TestPrecondition available =
+        TestPrecondition::Create([events] { return events->HaveAvailableEvents(); }, "No Available Events");
+    const TestPrecondition current =
+        TestPrecondition::Create([events] { return events->HaveCurrentEvents(); }, "No Current Events");
+    const TestPrecondition named = TestPrecondition::Create([social] { return !social->GetPlayerName().empty(); },
+                                                            "Cannot register to an event without a defined player name");
+
+    if (!social->GetPlayerName().empty()) {
+        AddTest(
+            [social](TestResultCallback report) {
+                const std::string name = "TestUser" + std::to_string(engine::Random::Range(100, 1000));
+                social->SetPlayerName(name);
+                report(Result(Code::Success, "Set player name: " + name));
+            },
+            "Set Player Name", "", {Always()});
+    }
+    AddTest(
+        [events](TestResultCallback report) {
+            events->RegisterToEvent(events->GetAvailableEvents().front().id)
+                .Then([report](const EventStateModel::Row& row) {
+                    report(Result(Code::Success, row ? row->ToLogString() : std::string()));
+                })
+                .Catch([report](const promise::Error& error) { report(Result(Code::Failure, error.Message())); });
+        },
+        "Register to Event", "", {online, available, named});
+    AddTest(
+        [events](TestResultCallback report) {
+            ReportLeaderboard(events->GetTopLeaderboard(events->GetCurrentEvents().front()->id), "Got Top leaderboard:",
+                              report);
+        },
+        "Get top leaderboard", "", {online, current});
+    AddTest(
+        [events](TestResultCallback report) {
+            ReportLeaderboard(events->GetRankAndNeighbours(events->GetCurrentEvents().front()->id),
+                              "Got Neighbors leaderboard:", report);
+        },
+        "Get neighbors leaderboard", "", {online, current});
+    AddTest([events](TestResultCallback) { events->UpdateEventScore(events->GetCurrentEvents().front()->id, 10); },
+            "Update Event Score", "", {online, current});
 }
 
 // ---- publishing ----
@@ -130,6 +210,11 @@ void PublishingTestSuite::Init() {
 }
 
 // ---- requests ----
+
+void RequestsTestSuite::Inject(ioc::Injector& in) {
+    TestSuite::Inject(in);
+    in.Into(requestsManager);
+}
 
 void RequestsTestSuite::Init() {
     AddTest(

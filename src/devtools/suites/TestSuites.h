@@ -4,12 +4,18 @@
 // order below; rows "always" have one precondition that holds.
 //
 //   Energy:     "Consume Energy" (1 life), "Charge Energy" (1, no overcharge): Success "Success!".
+//   Events:     preconditions asked at each press (network, an available event,
+//               a current event, a player name): "Set Player Name" (listed only
+//               when the player had a name on opening), "Register to Event",
+//               "Get top leaderboard", "Get neighbors leaderboard" (the first
+//               available or current event; a rejection reports its message),
+//               "Update Event Score" (10; reports nothing).
 //   Publishing: preconditions taken when the suite is opened (the location or
 //               ad service ready): "Show Session Start" (shows the session-start
 //               location and reports its outcome), "Show Rewarded Ads",
 //               "Show Interstitial", "Show Banners", "Hide Banners", "MoreApps"
 //               (reports before it asks for the app shelf).
-//   Requests:   two unnamed rows: "Dummy test" Success "Success!", "Dummy
+//   Requests:   (holds the requests manager, unused) two unnamed rows: "Dummy test" Success "Success!", "Dummy
 //               failing test" Failure "Failed".
 //   Social:     the network as it was when the suite was opened ("No network
 //               connection"): connect ("Connect to GooglePlay" on Android, else
@@ -26,6 +32,7 @@
 namespace Zintar {
 
 class EnergySystemService;
+class EventSystemService;
 class IBannerAds;
 class ILocationManager;
 class IRewardedAds;
@@ -34,6 +41,8 @@ class IStoreManager;
 class ITeamSyncService;
 class NetworkCheck;
 class RegionalService;
+class RequestsManager;
+class SocialStateModel;
 struct InterstitialDoneSignal;
 struct RequestAppShelfSignal;
 struct RequestInterstitialSignal;
@@ -41,6 +50,15 @@ struct RequestInterstitialSignal;
 class EnergyTestSuite final : public TestSuite {
 public:
     std::shared_ptr<EnergySystemService> energySystemService;
+    void Inject(ioc::Injector& in);
+    void Init() override;
+};
+
+class EventsTestSuite final : public TestSuite {
+public:
+    std::shared_ptr<EventSystemService> eventSystemService;
+    std::shared_ptr<SocialStateModel> socialStateModel;
+    std::shared_ptr<NetworkCheck> networkCheck;
     void Inject(ioc::Injector& in);
     void Init() override;
 };
@@ -59,6 +77,8 @@ public:
 
 class RequestsTestSuite final : public TestSuite {
 public:
+    std::shared_ptr<RequestsManager> requestsManager;
+    void Inject(ioc::Injector& in);
     void Init() override;
 };
 

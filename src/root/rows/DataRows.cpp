@@ -32,7 +32,9 @@ namespace Zintar::Rows::Data {
 void ConfigModels(RowTable& table) {
     table.Group("BindConfigsModels");
     table.Shared<GeneralParameterConfigModel, WelkConfigModel, ItemConfigModel>();
-    table.Shared<AchievementsConfigModel, LeaderboardConfigModel>();
+    table.Shared<AchievementsConfigModel>();
+    // The level end screen finds the games-service leaderboard through the contract.
+    table.SharedAs<LeaderboardConfigModel, LeaderboardConfigModel, ILeaderboardIds>();
     table.Shared<IAPConfigModel, CategoryConfigModel, ItemGroupConfigModel, TextConfigModel, RankConfigModel,
                  CollectibleConfigModel>();
     table.Shared<EventConfigModel>();

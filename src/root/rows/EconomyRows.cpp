@@ -34,6 +34,7 @@
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
 #include "social/achievements/AchievementManager.h"
+#include "social/pictures/RemotePictures.h"
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
@@ -95,6 +96,8 @@ void GameServices(RowTable& table) {
     table.Local<AchievementManager>();
     table.NotYet("IRateUsService");
     table.Shared<PictureLoadingManager>();
+    // The end screen's cross-promotion picture, through the contract.
+    table.SharedAs<RemotePictures, IRemotePictures>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     // One checker for the ads and for the level loader, which reads it through the contract.
     table.SharedAs<InterstitialChecker, InterstitialChecker, IInterstitialChecker>();

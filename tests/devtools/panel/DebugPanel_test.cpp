@@ -18,6 +18,7 @@
 #include "server/reachability/NetworkCheck.h"
 #include "server/time/ClockSource.h"
 #include "server/time/ServerTime.h"
+#include "social/requests/RequestsManager.h"
 
 namespace Zintar {
 namespace {
@@ -184,13 +185,17 @@ TEST_F(Panel, TheMailedLogEscapesTheAddressAndLeaksNoTokenOrAddress) {
 TEST_F(Panel, ASuiteOpensBesideThePanelWithItsRows) {
     ioc::InjectionBinder binder(std::make_shared<ioc::Binder>());
     binder.Bind<TestCase>().To<TestCase>();
+    auto requests = std::make_shared<RequestsManager>();
+    binder.Bind<RequestsManager>().ToValue(requests);
     panel->injector = std::make_shared<ioc::IInjector>(binder);
     panel->OnTestRequests();
     engine::SceneObject* parent = panel->sceneObject().transform().parent() ? &panel->sceneObject().transform().parent()->sceneObject() : nullptr;
     ASSERT_NE(parent, nullptr);
     TestSuiteView* view = parent->GetComponentInChildren<TestSuiteView>(true);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(dynamic_cast<RequestsTestSuite*>(view->Suite().get()), nullptr);
+    auto* suite = dynamic_cast<RequestsTestSuite*>(view->Suite().get());
+    ASSERT_NE(suite, nullptr);
+    EXPECT_EQ(suite->requestsManager, requests) << "filled by the injector";
     EXPECT_EQ(view->layout->transform().childCount(), 2);
     EXPECT_EQ(view->transform().localScale().x, 1);
 }

@@ -206,12 +206,14 @@ TEST_F(FullTablesStartUp, ADebugSetUpMakesTheDeveloperCanvasWithItsServicesAndSu
 
     panel->OnTestTeams();
     panel->OnTestRequests();
+    panel->OnTestEvents();
     std::vector<std::size_t> rows;
     for (auto* view : canvas->GetComponentsInChildren<TestSuiteView>(true)) {
         ASSERT_NE(view->Suite(), nullptr);
         rows.push_back(static_cast<std::size_t>(view->layout->transform().childCount()));
     }
-    EXPECT_EQ(rows, (std::vector<std::size_t>{2, 2}));
+    // The events suite: no player name on a fresh start, so no rename row.
+    EXPECT_EQ(rows, (std::vector<std::size_t>{2, 2, 4}));
 }
 
 }  // namespace
