@@ -24,9 +24,11 @@
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
 #include "kernel/modules/KernelModuleTypes.h"
+#include "presentation/modality/ModalityManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
@@ -94,6 +96,11 @@ void RegisterComponentTypes() {
     RegisterKernelModuleTypes();
     RegisterIocComponentTypes();
     engine::ComponentTypes::Register<ObjectPool>("ObjectPool");
+    // The popup manager and the kernel's popup canvas: without them the null
+    // manager answers that a popup is always open.
+    engine::MediaComponentTypes::Register();
+    engine::ComponentTypes::Register<ModalityManager>("ModalityManager");
+    engine::ComponentTypes::Register<ModalsCanvas>("ModalsCanvas");
     // No dialog UI yet: the runner shows the template's general dialog as log
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
