@@ -229,6 +229,8 @@ int RunGame(const RunnerOptions& options) {
     StartupBindings::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
+    // The level loader's own scenes: the loading scene, the level and its UI.
+    for (const char* scene : {"Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(scene);
 
     engine::Debug::Log("zintar_game: data folder " + dataDir.string() + ", content " +
                        engine::Application::contentPath().string());

@@ -42,6 +42,7 @@
 #include "gameplay/config/LevelData.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "presentation/modality/AppModalHandle.h"
@@ -53,6 +54,8 @@ namespace {
 
 constexpr const char* kGameplayUpdater = "GameplayUpdater";
 constexpr const char* kBoosterPopup = "Prefabs/Popup/Level/PrelevelBooster";
+// The in-level tutorial's object and component type (a level scene may hold its own).
+constexpr const char* kTutorialObject = "TutorialLevel";
 
 float Uniform(const Range& range) { return engine::Random::Range(range.min, range.max); }
 
@@ -246,6 +249,9 @@ void Game::InitializeLevel() {
     referencesValid = false;
     SwitchState(State::INITIALIZING_LEVEL);
 
+    // The power-up managers and the tutorial hear the build's SetupTutorialInLevel.
+    EnsurePowerupManagers();
+    EnsureTutorial();
     // The patrons made by the build pick their variants from this factory.
     InstallPatronVariants(teleportationSucceeded);
     const bool ok = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
@@ -289,7 +295,6 @@ void Game::InitializeLevel() {
     frameCounter = 0;
     lastRandomFrame = 0;
     timeUntilNextPatronAllowedToBlink = 0.1f;
-    EnsurePowerupManagers();
     if (!powerupManager) powerupManager = sceneObject().GetComponent<IPowerupManager>();
     hardCurrencyCollectedInLevel = softCurrencyCollectedInLevel = 0;
     mysteryBoxesCollectedInLevel = mysteryBoxesPremiumCollectedInLevel = 0;
@@ -342,6 +347,16 @@ void Game::EnsurePowerupManagers() {
         }
         self.AddComponent<PickupManager>();
     }
+}
+
+void Game::EnsureTutorial() {
+    if (engine::SceneObject::Find(kTutorialObject)) return;
+    auto tutorial = engine::ComponentTypes::Create(kTutorialObject, engine::ComponentSettings(kTutorialObject, nullptr));
+    if (!tutorial) {
+        engine::Debug::LogWarning("Game - no tutorial type is registered; the level plays without its tutorial");
+        return;
+    }
+    engine::SceneObject::Create(kTutorialObject)->AddComponent(std::move(tutorial));
 }
 
 std::shared_ptr<Powerup> Game::powerupOnSeat(const Seat* seat) const {

@@ -497,6 +497,8 @@ private:
     InterventionLink interventionLink_{*this};
     // Adds the power-up and mystery-box managers to this object when the scene gave none.
     void EnsurePowerupManagers();
+    // Adds the tutorial ("TutorialLevel", by its registered type) when the scene holds none.
+    void EnsureTutorial();
 };
 
 }  // namespace Zintar

@@ -33,6 +33,7 @@
 #include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
+#include "contracts/levelflow/IInterstitialChecker.h"
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
@@ -92,7 +93,8 @@ void GameServices(RowTable& table) {
     table.NotYet("IRateUsService");
     table.NotYet("PictureLoadingManager");
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
-    table.Shared<InterstitialChecker>();
+    // One checker under its class and under the level loader's interface.
+    table.SharedAs<InterstitialChecker, InterstitialChecker, IInterstitialChecker>();
     // Its own instance, apart from the one under the class: the catalogue sets its targets.
     table.SharedRebind<IAnalyticsService, AnalyticsService>();
     table.SharedAs<VexaCrashTools, ICrashTools>();

@@ -2,11 +2,16 @@
 
 #include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
+#include "gameplay/level/Game.h"
 #include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
 #include "map/hud/HudComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
@@ -23,6 +28,10 @@ void LevelComponentTypes::Register() {
     CorridorComponentTypes::Register();
     HudComponentTypes::Register();
     NoticeComponentTypes::Register();
+    TutorialLevel::RegisterComponentTypes();
+    engine::ComponentTypes::Register<Game>("Game");
+    LevelLoader::RegisterComponentType();
+    MapComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
