@@ -6,6 +6,8 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/endscreen/EndScreenLayout.h"
+#include "levelflow/hud/LevelUILayout.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
@@ -25,13 +27,15 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
-    CorridorComponentTypes::Register();
-    HudComponentTypes::Register();
-    NoticeComponentTypes::Register();
     TutorialLevel::RegisterComponentTypes();
     engine::ComponentTypes::Register<Game>("Game");
     LevelLoader::RegisterComponentType();
     MapComponentTypes::Register();
+    CorridorComponentTypes::Register();
+    HudComponentTypes::Register();
+    NoticeComponentTypes::Register();
+    LevelUILayout::Register();
+    EndScreenLayout::RegisterTemplate();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

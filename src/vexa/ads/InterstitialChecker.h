@@ -3,8 +3,8 @@
 // parameter "interstitialsAfterLevel" (default 0, read once in Init) levels
 // of the "Default" map finished. The play-session counter is kept for the
 // level loader, which clears it when it requests one; the rule ignores it.
+// The level loader reaches it through IInterstitialChecker.
 #include <memory>
-#include <utility>
 
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "platform/ioc/InjectionBinder.h"

@@ -1,279 +1,14 @@
-// The level HUD in a started game (full binding tables over a real game
-// database) beside the real level controller, driven by stepped frames: the
-// star markers and the meal count, the banner's wait, the timer's warning and
-// blink, the hunger meter, the failure texts, the popups it opens and the
-// guarded pause, the summon-friend button, the power-up bar and the coin drop.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
-#include "../../kernel/ioc/IocFixture.h"
-#include "contracts/levelflow/LevelLoader.h"
-#include "contracts/popups/MenuPopupSignals.h"
-#include "contracts/server/SyncSignals.h"
-#include "economy/items/ItemServices.h"
-#include "economy/state/InventoryStateModel.h"
-#include "gameplay/config/LevelData.h"
-#include "gameplay/hero/Hero.h"
-#include "gameplay/level/Game.h"
-#include "gameplay/patron/Patron.h"
-#include "gameplay/powerups/Powerup.h"
-#include "gameplay/room/RoomComponentTypes.h"
-#include "gameplay/watcher/WatcherComponentTypes.h"
-#include "levelflow/hud/LevelUI.h"
-#include "levelflow/match/MatchStateModel.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/MediaComponentTypes.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/WorldComponentTypes.h"
-#include "presentation/modality/AppModalHandle.h"
-#include "presentation/modality/ModalityManager.h"
-#include "presentation/modality/ModalsCanvas.h"
-#include "platform/engine/Canvas.h"
-#include "presentation/modals/AppModalView.h"
+// The level HUD beside the real level controller in a started game, driven by
+// stepped frames: the star markers and the meal count, the banner's wait, the
+// timer's warning and blink, the hunger meter, the failure texts, the popups
+// it opens and the guarded pause, the summon-friend button, the power-up bar
+// and the coin drop.
+#include "LevelUiWorld.h"
 
 namespace Zintar::testing {
 namespace {
 
-using State = Game::State;
-using Cause = LevelEndCause;
-using Mode = GameDefinitions::GameModes;
-
-void RegisterLevelTypes() {
-    RoomComponentTypes::Register();
-    engine::WorldComponentTypes::Register();
-    engine::MediaComponentTypes::Register();
-    WatcherComponentTypes::Register();
-    engine::ComponentTypes::Register("Hero", [](const engine::ComponentSettings&) { return std::make_shared<Hero>(); });
-    engine::ComponentTypes::Register("Patron", [](const engine::ComponentSettings&) { return std::make_shared<Patron>(); });
-}
-
-class HudTest : public IocTest {
-protected:
-    void SetUp() override {
-        IocTest::SetUp();
-        // The kernel with its popup canvas, so popups really open.
-        engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
-            root.AddComponent<ObjectPool>();
-            root.AddComponent<IocRoot>();
-            root.AddComponent<GameApplication>();
-            root.AddComponent<ModalityManager>();
-            auto* popups = engine::SceneObject::Create("Popups");
-            popups->transform().SetParent(&root.transform(), false);
-            popups->AddComponent<engine::Canvas>();
-            auto* mask = engine::SceneObject::Create("Mask");
-            mask->transform().SetParent(&popups->transform(), false);
-            mask->SetActive(false);
-            popups->AddComponent<ModalsCanvas>()->mask = mask;
-        });
-        RegisterLevelTypes();
-        engine::Random::InitState(7);
-        Config("level_config", "3", LevelRow("3", {{"timer", 7}}));
-        Config("level_config", "7", LevelRow("7", {{"gameMode", 4}, {"timer", 9}}));
-        Config("level_config", "9", LevelRow("9", {{"gameMode", 5}}));
-        Parameter("scoreByMeal", "int", "10");
-        Parameter("reviveTime", "float", "5");
-        Parameter("additionalTimeRevive", "int", "10");
-        Parameter("cahnceForSoftDropInLevelFirst", "int", "0");
-        Parameter("cahnceForSoftDropInLevelSecond", "int", "0");
-        Parameter("interstitialsAfterLevel", "int", "99");
-        Config("item_config", "SummonDusko",
-               nlohmann::json{{"id", "SummonDusko"}, {"name", "SummonDusko"}, {"quantity", 1}, {"itemType", 0}}.dump());
-        engine::SceneManager::AddScene("Map", [] {});
-        engine::SceneManager::AddScene("Game", [] {});
-        // The level's popups, plain views, so the popup manager opens them for real.
-        for (const char* path : {LevelUI::pausePanelPath, LevelUI::revivePath, LevelUI::endScreenPath,
-                                 LevelUI::quitAppPath})
-            engine::Resources::AddTemplate(path, path, [](engine::SceneObject& root) { root.AddComponent<AppModalView>(); });
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::SetPlatform(engine::RuntimePlatform::EditorLinux);
-        IocTest::TearDown();
-    }
-
-    std::string LevelRow(const std::string& id, const nlohmann::json& overrides = nlohmann::json::object()) {
-        nlohmann::json row =
-            nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '1'"));
-        row["id"] = id;
-        row["beamAppearTimes"] = nlohmann::json::parse(R"([{"First":{"min":1000,"max":1000},"Second":1}])");
-        row.update(overrides);
-        return row.dump();
-    }
-    void Config(const std::string& table, const std::string& id, const std::string& json) {
-        Sql(Local(), "DELETE FROM " + table + " WHERE " + table + "_id = '" + id + "'");
-        Sql(Local(), "INSERT INTO " + table + " (" + table + "_id, " + table + "_data) VALUES ('" + id + "', '" + json + "')");
-    }
-    void Parameter(const std::string& id, const std::string& type, const std::string& value) {
-        Config("general_parameter_config", id,
-               nlohmann::json{{"id", id}, {"type", type}, {"value", value}, {"description", ""}}.dump());
-    }
-
-    // --- The HUD's layout ---
-    engine::SceneObject* Child(const std::string& name, engine::SceneObject* parent = nullptr) {
-        auto* o = engine::SceneObject::Create(name);
-        o->transform().SetParent(&(parent ? parent : canvas)->transform(), false);
-        return o;
-    }
-    engine::Text* TextOn(const std::string& name, engine::SceneObject* parent = nullptr) {
-        return Child(name, parent)->AddComponent<engine::Text>();
-    }
-    // An image with a rectangle of the width given.
-    engine::Image* ImageOn(const std::string& name, engine::SceneObject* parent = nullptr, float width = 100) {
-        auto* o = Child(name, parent);
-        o->AddComponent<engine::RectTransform>()->SetSizeDelta({width, 50});
-        return o->AddComponent<engine::Image>();
-    }
-    static float Width(const engine::Component* c) {
-        return c->sceneObject().GetComponent<engine::RectTransform>()->rect().width;
-    }
-
-    void MakeHud() {
-        canvas = engine::SceneObject::Create("LevelCanvas");
-        canvas->SetActive(false);
-        hud = canvas->AddComponent<LevelUI>();
-        auto* banner = Child("Banner");
-        banner->AddComponent<engine::RectTransform>();
-        hud->objectiveMsgAnimator = banner->AddComponent<engine::Animator>();
-        hud->objectiveMsgText1 = TextOn("Objective1", banner);
-        hud->objectiveMsgText2 = TextOn("Objective2", banner);
-        hud->objectiveMsgIcon1 = ImageOn("Icon1", banner);
-        hud->objectiveMsgIcon2 = ImageOn("Icon2", banner);
-        for (auto* sprite : {&hud->objectiveIconBasic, &hud->objectiveIconBasicTut, &hud->objectiveIconAngerManagement,
-                             &hud->objectiveIconFirstToFinish, &hud->objectiveIconModeNowhereToRun,
-                             &hud->objectiveIconBellyRumbleDusko, &hud->objectiveIconBellyRumbleVossa,
-                             &hud->objectiveIconRiot, &hud->powerupIcoInvisibiltySprite, &hud->powerupIcoPibboSprite,
-                             &hud->powerupIcoPlushkSprite, &hud->powerupIcoTimeFreezeSprite, &hud->powerupIcoPizzaSprite,
-                             &hud->powerupIcoDuskoSprite})
-            *sprite = std::make_shared<engine::Sprite>("icon", nullptr);
-        hud->scoreCounter = Child("ScoreCounter");
-        hud->scoreText = TextOn("Score", hud->scoreCounter.Get());
-        hud->scoreCounterIco = ImageOn("ScoreIcon", hud->scoreCounter.Get());
-        auto* bar = Child("ScoreBar");
-        hud->scoreBarAnimator = bar->AddComponent<engine::Animator>();
-        hud->scoreBarFill = ImageOn("Fill", bar);
-        hud->scoreBarBg = ImageOn("Background", bar, 500);
-        hud->scoreBarStars = Child("Markers", bar);
-        for (int i = 0; i < 3; ++i) ImageOn("StarImage", Child("Marker" + std::to_string(i), hud->scoreBarStars.Get()));
-        hud->timerCounter = Child("TimerPanel");
-        timerPanel = hud->timerCounter->AddComponent<engine::Image>();
-        timerPanel->color = engine::Color(0, 0, 1, 1);
-        hud->levelTimer = TextOn("Timer", hud->timerCounter.Get());
-        hud->clockFrozen = ImageOn("ClockFrozen");
-        hud->clockFrozen->sceneObject().SetActive(false);
-        hud->cheatBar = Child("HungerPanel");
-        hud->cheatBar->AddComponent<engine::Image>();
-        hud->cheatBar->SetActive(false);
-        hud->cheatBarSliderPointer = Child("Pointer", hud->cheatBar.Get());
-        hud->cheatBarFace = ImageOn("Face", hud->cheatBar.Get());
-        for (int i = 0; i < 3; ++i) {
-            hud->CheatBarFaces.push_back(std::make_shared<engine::Sprite>("face" + std::to_string(i), nullptr));
-        }
-        hud->cheatBarFrozen = ImageOn("HungerFrozen");
-        hud->angryCounter = Child("Angry");
-        hud->angryCounter->SetActive(false);
-        hud->angryCounterText = TextOn("AngryText", hud->angryCounter.Get());
-        hud->angermanagmentBar = Child("AngerBar");
-        auto* powerBar = Child("PowerBar");
-        hud->powerUpBarFill = ImageOn("PowerFill", powerBar, 200);
-        hud->powerUpBarIcon = ImageOn("PowerIcon", powerBar);
-        hud->powerupBar = Child("PowerExtra");
-        hud->distractButton = Child("Summon");
-        hud->duskoButton = ImageOn("DuskoFace", hud->distractButton.Get());
-        hud->vossaButton = ImageOn("VossaFace", hud->distractButton.Get());
-        hud->duskoDark = Child("DuskoDark", hud->distractButton.Get());
-        hud->vossaDark = Child("VossaDark", hud->distractButton.Get());
-        hud->powerUpCounter = TextOn("Tokens", hud->distractButton.Get());
-        hud->powerUpButton = hud->distractButton->AddComponent<engine::Button>();
-        hud->dropSoftCurrency = Child("Drop");
-        hud->dropSoftCurrencyText = TextOn("DropText", hud->dropSoftCurrency.Get());
-        hud->dropSoftCurrencyIcon = ImageOn("DropIcon", hud->dropSoftCurrency.Get());
-        hud->failCauseText = TextOn("FailCause");
-        hud->feedBar = Child("FeedBar");
-        hud->pauseButton = Child("Pause")->AddComponent<engine::Button>();
-        hud->outroImage = Child("Outro");
-        hud->outroImage->SetActive(false);
-        hud->winDebugButton = Child("Win");
-        hud->loseDebugButton = Child("Lose");
-    }
-
-    // A started game, the HUD, then the level scene's controller in `levelId`, stepped to
-    // BRIEFING or PLAYING (the banner, the booster and its notification done).
-    Game* Level(const std::string& levelId, State until = State::PLAYING) {
-        RunStartUp();
-        if (::testing::Test::HasFatalFailure()) return nullptr;
-        GameDefinitions::AddObjectives();
-        GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel(levelId);
-        // The controller first, as the level scene loads before its UI scene; both start in the next frame.
-        game = engine::SceneObject::Create("Game")->AddComponent<Game>();
-        MakeHud();
-        canvas->SetActive(true);
-        GameBinder().GetInstance<InventoryStateModel>()->SetAllItemsUnUsed();
-        Listen();
-        for (int i = 0; i < 3; ++i) Frame();
-        EXPECT_EQ(game->state, State::BRIEFING);
-        if (until == State::PLAYING) {
-            Signal<BriefingFinished>()->Dispatch();
-            Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
-            EXPECT_EQ(game->state, State::PLAYING);
-        }
-        engine::AudioPlayLog::Clear();
-        opened.clear();
-        return game;
-    }
-    template <class S>
-    std::shared_ptr<S> Signal() {
-        return GameBinder().GetInstance<S>();
-    }
-    void Listen() {
-        Signal<PausePanelModalStarted>()->AddListener([this] { opened.push_back("pause"); });
-        Signal<LevelTogglePause>()->AddListener([this](bool pause) { opened.push_back(pause ? "paused" : "resumed"); });
-        Signal<ReviveModalStarted>()->AddListener([this](ReasonForRevive r, float time, bool cache) {
-            opened.push_back("revive " + std::to_string(static_cast<int>(r)) + " " +
-                             std::to_string(static_cast<int>(time)) + (cache ? " cache" : ""));
-        });
-        Signal<EndScreenModalStarted>()->AddListener([this](Cause c) { opened.push_back("end screen " + ToString(c)); });
-        Signal<QuitAppModalStarted>()->AddListener([this] { opened.push_back("quit app"); });
-        Signal<DuskoPowerupPicked>()->AddListener([this] { opened.push_back("summon"); });
-    }
-    // The path of the popup in front, "" when none.
-    std::string Front() {
-        auto* manager = dynamic_cast<ModalityManager*>(GameBinder().GetInstance<IModalityManager>().get());
-        if (!manager || !manager->Current()) return "";
-        auto* handle = dynamic_cast<AppModalHandleBase*>(manager->Current().get());
-        return handle ? handle->TemplatePath() : "?";
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
-    }
-    static int Plays(const std::string& clip) {
-        int n = 0;
-        for (const auto& r : engine::AudioPlayLog::Records())
-            if (r.action == engine::AudioAction::Play && r.clip == clip) ++n;
-        return n;
-    }
-    std::shared_ptr<Powerup> PowerupOf(PowerupConfigData::Type type, float duration) {
-        auto* o = engine::SceneObject::Create("Powerup");
-        auto* p = o->AddComponent<Powerup>();
-        p->powerType = type;
-        p->duration = duration;
-        return p->handle();
-    }
-
-    engine::SceneObject* canvas = nullptr;
-    LevelUI* hud = nullptr;
-    engine::Image* timerPanel = nullptr;
-    Game* game = nullptr;
-    std::vector<std::string> opened;
-};
+using HudTest = LevelUiWorld;
 
 TEST_F(HudTest, MarkersMealsAndTheBannerFollowTheLevelFromItsBriefing) {
     ASSERT_NE(Level("1", State::BRIEFING), nullptr);
@@ -549,6 +284,75 @@ TEST_F(HudTest, TheDevelopmentWinOpensTheEndScreenWithThreeStars) {
 
     Signal<ModelSyncCompletedSignal>()->Dispatch();
     EXPECT_EQ(LevelLoaderBase::levelName(), "");
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(HudTest, TheLayoutComponentBuildsTheHudWhereAScenePlacesIt) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* object = engine::SceneObject::Create("LevelUI");
+    object->AddComponent<LevelUILayout>();
+    auto* placed = object->GetComponent<LevelUI>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_TRUE(placed->registeredWithContext());
+    EXPECT_NE(placed->scoreBarStars.Get(), nullptr);
+    EXPECT_EQ(placed->scoreBarStars->transform().childCount(), 3);
+    EXPECT_EQ(placed->CheatBarFaces.size(), 3u);
+    Frame();
+    EXPECT_EQ(placed->scoreText->text, "0") << "started with its references";
+    EXPECT_FLOAT_EQ(placed->powerUpFillFullWidth, 200.0f);
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(HudTest, TheFeedBarFollowsThePatronBeingFedAndItsStatePanel) {
+    ASSERT_NE(Level("2"), nullptr);
+    ASSERT_GE(game->allPatrons.size(), 2u);
+    auto first = std::shared_ptr<Patron>(std::shared_ptr<void>(), game->allPatrons[0]);
+    auto second = std::shared_ptr<Patron>(std::shared_ptr<void>(), game->allPatrons[1]);
+    ASSERT_NE(first->patronStateHUD.Get(), nullptr);
+    ASSERT_NE(first->emoticonIcon.Get(), nullptr);
+    auto* ring = hud->feedBar->GetComponent<FeedBar>();
+    ASSERT_NE(ring, nullptr);
+
+    first->doublePointsRandomlyFactor = true;
+    Signal<FeedingStarted>()->Dispatch(first);
+    EXPECT_TRUE(hud->feedBar->activeSelf());
+    EXPECT_TRUE(first->patronStateHUD->activeSelf());
+    EXPECT_EQ(hud->feedBar->transform().position().x, first->emoticonIcon->sceneObject().transform().position().x);
+    EXPECT_TRUE(ring->x2Image->activeSelf()) << "a doubled patron shows x2";
+    EXPECT_FALSE(ring->halfScore->activeSelf());
+    EXPECT_EQ(hud->oldPatron, first.get());
+
+    Signal<FeedingEnded>()->Dispatch(first, true);
+    EXPECT_FALSE(first->patronStateHUD->activeSelf()) << "a calm patron's state panel hides after the meal";
+
+    // Another patron: the bar moves over it.
+    Signal<FeedingStarted>()->Dispatch(second);
+    EXPECT_EQ(hud->oldPatron, second.get());
+    EXPECT_TRUE(hud->feedBar->activeSelf());
+    EXPECT_FALSE(ring->x2Image->activeSelf());
+    EXPECT_EQ(hud->feedBar->transform().position().x, second->emoticonIcon->sceneObject().transform().position().x);
+
+    // In ANGER_MANAGEMENT an angry patron keeps its panel.
+    game->levelData->config.gameMode = Mode::ANGER_MANAGEMENT;
+    second->data.mood = Mood::ANGRY;
+    Signal<FeedingEnded>()->Dispatch(second, false);
+    EXPECT_TRUE(second->patronStateHUD->activeSelf());
+    game->levelData->config.gameMode = Mode::BASIC;
+
+    Signal<LevelEndAnimationsStarted>()->Dispatch();
+    EXPECT_FALSE(hud->feedBar->activeSelf());
 }
 
 }  // namespace

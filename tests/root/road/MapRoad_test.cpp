@@ -74,8 +74,9 @@ TEST_F(MapRoad, ANewPlayerEntersTheMapWinsLevelOneAndComesBackToWalkToLevelTwo) 
 
     // The next visit: the pin stands on level 2 and nothing opens by itself.
     opened.clear();
+    const auto visit = ui->GetInstanceID();
     ASSERT_TRUE(LevelLoaderBase::LoadMap());
-    ASSERT_TRUE(FramesUntil([&] { return Map() != nullptr && Map() != ui; }));
+    ASSERT_TRUE(FramesUntil([&] { return Map() != nullptr && Map()->GetInstanceID() != visit; }));
     for (int i = 0; i < 180; ++i) Frame();
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(Map()->pinAnimating());

@@ -20,6 +20,8 @@
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
+#include "contracts/server/SyncSignals.h"
+#include "contracts/economy/GameElementData.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateModel.h"
@@ -29,6 +31,7 @@
 #include "levelflow/match/MatchStateModel.h"
 #include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
+#include "map/corridor/DoorsController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -37,6 +40,8 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TouchGestures.h"
+#include "presentation/modality/ModalityManager.h"
 
 namespace Zintar::testing {
 namespace {
@@ -49,9 +54,15 @@ protected:
         engine::Random::InitState(11);
         engine::Tags::Define("TouchBlocker");
         engine::Screen::SetResolution(1600, 900);
-        for (const char* shipped : {"MainMenu", "Load", "Map", "MapUI", "Game", "LevelUI"})
+        // The kernel with the popup manager among its services, so that the corridor and the map see real popups.
+        engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+            root.AddComponent<ObjectPool>();
+            root.AddComponent<ModalityManager>();
+            root.AddComponent<IocRoot>();
+            root.AddComponent<GameApplication>();
+        });
+        for (const char* shipped : {"MainMenu", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
             engine::SceneManager::AddScene(shipped);
-        engine::SceneManager::AddScene("Corridor", [] { engine::SceneObject::Create("CorridorRoot"); });
     }
     void TearDown() override {
         engine::Input::SetTouches({});
@@ -97,44 +108,39 @@ protected:
     }
 };
 
-TEST_F(WholeRoad, FromTheCorridorThroughTheMapAndAWonLevelBackToTheMapWhereThePinWalksOn) {
+TEST_F(WholeRoad, FromTheFirstTapThroughTheCorridorAWonLevelOneToTheMapWhereThePinWalksToLevelTwo) {
     RunStartUp();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
     ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10)) << "no loader in the opening scene";
-    auto* loader = LevelLoader::Loader();
     std::vector<int> preLevel;
     Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { preLevel.push_back(index); });
     auto mapState = Get<MapStateModel>();
 
-    // The start canvas's first tap, once the age screen was answered: the corridor.
+    // The start canvas's first tap, once the age screen was answered: the shipped corridor.
     auto* canvas = engine::SceneObject::Create("CanvasTapToPlay");
     auto* start = canvas->AddComponent<StartingLoader>();
     engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
     engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
     start->OnClickHandlerLoadLevel("");
-    ASSERT_TRUE(LoadUntil("Corridor"));
+    ASSERT_TRUE(LoadUntil("CorridorUI"));
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
+    for (int i = 0; i < 5; ++i) Frame();
+    auto* doors = engine::FindObjectOfType<DoorsController>();
+    ASSERT_NE(doors, nullptr);
+    ASSERT_TRUE(doors->registeredWithContext());
 
-    // The corridor's first door.
-    auto door = std::make_shared<ItemConfigData>();
-    door->id = "CorridorDoor_Math";
-    door->index = 1;
-    loader->doorConfigData = door;
-    LevelLoaderBase::LoadMap();
-    ASSERT_TRUE(LoadUntil("MapUI"));
-    ASSERT_NE(Map(), nullptr);
-    EXPECT_EQ(Map()->allLevels.size(), 20u);
-
-    // A new player: the pin walks to level 1 and its popup opens by itself.
-    ASSERT_TRUE(FramesUntil([&] { return !preLevel.empty(); }, 120));
-    EXPECT_EQ(preLevel, std::vector<int>{0});
-    EXPECT_TRUE(mapState->IsFinishedPinAnimation(0));
-
-    // The popup's play: the match of level 1 and the level's scenes.
-    Get<MatchStateModel>()->StartMatchInLevel("1");
-    LevelLoaderBase::LoadLevel();
+    ASSERT_TRUE(doors->tapEnabled()) << "the corridor's scenes have loaded";
+    // A tap on the first door: a new player goes straight into level 1.
+    auto* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    engine::TouchGestures::RaiseShortTap(
+        {static_cast<float>(camera->pixelWidth()) / 2, static_cast<float>(camera->pixelHeight()) / 2});
     ASSERT_TRUE(LoadUntil("LevelUI"));
+    EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
+    EXPECT_EQ(LevelLoader::Loader()->doorConfigData->index, 1);
+
+    // Level 1 played by touch to a win and its end screen.
     Game* game = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
     Get<InventoryStateModel>()->SetAllItemsUnUsed();
@@ -149,19 +155,46 @@ TEST_F(WholeRoad, FromTheCorridorThroughTheMapAndAWonLevelBackToTheMapWhereThePi
     engine::Input::SetTouches({});
     ASSERT_TRUE(FramesUntil([&] { return endScreen; }, 6 * 60));
 
-    // The end screen's next: back to the map, which plays the won station's stars and walks on.
-    preLevel.clear();
+    // The end screen's next: the shipped map, which bursts the won station's stars and walks on.
     Get<GoToMap>()->Dispatch(ReasonForLeavingLevel::NEXT_LEVEL);
     ASSERT_TRUE(LoadUntil("MapUI"));
     EXPECT_EQ(Game::game(), nullptr);
     auto* ui = Map();
     ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->allLevels.size(), 20u);
     EXPECT_GE(Get<LevelStateModel>()->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 1);
     EXPECT_EQ(ui->_currentGlobalLevelIndex, 1);
     ASSERT_TRUE(FramesUntil([&] { return !preLevel.empty(); }, 240));
     EXPECT_EQ(preLevel, std::vector<int>{1});
     EXPECT_EQ(ui->allLevels[0].Get()->star1.Get()->sprite->name(), "StarOn");
     EXPECT_TRUE(mapState->IsFinishedPinAnimation(1));
+
+    // A tap on the won station opens its popup again.
+    ui->allLevels[0].Get()->button.Get()->onClick.Invoke();
+    EXPECT_EQ(preLevel.back(), 0);
+}
+
+// The save-game checker's reload peer and the map itself answer a finished
+// sync: the shipped map is loaded again, through the live loader.
+TEST_F(WholeRoad, AModelSyncFinishedOnTheMapLoadsTheShippedMapAgain) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+    ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel("1");
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+    ASSERT_TRUE(levels->SetLevel(row));
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadUntil("MapUI"));
+    ASSERT_NE(Map(), nullptr);
+    const auto first = Map()->GetInstanceID();
+    MainBinder().GetInstance<ModelSyncStartSignal>()->Dispatch();
+    MainBinder().GetInstance<ModelSyncCompletedSignal>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Map() != nullptr && Map()->GetInstanceID() != first; }, 180));
+    ASSERT_TRUE(LoadUntil("MapUI"));
+    EXPECT_EQ(Map()->_currentGlobalLevelIndex, 1);
+    EXPECT_EQ(Game::game(), nullptr) << "a player with a starred first level stays on the map";
 }
 
 }  // namespace
