@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "levelflow/match/MatchStateModel.h"
 #include "levelflow/start/StartScene.h"
 #include "map/corridor/DoorsController.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -44,6 +46,7 @@
 #include "platform/engine/Time.h"
 #include "platform/window/GameWindow.h"
 #include "presentation/modality/ModalityManager.h"
+#include "server/time/ServerTime.h"
 
 namespace Zintar::testing {
 namespace {
@@ -314,6 +317,33 @@ TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame)
     WindowFrame();
     WindowFrame();
     EXPECT_GE(quitAsked, 1) << "the back button in the corridor asks whether to quit";
+
+    // The window's close button: the real-time runner's quit notice, on which the game saves its clock.
+    const auto saved = engine::Application::persistentDataPath() / "PlayerPrefs.json";
+    auto savedText = [&] {
+        std::ifstream prefs(saved);
+        return std::string((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    };
+    engine::PlayerPrefs::DeleteKey(ServerTime::TimeDiff);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_EQ(savedText().find(ServerTime::TimeDiff), std::string::npos);
+    int frames = 0;
+    engine::Engine::RunOptions options;
+    options.maxFrames = 600;
+    options.afterFrame = [&] {
+        window->AfterFrame();
+        if (++frames == 3) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+            SDL_PushEvent(&e);
+        }
+    };
+    EXPECT_EQ(engine::Engine::Instance().RunRealtime(options), 4) << "the quit follows the frame after the close";
+    EXPECT_TRUE(window->closed());
+    const std::string text = savedText();
+    EXPECT_NE(text.find(ServerTime::TimeDiff), std::string::npos) << "the saved preferences: " << text;
 }
 
 }  // namespace
