@@ -6,7 +6,9 @@
 // window's close button arrive as synthesised SDL events.
 //
 // The start canvas is made here (the shipped opening scene has none yet),
-// with a real button whose click is the start loader's tap.
+// with a real button whose click is the start loader's tap. With
+// ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
+// PNGs (docs/level.png is the walking hero's).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
