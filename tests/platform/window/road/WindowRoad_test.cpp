@@ -1,7 +1,8 @@
 // The game's own road played through the window, on the full tables and the
 // shipped scenes: the mouse clicks the start canvas's tap-to-play, the
 // corridor opens, a click on its first door takes the new player into level
-// 1, where a held click on a seat walks the hero there. Frames are read back
+// 1, where a held click on a seat walks the hero there, into the watcher's
+// sweep, which ends the level. Frames are read back
 // from the software renderer where a player would look; Escape and the
 // window's close button arrive as synthesised SDL events.
 //
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "../../../kernel/ioc/IocFixture.h"
+#include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
@@ -303,8 +305,18 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     EXPECT_TRUE(Near(PixelAfterDraw(ScreenOf(below(moved, 0.44f))), heroBlue)) << "the hero is drawn where it walked";
     EXPECT_FALSE(Near(PixelAfterDraw(ScreenOf(below(heroStart, 0.44f))), heroBlue)) << "and no longer where it was";
 
+    // Held on, the hero stays at that seat until the level is over.
+    bool won = false;
+    std::optional<LevelEndCause> endScreen;
+    Get<LevelWon>()->AddListener([&](bool) { won = true; });
+    Get<ShowEndScreen>()->AddListener([&](LevelEndCause cause) { endScreen = cause; });
+    ASSERT_TRUE(WindowFramesUntil([&] { return game->state != Game::State::PLAYING; }, 40 * 60))
+        << game->mealsEaten << " meals";
     Mouse(SDL_MOUSEBUTTONUP, seat);
-    WindowFrame();
+    ASSERT_TRUE(WindowFramesUntil([&] { return endScreen.has_value(); }, 6 * 60)) << static_cast<int>(game->state);
+    // The seat lies in the sweep's way: the beam catches the hero there, and the level ends on its end screen.
+    EXPECT_FALSE(won);
+    EXPECT_EQ(*endScreen, LevelEndCause::FAIL_CAUGHT);
 }
 
 TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
