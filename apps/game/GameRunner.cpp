@@ -12,6 +12,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "devtools/panel/DebugViews.h"
 #include "HeadlessDialogService.h"
 #include "server/connection/ConnectionHandler.h"
 #include "server/reachability/NetworkCheck.h"
@@ -96,6 +97,8 @@ void RegisterComponentTypes() {
     // No dialog UI yet: the runner shows the template's general dialog as log
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    // The debug canvas and the test suites' views, in development builds only.
+    DevTools::RegisterTemplates();
 }
 
 fs::path Absolute(const fs::path& path) { return fs::absolute(path).lexically_normal(); }

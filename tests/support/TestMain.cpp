@@ -9,6 +9,8 @@
 #include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ScreenCapture.h"
+#include "platform/engine/ShareSheet.h"
 #include "platform/engine/AudioResources.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/BuildInfo.h"
@@ -35,6 +37,8 @@
 #include "platform/engine/TouchGestures.h"
 #include "platform/net/HttpClient.h"
 #include "platform/native/JavaBridge.h"
+#include "platform/social/FacebookSdk.h"
+#include "platform/social/GamesService.h"
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/core/VexaServiceRegistry.h"
@@ -65,6 +69,8 @@ public:
         engine::Resources::ResetForTests();
         engine::ComponentTypes::ResetForTests();
         engine::BuildInfo::ResetForTests();
+        engine::ShareSheet::ResetForTests();
+        engine::ScreenCapture::ResetForTests();
         Zintar::ConfigurationSource::ResetForTests();
         Zintar::StartupFailure::ResetForTests();
         engine::AnimatorControllers::ResetForTests();
@@ -77,6 +83,8 @@ public:
         engine::TouchGestures::ResetForTests();
         // After the engine's reset: destroying the SDK hub marks it quitting.
         native::JavaRuntime::ResetForTests();
+        social::FacebookSdk::ResetForTests();
+        social::GamesService::ResetForTests();
         Zintar::Plugins::Vexa::VexaMgr::ResetForTests();
         Zintar::Plugins::Vexa::VexaEventSystem::ResetForTests();
         Zintar::Plugins::Vexa::VexaServiceRegistry::ResetForTests();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "contracts/analytics/IAnalyticsService.h"
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/economy/ProgressSignals.h"
 #include "contracts/economy/RewardSignals.h"
@@ -42,6 +41,7 @@
 #include "gameplay/config/LevelData.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -107,7 +107,7 @@ void Game::Inject(ioc::Injector& in) {
     in.IntoOptional(energySystemService);
     in.IntoOptional(soundManager);
     in.IntoOptional(modalityManager);
-    in.IntoOptional(analytics);
+    in.IntoOptional(levelMissionReported);
     in.Into(layoutConfigModel);
     in.Into(visualStyleConfigModel);
     in.Into(patronConfigModel);
@@ -231,7 +231,15 @@ void Game::OnDestroyed() {
 
 IFeedBarLook* Game::feedBar() const {
     if (feedBarObject) return dynamic_cast<IFeedBarLook*>(feedBarObject.Get());
-    return engine::FindObjectOfType<FeedBar>();
+    // Every patron asks every frame: a scene walk each time would cost more than the frame's game logic.
+    if (foundFeedBar_ && foundFeedBar_->sceneObject().activeInHierarchy())
+        return dynamic_cast<IFeedBarLook*>(foundFeedBar_.Get());
+    const std::int64_t frame = engine::Engine::Instance().frame();
+    if (feedBarMissFrame_ == frame) return nullptr;
+    FeedBar* bar = engine::FindObjectOfType<FeedBar>();
+    foundFeedBar_ = engine::Ref<engine::Component>(bar);
+    if (!bar) feedBarMissFrame_ = frame;
+    return bar;
 }
 
 int Game::activePowerType() const {
@@ -396,6 +404,11 @@ bool Game::DefaultLoadLevel() {
     builder.generalParameterConfigModel = generalParameters;
     builder.setupTutorialInLevel = setupTutorialInLevel;
     builder.binder = this;
+    // A new player's first level reports each loading step.
+    LevelLoaderBase* loader = LevelLoaderBase::Loader();
+    if (*id == "1" && !(loader && loader->LoadMapAfterFirstLevel())) {
+        builder.onLoadingStep = [this, levelId = *id](const std::string& step) { SendLoadingStep(levelId, step); };
+    }
     if (!builder.Build(*id, built)) return false;
     level = std::make_shared<LevelConfigData>(built.level.CloneRow());
     levelData = built.levelData;

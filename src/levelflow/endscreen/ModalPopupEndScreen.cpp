@@ -5,6 +5,9 @@
 
 #include "contracts/analytics/IAnalyticsService.h"
 #include "contracts/levelflow/LevelLoader.h"
+#include "contracts/server/IRemotePictures.h"
+#include "contracts/social/ILeaderboardIds.h"
+#include "contracts/social/ISocialService.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/general/GeneralServices.h"
@@ -71,6 +74,9 @@ void ModalPopupEndScreen::Inject(ioc::Injector& in) {
     in.Into(generalServices);
     in.Into(mapConfigModel);
     in.Into(matchStateModel);
+    in.Into(socialService);
+    in.Into(leaderboardConfigModel);
+    in.Into(remoteImageService);
     in.Into(endScreenModalStarted);
     in.Into(endScreenAnimationInFinished);
     in.Into(endScreenAnimationOutFinished);
@@ -207,7 +213,6 @@ void ModalPopupEndScreen::OnEndScreenModalStarted(LevelEndCause cause) {
         else if (s == 0)
             _crossPromotionUrl =
                 itemServices->GetPropertyFromItemDataById(*_crossPromotionConfig, "urlSocialNetworkNotAllowed");
-        // The picture's address; fetching it waits for the remote images to be reachable from here.
         _crossPromotionImageUrl.clear();
         const auto& assets = _crossPromotionConfig->assets;
         for (auto it = assets.rbegin(); it != assets.rend(); ++it)
@@ -222,6 +227,7 @@ void ModalPopupEndScreen::OnEndScreenModalStarted(LevelEndCause cause) {
                     _crossPromotionImageUrl += it->value.value_or("");
                     break;
                 }
+        if (remoteImageService) StartCoroutine(SetCrossPromotionImage(remoteImageService->LoadCachedPicture(_crossPromotionImageUrl)));
     }
     PrepareEndScreenForSlide(cause);
     if (auto* a = animator.Get()) {
@@ -522,12 +528,21 @@ void ModalPopupEndScreen::OpenOutOfLivesPopup() {
     if (outOfLivesPopupModalStarted) outOfLivesPopupModalStarted->Dispatch();
 }
 
+engine::Routine ModalPopupEndScreen::SetCrossPromotionImage(std::shared_ptr<RemotePictureLoad> load) {
+    if (!load) co_return;
+    co_yield load;
+    if (!load->texture()) co_return;
+    // The preference may have changed while the picture came in.
+    const int s = SocialAllowed();
+    engine::Image* target = s == 1 ? crossPromotionImage.Get() : (s == 0 ? crossPromotionImageWide.Get() : nullptr);
+    if (target) target->sprite = std::make_shared<engine::Sprite>(load->url(), load->texture());
+}
+
 void ModalPopupEndScreen::ReportProgressToSocialService() {
-    // The games-service leaderboard ("Mogwin") is reached from the social
-    // subsystem; until its leaderboard rows and score report exist the level
-    // total is only logged.
+    // Runs before this play is stored: the total as it stood before the level.
     const int score = progressState ? progressState->GetProgressValue(ToString(GameBase::LevelProgress::LEVEL_SCORE)) : 0;
-    engine::Debug::Log("end screen: level score total " + std::to_string(score) + " for the leaderboard Mogwin");
+    if (!socialService || !leaderboardConfigModel) return;
+    socialService->SetPlayerScore(leaderboardConfigModel->GetLeaderboardId("Mogwin"), score);
 }
 
 // --- Closing ---

@@ -15,6 +15,11 @@
 // - The reveal runs on game time from the per-frame list: a one-second pause,
 //   the won stars 0.1 s and then 0.2 s apart (star 1 unlit when none was won),
 //   then a one-second coin count-up; it is reset when the popup closes.
+// - Restart and exit post the player's level total as it stood before this
+//   play to the games-service leaderboard "Mogwin".
+// - The cross-promotion picture is fetched through the remote image cache at
+//   each opening that shows the panel; it replaces the sprite of the narrow
+//   or the wide picture by the social preference read when it arrives.
 // - The cross-promotion link opens only an absolute https or http URL.
 // - The popup is pooled: one object serves the level scenes that follow one
 //   another, so every opening sets its content afresh.
@@ -32,6 +37,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
@@ -42,6 +48,10 @@ namespace Zintar {
 
 class GeneralServices;
 class IAnalyticsService;
+class ILeaderboardIds;
+class IRemotePictures;
+class RemotePictureLoad;
+class ISocialService;
 class ItemConfigData;
 class ItemConfigModel;
 class ItemServices;
@@ -79,6 +89,9 @@ public:
     std::shared_ptr<GeneralServices> generalServices;
     std::shared_ptr<MapConfigModel> mapConfigModel;
     std::shared_ptr<MatchStateModel> matchStateModel;
+    std::shared_ptr<ISocialService> socialService;
+    std::shared_ptr<ILeaderboardIds> leaderboardConfigModel;
+    std::shared_ptr<IRemotePictures> remoteImageService;
     std::shared_ptr<EndScreenModalStarted> endScreenModalStarted;
     std::shared_ptr<EndScreenAnimationInFinished> endScreenAnimationInFinished;
     std::shared_ptr<EndScreenAnimationOutFinished> endScreenAnimationOutFinished;
@@ -175,6 +188,7 @@ protected:
     void RemoveListeners() override;
 
 private:
+    engine::Routine SetCrossPromotionImage(std::shared_ptr<RemotePictureLoad> load);
     void QuicklyCountUpScore();
     void WaitToEnableStar();
     void QuicklyCountUpCoins();
@@ -183,8 +197,20 @@ private:
     void PlayTap();
     std::shared_ptr<engine::Sprite> PictureFrom(const std::vector<std::string>& names) const;
 
-    bool sceneListeners_ = false;
-    bool heightSet_ = false;
+    // A flag a copy does not take: an instantiated copy subscribes and sizes itself anew.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+        operator bool() const { return value; }
+        OwnFlag& operator=(bool v) {
+            value = v;
+            return *this;
+        }
+    };
+    OwnFlag sceneListeners_;
+    OwnFlag heightSet_;
 };
 
 }  // namespace Zintar

@@ -288,7 +288,19 @@ private:
     void PlayOnMain(SoundList CustomSoundMapping::*entry);
     void AddPopup(const char* path);
 
-    bool sceneListeners_ = false;
+    // A flag a copy does not take: an instantiated copy subscribes and sizes itself anew.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+        operator bool() const { return value; }
+        OwnFlag& operator=(bool v) {
+            value = v;
+            return *this;
+        }
+    };
+    OwnFlag sceneListeners_;
 };
 
 }  // namespace Zintar

@@ -96,7 +96,7 @@ public:
     void CalculateFirstAndLastIndexOnMap();
     int GetStartingLevelIndex();
     int GetLastLevelIndex();
-    bool LoadMapAfterFirstLevel();
+    bool LoadMapAfterFirstLevel() override;
     bool LoadCorridorAfterWinOnLevel();
     // True while the intro is still to be shown.
     bool IntroVideoIsPlayed() const;

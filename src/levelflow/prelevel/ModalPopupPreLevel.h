@@ -108,7 +108,19 @@ private:
     void Trigger(const char* name);
     void ReturnToMapHolder(engine::SceneObject* holder);
 
-    bool sceneListeners_ = false;
+    // A flag a copy does not take: an instantiated copy subscribes and sizes itself anew.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+        operator bool() const { return value; }
+        OwnFlag& operator=(bool v) {
+            value = v;
+            return *this;
+        }
+    };
+    OwnFlag sceneListeners_;
 };
 
 }  // namespace Zintar

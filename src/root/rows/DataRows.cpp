@@ -16,6 +16,12 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/PurchaseStateModel.h"
+#include "social/achievements/AchievementsConfigModel.h"
+#include "social/events/EventConfigModel.h"
+#include "social/events/EventStateModel.h"
+#include "social/leaderboards/LeaderboardConfigModel.h"
+#include "social/relationships/RelationshipStateModel.h"
+#include "social/requests/RequestStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -26,11 +32,12 @@ namespace Zintar::Rows::Data {
 void ConfigModels(RowTable& table) {
     table.Group("BindConfigsModels");
     table.Shared<GeneralParameterConfigModel, WelkConfigModel, ItemConfigModel>();
-    table.NotYet("AchievementsConfigModel");
-    table.NotYet("LeaderboardConfigModel");
+    table.Shared<AchievementsConfigModel>();
+    // The level end screen finds the games-service leaderboard through the contract.
+    table.SharedAs<LeaderboardConfigModel, LeaderboardConfigModel, ILeaderboardIds>();
     table.Shared<IAPConfigModel, CategoryConfigModel, ItemGroupConfigModel, TextConfigModel, RankConfigModel,
                  CollectibleConfigModel>();
-    table.NotYet("EventConfigModel");
+    table.Shared<EventConfigModel>();
 }
 
 void StateModels(RowTable& table) {
@@ -41,10 +48,11 @@ void StateModels(RowTable& table) {
     table.Shared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
     // The granted transaction ids of in-app purchases.
     table.Shared<PurchaseStateModel>();
-    table.NotYet("RelationshipStateModel");
-    table.NotYet("RelationshipScoreStateModel");
-    table.NotYet("RequestStateModel");
-    table.NotYet("EventStateModel");
+    // The friends and their scores per level, as the server sends them.
+    table.Shared<RelationshipStateModel, RelationshipScoreStateModel>();
+    // Also the messages badge's count of new requests.
+    table.SharedAs<RequestStateModel, RequestStateModel, INewRequestsCount>();
+    table.Shared<EventStateModel>();
 }
 
 }  // namespace Zintar::Rows::Data

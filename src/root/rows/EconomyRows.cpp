@@ -33,10 +33,14 @@
 #include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
+#include "social/achievements/AchievementManager.h"
+#include "social/pictures/RemotePictures.h"
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
+// The friends' pictures for the friends' lists.
+#include "social/views/PictureLoadingManager.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -86,12 +90,14 @@ void TickerService(RowTable& table) {
 void GameServices(RowTable& table) {
     table.Group("BindServices");
     table.SharedAs<DeltaDNAEventsService, DeltaDNAEventsService, IClassEvents>();
-    table.NotYet("AchievementStateModel");
-    table.NotYet("AchievementsConfigModel");
-    table.NotYet("AchievementTracker");
-    table.NotYet("AchievementManager");
+    // The achievements live in the game context; its own config model hides the main context's.
+    table.Local<AchievementStateModel, AchievementsConfigModel>();
+    table.NewPerRequest<AchievementTracker, AchievementTracker>(false);
+    table.Local<AchievementManager>();
     table.NotYet("IRateUsService");
-    table.NotYet("PictureLoadingManager");
+    table.Shared<PictureLoadingManager>();
+    // The end screen's cross-promotion picture, through the contract.
+    table.SharedAs<RemotePictures, IRemotePictures>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     // One checker for the ads and for the level loader, which reads it through the contract.
     table.SharedAs<InterstitialChecker, InterstitialChecker, IInterstitialChecker>();

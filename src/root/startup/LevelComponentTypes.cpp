@@ -6,6 +6,8 @@
 #include "gameplay/room/RoomComponentTypes.h"
 #include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/endscreen/EndScreenLayout.h"
+#include "levelflow/hud/LevelUILayout.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
@@ -32,6 +34,8 @@ void LevelComponentTypes::Register() {
     CorridorComponentTypes::Register();
     HudComponentTypes::Register();
     NoticeComponentTypes::Register();
+    LevelUILayout::Register();
+    EndScreenLayout::RegisterTemplate();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

@@ -5,7 +5,6 @@
 // level loader, which clears it when it requests one; the rule ignores it.
 // The level loader reaches it through IInterstitialChecker.
 #include <memory>
-#include <utility>
 
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "platform/ioc/InjectionBinder.h"

@@ -20,6 +20,13 @@ public:
     virtual void vexaStartedEvent() = 0;
 };
 
+// A service the manager sets up during its own set-up (Setup answers whether it could).
+class IVexaSetupService {
+public:
+    virtual ~IVexaSetupService() = default;
+    virtual bool Setup() = 0;
+};
+
 class IVexaAppLifeCycleManager : public IVexaService {
 public:
     virtual bool Setup() = 0;
@@ -92,10 +99,67 @@ public:
     virtual IVexaExternalConfiguration* GetImplementation() = 0;
 };
 
+// The SDK's social service: the platform games service's sign-in,
+// achievements, leaderboards and their screens (vexa/social).
+class IVexaSocial : public IVexaService {
+public:
+    virtual void Init() = 0;
+    // A sign-in asked for by the player.
+    virtual void Authenticate() = 0;
+    // False (nothing reported) while signed out.
+    virtual bool ReportProgress(const std::string& achievementId, double progress) = 0;
+    virtual void ResetAllAchievements() = 0;
+    virtual void SetPlayerScore(const std::string& leaderboardId, std::int64_t score) = 0;
+    virtual void ShowLeaderboard() = 0;
+    virtual void ShowAchievements() = 0;
+    virtual bool IsAuthenticated() = 0;
+    virtual std::string SocialId() = 0;
+    virtual void SignOut() = 0;
+};
+
 // What the hub asks of the location manager: whether an SDK view covers the screen.
 class IVexaLocationManagerService : public IVexaService {
 public:
     virtual bool IsSdkViewVisible() = 0;
+};
+
+// The SDK's share service: hands a screenshot, a file or a link to the share sheet.
+class IVexaShare : public IVexaService {
+public:
+    virtual IVexaShare* GetImplementation() = 0;
+    // Obsolete: shares nothing (ShareAppLink shares the store link).
+    virtual void ShareWithImage(const std::string& shareSubject, const std::string& shareBodyText, const std::string& appStoreUrl,
+        const std::string& shareHeadLine) = 0;
+    virtual void ShareScreenshot() = 0;
+    virtual void ShareVideo(const std::string& pathToVideo) = 0;
+    virtual void ShareImage(const std::string& pathToImage) = 0;
+    virtual void ShareLink(const std::string& link) = 0;
+    virtual void ShareAppLink() = 0;
+};
+
+// The SDK's cross-promotion surface over game screens (see vexa/campaign).
+class IVexaNativeCampaign : public IVexaService {
+public:
+    // The native view over a rectangle given in screen percentages (y from the top) and degrees.
+    virtual bool ShowLocation(const std::string& location, double xPosition, double yPosition, double width,
+                              double height, double angle) = 0;
+    // Plays the location's video with the engine's video player.
+    virtual bool Show(const std::string& location) = 0;
+    virtual bool HideLocation(const std::string& location) = 0;
+    // Stops the engine video of that location.
+    virtual bool Hide(const std::string& location) = 0;
+    virtual bool IsReady(const std::string& location) = 0;
+};
+
+// What the platform variants of the native campaign answer and are told.
+class IVexaNativeCampaignInternal {
+public:
+    virtual ~IVexaNativeCampaignInternal() = default;
+    // A JSON object's text; none when the native side has none.
+    virtual std::optional<std::string> GetVideoProperties(const std::string& location) = 0;
+    virtual void OnShown(const std::string& videoId, const std::string& location) = 0;
+    virtual void OnHide(const std::string& videoId) = 0;
+    virtual void OnClick(const std::string& videoId) = 0;
 };
 
 }  // namespace Zintar::Plugins::Vexa

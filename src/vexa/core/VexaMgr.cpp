@@ -67,6 +67,7 @@ bool SetupService(const std::shared_ptr<IVexaService>& service) {
     if (auto s = std::dynamic_pointer_cast<IVexaInAppPurchase>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaExternalConfiguration>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaAppLifeCycleManager>(service)) return s->Setup();
+    if (auto s = std::dynamic_pointer_cast<IVexaSetupService>(service)) return s->Setup();
     return true;
 }
 
@@ -150,6 +151,12 @@ std::shared_ptr<IVexaAudience> VexaMgr::GetAudience() {
 std::shared_ptr<IVexaConsent> VexaMgr::GetConsentService() {
     return As<IVexaConsent>(GetService(Consent.className, Consent.missingMessage));
 }
+std::shared_ptr<IVexaNativeCampaign> VexaMgr::GetNativeCampaign() {
+    return As<IVexaNativeCampaign>(GetService(NativeCampaign.className, NativeCampaign.missingMessage));
+}
+std::shared_ptr<IVexaShare> VexaMgr::GetShare() {
+    return As<IVexaShare>(GetService(Share.className, Share.missingMessage));
+}
 std::shared_ptr<IVexaInAppPurchase> VexaMgr::GetInAppPurchase() {
     return As<IVexaInAppPurchase>(GetService(InAppPurchase.className, InAppPurchase.missingMessage));
 }
@@ -162,6 +169,9 @@ std::shared_ptr<IVexaAppsFlyer> VexaMgr::GetAppsFlyerService() {
 }
 std::shared_ptr<IVexaCrashTool> VexaMgr::GetCrashMonitoringToolService() {
     return As<IVexaCrashTool>(GetService(CrashTool.className, CrashTool.missingMessage, false));
+}
+std::shared_ptr<IVexaSocial> VexaMgr::GetSocial() {
+    return As<IVexaSocial>(GetService(Social.className, Social.missingMessage));
 }
 std::shared_ptr<IVexaLocationManagerService> VexaMgr::GetLocationManagerService() {
     return As<IVexaLocationManagerService>(GetService(LocationManager.className, LocationManager.missingMessage));

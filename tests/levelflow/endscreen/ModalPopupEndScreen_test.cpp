@@ -4,13 +4,22 @@
 // its relay signals. What it leaves is read back from the game's state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../hud/LevelUiWorld.h"
+#include "contracts/social/ILeaderboardIds.h"
+#include "contracts/social/ISocialService.h"
 #include "economy/levels/LevelStateModel.h"
+#include "economy/state/ProgressStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "levelflow/endscreen/EndScreenLayout.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "server/images/RemoteImageService.h"
+#include "social/leaderboards/LeaderboardConfigModel.h"
 
 namespace Zintar::testing {
 namespace {
@@ -38,6 +47,10 @@ protected:
         engine::SceneManager::AddScene("Corridor", [] {});
         EndScreenLayout::RegisterTemplate();
     }
+    void TearDown() override {
+        engine::PlayerPrefs::DeleteKey("isSocialNetworkAllowed");
+        LevelUiWorld::TearDown();
+    }
     // What the screen dispatches, once the game runs.
     void ListenLeaving() {
         Signal<GoToMap>()->AddListener([this](ReasonForLeavingLevel r) { left.push_back("map " + std::to_string(static_cast<int>(r))); });
@@ -55,6 +68,8 @@ protected:
             if (meals < 9) game->WinFeeble();
             Seconds(5.1f);
         } else {
+            // The SDK's rewarded videos are ready on the editor: the revive offer counts as used.
+            game->levelData->reviveCounter = 1;
             game->levelTimeLeft = 0.01f;
             Seconds(2.7f);
         }
@@ -295,6 +310,155 @@ TEST_F(EndScreenTest, NextAfterTheDoorsLastLevelStoresTheWinAndLoadsTheCorridor)
     EXPECT_EQ(GameBinder().GetInstance<LevelStateModel>()->GetLevelProgress("20", GameBase::LevelProgress::LEVEL_STARS)->value,
               3);
     EXPECT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name() == "Corridor"; }));
+}
+
+}  // namespace
+}  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+// A cached copy of the picture at `url`, as a download would have left it.
+void Cache(const std::string& url, const std::string& bytes) {
+    const auto folder = RemoteImageService::CacheFolder();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / RemoteImageService::CacheFileName(url), std::ios::binary) << bytes;
+}
+// The head of a PNG of that size: enough for its texture.
+std::string Png(int width, int height) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (int side : {width, height})
+        for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<char>((side >> shift) & 0xff));
+    return b + std::string(5, '\0');
+}
+
+TEST_F(EndScreenTest, TheCrossPromotionPanelAndLinkFollowTheSocialPreference) {
+    Parameter("CrossPromotionEnabledAndroid", "bool", "true");
+    Parameter("CrossPromotionStartingLevelAndroid", "int", "1");
+    Config("item_config", ModalPopupEndScreen::crossPromotionItem,
+           nlohmann::json{{"id", ModalPopupEndScreen::crossPromotionItem},
+                          {"name", "CrossPromotion"},
+                          {"quantity", 1},
+                          {"itemType", 0},
+                          {"properties",
+                           {{{"id", "urlSocialNetworkAllowed"}, {"type", 5}, {"value", "https://promo.example/social"}},
+                            {{"id", "urlSocialNetworkNotAllowed"}, {"type", 5}, {"value", "javascript:alert(1)"}}}},
+                          {"assets",
+                           {{{"id", "crossPromotionPath"}, {"assetType", 0}, {"value", "https://cdn.example/"}},
+                            {{"id", "crossPromotionImage"}, {"assetType", 0}, {"value", "narrow.png"}},
+                            {{"id", "crossPromotionImageWide"}, {"assetType", 0}, {"value", "wide.png"}}}}}
+               .dump());
+    ASSERT_NE(PlayTo("2", 0), nullptr);
+    // Enabled: level 1 has a star and the loader allows it (as after a won level's end screen).
+    LevelStateData first;
+    first.id = "1";
+    first.progress = {GameElementData::CreateState("LEVEL_STARS", 1)};
+    GameBinder().GetInstance<LevelStateModel>()->SetLevel(first);
+    auto* loader = engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    Frame();
+    loader->allowCrossPromotion = true;
+
+    auto shown = [](const engine::Ref<engine::Image>& picture) {
+        return picture->sceneObject().transform().parent()->sceneObject().activeSelf();
+    };
+    // The narrow picture is in the image cache; the wide one's copy is no picture.
+    Cache("https://cdn.example/narrow.png", Png(300, 120));
+    Cache("https://cdn.example/wide.png", "<html>not found</html>");
+    const auto wideBefore = screen->crossPromotionImageWide->sprite;
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    const auto opened = engine::Application::OpenedURLs().size();
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    Frame();
+    ASSERT_NE(screen->crossPromotionImage->sprite, nullptr);
+    ASSERT_NE(screen->crossPromotionImage->sprite->texture(), nullptr);
+    EXPECT_EQ(screen->crossPromotionImage->sprite->texture()->width(), 300);
+    EXPECT_EQ(screen->crossPromotionImage->sprite->texture()->height(), 120);
+    EXPECT_EQ(screen->crossPromotionImageWide->sprite, wideBefore);
+    EXPECT_TRUE(shown(screen->crossPromotionImage));
+    EXPECT_FALSE(shown(screen->crossPromotionImageWide));
+    EXPECT_TRUE(screen->notConnectedPartWithCrossPromotion->sceneObject().activeSelf());
+    EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_EQ(screen->_notConnectedPart.Get(), screen->notConnectedPartWithCrossPromotion.Get());
+    EXPECT_EQ(screen->connectedPart->GetComponent<engine::RectTransform>()->rect().width, 500.0f);
+    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/narrow.png");
+    screen->OnClickHandlerCrossPromotion();
+    ASSERT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+    EXPECT_EQ(engine::Application::OpenedURLs().back(), "https://promo.example/social");
+
+    // Social features not allowed: the wide picture, and a link that is not a web address stays shut.
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    Frame();
+    EXPECT_EQ(screen->crossPromotionImageWide->sprite, wideBefore) << "bytes that are no picture change nothing";
+    EXPECT_FALSE(shown(screen->crossPromotionImage));
+    EXPECT_TRUE(shown(screen->crossPromotionImageWide));
+    EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/wide.png");
+    screen->OnClickHandlerCrossPromotion();
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+
+    // The preference is read again when the picture arrives.
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+    Frame();
+    ASSERT_NE(screen->crossPromotionImageWide->sprite, wideBefore);
+    EXPECT_EQ(screen->crossPromotionImageWide->sprite->texture()->width(), 300);
+
+    // Not enabled: the plain connect panel when social features are allowed, no picture.
+    loader->allowCrossPromotion = false;
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    screen->OnEndScreenModalStarted(Cause::FAIL_TIME_OUT);
+    EXPECT_FALSE(shown(screen->crossPromotionImage));
+    EXPECT_FALSE(shown(screen->crossPromotionImageWide));
+    EXPECT_TRUE(screen->notConnectedPart->sceneObject().activeSelf());
+    EXPECT_FALSE(screen->notConnectedPartWithCrossPromotion->sceneObject().activeSelf());
+}
+
+// The games service as the end screen sees it: only the scores posted.
+class PostedScores final : public ISocialService {
+public:
+    std::vector<std::pair<std::string, std::int64_t>> posted;
+    ListenerId AddOnAuthenticate(std::function<void(bool)>) override { return 0; }
+    void RemoveOnAuthenticate(ListenerId) override {}
+    ListenerId AddOnSignOut(std::function<void()>) override { return 0; }
+    void RemoveOnSignOut(ListenerId) override {}
+    void SignOut() override {}
+    void Init() override {}
+    void Authenticate() override {}
+    void ReportProgress(const std::string&, double) override {}
+    void ResetAllAchievements() override {}
+    void SetPlayerScore(const std::string& id, std::int64_t score) override { posted.emplace_back(id, score); }
+    void ShowLeaderboard() override {}
+    void ShowAchievements() override {}
+    bool IsAuthenticated() const override { return true; }
+    std::string SocialId() const override { return "me"; }
+};
+class LeaderboardIds final : public ILeaderboardIds {
+public:
+    std::string GetLeaderboardId(const std::string& name) const override { return name == "Mogwin" ? "lb.mogwin" : ""; }
+};
+
+TEST_F(EndScreenTest, RestartAndExitPostTheLevelTotalToTheGamesServiceLeaderboard) {
+    ASSERT_NE(PlayTo("1", 9), nullptr);
+    EXPECT_NE(screen->socialService, nullptr);
+    ASSERT_NE(screen->leaderboardConfigModel, nullptr);
+    EXPECT_EQ(screen->leaderboardConfigModel.get(),
+              static_cast<ILeaderboardIds*>(GameBinder().GetInstance<LeaderboardConfigModel>().get()))
+        << "the leaderboard config model under its contract";
+    auto games = std::make_shared<PostedScores>();
+    screen->socialService = games;
+    screen->leaderboardConfigModel = std::make_shared<LeaderboardIds>();
+
+    screen->OnClickHandlerNextLevel();
+    screen->OnClickHandlerRetry();
+    EXPECT_TRUE(games->posted.empty()) << "only restart and exit post";
+    // No total yet: 0.
+    screen->OnClickHandlerRestart();
+    GameBinder().GetInstance<ProgressStateModel>()->SetProgress("LEVEL_SCORE", 1234, GameElementType::State);
+    screen->OnClickHandlerExit();
+    using Post = std::pair<std::string, std::int64_t>;
+    EXPECT_EQ(games->posted, (std::vector<Post>{{"lb.mogwin", 0}, {"lb.mogwin", 1234}}));
 }
 
 }  // namespace

@@ -357,3 +357,36 @@ TEST_F(HudTest, TheFeedBarFollowsThePatronBeingFedAndItsStatePanel) {
 
 }  // namespace
 }  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+TEST_F(HudTest, TutorialLevelsAndStepsHoldThePauseButtonAndTheHeartsStepHidesTheSummonButton) {
+    ASSERT_NE(Level("2"), nullptr);
+    auto tutorial = std::make_shared<LevelConfigData>(game->level->CloneRow());
+    tutorial->tutorialType = TutorialLevelType::MAIN;
+    Signal<SetupTutorialInLevel>()->Dispatch(tutorial);
+    EXPECT_FALSE(hud->timerCounter->activeSelf());
+    EXPECT_FALSE(hud->scoreCounter->activeSelf());
+    EXPECT_FALSE(hud->pauseButton->interactable);
+    EXPECT_FALSE(hud->distractButton->activeSelf()) << "hidden until play starts";
+    Signal<GameplayStarted>()->Dispatch();
+    EXPECT_TRUE(hud->pauseButton->interactable);
+    EXPECT_TRUE(hud->distractButton->activeSelf()) << "no summon tutorial in the map: introduced from the start";
+
+    Signal<TutorialStepStarted>()->Dispatch(TutorialStep::HEARTS_1);
+    EXPECT_FALSE(hud->pauseButton->interactable);
+    EXPECT_FALSE(hud->distractButton->activeSelf());
+    Signal<TutorialStepFinished>()->Dispatch(TutorialStep::HEARTS_1);
+    EXPECT_TRUE(hud->pauseButton->interactable);
+    EXPECT_TRUE(hud->distractButton->activeSelf());
+
+    tutorial->tutorialType = TutorialLevelType::ANGER;
+    hud->timerCounter->SetActive(true);
+    Signal<SetupTutorialInLevel>()->Dispatch(tutorial);
+    EXPECT_FALSE(hud->pauseButton->interactable);
+    EXPECT_TRUE(hud->timerCounter->activeSelf()) << "only the main tutorial hides the counters";
+}
+
+}  // namespace
+}  // namespace Zintar::testing

@@ -22,6 +22,7 @@
 #include "contracts/economy/Currency.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/server/SyncSignals.h"
+#include "contracts/vexa/IRewardedAds.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "contracts/economy/GameElementData.h"
 #include "economy/levels/LevelStateModel.h"
@@ -41,6 +42,12 @@
 
 namespace Zintar::testing {
 namespace {
+
+// No rewarded video is ever ready: a failure is final unless a costume revives.
+class NoAds final : public IRewardedAds {
+public:
+    bool IsAdReady() override { return false; }
+};
 
 class RoadTest : public IocTest {
 protected:
@@ -235,6 +242,7 @@ TEST_F(RoadTest, ATutorialLevelPlaysItsStepThroughTheLoaderAndALostFifthLevelCos
     PlayLevel("5");
     game = ToPlay();
     ASSERT_NE(game, nullptr);
+    game->rewardedAds = std::make_shared<NoAds>();
     bool endScreen = false;
     Signal<ShowEndScreen>()->AddListener([&](LevelEndCause) { endScreen = true; });
     Touch(-5, -1);

@@ -20,6 +20,16 @@
 #include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "platform/engine/ResourceFiles.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "contracts/social/SocialSignals.h"
+#include "social/facebook/FacebookService.h"
+#include "social/games/SocialService.h"
+#include "vexa/core/VexaEventSystem.h"
+#include "devtools/panel/DebugPanel.h"
+#include "devtools/panel/DebugViews.h"
+#include "devtools/suites/TestSuites.h"
+#include "devtools/testrunner/TestViews.h"
+#include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar::testing {
 namespace {
@@ -66,6 +76,26 @@ TEST_F(FullTablesStartUp, TheStartUpSetsTheSdkUpOnTheEditorVariant) {
     EXPECT_TRUE(mgr->NativeVexaStarted());
     EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
     EXPECT_TRUE(log.Contains("VexaCoreInitializer - the Vexa SDK is ready, attempting the session start"));
+}
+
+// The shipped "Bindings" row binds the social services: the games service over the
+// SDK's social service (started when social features are allowed, its first
+// sign-in result turned into a signal) and the Facebook service.
+TEST_F(FullTablesStartUp, TheShippedBindingsNameTheSocialServicesAndTheGamesServiceStarts) {
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    engine::LogCapture log;
+    RunStartUp();
+    ASSERT_TRUE(kernel->IocServicesInitDone());
+    auto games = MainBinder().GetInstance<ISocialService>();
+    EXPECT_NE(std::dynamic_pointer_cast<SocialService>(games), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<FacebookService>(MainBinder().GetInstance<ISocialNetworkService>()), nullptr);
+    EXPECT_TRUE(log.Contains("SocialService::Init"));
+    std::vector<bool> results;
+    MainBinder().GetInstance<SocialServiceAuthenticateSignal>()->AddListener(
+        [&](bool ok, const std::string&) { results.push_back(ok); });
+    Plugins::Vexa::VexaEventSystem::Instance()->NotifyOnSocialAuthenticate(false);
+    Plugins::Vexa::VexaEventSystem::Instance()->NotifyOnSocialAuthenticate(true);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
 }
 
 // The shipped "Bindings" row binds the SDK billing: on the editor variant the
@@ -149,6 +179,41 @@ TEST_F(FullTablesStartUp, TheDatabaseIsTheDatabaseInitializersWhenNoneIsGiven) {
     ASSERT_NE(initializer, nullptr);
     ASSERT_NE(initializer->GameDB(), nullptr);
     EXPECT_EQ(MainBinder().GetInstance<IGameDB>(), initializer->GameDB());
+}
+
+// On a debug set-up the start-up makes the developer tools' canvas; its panel
+// joins the main context with its services, and opens suites whose rows the
+// tables give.
+TEST_F(FullTablesStartUp, ADebugSetUpMakesTheDeveloperCanvasWithItsServicesAndSuites) {
+    ASSERT_TRUE(DevTools::Built());
+    DevTools::RegisterTemplates();
+    WelkSettingsData::Instance().IsDebugEnabled(true);
+    RunStartUp();
+    engine::SceneObject* canvas = engine::SceneObject::Find("DebugCanvas(Clone)");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->isPersistent());
+    auto* panel = canvas->GetComponentInChildren<DebugPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->sceneObject().activeSelf()) << "first shown through the corner button";
+    canvas->GetComponentInChildren<DebugButton>(true)->ToggleOnClick();
+    EXPECT_TRUE(panel->sceneObject().activeSelf());
+    EXPECT_NE(panel->serverTime, nullptr);
+    EXPECT_NE(panel->networkCheck, nullptr);
+    EXPECT_NE(panel->settingsStateModel, nullptr);
+    EXPECT_NE(panel->socialSync, nullptr);
+    EXPECT_NE(panel->injector, nullptr);
+    EXPECT_EQ(panel->serverAddress->text.rfind("Server:", 0), 0u);
+
+    panel->OnTestTeams();
+    panel->OnTestRequests();
+    panel->OnTestEvents();
+    std::vector<std::size_t> rows;
+    for (auto* view : canvas->GetComponentsInChildren<TestSuiteView>(true)) {
+        ASSERT_NE(view->Suite(), nullptr);
+        rows.push_back(static_cast<std::size_t>(view->layout->transform().childCount()));
+    }
+    // The events suite: no player name on a fresh start, so no rename row.
+    EXPECT_EQ(rows, (std::vector<std::size_t>{2, 2, 4}));
 }
 
 }  // namespace
