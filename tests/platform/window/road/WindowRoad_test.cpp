@@ -23,6 +23,8 @@
 
 #include "../../../kernel/ioc/IocFixture.h"
 #include "contracts/gameplay/LevelEndCause.h"
+#include "contracts/gameplay/LevelSignals.h"
+#include "contracts/gameplay/ReasonForRevive.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
@@ -313,6 +315,11 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     ASSERT_TRUE(WindowFramesUntil([&] { return game->state != Game::State::PLAYING; }, 40 * 60))
         << game->mealsEaten << " meals";
     Mouse(SDL_MOUSEBUTTONUP, seat);
+    // A caught hero is offered a revive first; refused (what the revive popup's close sends), the level ends.
+    ASSERT_TRUE(WindowFramesUntil(
+        [&] { return endScreen.has_value() || game->state == Game::State::WAITING_FOR_REVIVE; }, 6 * 60))
+        << static_cast<int>(game->state);
+    if (!endScreen) Get<ReviveFailed>()->Dispatch(ReasonForRevive::CAUGHT);
     ASSERT_TRUE(WindowFramesUntil([&] { return endScreen.has_value(); }, 6 * 60)) << static_cast<int>(game->state);
     // The seat lies in the sweep's way: the beam catches the hero there, and the level ends on its end screen.
     EXPECT_FALSE(won);
