@@ -1,0 +1,371 @@
+// The game's own road played through the window, on the full tables and the
+// shipped scenes: the mouse clicks the start canvas's tap-to-play, the
+// corridor opens, a click on its first door takes the new player into level
+// 1, where a held click on a seat walks the hero there, into the watcher's
+// sweep, which ends the level. Frames are read back
+// from the software renderer where a player would look; Escape and the
+// window's close button arrive as synthesised SDL events.
+//
+// The start canvas is made here (the shipped opening scene has none yet),
+// with a real button whose click is the start loader's tap. With
+// ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
+// PNGs (docs/level.png is the walking hero's).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../../kernel/ioc/IocFixture.h"
+#include "contracts/gameplay/LevelEndCause.h"
+#include "contracts/gameplay/LevelSignals.h"
+#include "contracts/gameplay/ReasonForRevive.h"
+#include "contracts/levelflow/LevelPopupSignals.h"
+#include "contracts/levelflow/LoaderSignals.h"
+#include "contracts/popups/MenuPopupSignals.h"
+#include "economy/state/InventoryStateModel.h"
+#include "gameplay/hero/Hero.h"
+#include "gameplay/level/Game.h"
+#include "gameplay/watcher/WatcherBeam.h"
+#include "gameplay/watcher/WatcherBeamCone.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "levelflow/match/MatchStateModel.h"
+#include "levelflow/start/StartScene.h"
+#include "map/corridor/DoorsController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Tags.h"
+#include "platform/engine/Time.h"
+#include "platform/window/GameWindow.h"
+#include "presentation/modality/ModalityManager.h"
+#include "server/time/ServerTime.h"
+
+namespace Zintar::testing {
+namespace {
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+
+bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 14) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(engine::Color32 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class WindowRoad : public IocTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+            << "the window tests need a display: run them through scripts/test (which starts Xvfb) or xvfb-run";
+        IocTest::SetUp();
+        LevelLoaderBase::ResetForTests();
+        engine::Random::InitState(11);
+        engine::Tags::Define("TouchBlocker");
+        engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+            root.AddComponent<ObjectPool>();
+            root.AddComponent<ModalityManager>();
+            root.AddComponent<IocRoot>();
+            root.AddComponent<GameApplication>();
+        });
+        for (const char* shipped : {"MainMenu", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
+            engine::SceneManager::AddScene(shipped);
+        engine::window::WindowOptions options;
+        options.width = Width;
+        options.height = Height;
+        options.software = true;
+        options.vsync = false;
+        options.artFolder = std::filesystem::path(ZINTAR_ART_DIR);
+        std::string error;
+        window = engine::window::GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_EQ(engine::Screen::width(), Width);
+    }
+    void TearDown() override {
+        window.reset();
+        engine::Input::SetTouches({});
+        engine::Time::SetTimeScale(1.0f);
+        LevelLoaderBase::ResetForTests();
+        IocTest::TearDown();
+    }
+    template <class T>
+    std::shared_ptr<T> Get() {
+        return GameBinder().GetInstance<T>();
+    }
+    // One engine frame, then the window's part: draw, present, read the input.
+    void WindowFrame() {
+        engine::Engine::Instance().Tick(kFrame);
+        window->AfterFrame();
+    }
+    bool WindowFramesUntil(const std::function<bool()>& condition, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            WindowFrame();
+        }
+        return condition();
+    }
+    bool LoadUntil(const std::string& last) {
+        return WindowFramesUntil(
+            [&] {
+                for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+                    if (engine::SceneManager::GetSceneAt(i).name() == last)
+                        return LevelLoader::Loader()->progressBarAmount() >= 1.0f;
+                return false;
+            },
+            240);
+    }
+    void Mouse(Uint32 type, SDL_Point at) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = at.x;
+        e.button.y = at.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Click(SDL_Point at) {
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        WindowFrame();
+        WindowFrame();
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        WindowFrame();
+        WindowFrame();
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.key.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // The window pixel showing a world point through the main camera.
+    static SDL_Point ScreenOf(engine::Vector3 world) {
+        engine::Camera* camera = engine::Camera::main();
+        const float halfHeight = camera->orthographicSize;
+        const float halfWidth = halfHeight * camera->aspect();
+        const auto at = camera->transform().position();
+        const float x = (world.x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth();
+        const float y = (world.y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight();
+        return {static_cast<int>(x), Height - static_cast<int>(y)};
+    }
+    engine::Color32 PixelAfterDraw(SDL_Point p) {
+        window->Draw();
+        const auto pixel = window->ReadPixel(p.x, p.y);
+        EXPECT_TRUE(pixel) << "pixel " << p.x << "," << p.y;
+        window->Present();
+        return pixel.value_or(engine::Color32{});
+    }
+    void Shot(const char* name) {
+        if (const char* folder = std::getenv("ZINTAR_WINDOW_SHOTS")) {
+            window->Draw();
+            window->SavePng(std::filesystem::path(folder) / name);
+            window->Present();
+        }
+    }
+    // The opening scene, its loader, and the start canvas with its tap-to-play
+    // button (green, 300 x 120 in the canvas's lower middle).
+    engine::Button* OpenStartScene() {
+        RunStartUp();
+        if (HasFatalFailure()) return nullptr;
+        EXPECT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+        EXPECT_TRUE(WindowFramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
+        auto* canvas = engine::SceneObject::Create("CanvasTapToPlay");
+        canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({Width, Height});
+        auto* start = canvas->AddComponent<StartingLoader>();
+        auto* tap = engine::SceneObject::Create("TapToPlay", &canvas->transform());
+        auto* rt = tap->AddComponent<engine::RectTransform>();
+        rt->SetSizeDelta({300, 120});
+        rt->SetAnchoredPosition({0, -200});
+        tap->AddComponent<engine::Image>()->color = engine::Color{0.1f, 0.75f, 0.2f, 1};
+        auto* button = tap->AddComponent<engine::Button>();
+        button->onClick.AddListener([start] { start->OnClickHandlerLoadLevel(""); });
+        engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+        engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+        for (int i = 0; i < 3; ++i) WindowFrame();
+        return button;
+    }
+    static SDL_Point TapToPlayCentre() { return {Width / 2, Height / 2 + 200}; }
+
+    std::unique_ptr<engine::window::GameWindow> window;
+};
+
+TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHeroToASeat) {
+    ASSERT_NE(OpenStartScene(), nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Near(PixelAfterDraw(TapToPlayCentre()), {26, 191, 51, 255})) << "the tap-to-play button";
+    Shot("1-start.png");
+
+    Click(TapToPlayCentre());
+    ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
+    EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    auto* doors = engine::FindObjectOfType<DoorsController>();
+    ASSERT_NE(doors, nullptr);
+    ASSERT_TRUE(doors->tapEnabled());
+    Shot("2-corridor.png");
+
+    // A click on the first door, in the middle of the corridor: a new player goes straight into level 1.
+    Click({Width / 2, Height / 2});
+    ASSERT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
+    EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
+
+    Game* game = nullptr;
+    ASSERT_TRUE(WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+    Get<InventoryStateModel>()->SetAllItemsUnUsed();
+    Get<BriefingFinished>()->Dispatch();
+    Get<BoosterNotificationAnimOutFinished>()->Dispatch();
+    ASSERT_EQ(game->state, Game::State::PLAYING);
+    auto* heroObject = game->heroObject();
+    ASSERT_NE(heroObject, nullptr);
+    auto* hero = heroObject->GetComponent<Hero>();
+    ASSERT_NE(hero, nullptr);
+    WindowFrame();
+    Shot("3-level.png");
+
+    // What a player sees: the hero's blue body below its head, the patrons' orange ones on their seats, the
+    // free seat's cushion, and the room's floor around them.
+    const engine::Color32 heroBlue{40, 110, 220, 255}, patronOrange{235, 140, 40, 255}, cushion{150, 92, 52, 255};
+    const auto heroStart = heroObject->transform().position();
+    const auto below = [](engine::Vector3 p, float by) { return engine::Vector3{p.x, p.y - by, 0}; };
+    window->Draw();
+    struct Case {
+        const char* what;
+        SDL_Point at;
+        engine::Color32 expected;
+    } cases[] = {
+        {"the hero", ScreenOf(below(heroStart, 0.44f)), heroBlue},
+        {"a patron on its seat", ScreenOf({-5, -1.44f, 0}), patronOrange},
+        {"a free seat", ScreenOf({-5, 3.78f, 0}), cushion},
+    };
+    for (const auto& c : cases) {
+        const auto pixel = window->ReadPixel(c.at.x, c.at.y);
+        ASSERT_TRUE(pixel) << c.what;
+        EXPECT_TRUE(Near(*pixel, c.expected)) << c.what << ": " << Show(*pixel) << " where " << Show(c.expected)
+                                              << " was expected";
+    }
+    window->Present();
+
+    // The watcher's beam: level 1 sets it no time to appear, so it is given one, as the difficulty
+    // intervention does; its cone then lies over the floor below it, translucent yellow. The hero waits in
+    // the safe zone meanwhile.
+    auto watchers = engine::FindObjectsOfType<WatcherBeam>();
+    ASSERT_FALSE(watchers.empty());
+    watchers.front()->BeamAppearTime(0.5f);
+    auto beamOn = [] {
+        for (auto* cone : engine::FindObjectsOfType<WatcherBeamCone>())
+            if (cone->sceneObject().activeInHierarchy()) return cone;
+        return static_cast<WatcherBeamCone*>(nullptr);
+    };
+    auto* beam = watchers.front();
+    ASSERT_TRUE(WindowFramesUntil(
+        [&] { return beamOn() && beam->currentWidth >= 0.8f * beam->config.widthParam; }, 10 * 60))
+        << "the watcher's beam never opened; its state " << static_cast<int>(beam->state);
+    Shot("5-beam.png");
+    // Along a line across the room four units below the cone's tip, some floor lies in the cone.
+    const auto tip = beamOn()->transform().position();
+    window->Draw();
+    int inCone = 0, floor = 0;
+    for (float x = -9.5f; x <= 9.5f; x += 0.1f) {
+        const SDL_Point p = ScreenOf({x, tip.y - 4, 0});
+        const auto pixel = window->ReadPixel(p.x, p.y).value_or(engine::Color32{});
+        if (Near(pixel, {218, 188, 101, 255}) || Near(pixel, {210, 179, 95, 255})) ++inCone;
+        if (Near(pixel, {196, 170, 132, 255}, 3) || Near(pixel, {182, 156, 118, 255}, 3)) ++floor;
+    }
+    window->Present();
+    EXPECT_GT(inCone, 5) << "the cone's translucent yellow over the floor";
+    EXPECT_GT(floor, 20) << "the floor beside the cone";
+
+    // A held click on a seat walks the hero there, and the window draws it where it went.
+    EXPECT_FALSE(hero->isWalking());
+    const SDL_Point seat = ScreenOf({-5, -1, 0});
+    Mouse(SDL_MOUSEBUTTONDOWN, seat);
+    ASSERT_TRUE(WindowFramesUntil([&] { return hero->isWalking(); }, 30)) << "the hero walks to the clicked seat";
+    for (int i = 0; i < 20; ++i) WindowFrame();
+    Shot("4-walking.png");
+    const auto moved = heroObject->transform().position();
+    EXPECT_GT((moved - heroStart).magnitude(), 0.5f) << "the hero has left its start";
+    EXPECT_TRUE(Near(PixelAfterDraw(ScreenOf(below(moved, 0.44f))), heroBlue)) << "the hero is drawn where it walked";
+    EXPECT_FALSE(Near(PixelAfterDraw(ScreenOf(below(heroStart, 0.44f))), heroBlue)) << "and no longer where it was";
+
+    // Held on, the hero stays at that seat until the level is over.
+    bool won = false;
+    std::optional<LevelEndCause> endScreen;
+    Get<LevelWon>()->AddListener([&](bool) { won = true; });
+    Get<ShowEndScreen>()->AddListener([&](LevelEndCause cause) { endScreen = cause; });
+    ASSERT_TRUE(WindowFramesUntil([&] { return game->state != Game::State::PLAYING; }, 40 * 60))
+        << game->mealsEaten << " meals";
+    Mouse(SDL_MOUSEBUTTONUP, seat);
+    // A caught hero is offered a revive first; refused (what the revive popup's close sends), the level ends.
+    ASSERT_TRUE(WindowFramesUntil(
+        [&] { return endScreen.has_value() || game->state == Game::State::WAITING_FOR_REVIVE; }, 6 * 60))
+        << static_cast<int>(game->state);
+    if (!endScreen) Get<ReviveFailed>()->Dispatch(ReasonForRevive::CAUGHT);
+    ASSERT_TRUE(WindowFramesUntil([&] { return endScreen.has_value(); }, 6 * 60)) << static_cast<int>(game->state);
+    // The seat lies in the sweep's way: the beam catches the hero there, and the level ends on its end screen.
+    EXPECT_FALSE(won);
+    EXPECT_EQ(*endScreen, LevelEndCause::FAIL_CAUGHT);
+}
+
+TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
+    ASSERT_NE(OpenStartScene(), nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    Click(TapToPlayCentre());
+    ASSERT_TRUE(LoadUntil("CorridorUI"));
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    int quitAsked = 0;
+    MainBinder().GetInstance<QuitAppModalOpen>()->AddListener([&] { ++quitAsked; });
+    Key(SDLK_ESCAPE);
+    WindowFrame();
+    WindowFrame();
+    EXPECT_GE(quitAsked, 1) << "the back button in the corridor asks whether to quit";
+
+    // The window's close button: the real-time runner's quit notice, on which the game saves its clock.
+    const auto saved = engine::Application::persistentDataPath() / "PlayerPrefs.json";
+    auto savedText = [&] {
+        std::ifstream prefs(saved);
+        return std::string((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    };
+    engine::PlayerPrefs::DeleteKey(ServerTime::TimeDiff);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_EQ(savedText().find(ServerTime::TimeDiff), std::string::npos);
+    int frames = 0;
+    engine::Engine::RunOptions options;
+    options.maxFrames = 600;
+    options.afterFrame = [&] {
+        window->AfterFrame();
+        if (++frames == 3) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+            SDL_PushEvent(&e);
+        }
+    };
+    EXPECT_EQ(engine::Engine::Instance().RunRealtime(options), 4) << "the quit follows the frame after the close";
+    EXPECT_TRUE(window->closed());
+    const std::string text = savedText();
+    EXPECT_NE(text.find(ServerTime::TimeDiff), std::string::npos) << "the saved preferences: " << text;
+}
+
+}  // namespace
+}  // namespace Zintar::testing
