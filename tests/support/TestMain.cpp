@@ -31,6 +31,8 @@
 #include "contracts/gameplay/Game.h"
 #include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/levelflow/LevelLoader.h"
+#include "contracts/popups/ShopFlags.h"
+#include "platform/engine/TouchGestures.h"
 #include "platform/net/HttpClient.h"
 #include "platform/native/JavaBridge.h"
 #include "vexa/core/VexaEventSystem.h"
@@ -71,6 +73,8 @@ public:
         Zintar::GameDefinitions::ResetForTests();
         Zintar::GameBase::ResetForTests();
         Zintar::LevelLoaderBase::ResetForTests();
+        Zintar::ModalPopupShopFlags::ResetForTests();
+        engine::TouchGestures::ResetForTests();
         // After the engine's reset: destroying the SDK hub marks it quitting.
         native::JavaRuntime::ResetForTests();
         Zintar::Plugins::Vexa::VexaMgr::ResetForTests();

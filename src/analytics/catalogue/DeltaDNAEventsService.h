@@ -21,6 +21,7 @@
 #include <string>
 
 #include "contracts/analytics/IAnalyticsService.h"
+#include "contracts/analytics/IClassEvents.h"
 #include "data/models/GeneralParameterConfigModel.h"
 #include "economy/levels/MapStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
@@ -28,7 +29,7 @@
 #include "economy/state/ProgressStateModel.h"
 #include "platform/ioc/InjectionBinder.h"
 
-class DeltaDNAEventsService {
+class DeltaDNAEventsService : public Zintar::IClassEvents {
 public:
     std::shared_ptr<Zintar::IAnalyticsService> analyticsService;
     std::shared_ptr<Zintar::CurrencyStateModel> currencystate;
@@ -71,7 +72,7 @@ public:
     void IntroVideoCompleteEvent(bool skip = false);
     void TapToPlayStartEvent();
     void TapToPlayCompleteEvent();
-    void ClassEnteredEvent(const std::string& className);
+    void ClassEnteredEvent(const std::string& className) override;
     void ClassUnlockedEvent(const std::string& className);
     void ClassLockedEvent(const std::string& className);
     void YearbookEnteredEvent(const std::string& tabName);

@@ -29,6 +29,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
+#include "presentation/modals/AppModalView.h"
 
 namespace Zintar {
 
@@ -65,6 +66,10 @@ public:
     // The corridor door entered; its index (1-based) selects the door's levels.
     std::shared_ptr<ItemConfigData> doorConfigData;
     std::string firstLevelName;
+    // The popups the corridor's HUD has open, and the one it opened last
+    // (kept by that HUD only; emptied when it is created).
+    std::vector<engine::Ref<AppModalView>> ActiveModals;
+    engine::Ref<AppModalView> LastOpenedModal;
 
     // Injected.
     std::shared_ptr<RequestInterstitialSignal> requestInterstitialSignal;

@@ -84,7 +84,7 @@ void TickerService(RowTable& table) {
 
 void GameServices(RowTable& table) {
     table.Group("BindServices");
-    table.Shared<DeltaDNAEventsService>();
+    table.SharedAs<DeltaDNAEventsService, DeltaDNAEventsService, IClassEvents>();
     table.NotYet("AchievementStateModel");
     table.NotYet("AchievementsConfigModel");
     table.NotYet("AchievementTracker");

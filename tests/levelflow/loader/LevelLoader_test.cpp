@@ -3,6 +3,7 @@
 // the one live loader.
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/loader/LevelLoaderReloadTargets.h"
+#include "contracts/popups/ShopFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,9 @@ TEST_F(LevelLoaderTest, TheSaveGameReloadPeerLoadsTheMapAndTheCorridorForReal) {
     peer.LoadMap();
     RunChain();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Map", "MapUI"}));
+    EXPECT_FALSE(ModalPopupShopFlags::reloadShop());
+    peer.SetShopReloadFlag();
+    EXPECT_TRUE(ModalPopupShopFlags::reloadShop());
 }
 
 TEST_F(LevelLoaderTest, TheWayToTheMapAsksForAnInterstitialOnlyWhenDueAndLoadsAtOnce) {

@@ -1,0 +1,12 @@
+#pragma once
+// The component types the corridor's scene descriptions name: the door
+// controller (its values and the names of its doors' parent and wall), the
+// back handler, the wall, the touch-gesture detector, the camera and the
+// map's animation relay.
+namespace Zintar {
+
+struct CorridorComponentTypes {
+    static void Register();
+};
+
+}  // namespace Zintar

@@ -1,0 +1,111 @@
+// The shipped corridor: the corridor and HUD scenes of content/scenes, the
+// door templates and the shipped door rows, played headless: the doors stand
+// in the corridor, a swipe walks to the next door, the first door takes a new
+// player into level 1, and the second opens with three caps and is entered.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "../corridor/CorridorWorld.h"
+#include "map/corridor/CorridorComponentTypes.h"
+#include "map/hud/HudComponentTypes.h"
+#include "map/hud/UIMap.h"
+#include "foundation/scene/ObjectPool.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/WorldComponentTypes.h"
+#include "popups/notices/NoticeComponentTypes.h"
+
+namespace Zintar::testing {
+namespace {
+
+nlohmann::json ShippedRows(const std::string& table) {
+    const char* content = std::getenv("ZINTAR_CONTENT_DIR");
+    std::ifstream in(std::string(content ? content : "content") + "/db/rows/" + table + ".json");
+    return nlohmann::json::parse(in);
+}
+
+struct ShippedCorridor : CorridorTest {
+    void SetUp() override {
+        CorridorTest::SetUp();
+        for (const char* table : {"item_config", "item_group_config", "map_config"}) {
+            Sql(Local(), std::string("DELETE FROM ") + table);
+            Rows(table, ShippedRows(table));
+        }
+        engine::WorldComponentTypes::Register();
+        engine::MediaComponentTypes::Register();
+        CorridorComponentTypes::Register();
+        HudComponentTypes::Register();
+        NoticeComponentTypes::Register();
+    }
+    // The corridor scene and its HUD, joined to the test's context on their first frame.
+    void OpenShipped() {
+        engine::LogCapture capture;
+        Start();
+        Open(false);  // the models and the loader
+        auto& b = context.injectionBinder();
+        progress = std::make_shared<ProgressStateModel>(db, statesSignal, nullptr);
+        progress->Init();
+        b.Bind<ProgressStateModel>().ToValue(progress);
+        b.Bind<NetworkCheck>().ToValue(std::make_shared<NetworkCheck>());
+        auto* poolObject = engine::SceneObject::Create("Pool");
+        b.Bind<ObjectPool>().ToValue(std::shared_ptr<ObjectPool>(std::shared_ptr<void>(), poolObject->AddComponent<ObjectPool>()));
+        b.Bind<CurrencyStateChanged>().ToValue(changed);
+        BindSignals<ShopModalStarted, CharacterSelectionModalStarted, ModalYearBookStarted, SettingsPopupModalStarted,
+                    SettingsPopupAnimationOutFinished, MessagesPopupModalStarted, QuitAppModalStarted,
+                    RestorePurchaseClicked, RestoringPurchasesCloseModal, FinishTutorialMapStep>();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Corridor", engine::LoadSceneMode::Additive));
+        ASSERT_TRUE(engine::SceneManager::LoadScene("CorridorUI", engine::LoadSceneMode::Additive));
+        Frames(3);
+        shipped = engine::FindObjectOfType<DoorsController>();
+        ASSERT_NE(shipped, nullptr);
+        for (const auto& line : capture.Lines(engine::LogChannel::Error)) ADD_FAILURE() << line;
+        ASSERT_TRUE(shipped->registeredWithContext());
+        Signal<LastAdditiveSceneLoaded>()->Dispatch();
+    }
+    float ShippedX() const { return shipped->transform().position().x; }
+    DoorsController* shipped = nullptr;
+    std::shared_ptr<ProgressStateModel> progress;
+};
+
+TEST_F(ShippedCorridor, TheShippedDoorsStandInTheCorridorAndTheFirstTakesANewPlayerIntoLevelOne) {
+    OpenShipped();
+    auto* parent = engine::SceneObject::Find("Doors");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(parent->transform().childCount(), 3) << "three doors, the pack's price row is none";
+    EXPECT_EQ(parent->transform().GetChild(0)->sceneObject().name(), "Biology");
+    EXPECT_EQ(parent->transform().GetChild(2)->sceneObject().name(), "Art");
+    EXPECT_EQ(shipped->watcherDoorBubbles().size(), 3u);
+    auto* hud = engine::FindObjectOfType<UIMap>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->registeredWithContext());
+    EXPECT_NE(hud->UIRoot.Get(), nullptr);
+    EXPECT_EQ(hud->hudButtons.size(), 3u);
+
+    TapMiddle();
+    EXPECT_EQ(match->started, std::vector<std::string>{"1"});
+    EXPECT_EQ(LoadedScene(), "Game");
+}
+
+TEST_F(ShippedCorridor, ASwipeReachesTheSecondDoorWhichThreeCapsOpen) {
+    Start();
+    mapState->SetTutorialClickOnFirstDoorInCorridorShown();
+    ASSERT_TRUE(inventory->IncreaseQuantity("GraduationCap", 3));
+    ASSERT_TRUE(currencies->IncreaseCurrency(Zintar::Currency::HARD, 3));
+    OpenShipped();
+    engine::TouchGestures::RaiseDragEnd({-200, 0});
+    Frames(60);
+    EXPECT_FLOAT_EQ(ShippedX(), 7.0f);
+    TapMiddle();
+    ASSERT_EQ(modality->added.size(), 1u);
+    EXPECT_EQ(modality->added[0].path, "Prefabs/Popup/UnlockDoor");
+    Signal<CorridorDoorUnlocked>()->Dispatch(shipped->currentDoorConfigData(), UnlockingType::GRADUATING_CAPS);
+    EXPECT_EQ(inventory->GetQuantity("GraduationCap"), 0);
+    EXPECT_EQ(currencies->GetCurrencyAmount(Zintar::Currency::HARD), 0);
+    EXPECT_TRUE(mapState->DoorIsUnlocked("CorridorDoor_Chemistry"));
+    EXPECT_EQ(LoadedScene(), "Map");
+}
+
+}  // namespace
+}  // namespace Zintar::testing
