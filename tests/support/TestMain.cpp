@@ -35,6 +35,8 @@
 #include "platform/engine/TouchGestures.h"
 #include "platform/net/HttpClient.h"
 #include "platform/native/JavaBridge.h"
+#include "platform/social/FacebookSdk.h"
+#include "platform/social/GamesService.h"
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/core/VexaServiceRegistry.h"
@@ -77,6 +79,8 @@ public:
         engine::TouchGestures::ResetForTests();
         // After the engine's reset: destroying the SDK hub marks it quitting.
         native::JavaRuntime::ResetForTests();
+        social::FacebookSdk::ResetForTests();
+        social::GamesService::ResetForTests();
         Zintar::Plugins::Vexa::VexaMgr::ResetForTests();
         Zintar::Plugins::Vexa::VexaEventSystem::ResetForTests();
         Zintar::Plugins::Vexa::VexaServiceRegistry::ResetForTests();

@@ -16,6 +16,7 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/PurchaseStateModel.h"
+#include "social/relationships/RelationshipStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -41,8 +42,8 @@ void StateModels(RowTable& table) {
     table.Shared<InventoryStateModel, SocialStateModel, ProgressStateModel, LevelStateModel>();
     // The granted transaction ids of in-app purchases.
     table.Shared<PurchaseStateModel>();
-    table.NotYet("RelationshipStateModel");
-    table.NotYet("RelationshipScoreStateModel");
+    // The friends and their scores per level, as the server sends them.
+    table.Shared<RelationshipStateModel, RelationshipScoreStateModel>();
     table.NotYet("RequestStateModel");
     table.NotYet("EventStateModel");
 }

@@ -36,6 +36,8 @@
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
+// The friends' pictures for the friends' lists.
+#include "social/views/PictureLoadingManager.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -90,7 +92,7 @@ void GameServices(RowTable& table) {
     table.NotYet("AchievementTracker");
     table.NotYet("AchievementManager");
     table.NotYet("IRateUsService");
-    table.NotYet("PictureLoadingManager");
+    table.Shared<PictureLoadingManager>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.Shared<InterstitialChecker>();
     // Its own instance, apart from the one under the class: the catalogue sets its targets.

@@ -11,6 +11,7 @@
 #include "contracts/server/SyncSignals.h"
 #include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
+#include "social/sync/SocialSync.h"
 
 namespace Zintar::Rows::Server {
 
@@ -31,7 +32,8 @@ void ModelSync(RowTable& table, const KernelValues& values) {
     table.Shared<ServerTime>();
     // One model sync under its class and every face others hold it by.
     table.SharedAs<ModelSyncService, ISyncService, ModelSyncService, IModelSyncStatus, IConfigUploadService>();
-    table.NotYet("ISocialSync+SocialSync");
+    // The social accounts' links and the friends' scores, on a request layer of its own.
+    table.SharedAs<SocialSync, ISocialSync, SocialSync>();
     table.Shared<ServerResponseSignal>();
 }
 

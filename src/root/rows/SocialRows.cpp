@@ -7,21 +7,26 @@
 #include "contracts/social/EventSignals.h"
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
+#include "social/facebook/FacebookCommands.h"
+#include "social/games/GamesCommands.h"
+#include "social/games/SocialServiceEvents.h"
+#include "social/relationships/HandleRelationshipsUpdateCommand.h"
 
 namespace Zintar::Rows::Social {
 
 void SocialService(RowTable& table) {
     table.Group("BindSocialService");
     table.Shared<SocialServiceAuthenticateSignal>();
-    table.NotYet("SocialServiceEvents");
+    // The first sign-in result of the platform games service, as a signal.
+    table.Shared<SocialServiceEvents>();
     table.Shared<SocialSyncStartedSignal, SocialSyncCompletedSignal, RequestShowAchievementsSignal,
                  RequestShowLeaderboardSignal, ReportSocialProgressSignal, RelationshipsScoresUpdateSignal,
                  RelationshipsUpdateSignal, RequestReceivedSignal>();
     table.NotYet("RequestsManager");
-    table.NotYet("SocialServiceAuthenticateSignal commands");
-    table.NotYet("RequestShowAchievementsSignal commands");
-    table.NotYet("RequestShowLeaderboardSignal commands");
-    table.NotYet("RelationshipsUpdateSignal commands");
+    table.Commands<SocialServiceAuthenticateSignal>().To<SocialServiceAuthenticateCommand>();
+    table.Commands<RequestShowAchievementsSignal>().To<ShowAchievementsCommand>();
+    table.Commands<RequestShowLeaderboardSignal>().To<ShowLeaderboardButtonCommand>();
+    table.Commands<RelationshipsUpdateSignal>().To<HandleRelationshipsUpdateCommand>();
     table.NotYet("RequestReceivedSignal commands");
 }
 
@@ -29,12 +34,14 @@ void SocialNetworkService(RowTable& table) {
     table.Group("BindSocialNetworkService");
     table.Shared<SocialNetworkInitSignal, SocialNetworkLoginCompletedSignal, SocialNetworkPhotoSignal,
                  SocialNetworkAppRequestSignal, SocialNetworkUserNameReadySignal,
-                 SocialNetworkServerVerificationCompleteSignal, SocialImageReadySignal, SocialProgressUpdatedSignal>();
-    table.NotYet("SocialNetworkInitSignal commands");
-    table.NotYet("SocialNetworkLoginCompletedSignal commands");
+                 SocialNetworkServerVerificationCompleteSignal, SocialImageReadySignal, SocialProgressUpdatedSignal,
+                 SocialNetworkUserEmailReadySignal>();
+    table.Commands<SocialNetworkInitSignal>().To<OnSocialNetworkInitCommand>();
+    // The login's result links the Facebook account to the server player.
+    table.Commands<SocialNetworkLoginCompletedSignal>().To<SocialNetworkAuthenticateCommand>();
     table.NotYet("SocialNetworkAppRequestSignal commands");
-    table.NotYet("SocialNetworkServerVerificationCompleteSignal commands");
-    table.NotYet("SocialNetworkUserEmailReadySignal commands");
+    table.Commands<SocialNetworkServerVerificationCompleteSignal>().To<HandleSocialServerVerificationCompleteCommand>();
+    table.Commands<SocialNetworkUserEmailReadySignal>().To<SocialNetworkUserEmailReadyCommand>();
 }
 
 void EventSystem(RowTable& table) {

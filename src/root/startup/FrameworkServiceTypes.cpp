@@ -22,6 +22,8 @@
 #include "vexa/ads/VexaRewardedAdsProvider.h"
 #include "vexa/attribution/VexaAppsFlyerProvider.h"
 #include "vexa/billing/EngineIAPProvider.h"
+#include "social/facebook/FacebookService.h"
+#include "social/games/SocialService.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "vexa/startup/VexaCoreServices.h"
 
@@ -62,6 +64,8 @@ void Fill(engine::TypeModule& module) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
     }
     if (registry.Find<EngineIAPProvider>() == nullptr) REGISTER_BINDABLE(module, EngineIAPProvider, IBillingService);
+    if (registry.Find<FacebookService>() == nullptr) REGISTER_BINDABLE(module, FacebookService, ISocialNetworkService);
+    if (registry.Find<SocialService>() == nullptr) REGISTER_BINDABLE(module, SocialService, ISocialService);
     if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {
         REGISTER_BINDABLE(module, Publishing::VexaRewardedAdsProvider, IRewardedAds);
     }

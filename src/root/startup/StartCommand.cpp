@@ -13,6 +13,7 @@ void StartCommand::Inject(ioc::Injector& in) {
     in.Into(saveGameChecker);
     in.Into(socialService);
     in.Into(modelSyncService);
+    in.IntoOptional(socialServiceEvents);
 }
 
 void StartCommand::Execute() {

@@ -17,6 +17,7 @@
 #include "contracts/social/ISocialNetworkService.h"
 #include "contracts/social/ISocialService.h"
 #include "server/sync/ModelSyncService.h"
+#include "social/games/SocialServiceEvents.h"
 
 namespace Zintar {
 
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<SaveGameChecker> saveGameChecker;
     std::shared_ptr<ISocialService> socialService;
     std::shared_ptr<ModelSyncService> modelSyncService;
+    // Injected for its creation: from now on it turns the first sign-in result into a signal.
+    std::shared_ptr<SocialServiceEvents> socialServiceEvents;
 
     void Inject(ioc::Injector& in) override;
     void Execute() override;

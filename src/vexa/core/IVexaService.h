@@ -92,6 +92,24 @@ public:
     virtual IVexaExternalConfiguration* GetImplementation() = 0;
 };
 
+// The SDK's social service: the platform games service's sign-in,
+// achievements, leaderboards and their screens (vexa/social).
+class IVexaSocial : public IVexaService {
+public:
+    virtual void Init() = 0;
+    // A sign-in asked for by the player.
+    virtual void Authenticate() = 0;
+    // False (nothing reported) while signed out.
+    virtual bool ReportProgress(const std::string& achievementId, double progress) = 0;
+    virtual void ResetAllAchievements() = 0;
+    virtual void SetPlayerScore(const std::string& leaderboardId, std::int64_t score) = 0;
+    virtual void ShowLeaderboard() = 0;
+    virtual void ShowAchievements() = 0;
+    virtual bool IsAuthenticated() = 0;
+    virtual std::string SocialId() = 0;
+    virtual void SignOut() = 0;
+};
+
 // What the hub asks of the location manager: whether an SDK view covers the screen.
 class IVexaLocationManagerService : public IVexaService {
 public:

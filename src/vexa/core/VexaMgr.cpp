@@ -163,6 +163,9 @@ std::shared_ptr<IVexaAppsFlyer> VexaMgr::GetAppsFlyerService() {
 std::shared_ptr<IVexaCrashTool> VexaMgr::GetCrashMonitoringToolService() {
     return As<IVexaCrashTool>(GetService(CrashTool.className, CrashTool.missingMessage, false));
 }
+std::shared_ptr<IVexaSocial> VexaMgr::GetSocial() {
+    return As<IVexaSocial>(GetService(Social.className, Social.missingMessage));
+}
 std::shared_ptr<IVexaLocationManagerService> VexaMgr::GetLocationManagerService() {
     return As<IVexaLocationManagerService>(GetService(LocationManager.className, LocationManager.missingMessage));
 }

@@ -9,6 +9,7 @@
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
+#include "vexa/social/VexaSocialService.h"
 
 namespace Zintar::Plugins::Vexa {
 
@@ -31,6 +32,7 @@ void VexaServiceTypes::Register() {
     Add<VexaAppsFlyerService>("VexaAppsFlyerService");
     Add<VexaCrashToolService>("VexaCrashToolService");
     Add<VexaBillingService>("VexaBillingService");
+    Add<VexaSocialService>("VexaSocialService");
 }
 
 }  // namespace Zintar::Plugins::Vexa

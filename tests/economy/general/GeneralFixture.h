@@ -12,6 +12,7 @@
 #include "../groups/GroupModelsFixture.h"
 #include "economy/general/GeneralServices.h"
 #include "contracts/levelflow/LevelLoader.h"
+#include "contracts/social/NullSocialNetworkProvider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 
@@ -27,10 +28,9 @@ inline nlohmann::json Property(const std::string& id, const std::string& value) 
 }
 
 // The social login as the platform would report it.
-struct ScriptedLogin final : ISocialNetworkService {
+struct ScriptedLogin final : NullSocialNetworkProvider {
     bool loggedIn = false;
     std::string userId;
-    void Init() override {}
     bool IsLoggedIn() const override { return loggedIn; }
     std::string UserId() const override { return userId; }
 };

@@ -20,6 +20,11 @@
 #include "vexa/billing/EngineIAPProvider.h"
 #include "vexa/startup/VexaCoreInitializer.h"
 #include "platform/engine/ResourceFiles.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "contracts/social/SocialSignals.h"
+#include "social/facebook/FacebookService.h"
+#include "social/games/SocialService.h"
+#include "vexa/core/VexaEventSystem.h"
 
 namespace Zintar::testing {
 namespace {
@@ -66,6 +71,26 @@ TEST_F(FullTablesStartUp, TheStartUpSetsTheSdkUpOnTheEditorVariant) {
     EXPECT_TRUE(mgr->NativeVexaStarted());
     EXPECT_TRUE(log.Contains("SetupVexaCommand: Vexa SDK ready"));
     EXPECT_TRUE(log.Contains("VexaCoreInitializer - the Vexa SDK is ready, attempting the session start"));
+}
+
+// The shipped "Bindings" row binds the social services: the games service over the
+// SDK's social service (started when social features are allowed, its first
+// sign-in result turned into a signal) and the Facebook service.
+TEST_F(FullTablesStartUp, TheShippedBindingsNameTheSocialServicesAndTheGamesServiceStarts) {
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    engine::LogCapture log;
+    RunStartUp();
+    ASSERT_TRUE(kernel->IocServicesInitDone());
+    auto games = MainBinder().GetInstance<ISocialService>();
+    EXPECT_NE(std::dynamic_pointer_cast<SocialService>(games), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<FacebookService>(MainBinder().GetInstance<ISocialNetworkService>()), nullptr);
+    EXPECT_TRUE(log.Contains("SocialService::Init"));
+    std::vector<bool> results;
+    MainBinder().GetInstance<SocialServiceAuthenticateSignal>()->AddListener(
+        [&](bool ok, const std::string&) { results.push_back(ok); });
+    Plugins::Vexa::VexaEventSystem::Instance()->NotifyOnSocialAuthenticate(false);
+    Plugins::Vexa::VexaEventSystem::Instance()->NotifyOnSocialAuthenticate(true);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
 }
 
 // The shipped "Bindings" row binds the SDK billing: on the editor variant the
