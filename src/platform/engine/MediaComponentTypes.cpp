@@ -12,6 +12,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/EventTrigger.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/RawImage.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
@@ -107,6 +109,8 @@ void MediaComponentTypes::Register() {
     ComponentTypes::Register<Canvas>("Canvas");
     ComponentTypes::Register<EventTrigger>("EventTrigger");
     ComponentTypes::Register<Image>("Image");
+    ComponentTypes::Register<RawImage>("RawImage");
+    ComponentTypes::Register<InputField>("InputField");
     ComponentTypes::Register("CanvasGroup", MakeCanvasGroup);
     ComponentTypes::Register("Text", MakeText);
     ComponentTypes::Register("Button", MakeButton);

@@ -16,7 +16,12 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "economy/state/PurchaseStateModel.h"
+#include "social/achievements/AchievementsConfigModel.h"
+#include "social/events/EventConfigModel.h"
+#include "social/events/EventStateModel.h"
+#include "social/leaderboards/LeaderboardConfigModel.h"
 #include "social/relationships/RelationshipStateModel.h"
+#include "social/requests/RequestStateModel.h"
 #include "social/state/SocialStateModel.h"
 #include "economy/state/ProgressStateModel.h"
 #include "presentation/settings/SettingsStateModel.h"
@@ -27,11 +32,10 @@ namespace Zintar::Rows::Data {
 void ConfigModels(RowTable& table) {
     table.Group("BindConfigsModels");
     table.Shared<GeneralParameterConfigModel, WelkConfigModel, ItemConfigModel>();
-    table.NotYet("AchievementsConfigModel");
-    table.NotYet("LeaderboardConfigModel");
+    table.Shared<AchievementsConfigModel, LeaderboardConfigModel>();
     table.Shared<IAPConfigModel, CategoryConfigModel, ItemGroupConfigModel, TextConfigModel, RankConfigModel,
                  CollectibleConfigModel>();
-    table.NotYet("EventConfigModel");
+    table.Shared<EventConfigModel>();
 }
 
 void StateModels(RowTable& table) {
@@ -44,8 +48,9 @@ void StateModels(RowTable& table) {
     table.Shared<PurchaseStateModel>();
     // The friends and their scores per level, as the server sends them.
     table.Shared<RelationshipStateModel, RelationshipScoreStateModel>();
-    table.NotYet("RequestStateModel");
-    table.NotYet("EventStateModel");
+    // Also the messages badge's count of new requests.
+    table.SharedAs<RequestStateModel, RequestStateModel, INewRequestsCount>();
+    table.Shared<EventStateModel>();
 }
 
 }  // namespace Zintar::Rows::Data

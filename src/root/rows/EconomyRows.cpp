@@ -33,6 +33,7 @@
 #include "economy/storeviews/Store.h"
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
+#include "social/achievements/AchievementManager.h"
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
@@ -87,10 +88,10 @@ void TickerService(RowTable& table) {
 void GameServices(RowTable& table) {
     table.Group("BindServices");
     table.SharedAs<DeltaDNAEventsService, DeltaDNAEventsService, IClassEvents>();
-    table.NotYet("AchievementStateModel");
-    table.NotYet("AchievementsConfigModel");
-    table.NotYet("AchievementTracker");
-    table.NotYet("AchievementManager");
+    // The achievements live in the game context; its own config model hides the main context's.
+    table.Local<AchievementStateModel, AchievementsConfigModel>();
+    table.NewPerRequest<AchievementTracker, AchievementTracker>(false);
+    table.Local<AchievementManager>();
     table.NotYet("IRateUsService");
     table.Shared<PictureLoadingManager>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();

@@ -7,6 +7,9 @@
 #include "contracts/social/EventSignals.h"
 #include "contracts/social/SocialNetworkSignals.h"
 #include "contracts/social/SocialSignals.h"
+#include "social/events/EventSystemService.h"
+#include "social/requests/RequestCommands.h"
+#include "social/requests/RequestsManager.h"
 #include "social/facebook/FacebookCommands.h"
 #include "social/games/GamesCommands.h"
 #include "social/games/SocialServiceEvents.h"
@@ -22,12 +25,12 @@ void SocialService(RowTable& table) {
     table.Shared<SocialSyncStartedSignal, SocialSyncCompletedSignal, RequestShowAchievementsSignal,
                  RequestShowLeaderboardSignal, ReportSocialProgressSignal, RelationshipsScoresUpdateSignal,
                  RelationshipsUpdateSignal, RequestReceivedSignal>();
-    table.NotYet("RequestsManager");
+    table.Shared<RequestsManager>();
     table.Commands<SocialServiceAuthenticateSignal>().To<SocialServiceAuthenticateCommand>();
     table.Commands<RequestShowAchievementsSignal>().To<ShowAchievementsCommand>();
     table.Commands<RequestShowLeaderboardSignal>().To<ShowLeaderboardButtonCommand>();
     table.Commands<RelationshipsUpdateSignal>().To<HandleRelationshipsUpdateCommand>();
-    table.NotYet("RequestReceivedSignal commands");
+    table.Commands<RequestReceivedSignal>().To<OnRequestReceivedCommand>();
 }
 
 void SocialNetworkService(RowTable& table) {
@@ -39,7 +42,7 @@ void SocialNetworkService(RowTable& table) {
     table.Commands<SocialNetworkInitSignal>().To<OnSocialNetworkInitCommand>();
     // The login's result links the Facebook account to the server player.
     table.Commands<SocialNetworkLoginCompletedSignal>().To<SocialNetworkAuthenticateCommand>();
-    table.NotYet("SocialNetworkAppRequestSignal commands");
+    table.Commands<SocialNetworkAppRequestSignal>().To<SocialNetworkAppRequestResultCommand>();
     table.Commands<SocialNetworkServerVerificationCompleteSignal>().To<HandleSocialServerVerificationCompleteCommand>();
     table.Commands<SocialNetworkUserEmailReadySignal>().To<SocialNetworkUserEmailReadyCommand>();
 }
@@ -47,7 +50,8 @@ void SocialNetworkService(RowTable& table) {
 void EventSystem(RowTable& table) {
     table.Group("BindEventSystem");
     table.Shared<EventEndedSignal, EventConcludedSignal>();
-    table.NotYet("EventSystemService");
+    // Also the ticker's and the messages badge's view of the events.
+    table.SharedAs<EventSystemService, EventSystemService, IEventSystemService, IEndedEventsCount>();
 }
 
 void Teams(RowTable& table) {

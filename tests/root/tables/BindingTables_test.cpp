@@ -33,6 +33,11 @@
 #include "levelflow/loader/LevelLoaderReloadTargets.h"
 #include "server/sync/ModelSyncService.h"
 #include "server/time/ServerTime.h"
+#include "contracts/social/NullSocialNetworkProvider.h"
+#include "contracts/social/NullSocialProvider.h"
+#include "social/achievements/AchievementManager.h"
+#include "social/events/EventSystemService.h"
+#include "social/requests/RequestsManager.h"
 #include "contracts/vexa/PublishingSignals.h"
 
 namespace Zintar::BindingTablesTesting {
@@ -218,6 +223,29 @@ TEST_F(BindingTables, TheModelSyncIsOneObjectUnderEveryFace) {
     EXPECT_EQ(game().GetInstance<SaveGameChecker>()->modelSyncService, std::static_pointer_cast<IModelSyncStatus>(sync));
     EXPECT_EQ(sync->State(), ModelSyncService::SyncLoopState::LoggingIn);
     EXPECT_FALSE(sync->FlowRunning());
+}
+
+// The events and the friend requests resolve with everything they inject, one
+// object under each of their faces; the achievements live in the game context,
+// whose manager gets its trackers from the injector.
+TEST_F(BindingTables, TheEventsRequestsAndAchievementsResolveUnderTheirFaces) {
+    BuildBoth();
+    // The start-up's binding loader binds the social services; their null forms here.
+    main().Bind<ISocialNetworkService>().ToValue(std::make_shared<NullSocialNetworkProvider>()).CrossContext();
+    main().Bind<ISocialService>().ToValue(std::make_shared<NullSocialProvider>()).CrossContext();
+    auto events = main().GetInstance<EventSystemService>();
+    ASSERT_TRUE(events);
+    EXPECT_EQ(game().GetInstance<IEventSystemService>().get(), static_cast<IEventSystemService*>(events.get()));
+    EXPECT_EQ(game().GetInstance<IEndedEventsCount>().get(), static_cast<IEndedEventsCount*>(events.get()));
+    EXPECT_EQ(events->eventStateModel, main().GetInstance<EventStateModel>());
+    EXPECT_TRUE(events->NextEvents().empty());
+    auto requests = main().GetInstance<RequestStateModel>();
+    EXPECT_EQ(game().GetInstance<INewRequestsCount>().get(), static_cast<INewRequestsCount*>(requests.get()));
+    EXPECT_EQ(game().GetInstance<RequestsManager>()->requestStateModel, requests);
+    auto achievements = game().GetInstance<AchievementManager>();
+    ASSERT_TRUE(achievements);
+    EXPECT_FALSE(main().HasBinding<AchievementManager>());
+    EXPECT_NE(game().GetInstance<AchievementTracker>(), game().GetInstance<AchievementTracker>());
 }
 
 // The texts ask the settings row for the language; both keys reach one row,

@@ -1,0 +1,14 @@
+#include "social/leaderboards/LeaderboardConfigModel.h"
+
+#include "social/achievements/StoreType.h"
+
+namespace Zintar {
+
+std::string LeaderboardConfigModel::GetLeaderboardId(const std::string& name) const {
+    const std::string store = RunningStoreType();
+    for (const auto& config : configs_)
+        if (config.name == name && (config.store == store || config.store == "all")) return config.leaderboardId;
+    return {};
+}
+
+}  // namespace Zintar
