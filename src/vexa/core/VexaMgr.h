@@ -55,6 +55,7 @@ public:
     std::shared_ptr<IVexaCrashTool> GetCrashMonitoringToolService();
     std::shared_ptr<IVexaLocationManagerService> GetLocationManagerService();
     std::shared_ptr<IVexaSocial> GetSocial();
+    std::shared_ptr<IVexaRateUs> GetRateUs();
     // A service of another class by name, cached like the others (for the
     // services built elsewhere: billing, analytics, ads, ...).
     std::shared_ptr<IVexaService> GetService(const std::string& className, const std::string& missingMessage,

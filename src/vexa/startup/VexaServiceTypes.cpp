@@ -9,6 +9,7 @@
 #include "vexa/lifecycle/VexaAppLifeCycleManager.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
+#include "vexa/rateus/VexaRateUsService.h"
 #include "vexa/social/VexaSocialService.h"
 
 namespace Zintar::Plugins::Vexa {
@@ -33,6 +34,7 @@ void VexaServiceTypes::Register() {
     Add<VexaCrashToolService>("VexaCrashToolService");
     Add<VexaBillingService>("VexaBillingService");
     Add<VexaSocialService>("VexaSocialService");
+    Add<VexaRateUsService>("VexaRateUsService");
 }
 
 }  // namespace Zintar::Plugins::Vexa
