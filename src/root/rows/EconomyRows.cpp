@@ -39,6 +39,7 @@
 #include "vexa/privacy/VexaAudienceProvider.h"
 // The friends' pictures for the friends' lists.
 #include "social/views/PictureLoadingManager.h"
+#include "popups/rateus/RateUsService.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -92,7 +93,7 @@ void GameServices(RowTable& table) {
     table.Local<AchievementStateModel, AchievementsConfigModel>();
     table.NewPerRequest<AchievementTracker, AchievementTracker>(false);
     table.Local<AchievementManager>();
-    table.NotYet("IRateUsService");
+    table.SharedAs<RateUsService, IRateUsService>();
     table.Shared<PictureLoadingManager>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
     table.Shared<InterstitialChecker>();

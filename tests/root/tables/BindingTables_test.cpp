@@ -39,6 +39,8 @@
 #include "social/events/EventSystemService.h"
 #include "social/requests/RequestsManager.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "popups/rateus/RateUsService.h"
+#include "popups/rateus/RateUsStateModel.h"
 
 namespace Zintar::BindingTablesTesting {
 namespace {
@@ -223,6 +225,16 @@ TEST_F(BindingTables, TheModelSyncIsOneObjectUnderEveryFace) {
     EXPECT_EQ(game().GetInstance<SaveGameChecker>()->modelSyncService, std::static_pointer_cast<IModelSyncStatus>(sync));
     EXPECT_EQ(sync->State(), ModelSyncService::SyncLoopState::LoggingIn);
     EXPECT_FALSE(sync->FlowRunning());
+}
+
+// Rate-us: the game's service replaces the null form in both contexts; its
+// player-state row is a main-context model.
+TEST_F(BindingTables, RateUsResolvesToTheGamesServiceAndItsStateModel) {
+    BuildBoth();
+    auto service = game().GetInstance<IRateUsService>();
+    ASSERT_TRUE(std::dynamic_pointer_cast<RateUsService>(service));
+    EXPECT_EQ(main().GetInstance<IRateUsService>(), service);
+    EXPECT_TRUE(main().GetInstance<RateUsStateModel>());
 }
 
 // The events and the friend requests resolve with everything they inject, one
