@@ -12,6 +12,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "devtools/panel/DebugViews.h"
 #include "HeadlessDialogService.h"
 #include "server/connection/ConnectionHandler.h"
 #include "server/reachability/NetworkCheck.h"
@@ -96,6 +97,8 @@ void RegisterComponentTypes() {
     // No dialog UI yet: the runner shows the template's general dialog as log
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    // The debug canvas and the test suites' views, in development builds only.
+    DevTools::RegisterTemplates();
 }
 
 fs::path Absolute(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
@@ -229,6 +232,8 @@ int RunGame(const RunnerOptions& options) {
     StartupBindings::Install();
     engine::SceneManager::AddScene(StartScene);
     engine::SceneManager::AddScene(OpeningScene);
+    // The level loader's own scenes: the loading scene, the level and its UI.
+    for (const char* scene : {"Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(scene);
 
     engine::Debug::Log("zintar_game: data folder " + dataDir.string() + ", content " +
                        engine::Application::contentPath().string());

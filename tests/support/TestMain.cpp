@@ -9,6 +9,8 @@
 #include "foundation/logging/IConfigurationSource.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ScreenCapture.h"
+#include "platform/engine/ShareSheet.h"
 #include "platform/engine/AudioResources.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/BuildInfo.h"
@@ -67,6 +69,8 @@ public:
         engine::Resources::ResetForTests();
         engine::ComponentTypes::ResetForTests();
         engine::BuildInfo::ResetForTests();
+        engine::ShareSheet::ResetForTests();
+        engine::ScreenCapture::ResetForTests();
         Zintar::ConfigurationSource::ResetForTests();
         Zintar::StartupFailure::ResetForTests();
         engine::AnimatorControllers::ResetForTests();

@@ -12,15 +12,20 @@
 // "userLevel" (levels of the map "Default" with stars), "userScore" (progress
 // "LEVEL_SCORE"; 0 without it), "userXP" (always 0).
 //
-// Level values ("characterChosen") come from the running level controller;
-// outside a level they read empty.
+// Level values ("characterChosen", the boosters, revives, score,
+// interventions, "rvRevive", "timeLeft") come from the running level
+// controller; outside a level they read empty or 0.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "contracts/analytics/IAnalyticsService.h"
+#include "contracts/economy/TransactionItemData.h"
+#include "contracts/economy/VirtualCurrencyData.h"
 #include "contracts/analytics/IClassEvents.h"
 #include "data/models/GeneralParameterConfigModel.h"
 #include "economy/levels/MapStateModel.h"
@@ -54,6 +59,81 @@ public:
                             std::int32_t levelObjectiveStarThree, std::int32_t initialLevelNumberOfStars);
     void LevelLoadedEvent(const std::string& loadedElement);
 
+    // The level's end and first-win events; the level's own counters are read
+    // from the running level controller (GameBase::AnalyticsCounters).
+    void MissionFailedEvent(std::int32_t coinsCollectedInThisRun, bool isTutorial,
+                            const std::string& levelObjectivePrimary, const std::string& missionID,
+                            const std::string& missionName, std::int32_t levelObjectiveStarOne,
+                            std::int32_t levelObjectiveStarTwo, std::int32_t levelObjectiveStarThree,
+                            const std::string& terminationReason, std::int32_t initialLevelNumberOfStars);
+    void MissionCompletedEvent(std::int32_t coinsCollectedInThisRun, bool isTutorial,
+                               const std::string& levelObjectivePrimary, const std::string& missionID,
+                               const std::string& missionName, std::int32_t levelObjectiveStarOne,
+                               std::int32_t levelObjectiveStarTwo, std::int32_t levelObjectiveStarThree,
+                               std::int32_t levelStarsWon, std::int32_t initialLevelNumberOfStars,
+                               std::int32_t remainingTimeUntilEndLevel);
+    void MissionAbandonedEvent(bool isTutorial, const std::string& levelObjectivePrimary, const std::string& missionID,
+                               const std::string& missionName, std::int32_t levelObjectiveStarOne,
+                               std::int32_t levelObjectiveStarTwo, std::int32_t levelObjectiveStarThree,
+                               const std::string& terminationReason, std::int32_t initialLevelNumberOfStars);
+    // The fifteen counts in the order of PowerupKeys().
+    void PowerupEvent(const std::string& levelObjectivePrimary, std::int32_t levelObjectiveStarOne,
+                      std::int32_t levelObjectiveStarTwo, std::int32_t levelObjectiveStarThree,
+                      const std::string& missionID, const std::string& missionName,
+                      std::int32_t initialLevelNumberOfStars, const std::string& levelStatus,
+                      const std::array<std::int32_t, 15>& counts);
+    void LevelUpEvent(std::int32_t coinsCollectedInThisRun, bool isTutorial, const std::string& nameOfLevelYouFinish,
+                      const std::string& levelObjectivePrimary, std::int32_t levelObjectiveStarOne,
+                      std::int32_t levelObjectiveStarTwo, std::int32_t levelObjectiveStarThree,
+                      std::int32_t numberStarsWonInThisAttempt);
+    // "invisibilityLevel", "invisibilitySpawn", "invisibilityUsed", ... "pibboUsed".
+    static const std::array<const char*, 15>& PowerupKeys();
+
+    // The economy events with nested values. Currency names of the
+    // transactions are sent as "COIN" for "SOFT" and "CASH" for any other; the
+    // reward event sends the names it is given. A reward without items or
+    // currencies (null) sends "rewardProducts" without that key.
+    void TransactionEvent(const std::string& idItem, std::int32_t reciveItemAmount, const std::string& reciveItemName,
+                          const std::string& reciveItemType, std::int32_t spentCurrencyAmount,
+                          const std::string& spentCurrencyName, const std::string& spentCurrencyType,
+                          const std::string& whatAreWeBuying, const std::string& transactionType);
+    void RewardCollectedEvent(const std::string& rewardName, const std::vector<Zintar::TransactionItemData>* items,
+                              const std::vector<Zintar::VirtualCurrencyData>* virtualCurrencies,
+                              bool rewardIsDoubled = false);
+
+    // Offered, not called by the game: they send their placeholder values.
+    void GameStartedEvent();
+    void NewPlayeEvent();
+    void ClientDeviceEvent();
+    void GameEndedEvent();
+    void RealMoneyItemTransactionEvenet(const std::string& idItem, std::int32_t reciveItemAmount,
+                                        const std::string& reciveItemName, const std::string& reciveItemType,
+                                        std::int32_t realMoneyAmount, const std::string& realMoneyIsoSymbol,
+                                        const std::string& whatAreWeBuying, const std::string& transactionType,
+                                        const std::string& transactionReceipt, const std::string& transacionId);
+    void RealMoneyTransactionEvent(const std::string& idItem, std::int32_t reciveCurrencyAmount,
+                                   const std::string& reciveCurrencyName, const std::string& reciveCurrencyType,
+                                   std::int32_t realMoneyAmount, const std::string& realMoneyIsoSymbol,
+                                   const std::string& whatAreWeBuying, const std::string& transactionType,
+                                   const std::string& transactionReceipt, const std::string& transacionId);
+    void RealMoneyCurrencyPackTransactionEvent(const std::string& idItem, std::int32_t reciveCurrency0Amount,
+                                               const std::string& reciveCurrency0Name,
+                                               const std::string& reciveCurrency0Type,
+                                               std::int32_t reciveCurrency1Amount,
+                                               const std::string& reciveCurrency1Name,
+                                               const std::string& reciveCurrency1Type, std::int32_t realMoneyAmount,
+                                               const std::string& realMoneyIsoSymbol,
+                                               const std::string& whatAreWeBuying, const std::string& transactionType);
+    void ItemActionedEvent(const std::string& whichAction, const std::string& itemId, const std::string& itemName,
+                           const std::string& itemType);
+    void AppsFlyerAttributionEvent();
+    void GateReachedButLockedEvent(std::int32_t gateID);
+    void GateUnlocekdEvent(std::int32_t gateID);
+    void FacebookLoginEvent(bool facebookStatusconnected);
+    void AchievementEvent();
+    void InitialCharacterSelectEvent(const std::string& whichCharacter);
+
+
     // The meta-game events with plain values; all carry the seven common keys
     // but "event", which has no "appVersion".
     void RVWatchedEvent(const std::string& locationsWhereVideoWatched);
@@ -86,13 +166,21 @@ public:
     const Zintar::AnalyticsParameters& EventParams() const { return eventParams_; }
 
 private:
-    enum class Common { All, WithoutBalances, WithoutAppVersion };
+    enum class Common { All, WithoutBalances, WithoutAppVersion, None };
     void PutCommon(Common which);
     void PutMission(const std::string& missionID, const std::string& missionName,
                     const std::string& levelObjectivePrimary, std::int32_t one, std::int32_t two, std::int32_t three,
                     std::int32_t levelStars);
     void Int(const std::string& key, std::int32_t value) { eventParams_[key] = std::int64_t{value}; }
-    void Send(const std::string& eventName);
+    void Send(const std::string& eventName, bool timed = false);
+    // The level's own keys of the end events, read from the running level.
+    void PutLevelCounters(bool withRvRevive);
+    void PutRealMoneyTail(const std::string& idItem, std::int32_t realMoneyAmount,
+                          const std::string& realMoneyIsoSymbol, const std::string& whatAreWeBuying,
+                          const std::string& transactionType);
+    static Zintar::AnalyticsParameters ItemEntry(std::int32_t amount, const std::string& name, const std::string& type);
+    static Zintar::AnalyticsParameters CurrencyEntry(std::int32_t amount, const std::string& name,
+                                                     const std::string& type);
     // Clears the dictionary, puts in the common keys and these texts, and sends.
     void Texts(const std::string& eventName, std::initializer_list<std::pair<const char*, std::string>> own,
                Common which = Common::All);

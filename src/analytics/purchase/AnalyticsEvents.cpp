@@ -51,7 +51,7 @@ void AnalyticsEvents::ReportGenericEvent(const std::string& eventName,
     Send(eventName);
     for (const auto& [key, value] : eventParams_) {
         engine::Debug::Log([&] {
-            const std::string text = std::visit([](const auto& v) { return engine::FormatArg(v).ToText(); }, value);
+            const std::string text = ToText(value);
             return "<color=green>" + key + " :: " + text + "</color>";
         });
     }

@@ -7,14 +7,39 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "contracts/analytics/IWelkAnalyticsProvider.h"
 
 namespace Zintar {
 
-// A parameter value of an analytics event.
-using AnalyticsValue = std::variant<std::string, std::int64_t, double, bool>;
+class AnalyticsValue;
+// An event's parameters: key to value. Values may nest: a dictionary of the
+// same kind, or a list of such dictionaries (the SDK writes them as JSON
+// objects and arrays).
 using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
+using AnalyticsList = std::vector<AnalyticsParameters>;
+
+// A parameter value of an analytics event: text, integer, number, boolean,
+// nested dictionary or list of dictionaries.
+class AnalyticsValue : public std::variant<std::string, std::int64_t, double, bool, AnalyticsParameters, AnalyticsList> {
+public:
+    using variant::variant;
+    using variant::operator=;
+    // A C string is text, never a boolean.
+    AnalyticsValue(const char* text) : variant(std::string(text)) {}
+    AnalyticsValue(std::int32_t value) : variant(std::int64_t{value}) {}
+    AnalyticsValue() : variant(std::string()) {}
+};
+
+// The dictionary as the JSON object the SDK sends: texts as strings, numbers,
+// booleans as true/false, nested dictionaries as objects, lists as arrays.
+nlohmann::json ToJson(const AnalyticsParameters& parameters);
+// A value as a log line shows it: texts as they are, booleans "True"/"False",
+// numbers in their default form, dictionaries and lists as JSON text.
+std::string ToText(const AnalyticsValue& value);
 
 // Target flags, combined with OR: which outside services receive an event.
 struct AnalyticsTargets {

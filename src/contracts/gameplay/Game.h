@@ -8,6 +8,8 @@
 // it (or Release) clears it only when it is still current.
 #include <string>
 
+#include "contracts/gameplay/LevelAnalytics.h"
+
 namespace Zintar {
 
 class GameBase {
@@ -34,6 +36,9 @@ public:
     // The catalogue item id of the outfit the hero wears in this level; empty
     // while none is worn.
     std::string chosenOutfit;
+
+    // The level's analytics counters now; a base without a level has none.
+    virtual LevelAnalyticsCounters AnalyticsCounters() const { return {}; }
 
     // Makes this the current controller; Release gives the place up.
     void MakeCurrent();

@@ -44,6 +44,10 @@ public:
     // Mirror of the stored preference "neverShowRateUs".
     int neverShowRateUs = 0;
 
+    // True when the first level of the current door's map already has stars;
+    // the base knows no map and answers false.
+    virtual bool LoadMapAfterFirstLevel() { return false; }
+
     // True when this became the live loader (none was live).
     bool MakeCurrent();
     void Release();

@@ -1,12 +1,15 @@
 #pragma once
-// Sharing to other apps.
-// The start-up only needs the key to exist and a null provider bound to it;
-// the operations arrive with the feature that uses them.
+// Sharing the game with other apps, as the share button asks for it.
+#include <string>
+
 namespace Zintar {
 
 class IShareService {
 public:
     virtual ~IShareService() = default;
+    virtual void Init() = 0;
+    virtual void ShareWithImage(const std::string& shareSubject, const std::string& shareBodyText,
+                                const std::string& appStoreUrl, const std::string& shareHeadLine) = 0;
 };
 
 }  // namespace Zintar

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "contracts/analytics/IAnalyticsService.h"
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/economy/ProgressSignals.h"
 #include "contracts/economy/RewardSignals.h"
@@ -42,6 +41,8 @@
 #include "gameplay/config/LevelData.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "presentation/modality/AppModalHandle.h"
@@ -53,6 +54,8 @@ namespace {
 
 constexpr const char* kGameplayUpdater = "GameplayUpdater";
 constexpr const char* kBoosterPopup = "Prefabs/Popup/Level/PrelevelBooster";
+// The in-level tutorial's object and component type (a level scene may hold its own).
+constexpr const char* kTutorialObject = "TutorialLevel";
 
 float Uniform(const Range& range) { return engine::Random::Range(range.min, range.max); }
 
@@ -104,7 +107,7 @@ void Game::Inject(ioc::Injector& in) {
     in.IntoOptional(energySystemService);
     in.IntoOptional(soundManager);
     in.IntoOptional(modalityManager);
-    in.IntoOptional(analytics);
+    in.IntoOptional(levelMissionReported);
     in.Into(layoutConfigModel);
     in.Into(visualStyleConfigModel);
     in.Into(patronConfigModel);
@@ -228,7 +231,15 @@ void Game::OnDestroyed() {
 
 IFeedBarLook* Game::feedBar() const {
     if (feedBarObject) return dynamic_cast<IFeedBarLook*>(feedBarObject.Get());
-    return engine::FindObjectOfType<FeedBar>();
+    // Every patron asks every frame: a scene walk each time would cost more than the frame's game logic.
+    if (foundFeedBar_ && foundFeedBar_->sceneObject().activeInHierarchy())
+        return dynamic_cast<IFeedBarLook*>(foundFeedBar_.Get());
+    const std::int64_t frame = engine::Engine::Instance().frame();
+    if (feedBarMissFrame_ == frame) return nullptr;
+    FeedBar* bar = engine::FindObjectOfType<FeedBar>();
+    foundFeedBar_ = engine::Ref<engine::Component>(bar);
+    if (!bar) feedBarMissFrame_ = frame;
+    return bar;
 }
 
 int Game::activePowerType() const {
@@ -246,6 +257,9 @@ void Game::InitializeLevel() {
     referencesValid = false;
     SwitchState(State::INITIALIZING_LEVEL);
 
+    // The power-up managers and the tutorial hear the build's SetupTutorialInLevel.
+    EnsurePowerupManagers();
+    EnsureTutorial();
     // The patrons made by the build pick their variants from this factory.
     InstallPatronVariants(teleportationSucceeded);
     const bool ok = loadLevel ? loadLevel(*this) : DefaultLoadLevel();
@@ -289,7 +303,6 @@ void Game::InitializeLevel() {
     frameCounter = 0;
     lastRandomFrame = 0;
     timeUntilNextPatronAllowedToBlink = 0.1f;
-    EnsurePowerupManagers();
     if (!powerupManager) powerupManager = sceneObject().GetComponent<IPowerupManager>();
     hardCurrencyCollectedInLevel = softCurrencyCollectedInLevel = 0;
     mysteryBoxesCollectedInLevel = mysteryBoxesPremiumCollectedInLevel = 0;
@@ -344,6 +357,16 @@ void Game::EnsurePowerupManagers() {
     }
 }
 
+void Game::EnsureTutorial() {
+    if (engine::SceneObject::Find(kTutorialObject)) return;
+    auto tutorial = engine::ComponentTypes::Create(kTutorialObject, engine::ComponentSettings(kTutorialObject, nullptr));
+    if (!tutorial) {
+        engine::Debug::LogWarning("Game - no tutorial type is registered; the level plays without its tutorial");
+        return;
+    }
+    engine::SceneObject::Create(kTutorialObject)->AddComponent(std::move(tutorial));
+}
+
 std::shared_ptr<Powerup> Game::powerupOnSeat(const Seat* seat) const {
     return powerupManager ? powerupManager->powerupOnSeat(seat) : nullptr;
 }
@@ -381,6 +404,11 @@ bool Game::DefaultLoadLevel() {
     builder.generalParameterConfigModel = generalParameters;
     builder.setupTutorialInLevel = setupTutorialInLevel;
     builder.binder = this;
+    // A new player's first level reports each loading step.
+    LevelLoaderBase* loader = LevelLoaderBase::Loader();
+    if (*id == "1" && !(loader && loader->LoadMapAfterFirstLevel())) {
+        builder.onLoadingStep = [this, levelId = *id](const std::string& step) { SendLoadingStep(levelId, step); };
+    }
     if (!builder.Build(*id, built)) return false;
     level = std::make_shared<LevelConfigData>(built.level.CloneRow());
     levelData = built.levelData;

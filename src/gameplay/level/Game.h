@@ -22,6 +22,7 @@
 //   Every timer runs on scaled game time, so a pause (time scale 0) stops them.
 // - Signal handlers run inside the dispatching call; nothing here throws
 //   across components: a missing piece of the level is logged and skipped.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,6 @@ namespace Zintar {
 class CurrencyStateModel;
 class EnergySystemService;
 class GeneralParameterConfigModel;
-class IAnalyticsService;
 class IModalityManager;
 class IInterventionManager;
 class IPowerupManager;
@@ -208,6 +208,9 @@ public:
     engine::Ref<engine::SceneObject> pibbo;
     // The scene's feed bar; found in the scene when unset.
     engine::Ref<engine::Component> feedBarObject;
+    // The scene's feed bar when none is set, looked up at most once a frame while missing.
+    mutable engine::Ref<engine::Component> foundFeedBar_;
+    mutable std::int64_t feedBarMissFrame_ = -1;
     // The patrons still in the room, in build order.
     std::vector<Patron*> allPatrons;
     // What the level build made (room, seats, patrons, hero, watcher).
@@ -233,7 +236,8 @@ public:
     std::shared_ptr<EnergySystemService> energySystemService;
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<IModalityManager> modalityManager;
-    std::shared_ptr<IAnalyticsService> analytics;
+    // Optional: without it the level reports no mission moments.
+    std::shared_ptr<LevelMissionReported> levelMissionReported;
     std::shared_ptr<LayoutConfigModel> layoutConfigModel;
     std::shared_ptr<VisualStyleConfigModel> visualStyleConfigModel;
     std::shared_ptr<PatronConfigModel> patronConfigModel;
@@ -302,6 +306,7 @@ public:
     void decreaseBlinkingPatrons() override;
     int randomForThisFrame(int numberOfVariations) override;
     GameDefinitions::GameModes gameMode() const override;
+    LevelAnalyticsCounters AnalyticsCounters() const override;
     void AddAnimationGroupOptimizer(AnimationGroupOptimizer* optimizer) override { optimizers_.push_back(optimizer); }
     bool playingEndAnimations() const override { return state == State::PLAYING_END_ANIMATIONS; }
     void SetHero(IFeedingHero* hero) override { hero_ = hero; }
@@ -377,6 +382,10 @@ public:
     static ReasonForRevive ConvertToReasonForRevive(LevelEndCause cause);
     void FailLevelIrrevocably(LevelEndCause cause);
     int CalculateEarnedSoftCurrency(int stars) const;
+    // Stores the won play in the match (score and stars); the end screen's corridor road runs it too.
+    void UpdateMatchScoreAndProgerss();
+    // "missionCompleted" and the power-up report of a won play.
+    void ReportWinToAnalytics();
     int GetTotalCoinsEarnedInLevel() const;
     void ReduceEnergy();
     // The position of the level id in the "Default" map's level list plus 1; 0 when absent.
@@ -448,9 +457,9 @@ private:
     void PlayerFirstWin(int levelNumber);
     void ShowMysteryBoxRewardsOrEndScreen();
     void DoShowEndScreen(LevelEndCause reason);
-    void UpdateMatchScoreAndProgerss();
     void CheckObjectivesAndResetIfNecessary();
-    void ReportWinToAnalytics();
+    // A loading step of a new player's first level ("levelLoaded"); the level row is not kept yet.
+    void SendLoadingStep(const std::string& levelId, const std::string& step);
     void RequestAd();
     void LoadLevelAfterAd();
     void ForcePowerupsOff();
@@ -497,6 +506,8 @@ private:
     InterventionLink interventionLink_{*this};
     // Adds the power-up and mystery-box managers to this object when the scene gave none.
     void EnsurePowerupManagers();
+    // Adds the tutorial ("TutorialLevel", by its registered type) when the scene holds none.
+    void EnsureTutorial();
 };
 
 }  // namespace Zintar

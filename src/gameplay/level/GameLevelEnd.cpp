@@ -1,8 +1,8 @@
 // The level controller's end of a level: wins, failures, revive, lives, coins,
 // the mystery boxes and the end screen, and leaving, restarting or retrying.
 #include <algorithm>
+#include <map>
 
-#include "contracts/analytics/IAnalyticsService.h"
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/economy/RewardSignals.h"
 #include "contracts/gameplay/IPowerupManager.h"
@@ -388,38 +388,53 @@ void Game::LoadLevelAfterAd() {
 // --- Reports ---
 
 void Game::SendMission(const std::string& event, const std::string& status) {
-    if (!analytics || !level) return;
-    AnalyticsParameters parameters{
-        {"isTutorial", level->tutorialType != TutorialLevelType::NONE},
-        {"levelObjectivePrimary", GameDefinitions::objectives()[gameMode()]},
-        {"missionID", level->id},
-        {"missionName", level->id},
-        {"levelObjectiveStarOne", static_cast<std::int64_t>(level->oneStarScore)},
-        {"levelObjectiveStarTwo", static_cast<std::int64_t>(level->twoStarsScore)},
-        {"levelObjectiveStarThree", static_cast<std::int64_t>(level->threeStarsScore)},
-        {"levelStars", static_cast<std::int64_t>(initialLevelNumberOfStarsOnStart)},
-    };
-    if (event == "missionFailed" || event == "missionAbandoned") parameters["terminationReason"] = status;
-    if (event == "missionFailed" || event == "missionCompleted" || event == "levelUp")
-        parameters["coinsCollectedInThisRun"] = static_cast<std::int64_t>(GetTotalCoinsEarnedInLevel());
-    if (event == "missionCompleted" || event == "levelUp")
-        parameters["levelStarsWon"] = static_cast<std::int64_t>(levelData ? levelData->currentStarIndex : 0);
-    if (event == "missionCompleted" || event == "missionAbandoned")
-        parameters["remainingTimeUntilEndLevel"] = static_cast<std::int64_t>(remainingTimeUntilEndLevel);
-    if (event == "powerup") {
-        parameters["levelStatus"] = status;
-        const std::pair<const char*, int> counters[] = {
-            {"invisibilityLevel", invisibilityLevel}, {"invisibilitySpawn", invisibilitySpawn},
-            {"invisibilityUsed", invisibilityUsed},   {"timefreezeLevel", timefreezeLevel},
-            {"timefreezeSpawn", timefreezeSpawn},     {"timefreezeUsed", timefreezeUsed},
-            {"pizzaLevel", pizzaLevel},               {"pizzaSpawn", pizzaSpawn},
-            {"pizzaUsed", pizzaUsed},                 {"plushkLevel", plushkLevel},
-            {"plushkSpawn", plushkSpawn},             {"plushkUsed", plushkUsed},
-            {"pibboLevel", pibboLevel},               {"pibboSpawn", pibboSpawn},
-            {"pibboUsed", pibboUsed}};
-        for (const auto& [key, value] : counters) parameters[key] = static_cast<std::int64_t>(value);
-    }
-    analytics->LogEvent(IAnalyticsService::ANALYTICS_TARGET_DELTA_DNA, event, parameters, false);
+    if (!levelMissionReported || !level) return;
+    using Kind = LevelMissionReport::Kind;
+    static const std::map<std::string, Kind> kinds = {
+        {"missionStarted", Kind::Started},     {"missionCompleted", Kind::Completed}, {"missionFailed", Kind::Failed},
+        {"missionAbandoned", Kind::Abandoned}, {"powerup", Kind::Powerup},            {"levelUp", Kind::LevelUp}};
+    auto report = std::make_shared<LevelMissionReport>();
+    report->kind = kinds.at(event);
+    report->isTutorial = level->tutorialType != TutorialLevelType::NONE;
+    report->levelObjectivePrimary = GameDefinitions::objectives()[gameMode()];
+    report->missionID = report->missionName = level->id;
+    report->levelObjectiveStarOne = level->oneStarScore;
+    report->levelObjectiveStarTwo = level->twoStarsScore;
+    report->levelObjectiveStarThree = level->threeStarsScore;
+    report->initialLevelNumberOfStars = initialLevelNumberOfStarsOnStart;
+    report->coinsCollectedInThisRun = GetTotalCoinsEarnedInLevel();
+    report->levelStarsWon = levelData ? levelData->currentStarIndex : 0;
+    report->remainingTimeUntilEndLevel = remainingTimeUntilEndLevel;
+    report->text = status;
+    report->powerups = {invisibilityLevel, invisibilitySpawn, invisibilityUsed, timefreezeLevel, timefreezeSpawn,
+                        timefreezeUsed,    pizzaLevel,        pizzaSpawn,       pizzaUsed,       plushkLevel,
+                        plushkSpawn,       plushkUsed,        pibboLevel,       pibboSpawn,      pibboUsed};
+    levelMissionReported->Dispatch(std::move(report));
+}
+
+void Game::SendLoadingStep(const std::string& levelId, const std::string& step) {
+    if (!levelMissionReported) return;
+    auto report = std::make_shared<LevelMissionReport>();
+    report->kind = LevelMissionReport::Kind::Loaded;
+    report->missionID = report->missionName = levelId;
+    report->text = step;
+    levelMissionReported->Dispatch(std::move(report));
+}
+
+LevelAnalyticsCounters Game::AnalyticsCounters() const {
+    LevelAnalyticsCounters counters;
+    counters.numberBoughtBoosters = numberBoughtBoosters;
+    counters.numberUsedBoosters = numberUsedBoosters;
+    counters.numberOfRevivesUsed = numberOfRevivesUsed;
+    counters.mealsEaten = mealsEaten;
+    counters.remainingTimeUntilEndLevel = remainingTimeUntilEndLevel;
+    counters.numberAngryPatrons = numberAngryPatrons;
+    counters.RVWatchedForRevive = RVWatchedForRevive;
+    counters.angerManagementMode = level && gameMode() == GameDefinitions::GameModes::ANGER_MANAGEMENT;
+    counters.interventionOne = interventionOne;
+    counters.interventionTwo = interventionTwo;
+    counters.interventionThree = interventionThree;
+    return counters;
 }
 
 void Game::ReportWinToAnalytics() {

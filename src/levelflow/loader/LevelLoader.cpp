@@ -7,6 +7,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 
@@ -49,6 +50,17 @@ LevelLoader::LevelLoader(const LevelLoader& other)
       loadingAmountImage(other.loadingAmountImage) {}
 
 LevelLoader* LevelLoader::Loader() { return dynamic_cast<LevelLoader*>(LevelLoaderBase::Loader()); }
+
+void LevelLoader::RegisterComponentType() {
+    engine::ComponentTypes::Register("LevelLoader", [](const engine::ComponentSettings& s) {
+        auto loader = std::make_shared<LevelLoader>();
+        s.Read("CorridorScenes", loader->CorridorScenes);
+        s.Read("MapScenes", loader->MapScenes);
+        s.Read("LevelScenes", loader->LevelScenes);
+        s.Read("MaskedScenes", loader->MaskedScenes);
+        return loader;
+    });
+}
 
 void LevelLoader::Inject(ioc::Injector& in) {
     GameView::Inject(in);

@@ -50,6 +50,9 @@ public:
 
     // The live loader, when it is this type.
     static LevelLoader* Loader();
+    // "LevelLoader" for scene descriptions; settings (lists of scene names, all
+    // optional): "CorridorScenes", "MapScenes", "LevelScenes", "MaskedScenes".
+    static void RegisterComponentType();
 
     // Scene lists: entry 0 is the main scene, the rest additive UI scenes.
     std::vector<std::string> CorridorScenes;
@@ -100,7 +103,7 @@ public:
     void CalculateFirstAndLastIndexOnMap();
     int GetStartingLevelIndex();
     int GetLastLevelIndex();
-    bool LoadMapAfterFirstLevel();
+    bool LoadMapAfterFirstLevel() override;
     bool LoadCorridorAfterWinOnLevel();
     // True while the intro is still to be shown.
     bool IntroVideoIsPlayed() const;

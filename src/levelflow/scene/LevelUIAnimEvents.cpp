@@ -7,6 +7,7 @@ void LevelUIAnimEvents::Inject(ioc::Injector& in) {
     in.Into(objectiveSlideInFinished);
     in.Into(briefingFinished);
     in.Into(endScreenAnimationInFinished);
+    in.Into(outOfLivesPopupAnimationOutFinished);
     in.Into(endScreenAnimationOutFinished);
     in.Into(reviveAnimationInFinished);
     in.Into(reviveAnimationOutFinished);
@@ -32,6 +33,7 @@ const engine::MessageTable* LevelUIAnimEvents::Messages() const {
             .Add("AnimEventObjectiveMsgSlideOutFinished", &R::AnimEventObjectiveMsgSlideOutFinished)
             .Add("AnimEventEndScreenSlideInFinished", &R::AnimEventEndScreenSlideInFinished)
             .Add("AnimEventEndScreenAnimationOutFinished", &R::AnimEventEndScreenAnimationOutFinished)
+            .Add("AnimEventOutOfLivesAnimationOutFinished", &R::AnimEventOutOfLivesAnimationOutFinished)
             .Add("AnimEventReviveAnimationInFinished", &R::AnimEventReviveAnimationInFinished)
             .Add("AnimEventReviveAnimationOutFinished", &R::AnimEventReviveAnimationOutFinished)
             .Add("AnimEventPausePanelAnimationInFinished", &R::AnimEventPausePanelAnimationInFinished)

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<TutorialLevelAnimOutFinised> tutorialLevelAnimOutFinised;
     std::shared_ptr<PrelevelBoosterAnimationInFinished> prelevelBoosterAnimationInFinished;
     std::shared_ptr<PrelevelBoosterAnimationOutFinished> prelevelBoosterAnimationOutFinished;
+    // The out-of-lives popup opened over the end screen slides out in the level scene too.
+    std::shared_ptr<OutOfLivesPopupAnimationOutFinished> outOfLivesPopupAnimationOutFinished;
 
     void Inject(ioc::Injector& in) override;
     const engine::MessageTable* Messages() const override;
@@ -49,6 +51,7 @@ public:
     void AnimEventObjectiveMsgSlideOutFinished() { briefingFinished->Dispatch(); }
     void AnimEventEndScreenSlideInFinished() { endScreenAnimationInFinished->Dispatch(); }
     void AnimEventEndScreenAnimationOutFinished() { endScreenAnimationOutFinished->Dispatch(); }
+    void AnimEventOutOfLivesAnimationOutFinished() { outOfLivesPopupAnimationOutFinished->Dispatch(); }
     void AnimEventReviveAnimationInFinished() { reviveAnimationInFinished->Dispatch(); }
     void AnimEventReviveAnimationOutFinished() { reviveAnimationOutFinished->Dispatch(); }
     void AnimEventPausePanelAnimationInFinished() { pausePanelAnimationInFinished->Dispatch(); }

@@ -6,6 +6,35 @@ namespace Zintar {
 
 void LevelStation::SetMapUI(MapUI* ui) { mapUI = engine::Ref<engine::Component>(ui); }
 
+void LevelStation::ResolveParts() {
+    if (partsResolved_) return;
+    partsResolved_ = true;
+    auto& t = transform();
+    auto child = [&t](const char* path) -> engine::SceneObject* {
+        auto* found = t.Find(path);
+        return found ? &found->sceneObject() : nullptr;
+    };
+    auto image = [&child](const char* path) -> engine::Image* {
+        auto* o = child(path);
+        return o ? o->GetComponent<engine::Image>() : nullptr;
+    };
+    if (!button) button = GetComponent<engine::Button>();
+    if (!buttonText)
+        if (auto* o = child("Label")) buttonText = o->GetComponent<engine::Text>();
+    if (!stars) stars = child("Stars");
+    if (!star1) star1 = image("Stars/Star1");
+    if (!star2) star2 = image("Stars/Star2");
+    if (!star3) star3 = image("Stars/Star3");
+    if (!unlockGiftBoxSpawnPoint) unlockGiftBoxSpawnPoint = child("Spawn");
+    if (!threeStarLights) threeStarLights = child("Lights");
+    if (auto* b = button.Get()) {
+        engine::Ref<LevelStation> self(this);
+        b->onClick.AddListener([self] {
+            if (auto* station = self.Get()) station->OnClickHandlerShowPreLevelPopup();
+        });
+    }
+}
+
 void LevelStation::OnClickHandlerShowPreLevelPopup() {
     auto* ui = dynamic_cast<MapUI*>(mapUI.Get());
     if (!ui) return;

@@ -37,6 +37,11 @@ public:
     engine::Ref<engine::Component> mapUI;
 
     void SetMapUI(MapUI* ui);
+    // Fills the references still empty from the station's own button and its
+    // children by name: "Label" (text), "Stars" with "Star1".."Star3",
+    // "Spawn" and "Lights", as the hill resources are laid out; the button
+    // calls OnClickHandlerShowPreLevelPopup. Runs once.
+    void ResolveParts();
     // The button's handler: a gate opens the gates list, a level its pre-level path.
     void OnClickHandlerShowPreLevelPopup();
     // Hides the stars; the label shows collected and required stars.
@@ -50,6 +55,9 @@ public:
     void SetLook(const std::shared_ptr<engine::Sprite>& sprite, bool interactable);
 
     void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    bool partsResolved_ = false;
 };
 
 }  // namespace Zintar

@@ -10,9 +10,13 @@ void MapPrefabElement::SetLevelNumbers(int door, std::vector<engine::Ref<LevelSt
     (void)allGates;
     (void)gateIndexes;
     constexpr int levelsPerDoor = 20;
+    // A hill described without a station list takes its stations in child order.
+    if (levels.empty())
+        for (auto* station : GetComponentsInChildren<LevelStation>(true)) levels.emplace_back(station);
     for (auto& ref : levels) {
         LevelStation* station = ref.Get();
         if (!station) continue;
+        station->ResolveParts();
         station->levelindex = levelsPerDoor * (door - 1) + static_cast<int>(allLevels.size());
         if (auto* label = station->buttonText.Get()) label->text = std::to_string(station->levelindex + 1);
         allLevels.push_back(ref);

@@ -13,6 +13,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/YieldInstruction.h"
+#include "popups/frame/PopupFrame.h"
 #include "presentation/modality/AppModalHandle.h"
 #include "presentation/sound/CustomSoundMapping.h"
 
@@ -48,7 +49,8 @@ MapUI::MapUI(const MapUI& other)
       getMoneyButton(other.getMoneyButton), energyHudAnimator(other.energyHudAnimator),
       mapCamera(other.mapCamera), hudCamera(other.hudCamera), winDebugButtonImage(other.winDebugButtonImage),
       backToCorridorDebugButton(other.backToCorridorDebugButton),
-      spendHeartDebugButton(other.spendHeartDebugButton), maxheartsDebugButton(other.maxheartsDebugButton) {}
+      spendHeartDebugButton(other.spendHeartDebugButton), maxheartsDebugButton(other.maxheartsDebugButton),
+      sceneLinks(other.sceneLinks), hudButtonLinks(other.hudButtonLinks) {}
 
 void MapUI::Inject(ioc::Injector& in) {
     GameView::Inject(in);
@@ -71,6 +73,7 @@ void MapUI::Inject(ioc::Injector& in) {
     in.IntoOptional(matchStateModel);
     in.IntoOptional(levelConfigModel);
     in.IntoOptional(objectPool);
+    in.IntoOptional(socialService);
     in.Into(openPreLevelPopup);
     in.Into(energyChargeCompleteSignal);
     in.Into(modelSyncCompletedSignal);
@@ -116,6 +119,17 @@ void MapUI::Inject(ioc::Injector& in) {
 
 void MapUI::OnCreate() {
     GameView::OnCreate();
+    ResolveSceneLinks();
+    // A view that could not join its context yet (no kernel) builds when it joins, at start.
+    if (!mapStateModel) {
+        boardPending_ = true;
+        return;
+    }
+    Build();
+}
+
+void MapUI::Build() {
+    boardPending_ = false;
     if (itemServices) itemServices->Init();
     lastFoundLevel = -1;
     // The board reads the map row before the first frame.
@@ -135,15 +149,18 @@ void MapUI::OnCreate() {
 
 void MapUI::OnStart() {
     GameView::OnStart();
+    if (boardPending_) {
+        if (!mapStateModel) {
+            engine::Debug::LogError("MapUI - no context to build the map from");
+            return;
+        }
+        Build();
+    }
     if (soundManager) {
         soundManager->StopSoundLayer(SoundLayer::Music);
         if (auto table = CustomSoundMapping::Map()) soundManager->PlaySound(table->MusicMenu, SoundLayer::Music, true);
     }
-    if (objectPool) {
-        for (const auto& path : GameDefinitions::modalityPopupsForPoolLevel) objectPool->RemoveFromPool(path);
-        for (const auto& path : GameDefinitions::modalityPopupsForPoolMap)
-            if (!objectPool->IsInPool(path)) objectPool->AddToPool(path, 1);
-    }
+    if (objectPool) PopupFrame::PreparePoolForMap(*objectPool);
     SetPinPointerSprite();
     if (auto* m = manager.Get()) _dailyRewardManager = m->GetComponent<DailyRewardManager>();
     winDebugEnabled = false;

@@ -37,6 +37,7 @@
 #include "contracts/popups/ShopSignals.h"
 #include "contracts/presentation/IModalityManager.h"
 #include "contracts/server/SyncSignals.h"
+#include "contracts/social/ISocialService.h"
 #include "contracts/vexa/IBillingService.h"
 #include "contracts/vexa/IRewardedAds.h"
 #include "contracts/vexa/PublishingSignals.h"
@@ -158,6 +159,18 @@ public:
     engine::Ref<engine::SceneObject> backToCorridorDebugButton, spendHeartDebugButton, maxheartsDebugButton;
     bool _tutorialGoToCorridorStarted = false;
 
+    // Scene descriptions name the references by path below the map's root
+    // object ("Hud/Shop"); they are resolved at creation, before the build,
+    // into the references above that are still empty. Keys are the field names.
+    std::map<std::string, std::string> sceneLinks;
+    struct HudButtonLink {
+        UIMapButtons kind = UIMapButtons::SHOP;
+        std::string button;
+        bool hasParent = false;
+    };
+    std::vector<HudButtonLink> hudButtonLinks;
+    void ResolveSceneLinks();
+
     // --- Injected ---
     std::shared_ptr<IModalityManager> modalityManager;
     std::shared_ptr<MapStateModel> mapStateModel;
@@ -178,6 +191,7 @@ public:
     std::shared_ptr<MatchStateModel> matchStateModel;               // optional
     std::shared_ptr<LevelConfigModel> levelConfigModel;             // optional
     std::shared_ptr<ObjectPool> objectPool;                         // optional
+    std::shared_ptr<ISocialService> socialService;                  // optional
     // Listened.
     std::shared_ptr<Zintar::OpenPreLevelPopup> openPreLevelPopup;
     std::shared_ptr<EnergyChargeCompleteSignal> energyChargeCompleteSignal;
@@ -330,9 +344,10 @@ private:
     bool GiftGroupOnStation(const LevelStation& station) const;
     void ReleaseHeldPin();
     void GoToCorridorTutorial();
-    void ShowGatePopupShared(LevelStation* station);
+    void GrantGiftGroupForDebug(const std::string& groupId);
     std::shared_ptr<LevelStation> Shared(LevelStation* station) const;
     int DayOfYear() const;
+    bool VideoAvailableToday() const;
     // Listener shims of the zero-argument signals.
     void OnShopOpened() { EnableOrDisableMapAndHUDCameras(false); }
     void OnShopClosed();
@@ -342,6 +357,9 @@ private:
     void OnPopupAnimationOutFinished() {}
     void OnRestoreComplete(bool success) { RestorePurchaseComplete(success); }
 
+    // The creation steps: the board, the hidden HUD and the spawn points.
+    void Build();
+    bool boardPending_ = false;
     Tween pinTween_;
     Tween boxMoveTween_;
     Tween boxScaleTween_;

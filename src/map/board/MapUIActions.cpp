@@ -1,5 +1,6 @@
 // The map controller's taps, later events and debug tools.
 #include "contracts/economy/GameElementData.h"
+#include "contracts/popups/ShopFlags.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapUI.h"
 #include "platform/engine/Application.h"
@@ -86,20 +87,20 @@ void MapUI::OnClickHandlerBackOnCorridor() {
 
 // --- Daily video ---------------------------------------------------------------
 
-int MapUI::DayOfYear() const {
-    // Without the server clock the day cannot be told: day 0 stands for it.
-    return serverTime ? serverTime->GetLocalTime().DayOfYear() : 0;
+int MapUI::DayOfYear() const { return serverTime ? serverTime->GetLocalTime().DayOfYear() : 0; }
+
+bool MapUI::VideoAvailableToday() const {
+    // Without the game clock the day cannot be told, so the video is not offered.
+    return serverTime && !mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady();
 }
 
 void MapUI::CheckIfVideoIsAvailable() {
-    auto* button = getMoneyButton.Get();
-    if (!button) return;
-    button->SetActive(!mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady());
+    if (auto* button = getMoneyButton.Get()) button->SetActive(VideoAvailableToday());
 }
 
 void MapUI::OnClickHandlerWatchRewardVideo() {
     PlayMenuTap();
-    if (!mapStateModel->isBrennVideoUsedToday(DayOfYear()) && rewardedAds && rewardedAds->IsAdReady()) {
+    if (VideoAvailableToday()) {
         ToggleSoundState();
         if (!videoListening_) rewardedAdResultSignal->AddListener(this, &MapUI::OnRewardVideoSignal);
         videoListening_ = true;
@@ -162,10 +163,19 @@ void MapUI::RestorePurchase() {
 }
 
 void MapUI::AutoRestorePurchase() {
-    // The platform games service is not reachable from here yet, so it never counts as signed in.
+    if (!socialService || !socialService->IsAuthenticated()) return;
+    if (engine::PlayerPrefs::GetInt("PurchasesRestored", 0) != 0) return;
+    if (!networkCheck || !billingService || !networkCheck->HasInternetConnection()) return;
+    OpenPopupOnly(RestoringPurchasesPopupPath, IModalMaskType::Masked, true);
+    if (auto restored = billingService->purchasesRestoredSignal(); restored && !restoreListening_) {
+        restored->AddListener(this, &MapUI::OnRestoreComplete);
+        restoreListening_ = true;
+    }
+    billingService->RestorePurchases();
 }
 
 void MapUI::RestorePurchaseComplete(bool success) {
+    ModalPopupShopFlags::refreshAfterPurchasesRestored() = true;
     // Stored only for a restore that succeeded, so a failed one is tried again on a later visit.
     if (success) engine::PlayerPrefs::SetInt("PurchasesRestored", 1);
     restoringPurchasesCloseModal->Dispatch();
@@ -195,11 +205,23 @@ void MapUI::UnlockGateWithCurrency(std::shared_ptr<LevelStation> station) {
 void MapUI::OnModelSyncCompletedSignal() {
     LevelLoaderBase::levelName() = "";
     auto* loader = LevelLoader::Loader();
-    if (loader && loader->LoadMapAfterFirstLevel()) {
+    // Without the live loader the door's first level is read here, as the loader would.
+    std::string firstLevel = loader ? loader->firstLevelName : std::string();
+    bool firstLevelStarred = false;
+    if (loader) {
+        firstLevelStarred = loader->LoadMapAfterFirstLevel();
+    } else if (mapConfigData) {
+        const auto first = static_cast<size_t>(LevelLoader::LevelsPerMap * (DoorIndex() - 1));
+        if (first < mapConfigData->levelNames.size()) {
+            firstLevel = mapConfigData->levelNames[first];
+            firstLevelStarred = StarsOf(firstLevel) > 0;
+        }
+    }
+    if (firstLevelStarred) {
         LevelLoaderBase::LoadMap();
         return;
     }
-    if (matchStateModel && loader) matchStateModel->StartMatchInLevel(loader->firstLevelName);
+    if (matchStateModel && !firstLevel.empty()) matchStateModel->StartMatchInLevel(firstLevel);
     LevelLoaderBase::LoadLevel();
 }
 
@@ -323,6 +345,7 @@ void MapUI::UnlockAllLevelsBeforeThis(LevelStation* target) {
             if (!station->unlockGiftGroupId.empty()) {
                 mapStateModel->AddToUnlocked(station->unlockGiftGroupId);
                 newStuffUnlocked->Dispatch(station->unlockGiftGroupId);
+                GrantGiftGroupForDebug(station->unlockGiftGroupId);
                 if (auto* box = station->unlockGiftBox.Get()) engine::Destroy(box);
             }
         }
@@ -332,6 +355,17 @@ void MapUI::UnlockAllLevelsBeforeThis(LevelStation* target) {
         }
     }
     ResolveAllLevels();
+}
+
+void MapUI::GrantGiftGroupForDebug(const std::string& groupId) {
+    if (!itemServices || !itemServices->itemGroupConfigModel) return;
+    auto group = itemServices->itemGroupConfigModel->GetGroup(groupId);
+    auto item = group ? itemServices->GetItemForRefreshOrUnlock(*group) : nullptr;
+    if (group && group->type != ItemGroupConfigType::Upgrades) {
+        if (item) inventoryStateModel->IncreaseQuantity(item->id, 1);
+    } else if (!group || !item) {
+        engine::Debug::LogError("Trying to UpgradeToNextLevel with null values for groupDataForUnlock or dataItemForUnlock !");
+    }
 }
 
 bool MapUI::IsMysteryBoxAvailableInShop() const {

@@ -8,7 +8,7 @@
 #include "map/board/MapUI.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/ResourceFiles.h"
 
 namespace Zintar {
 
@@ -22,7 +22,7 @@ engine::SceneObject* FirstChild(const engine::Ref<engine::SceneObject>& object) 
 
 // A new object from the resource at the origin, or nullptr when it names none.
 engine::SceneObject* Create(const std::string& path) {
-    auto* original = engine::Resources::LoadTemplate(path);
+    auto* original = engine::ResourceFiles::LoadTemplate(path);
     if (!original) return nullptr;
     return engine::Instantiate(*original, engine::Vector3{0, 0, 0}, engine::Quaternion::identity());
 }

@@ -53,6 +53,11 @@ void TutorialMapUI::OnStart() {
     GameView::OnStart();
     if (auto* o = MessageButton.Get()) o->SetActive(false);
     if (auto* o = DailyRewardButton.Get()) o->SetActive(false);
+    if (pendingLevelIndex_ && mapStateModel) {
+        const int index = *pendingLevelIndex_;
+        pendingLevelIndex_.reset();
+        ManageTutorialUI(index);
+    }
 }
 
 void TutorialMapUI::AddListeners() {
@@ -82,6 +87,11 @@ void TutorialMapUI::TutorialStepStart(const std::string& step) {
 }
 
 void TutorialMapUI::ManageTutorialUI(int levelIndex) {
+    // Asked before this view has joined its context (no kernel): decided when it joins, at start.
+    if (!mapStateModel) {
+        pendingLevelIndex_ = levelIndex;
+        return;
+    }
     tutorialLevelIndex = levelIndex;
     eventsAreDisabled = false;
     if (levelIndex < EVENT_LEVEL_HIDE && !engine::BuildInfo::isDebugBuild()) {
@@ -144,7 +154,7 @@ void TutorialMapUI::PointHand(engine::SceneObject* marker, float degrees) {
 }
 
 void TutorialMapUI::StartGoToCorridorTutorial() {
-    if (mapStateModel->IsTutorialGoToCorridorShown()) return;
+    if (!mapStateModel || mapStateModel->IsTutorialGoToCorridorShown()) return;
     BringToFront(GoToCorridorButton);
     SetHeadAndBaloonPosOnHolder("CenterPointTutorialPosHolder");
     ShowTutorialMessage("Let\u2019s check out the history class!");
@@ -182,7 +192,7 @@ void TutorialMapUI::ShowLivesStep() {
     SetHeadAndBaloonPosOnHolder("LivesOnMapTutorialPosHolder");
     ShowTutorialMessage("From now you must carefully spend your lives!");
     if (auto* arrow = tutorialArrowLifes.Get()) arrow->StartPulse(false);
-    mapStateModel->SetLifesOnMapTutorial();
+    if (mapStateModel) mapStateModel->SetLifesOnMapTutorial();
 }
 
 void TutorialMapUI::OnClickHandlerRemovePopup() {

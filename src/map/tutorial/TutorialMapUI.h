@@ -10,6 +10,7 @@
 // other effects (analytics, pointers, records) still happen. Timed events
 // have no service yet, so no events are ever available to teach.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,7 @@ private:
     void OnNewStuff(std::string) {}
     void ShowLivesStep();
     bool listening_ = false;
+    std::optional<int> pendingLevelIndex_;
 };
 
 }  // namespace Zintar

@@ -416,8 +416,10 @@ void Animator::Advance(double dt) {
 
 void Animator::OnCreate() {
     std::weak_ptr<Object> weak = weak_from_this();
-    hook_ = Engine::Instance().AddHook(FrameHook::Animator, [weak] {
-        if (auto self = std::dynamic_pointer_cast<Animator>(weak.lock()); self && self->IsAlive()) self->StepFrame();
+    // The frame keeps what it destroys alive until its hooks return, so the
+    // plain pointer is safe while the weak one has not expired.
+    hook_ = Engine::Instance().AddHook(FrameHook::Animator, [weak, self = this] {
+        if (!weak.expired() && self->IsAlive()) self->StepFrame();
     });
 }
 

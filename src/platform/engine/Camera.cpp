@@ -14,11 +14,30 @@ Camera::Camera(const Camera& other) : CopyableComponent<Camera>(other) {
     CopyFrom(other);
 }
 
+namespace {
+
+struct LiveCamera {
+    std::weak_ptr<Object> weak;
+    Camera* camera;
+};
+
+// Every camera created, in order; expired ones are dropped as main() meets them.
+std::vector<LiveCamera>& Cameras() {
+    static std::vector<LiveCamera> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+void Camera::OnCreate() { Cameras().push_back({weak_from_this(), this}); }
+
 Camera* Camera::main() {
-    for (SceneObject* o : AllSceneObjects()) {
-        if (!o->activeInHierarchy() || !o->CompareTag("MainCamera")) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
+    auto& cameras = Cameras();
+    std::erase_if(cameras, [](const LiveCamera& c) { return c.weak.expired() || !c.camera->IsAlive(); });
+    for (const LiveCamera& c : cameras) {
+        if (!c.camera->enabled()) continue;
+        const SceneObject& o = c.camera->sceneObject();
+        if (o.activeInHierarchy() && o.CompareTag("MainCamera")) return c.camera;
     }
     return nullptr;
 }

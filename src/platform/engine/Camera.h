@@ -29,7 +29,8 @@ public:
     Camera(const Camera& other);
 
     // The first enabled camera, on an object active in the hierarchy, whose
-    // object is tagged "MainCamera"; none when there is none.
+    // object is tagged "MainCamera", in the order the cameras were created;
+    // none when there is none. Walks the cameras only, not the scene.
     static Camera* main();
 
     bool orthographic = false;
@@ -65,6 +66,9 @@ public:
     void Render();
     // Render requests so far.
     int renderCount() const { return renderCount_; }
+
+protected:
+    void OnCreate() override;
 
 private:
     int renderCount_ = 0;

@@ -31,6 +31,17 @@ struct Collider2D::Placement {
 
 Collider2D::Collider2D() : sequence_(NextSequence()), placement_(std::make_shared<Placement>()) {}
 
+const std::vector<Collider2D::Listener>& Collider2D::triggerListeners() const {
+    const SceneObject& o = sceneObject();
+    if (listenersVersion_ != o.componentsVersion()) {
+        listeners_.clear();
+        for (Component* c : o.GetAllComponents())
+            if (auto* l = dynamic_cast<TriggerListener2D*>(c)) listeners_.push_back({l, c});
+        listenersVersion_ = o.componentsVersion();
+    }
+    return listeners_;
+}
+
 Collider2D::Collider2D(const Collider2D& other)
     : Component(other),
       isTrigger(other.isTrigger),

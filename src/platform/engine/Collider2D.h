@@ -74,6 +74,13 @@ public:
     // the collider takes part. Rebuilt only when the shape, the offset or
     // the object's world placement changed since the last call.
     const shapes::WorldShape& worldShape() const;
+    // Inside the engine: the trigger listeners among its object's components
+    // (with each one's component), found again only when those changed.
+    struct Listener {
+        TriggerListener2D* listener;
+        Component* component;
+    };
+    const std::vector<Listener>& triggerListeners() const;
 
 protected:
     Collider2D();
@@ -89,6 +96,8 @@ private:
     std::uint64_t shapeVersion_ = 1;
     bool registered_ = false;
     mutable std::shared_ptr<Placement> placement_;
+    mutable std::vector<Listener> listeners_;
+    mutable std::uint64_t listenersVersion_ = ~std::uint64_t{0};
 };
 
 class BoxCollider2D final : public CopyableComponent<BoxCollider2D, Collider2D> {

@@ -133,6 +133,8 @@ private:
     friend class SceneObject;
 
     std::weak_ptr<SceneObject> owner_;
+    // The same object, read while owner_ has not expired (no count taken on every look-up).
+    SceneObject* ownerRaw_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;  // OnCreate delivered
     bool live_ = false;     // OnEnable delivered and OnDisable not yet

@@ -89,6 +89,29 @@ struct Engine::Impl {
         std::weak_ptr<Component> weak;
         Component* raw;
     };
+    // While a frame callback runs (callDepth > 0) the components and objects
+    // destroyed at once are kept here until the outermost callback returns,
+    // so the frame walks call components by plain pointer without pinning each.
+    int callDepth = 0;
+    std::vector<std::shared_ptr<Object>> graveyard;
+
+    void Bury(std::shared_ptr<Object> dead) {
+        if (callDepth > 0) graveyard.push_back(std::move(dead));
+    }
+    template <class F>
+    void Pinned(F&& f) {
+        ++callDepth;
+        struct Leave {
+            Impl& impl;
+            ~Leave() {
+                if (--impl.callDepth == 0 && !impl.graveyard.empty()) {
+                    auto dead = std::move(impl.graveyard);
+                    impl.graveyard.clear();
+                }
+            }
+        } leave{*this};
+        f();
+    }
     std::vector<Slot> components;
     std::vector<std::weak_ptr<Component>> pendingStart;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
@@ -132,7 +155,7 @@ struct Engine::Impl {
         }
     }
 
-    static SceneObject* Owner(const Component& c) { return c.owner_.lock().get(); }
+    static SceneObject* Owner(const Component& c) { return c.owner_.expired() ? nullptr : c.ownerRaw_; }
 
     static bool ShouldBeLive(const Component& c) {
         const SceneObject* o = Owner(c);
@@ -166,7 +189,9 @@ struct Engine::Impl {
 
     void Attach(SceneObject& o, const std::shared_ptr<Component>& c) {
         c->owner_ = std::static_pointer_cast<SceneObject>(o.shared_from_this());
+        c->ownerRaw_ = &o;
         o.components_.push_back(c);
+        ++o.componentsVersion_;
         components.push_back({c, c.get()});
         pendingStart.push_back(c);
     }
@@ -202,8 +227,10 @@ struct Engine::Impl {
         if (c.created_) Guarded(c, "OnDestroyed", [&] { c.OnDestroyed(); });
         StopAll(c);
         c.destroyed_ = true;
+        Bury(keep);
         if (auto owner = c.owner_.lock()) {
             auto& list = owner->components_;
+            ++owner->componentsVersion_;
             list.erase(std::remove(list.begin(), list.end(), keep), list.end());
         }
     }
@@ -240,8 +267,11 @@ struct Engine::Impl {
                 c->live_ = false;
                 StopAll(*c);
                 c->destroyed_ = true;
+                Bury(c);
             }
+            Bury(*it);
             o.components_.clear();
+            ++o.componentsVersion_;
             o.transform_.Detach();
             o.destroyed_ = true;
         }
@@ -517,11 +547,9 @@ struct Engine::Impl {
         for (std::size_t i = 0; i < count; ++i) {
             const Slot& slot = components[i];
             if (slot.weak.expired()) continue;
-            const Component* raw = slot.raw;
+            Component* raw = slot.raw;
             if (!raw->IsAlive() || !raw->started_ || !raw->live_) continue;
-            auto c = slot.weak.lock();
-            if (!c) continue;
-            Guarded(*c, step, [&] { f(*c); });
+            Pinned([&] { Guarded(*raw, step, [&] { f(*raw); }); });
         }
     }
 
@@ -531,9 +559,10 @@ struct Engine::Impl {
         const std::size_t count = hooks.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (hooks[i]->point != point || hooks[i]->removed) continue;
-            const std::shared_ptr<Hook> hook = hooks[i];
+            // Hooks stay in the list until the last round ends (RemoveHook).
+            Hook* hook = hooks[i].get();
             try {
-                hook->callback();
+                Pinned([&] { hook->callback(); });
             } catch (const std::exception& e) {
                 Debug::LogError(std::string("exception in a frame hook: ") + e.what());
             } catch (...) {
@@ -686,7 +715,10 @@ void Engine::ResetForTests() {
     if (impl.inTick) throw std::logic_error("Engine::ResetForTests: called from inside a frame");
     // Destruction steps may create objects; give them a few rounds, then drop the rest.
     for (int round = 0; round < 8 && !impl.objects.empty(); ++round) {
-        for (Transform* root : std::vector(impl.roots)) impl.DestroySceneObject(root->sceneObject());
+        // A destruction step may destroy another root at once: only roots still listed are visited.
+        for (Transform* root : std::vector(impl.roots))
+            if (std::find(impl.roots.begin(), impl.roots.end(), root) != impl.roots.end())
+                impl.DestroySceneObject(root->sceneObject());
         for (const auto& o : std::vector(impl.objects)) impl.DestroySceneObject(*o);
     }
     impl.Clear();
@@ -942,23 +974,20 @@ void SceneObject::BroadcastMessage(std::string_view method, const std::any& argu
 Component::~Component() = default;
 
 SceneObject& Component::sceneObject() const {
-    auto o = owner_.lock();
-    if (!o || !IsAlive() || !o->IsAlive())
+    if (owner_.expired() || !IsAlive() || !ownerRaw_->IsAlive())
         throw MissingReferenceError("the " + TypeName() + " has been destroyed (or was never added to an object)");
-    return *o;
+    return *ownerRaw_;
 }
 
 Transform& Component::transform() const { return sceneObject().transform(); }
 
 std::string Component::name() const {
-    auto o = owner_.lock();
-    return o && IsAlive() ? o->name() : std::string();
+    return !owner_.expired() && IsAlive() ? ownerRaw_->name() : std::string();
 }
 
 const std::string& Component::tag() const {
     static const std::string none;
-    auto o = owner_.lock();
-    return o && IsAlive() ? o->tag() : none;
+    return !owner_.expired() && IsAlive() ? ownerRaw_->tag() : none;
 }
 
 bool Component::CompareTag(std::string_view tag) const { return this->tag() == tag; }

@@ -1,8 +1,10 @@
 #include "platform/engine/Physics2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <span>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -107,10 +109,22 @@ void Tell(Collider2D& listenerSide, Collider2D& other, const char* step, F&& cal
     if (!listenerSide.IsAlive() || !other.IsAlive()) return;
     SceneObject& object = listenerSide.sceneObject();
     if (!object.activeInHierarchy()) return;
-    for (TriggerListener2D* listener : object.GetComponents<TriggerListener2D>()) {
+    // A copy of the listeners first: a listener may add or remove components.
+    const auto& cached = listenerSide.triggerListeners();
+    std::array<Collider2D::Listener, 8> few;
+    std::vector<Collider2D::Listener> many;
+    std::span<const Collider2D::Listener> listeners;
+    if (cached.size() <= few.size()) {
+        std::copy(cached.begin(), cached.end(), few.begin());
+        listeners = std::span<const Collider2D::Listener>(few.data(), cached.size());
+    } else {
+        many = cached;
+        listeners = many;
+    }
+    for (const Collider2D::Listener& entry : listeners) {
         if (!other.IsAlive() || !object.IsAlive() || !object.activeInHierarchy()) return;
-        auto* component = dynamic_cast<Component*>(listener);
-        if (component && !component->IsAlive()) continue;
+        if (!entry.component->IsAlive()) continue;
+        TriggerListener2D* listener = entry.listener;
         try {
             call(*listener);
         } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 // reachable until then); DestroyImmediate(x) at once. Destroying an object
 // destroys its subtree. Keep objects across frames as Ref<SceneObject>.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +120,9 @@ public:
     }
     // Every live component, in the order added.
     std::vector<Component*> GetAllComponents() const;
+    // Changes whenever a component is added or removed (for callers that keep
+    // a list of this object's components of some kind).
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Calls the method of that name on every component of this object that
     // lists it (see MessageTable.h); nothing when none does.
@@ -147,6 +151,7 @@ private:
     bool persistent_ = false;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
 };
 
 // The copies Instantiate made, by original; for RemapReferences.

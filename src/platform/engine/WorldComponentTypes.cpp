@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/NavAgent2D.h"
@@ -57,6 +58,13 @@ std::shared_ptr<Component> MakePolygon(const ComponentSettings& s) {
         c->SetPoints(std::move(outline));
     }
     ReadCommon(s, *c);
+    return c;
+}
+
+std::shared_ptr<Component> MakeCamera(const ComponentSettings& s) {
+    auto c = std::make_shared<Camera>();
+    s.Read("orthographic", c->orthographic);
+    s.Read("orthographicSize", c->orthographicSize);
     return c;
 }
 
@@ -115,6 +123,7 @@ void WorldComponentTypes::Register() {
     ComponentTypes::Register("BoxCollider2D", MakeBox);
     ComponentTypes::Register("CircleCollider2D", MakeCircle);
     ComponentTypes::Register("PolygonCollider2D", MakePolygon);
+    ComponentTypes::Register("Camera", MakeCamera);
     ComponentTypes::Register("NavMap2D", MakeNavMap);
     ComponentTypes::Register("NavAgent2D", MakeNavAgent);
     ComponentTypes::Register("SpriteRenderer", MakeSpriteRenderer);

@@ -4,6 +4,7 @@
 // program calls Register.
 //
 // Types and settings (all optional; vectors are [x, y]):
+//   Camera             "orthographic", "orthographicSize"
 //   BoxCollider2D      "size", "offset", "isTrigger"
 //   CircleCollider2D   "radius", "offset", "isTrigger"
 //   PolygonCollider2D  "points" ([[x, y], ...]), "offset", "isTrigger"

@@ -34,6 +34,7 @@
 #include "economy/outfits/OutfitService.h"
 #include "popups/mysterybox/ShowMysteryBoxModalCommand.h"
 #include "social/achievements/AchievementManager.h"
+#include "contracts/levelflow/IInterstitialChecker.h"
 #include "vexa/ads/InterstitialChecker.h"
 #include "vexa/crash/VexaCrashTools.h"
 #include "vexa/privacy/VexaAudienceProvider.h"
@@ -96,7 +97,8 @@ void GameServices(RowTable& table) {
     table.SharedAs<RateUsService, IRateUsService>();
     table.Shared<PictureLoadingManager>();
     table.Shared<Zintar::Store, ItemServices, GeneralServices, OutfitService>();
-    table.Shared<InterstitialChecker>();
+    // One checker for the ads and for the level loader, which reads it through the contract.
+    table.SharedAs<InterstitialChecker, InterstitialChecker, IInterstitialChecker>();
     // Its own instance, apart from the one under the class: the catalogue sets its targets.
     table.SharedRebind<IAnalyticsService, AnalyticsService>();
     table.SharedAs<VexaCrashTools, ICrashTools>();

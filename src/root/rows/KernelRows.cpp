@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/models/ConfigurationService.h"
+#include "devtools/testrunner/TestSuite.h"
 #include "contracts/economy/ItemSignals.h"
 #include "economy/store/CollectGameElementsCommand.h"
 #include "kernel/ioc/FrameworkSignals.h"
@@ -102,8 +103,9 @@ void RootObjects(RowTable& table, const KernelValues& values) {
     // A new handle for every SDK location request.
     table.NewPerRequest<PopupHandle, IPopupHandle>(false);
     table.SharedValue<engine::ILogger>(engine::Logger::Default(), "engine logger");
-    table.NotYet("TestSuite");
-    table.NotYet("TestCase");
+    // The in-app test runner: a new suite and a new case for every request.
+    table.NewPerRequest<TestSuite, TestSuite>(false);
+    table.NewPerRequest<TestCase, TestCase>(false);
     table.Shared<CollectGameElementsSignal>();
     table.Commands<CollectGameElementsSignal>().To<CollectGameElementsCommand>();
 }

@@ -76,6 +76,7 @@ void MapUIEvents(RowTable& table);
 
 namespace Analytics {
 void Analytics(RowTable& table);
+void LevelAnalytics(RowTable& table);
 }  // namespace Analytics
 
 }  // namespace Zintar::Rows

@@ -10,6 +10,9 @@
 #include "social/events/EventSystemService.h"
 #include "social/requests/RequestCommands.h"
 #include "social/requests/RequestsManager.h"
+#include "social/teams/TeamStateModel.h"
+#include "social/teams/TeamSyncConnectionHandler.h"
+#include "social/teams/TeamSyncService.h"
 #include "social/facebook/FacebookCommands.h"
 #include "social/games/GamesCommands.h"
 #include "social/games/SocialServiceEvents.h"
@@ -57,9 +60,10 @@ void EventSystem(RowTable& table) {
 void Teams(RowTable& table) {
     table.Group("BindTeams");
     table.Shared<TeamScoreUpdatedSignal, TeamStateUpdatedSignal>();
-    table.NotYet("ITeamSyncService");
-    table.NotYet("TeamSyncConnectionHandler");
-    table.NotYet("TeamStateModel");
+    table.SharedAs<TeamSyncService, ITeamSyncService>();
+    // Every injection point gets a handler of its own: one request at a time each.
+    table.NewPerRequest<TeamSyncConnectionHandler, TeamSyncConnectionHandler>(true);
+    table.Shared<TeamStateModel>();
     table.Shared<RankChangedSignal>();
 }
 

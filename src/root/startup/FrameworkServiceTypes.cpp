@@ -25,6 +25,7 @@
 #include "social/facebook/FacebookService.h"
 #include "social/games/SocialService.h"
 #include "vexa/startup/VexaCoreInitializer.h"
+#include "vexa/share/ShareService.h"
 #include "vexa/startup/VexaCoreServices.h"
 
 namespace Zintar {
@@ -64,6 +65,7 @@ void Fill(engine::TypeModule& module) {
         REGISTER_BINDABLE(module, Publishing::VexaAppsFlyerProvider, IAppsFlyer);
     }
     if (registry.Find<EngineIAPProvider>() == nullptr) REGISTER_BINDABLE(module, EngineIAPProvider, IBillingService);
+    if (registry.Find<ShareService>() == nullptr) REGISTER_BINDABLE(module, ShareService, IShareService);
     if (registry.Find<FacebookService>() == nullptr) REGISTER_BINDABLE(module, FacebookService, ISocialNetworkService);
     if (registry.Find<SocialService>() == nullptr) REGISTER_BINDABLE(module, SocialService, ISocialService);
     if (registry.Find<Publishing::VexaRewardedAdsProvider>() == nullptr) {

@@ -1,5 +1,6 @@
 #include "root/startup/InitCommand.h"
 
+#include "devtools/panel/DebugViews.h"
 #include "kernel/ioc/GameRoot.h"
 #include "kernel/ioc/IocRoot.h"
 #include "kernel/ioc/KernelAccess.h"
@@ -58,6 +59,10 @@ void InitCommand::UpdateLaunchCount() {
 void InitCommand::InstantiateDebug() {
     const bool devServer = configurationService->GetServerUrl() == configurationService->GetConfigParam("serverDev");
     if (!devServer && !(engine::BuildInfo::isDebugBuild() && WelkSettingsData::Instance().IsDebugEnabled())) return;
+    if (!DevTools::Built()) {
+        engine::Debug::Log("InitCommand - the developer tools are not part of this build");
+        return;
+    }
     engine::SceneObject* canvasTemplate = engine::ResourceFiles::LoadTemplate(DebugCanvasPath);
     if (canvasTemplate == nullptr) {
         // The developer tools are missing from this build; the start-up goes on without them.

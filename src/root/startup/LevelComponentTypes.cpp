@@ -2,11 +2,18 @@
 
 #include "gameplay/distractions/PowerupComponentTypes.h"
 #include "gameplay/hero/ActorComponentTypes.h"
+#include "gameplay/level/Game.h"
 #include "gameplay/room/RoomComponentTypes.h"
+#include "gameplay/tutorial/TutorialLevel.h"
 #include "gameplay/watcher/WatcherComponentTypes.h"
+#include "levelflow/endscreen/EndScreenLayout.h"
+#include "levelflow/hud/LevelUILayout.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
 #include "map/hud/HudComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
@@ -20,9 +27,15 @@ void LevelComponentTypes::Register() {
     ActorComponentTypes::Register();
     WatcherComponentTypes::Register();
     PowerupComponentTypes::Register();
+    TutorialLevel::RegisterComponentTypes();
+    engine::ComponentTypes::Register<Game>("Game");
+    LevelLoader::RegisterComponentType();
+    MapComponentTypes::Register();
     CorridorComponentTypes::Register();
     HudComponentTypes::Register();
     NoticeComponentTypes::Register();
+    LevelUILayout::Register();
+    EndScreenLayout::RegisterTemplate();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

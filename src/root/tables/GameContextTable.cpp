@@ -12,6 +12,7 @@ void GameContextTable::StartIoc() {
     Rows::Economy::GameServices(table_);
     Rows::Economy::GameCommands(table_);
     Rows::Gameplay::GameEvents(table_);
+    Rows::Analytics::LevelAnalytics(table_);
     Rows::Gameplay::LevelUIEvents(table_);
     Rows::Map::MapUIEvents(table_);
     Rows::Economy::GameStateModels(table_);

@@ -175,7 +175,8 @@ std::shared_ptr<net::HttpRequest> StartProbe(double timeout) {
 using Builder = std::function<std::optional<ServerRequest>()>;
 
 engine::Routine RunRequest(std::shared_ptr<ConnectionHandler::State> state, Builder build, std::string typeName,
-                           IConnectionHandler::RequestCallback callback, int maxSends, float waitTime, bool retry) {
+                           IConnectionHandler::RequestCallback callback, int maxSends, float waitTime, bool retry,
+                           bool waitAfterLastFailure = false) {
     Turn turn(state);
     while (!turn.IsFront()) co_yield nullptr;
     InFlight inFlight;
@@ -202,6 +203,7 @@ engine::Routine RunRequest(std::shared_ptr<ConnectionHandler::State> state, Buil
         state->data = std::move(outcome.text);
         if (!retry || !ConnectionHandler::IsRetryable(state->result)) break;
         if (send >= maxSends) {
+            if (waitAfterLastFailure) co_yield engine::WaitForSeconds{waitTime};
             Log("Failed to perform request " + std::to_string(maxSends) + " times. Canceling request.");
             break;
         }
@@ -314,6 +316,13 @@ engine::Routine ConnectionHandler::SendBuilt(ServerRequest request, std::string 
     Builder build = [request]() { return std::optional<ServerRequest>(request); };
     return RunRequest(state_, std::move(build), std::move(typeName), std::move(callback), MaxRequestRetries,
                       RequestFailWaitTime, true);
+}
+
+engine::Routine ConnectionHandler::SendBuiltBy(std::function<std::optional<ServerRequest>()> build,
+                                               std::string typeName, RequestCallback callback,
+                                               bool waitAfterLastFailure) {
+    return RunRequest(state_, std::move(build), std::move(typeName), std::move(callback), MaxRequestRetries,
+                      RequestFailWaitTime, true, waitAfterLastFailure);
 }
 
 engine::Routine ConnectionHandler::SendAnalyticsReport(WelkAnalyticsEventType eventType, std::string data,

@@ -41,6 +41,7 @@
 //   - The development config upload ("admin/gamedata/...") is sent only in
 //     development builds; elsewhere it is logged as an error, nothing is
 //     sent, and the callback gets BadRequest.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,11 @@ public:
     // Sends an already built request (the team client's requests) with the
     // headers, queue, time-out, classification and retry rule of this layer.
     engine::Routine SendBuilt(ServerRequest request, std::string typeName, RequestCallback callback);
+    // The same, with the request built anew for every send from the state of that moment
+    // (none: the send counts as CantReachServer). `waitAfterLastFailure`: a last send that
+    // failed is reported RequestFailWaitTime later, as the earlier failures were retried.
+    engine::Routine SendBuiltBy(std::function<std::optional<ServerRequest>()> build, std::string typeName,
+                                RequestCallback callback, bool waitAfterLastFailure = false);
 
     // A base URL that replaces the configured "server" for every handler initialised
     // afterwards (the runner's --server flag); none: the configuration decides.

@@ -14,7 +14,7 @@ public:
     virtual bool IsBlockingViewNeeded() = 0;
     virtual bool IsActive() = 0;
     virtual bool IsAlignedToTop() = 0;
-    virtual bool Setup() = 0;
+    virtual bool Setup() = 0;  // not called by the manager: banners set themselves up
     virtual IVexaBanners* GetImplementation() = 0;
 };
 

@@ -5,10 +5,10 @@
 
 namespace Zintar::Plugins::Vexa {
 
-class IVexaRewardedAds : public IVexaService {
+class IVexaRewardedAds : public IVexaService, public IVexaSetupService {
 public:
     static constexpr const char* ClassName = "VexaRewardedAds";
-    virtual bool Setup() = 0;
+    bool Setup() override = 0;
     virtual bool ShowAd() = 0;
     virtual bool IsAdReady() = 0;
     virtual bool IsAdPlaying() = 0;

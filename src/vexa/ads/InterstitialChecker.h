@@ -3,8 +3,10 @@
 // parameter "interstitialsAfterLevel" (default 0, read once in Init) levels
 // of the "Default" map finished. The play-session counter is kept for the
 // level loader, which clears it when it requests one; the rule ignores it.
+// The level loader reaches it through IInterstitialChecker.
 #include <memory>
 
+#include "contracts/levelflow/IInterstitialChecker.h"
 #include "platform/ioc/InjectionBinder.h"
 
 namespace Zintar {
@@ -12,7 +14,8 @@ namespace Zintar {
 class GeneralParameterConfigModel;
 class MapStateModel;
 
-class InterstitialChecker {
+// Bound under its class and under IInterstitialChecker, the level loader's view of it.
+class InterstitialChecker final : public IInterstitialChecker {
 public:
     std::shared_ptr<GeneralParameterConfigModel> generalParameters;
     std::shared_ptr<MapStateModel> mapStateModel;
@@ -22,8 +25,9 @@ public:
     void Init();
 
     bool ShouldDisplayInterstitial() const;
-    void IncreasePlaySessionCount() { ++count_; }
-    void ResetPlaySessionCount() { count_ = 0; }
+    bool ShouldDisplayInterstitial() override { return std::as_const(*this).ShouldDisplayInterstitial(); }
+    void IncreasePlaySessionCount() override { ++count_; }
+    void ResetPlaySessionCount() override { count_ = 0; }
     int PlaySessionCount() const { return count_; }
 
 private:

@@ -70,15 +70,19 @@ Plugins::Vexa::IVexaBanners* VexaBannerAdsProvider::Service() const {
 promise::Promise<void> VexaBannerAdsProvider::Show() {
     engine::Debug::Log("VexaBannerAdsProvider: showing banner ads");
     Listen();
+    // Taken first: a service that reports at once replaces it inside the call.
+    promise::Promise<void> requested = showBannersPromise_;
     if (auto* service = Service()) service->Show();
-    return showBannersPromise_;
+    return requested;
 }
 
 promise::Promise<void> VexaBannerAdsProvider::Hide() {
     engine::Debug::Log("VexaBannerAdsProvider: hiding banner ads");
     Listen();
+    // Taken first: a service that reports at once replaces it inside the call.
+    promise::Promise<void> requested = hideBannersPromise_;
     if (auto* service = Service()) service->Hide();
-    return hideBannersPromise_;
+    return requested;
 }
 
 bool VexaBannerAdsProvider::IsAlignedToTop() const {

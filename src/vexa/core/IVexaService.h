@@ -20,6 +20,13 @@ public:
     virtual void vexaStartedEvent() = 0;
 };
 
+// A service the manager sets up during its own set-up (Setup answers whether it could).
+class IVexaSetupService {
+public:
+    virtual ~IVexaSetupService() = default;
+    virtual bool Setup() = 0;
+};
+
 class IVexaAppLifeCycleManager : public IVexaService {
 public:
     virtual bool Setup() = 0;
@@ -125,6 +132,45 @@ public:
 class IVexaLocationManagerService : public IVexaService {
 public:
     virtual bool IsSdkViewVisible() = 0;
+};
+
+// The SDK's share service: hands a screenshot, a file or a link to the share sheet.
+class IVexaShare : public IVexaService {
+public:
+    virtual IVexaShare* GetImplementation() = 0;
+    // Obsolete: shares nothing (ShareAppLink shares the store link).
+    virtual void ShareWithImage(const std::string& shareSubject, const std::string& shareBodyText, const std::string& appStoreUrl,
+        const std::string& shareHeadLine) = 0;
+    virtual void ShareScreenshot() = 0;
+    virtual void ShareVideo(const std::string& pathToVideo) = 0;
+    virtual void ShareImage(const std::string& pathToImage) = 0;
+    virtual void ShareLink(const std::string& link) = 0;
+    virtual void ShareAppLink() = 0;
+};
+
+// The SDK's cross-promotion surface over game screens (see vexa/campaign).
+class IVexaNativeCampaign : public IVexaService {
+public:
+    // The native view over a rectangle given in screen percentages (y from the top) and degrees.
+    virtual bool ShowLocation(const std::string& location, double xPosition, double yPosition, double width,
+                              double height, double angle) = 0;
+    // Plays the location's video with the engine's video player.
+    virtual bool Show(const std::string& location) = 0;
+    virtual bool HideLocation(const std::string& location) = 0;
+    // Stops the engine video of that location.
+    virtual bool Hide(const std::string& location) = 0;
+    virtual bool IsReady(const std::string& location) = 0;
+};
+
+// What the platform variants of the native campaign answer and are told.
+class IVexaNativeCampaignInternal {
+public:
+    virtual ~IVexaNativeCampaignInternal() = default;
+    // A JSON object's text; none when the native side has none.
+    virtual std::optional<std::string> GetVideoProperties(const std::string& location) = 0;
+    virtual void OnShown(const std::string& videoId, const std::string& location) = 0;
+    virtual void OnHide(const std::string& videoId) = 0;
+    virtual void OnClick(const std::string& videoId) = 0;
 };
 
 }  // namespace Zintar::Plugins::Vexa

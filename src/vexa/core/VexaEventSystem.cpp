@@ -595,6 +595,7 @@ void VexaEventSystem::ApplyBlock() {
         camera->eventMask = 0;
     }
     for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
+        if (canvas->GetComponentInParent<VexaSdkView>(true) != nullptr) continue;
         engine::CanvasGroup* group = canvas->GetComponent<engine::CanvasGroup>();
         if (group != nullptr) {
             const bool listed = std::any_of(existedGroups_.begin(), existedGroups_.end(),

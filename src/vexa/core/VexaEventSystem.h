@@ -3,7 +3,8 @@
 // loads, to which the native SDK reports everything (by object message, by
 // direct callback or through the synchronous proxy). Each report becomes one
 // of the typed events below. The hub also owns the policies every SDK view
-// shares: blocking touches while an SDK view covers the screen, arbitrating
+// shares: blocking touches while an SDK view covers the screen (the SDK's
+// own views, marked VexaSdkView, stay usable), arbitrating
 // the game-music pause between callers, and joining a rewarded ad's "closed"
 // and "result" reports into one result.
 //
@@ -37,6 +38,10 @@
 #include "vexa/core/VexaTypes.h"
 
 namespace Zintar::Plugins::Vexa {
+
+// Marks a canvas of the SDK's own views (the debug stand-ins for ads): the
+// touch block leaves it usable, as a native SDK view sits above the game.
+class VexaSdkView final : public engine::Component {};
 
 class VexaEventSystem final : public engine::Component {
 public:

@@ -67,6 +67,7 @@ bool SetupService(const std::shared_ptr<IVexaService>& service) {
     if (auto s = std::dynamic_pointer_cast<IVexaInAppPurchase>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaExternalConfiguration>(service)) return s->Setup();
     if (auto s = std::dynamic_pointer_cast<IVexaAppLifeCycleManager>(service)) return s->Setup();
+    if (auto s = std::dynamic_pointer_cast<IVexaSetupService>(service)) return s->Setup();
     return true;
 }
 
@@ -149,6 +150,12 @@ std::shared_ptr<IVexaAudience> VexaMgr::GetAudience() {
 }
 std::shared_ptr<IVexaConsent> VexaMgr::GetConsentService() {
     return As<IVexaConsent>(GetService(Consent.className, Consent.missingMessage));
+}
+std::shared_ptr<IVexaNativeCampaign> VexaMgr::GetNativeCampaign() {
+    return As<IVexaNativeCampaign>(GetService(NativeCampaign.className, NativeCampaign.missingMessage));
+}
+std::shared_ptr<IVexaShare> VexaMgr::GetShare() {
+    return As<IVexaShare>(GetService(Share.className, Share.missingMessage));
 }
 std::shared_ptr<IVexaInAppPurchase> VexaMgr::GetInAppPurchase() {
     return As<IVexaInAppPurchase>(GetService(InAppPurchase.className, InAppPurchase.missingMessage));

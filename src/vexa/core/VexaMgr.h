@@ -54,6 +54,8 @@ public:
     std::shared_ptr<IVexaAppsFlyer> GetAppsFlyerService();
     std::shared_ptr<IVexaCrashTool> GetCrashMonitoringToolService();
     std::shared_ptr<IVexaLocationManagerService> GetLocationManagerService();
+    std::shared_ptr<IVexaShare> GetShare();
+    std::shared_ptr<IVexaNativeCampaign> GetNativeCampaign();
     std::shared_ptr<IVexaSocial> GetSocial();
     std::shared_ptr<IVexaRateUs> GetRateUs();
     // A service of another class by name, cached like the others (for the

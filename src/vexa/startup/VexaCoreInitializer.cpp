@@ -1,8 +1,10 @@
 #include "vexa/startup/VexaCoreInitializer.h"
 
+#include "analytics/service/AnalyticsService.h"
 #include "foundation/scene/RuntimePlatformExtensions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "vexa/analytics/VexaAnalyticsService.h"
 #include "vexa/core/VexaEventSystem.h"
 #include "vexa/core/VexaMgr.h"
 #include "vexa/startup/VexaServiceTypes.h"
@@ -42,6 +44,10 @@ promise::Promise<void> VexaCoreInitializer::Init() {
     bool setUp = false;
     try {
         Plugins::Vexa::VexaServiceTypes::Register();
+        // The game's analytics reach the SDK's analytics service once the manager can hand it out.
+        AnalyticsService::SetVexaAnalyticsSource([]() -> std::shared_ptr<IVexaAnalytics> {
+            return Plugins::Vexa::GetAnalyticsService();
+        });
         setUp = VexaMgr::Instance().Setup(std::nullopt, std::nullopt);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("VexaCoreInitializer - the Vexa SDK set-up failed: ") + e.what());

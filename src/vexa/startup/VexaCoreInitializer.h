@@ -5,7 +5,8 @@
 // Init() subscribes to the hub (ready -> VexaSessionStartSignal; resume ->
 // AppIsReady, and VexaRestartAppSignal for ALCRS_RESTART_APP once the first
 // scene has loaded), then sets the SDK manager up (configuration from file)
-// within the call. On a desktop player the SDK is not started and the
+// within the call; from then on the game's AnalyticsService takes its SDK
+// analytics service from the manager. On a desktop player the SDK is not started and the
 // promise resolves at once. A set-up that succeeds resolves the promise and
 // tells the SDK the app is ready; one that fails rejects it, so the start-up
 // is never told the SDK started (it goes on without it). A second Init

@@ -182,3 +182,209 @@ TEST_F(CatalogueTest, EachMetaGameEventSendsItsNameAndExactlyItsKeys) {
 
 }  // namespace
 }  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+// A running level with the counters an end event reads.
+class CountingLevel final : public GameBase {
+public:
+    LevelAnalyticsCounters counters;
+    LevelAnalyticsCounters AnalyticsCounters() const override { return counters; }
+};
+
+const std::set<std::string>& Common() {
+    static const std::set<std::string> keys{"gldVersion", "appVersion", "coinBalance", "boosterBalance",
+                                            "userLevel",  "userScore",  "userXP"};
+    return keys;
+}
+
+std::set<std::string> WithCommon(std::set<std::string> own) {
+    own.insert(Common().begin(), Common().end());
+    return own;
+}
+
+class LevelEndCatalogueTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        level.chosenOutfit = "DuskoPirate";
+        level.counters.numberBoughtBoosters = 2;
+        level.counters.numberUsedBoosters = 1;
+        level.counters.numberOfRevivesUsed = 1;
+        level.counters.mealsEaten = 44;
+        level.counters.remainingTimeUntilEndLevel = 17;
+        level.counters.RVWatchedForRevive = true;
+        level.counters.interventionOne = "HELP_WATCHER_BEAM_TIMER";
+        level.MakeCurrent();
+    }
+    CountingLevel level;
+};
+
+TEST_F(LevelEndCatalogueTest, EachEndEventCarriesExactlyItsKeysAndTheLevelsCounters) {
+    const std::set<std::string> mission{"characterChosen", "isTutorial", "missionID", "missionName", "levelObjective",
+                                        "levelObjectiveStarOne", "levelObjectiveStarTwo", "levelObjectiveStarThree",
+                                        "levelStars", "boosterReceived", "boostersUsed", "revive", "objectiveScore",
+                                        "interventionOne", "interventionTwo", "interventionThree"};
+    auto plus = [&](std::set<std::string> own) {
+        own.insert(mission.begin(), mission.end());
+        return WithCommon(own);
+    };
+    catalogue->MissionFailedEvent(12, false, "EAT", "5", "5", 10, 20, 30, "FAIL_CAUGHT", 1);
+    EXPECT_EQ(Last().name, "missionFailed");
+    EXPECT_EQ(Keys(Last().parameters), plus({"coinsCollected", "rvRevive", "terminationReason"}));
+    EXPECT_EQ(Value("terminationReason"), AnalyticsValue(std::string("FAIL_CAUGHT")));
+    EXPECT_EQ(Value("rvRevive"), AnalyticsValue(std::string("True"))) << "a text, while isTutorial is a boolean";
+    EXPECT_EQ(Value("isTutorial"), AnalyticsValue(false));
+    EXPECT_EQ(Value("objectiveScore"), AnalyticsValue(std::int64_t{44}));
+    EXPECT_EQ(Value("boosterReceived"), AnalyticsValue(std::int64_t{2}));
+    EXPECT_EQ(Value("characterChosen"), AnalyticsValue(std::string("DuskoPirate")));
+    EXPECT_EQ(Value("interventionOne"), AnalyticsValue(std::string("HELP_WATCHER_BEAM_TIMER")));
+    EXPECT_EQ(Value("interventionTwo"), AnalyticsValue(std::string("NONE")));
+
+    catalogue->MissionCompletedEvent(40, true, "EAT", "5", "5", 10, 20, 30, 3, 1, 9);
+    EXPECT_EQ(Keys(Last().parameters), plus({"coinsCollected", "rvRevive", "levelStarsWon", "timeLeft"}));
+    EXPECT_EQ(Value("timeLeft"), AnalyticsValue(std::int64_t{9})) << "the argument, not the level's clock";
+    EXPECT_EQ(Value("levelStarsWon"), AnalyticsValue(std::int64_t{3}));
+
+    catalogue->MissionAbandonedEvent(false, "EAT", "5", "5", 10, 20, 30, "QUIT", 1);
+    EXPECT_EQ(Keys(Last().parameters), plus({"terminationReason", "timeLeft"}));
+    EXPECT_EQ(Value("timeLeft"), AnalyticsValue(std::int64_t{17})) << "the level's clock";
+
+    level.counters.angerManagementMode = true;
+    level.counters.numberAngryPatrons = 4;
+    catalogue->MissionAbandonedEvent(false, "ANGER", "5", "5", 10, 20, 30, "QUIT", 1);
+    EXPECT_EQ(Value("objectiveScoreSecondary"), AnalyticsValue(std::int64_t{4}));
+}
+
+TEST_F(LevelEndCatalogueTest, PowerupAndLevelUpCarryTheirCountsAndNames) {
+    std::array<std::int32_t, 15> counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<std::int32_t>(i + 1);
+    catalogue->PowerupEvent("EAT", 10, 20, 30, "5", "5", 1, "COMPLETED", counts);
+    std::set<std::string> own{"missionID", "missionName", "levelObjective", "levelObjectiveStarOne",
+                              "levelObjectiveStarTwo", "levelObjectiveStarThree", "levelStars", "levelStatus"};
+    for (const char* key : DeltaDNAEventsService::PowerupKeys()) own.insert(key);
+    EXPECT_EQ(Keys(Last().parameters), WithCommon(own));
+    EXPECT_EQ(Value("invisibilityLevel"), AnalyticsValue(std::int64_t{1}));
+    EXPECT_EQ(Value("pibboUsed"), AnalyticsValue(std::int64_t{15}));
+    EXPECT_EQ(Value("levelStatus"), AnalyticsValue(std::string("COMPLETED")));
+
+    catalogue->LevelUpEvent(40, false, "5", "EAT", 10, 20, 30, 2);
+    EXPECT_EQ(Last().name, "levelUp");
+    EXPECT_EQ(Keys(Last().parameters),
+              WithCommon({"boostersUsed", "coinsCollected", "isTutorial", "levelObjective", "levelObjectiveStarOne",
+                          "levelObjectiveStarTwo", "levelObjectiveStarThree", "levelStarsWon", "levelUpName"}));
+    EXPECT_EQ(Value("boostersUsed"), AnalyticsValue(std::int64_t{1}));
+    EXPECT_EQ(Value("levelUpName"), AnalyticsValue(std::string("5")));
+}
+
+TEST_F(CatalogueTest, TransactionsNestTheirProductsAndNameTheCurrencies) {
+    struct Case {
+        int amount;
+        const char* currency;
+        const char* sent;
+    };
+    for (const Case& c : {Case{30, "SOFT", "COIN"}, Case{5, "HARD", "CASH"}, Case{0, "", "CASH"}}) {
+        catalogue->TransactionEvent("Pizza2", 1, "Pizza2", "Powerup", c.amount, c.currency, "GRIND", "Pizza2", "PURCHASE");
+        EXPECT_EQ(Last().name, "transaction");
+        const nlohmann::json sent = ToJson(Last().parameters);
+        EXPECT_EQ(sent["productsSpent"], nlohmann::json::parse(
+            std::string(R"({"virtualCurrencies":[{"virtualCurrency":{"virtualCurrencyAmount":)") +
+            std::to_string(c.amount) + R"(,"virtualCurrencyName":")" + c.sent + R"(","virtualCurrencyType":"GRIND"}}]})"))
+            << c.currency;
+        EXPECT_EQ(sent["productsReceived"], nlohmann::json::parse(
+            R"({"items":[{"item":{"itemAmount":1,"itemName":"Pizza2","itemType":"Powerup"}}]})"));
+        EXPECT_EQ(sent["productID"], "Pizza2");
+        EXPECT_EQ(sent["transactionName"], "Pizza2");
+        EXPECT_EQ(sent["transactionType"], "PURCHASE");
+        EXPECT_EQ(Keys(Last().parameters), WithCommon({"productID", "productsReceived", "productsSpent",
+                                                       "transactionName", "transactionType"}));
+    }
+}
+
+TEST_F(CatalogueTest, ARewardSendsItsProductsAsGivenAndOmitsWhatIsNotGiven) {
+    const std::vector<TransactionItemData> items{{1, "Daily3", "Daily3"}};
+    const std::vector<VirtualCurrencyData> doubled{{200, "SOFT", "GRIND"}};
+    catalogue->RewardCollectedEvent("DAILY REWARD", &items, &doubled, true);
+    EXPECT_EQ(Last().name, "rewardCollected");
+    EXPECT_EQ(Keys(Last().parameters), WithCommon({"reward", "rvDoubleReward"}));
+    EXPECT_EQ(Value("rvDoubleReward"), AnalyticsValue(true));
+    EXPECT_EQ(ToJson(Last().parameters)["reward"], nlohmann::json::parse(R"({"rewardName":"DAILY REWARD",
+        "rewardProducts":{"items":[{"item":{"itemAmount":1,"itemName":"Daily3","itemType":"Daily3"}}],
+        "virtualCurrencies":[{"virtualCurrency":{"virtualCurrencyAmount":200,"virtualCurrencyName":"SOFT","virtualCurrencyType":"GRIND"}}]}})"));
+
+    const std::vector<VirtualCurrencyData> none;
+    catalogue->RewardCollectedEvent("MAP UI VIDEO REWARD", nullptr, &none);
+    EXPECT_EQ(ToJson(Last().parameters)["reward"]["rewardProducts"], nlohmann::json::parse(R"({"virtualCurrencies":[]})"));
+    EXPECT_EQ(Value("rvDoubleReward"), AnalyticsValue(false));
+    EXPECT_TRUE(log.Contains("RewardCollectedEvent:\nappVersion : 2.3.4\nboosterBalance : 0"));
+}
+
+TEST_F(CatalogueTest, TheOfferedEventsSendTheirPlaceholdersAndOnlyGameStartedIsTimed) {
+    catalogue->GameStartedEvent();
+    EXPECT_TRUE(Last().timed);
+    EXPECT_EQ(Keys(Last().parameters),
+              (std::set<std::string>{"androidRegistrationID", "dataVersion", "pushNotificationToken", "serverVersion",
+                                     "userLocale", "userScore", "appVersion", "coinBalance", "boosterBalance",
+                                     "userLevel", "platform", "userXP"}));
+    EXPECT_EQ(Value("userScore"), AnalyticsValue(std::string("testValue")));
+    EXPECT_EQ(Value("platform"), AnalyticsValue(std::int64_t{1985}));
+
+    catalogue->NewPlayeEvent();
+    EXPECT_FALSE(Last().timed);
+    EXPECT_EQ(Value("userLevel"), AnalyticsValue(std::int64_t{1}));
+    EXPECT_EQ(Value("birthYear"), AnalyticsValue(std::int64_t{2000}));
+    catalogue->ClientDeviceEvent();
+    EXPECT_EQ(Value("browserVersion"), AnalyticsValue(std::int64_t{2000}));
+    EXPECT_EQ(Value("userScore"), AnalyticsValue(std::int64_t{1}));
+
+    catalogue->AppsFlyerAttributionEvent();
+    const auto attribution = Keys(Last().parameters);
+    EXPECT_EQ(attribution.size(), 23u);
+    EXPECT_TRUE(attribution.count("gldVersion") && !attribution.count("appVersion") && !attribution.count("coinBalance"));
+    catalogue->AchievementEvent();
+    EXPECT_EQ(Keys(Last().parameters).count("appVersion"), 0u);
+    catalogue->InitialCharacterSelectEvent("VOSSA");
+    EXPECT_EQ(Keys(Last().parameters).count("appVersion"), 0u);
+    EXPECT_EQ(Value("characterChosen"), AnalyticsValue(std::string("VOSSA")));
+    catalogue->FacebookLoginEvent(false);
+    EXPECT_EQ(Value("facebookStatus"), AnalyticsValue(std::string("False")));
+    catalogue->GateReachedButLockedEvent(3);
+    EXPECT_EQ(Last().name, "gateLocked");
+    EXPECT_EQ(Value("gateID"), AnalyticsValue(std::int64_t{3}));
+    catalogue->GateUnlocekdEvent(3);
+    EXPECT_EQ(Last().name, "gateUnlocked");
+    catalogue->ItemActionedEvent("EQUIP", "DuskoPirate", "Pirate", "Outfit");
+    EXPECT_EQ(Keys(Last().parameters), WithCommon({"action", "itemID", "itemName", "itemType"}));
+    catalogue->GameEndedEvent();
+    EXPECT_EQ(Keys(Last().parameters), Common());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "END DDNA"));
+}
+
+TEST_F(CatalogueTest, RealMoneyTransactionsNameTheStoreOfThePlatform) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    catalogue->RealMoneyItemTransactionEvenet("Pack1", 1, "NoAds", "Item", 199, "USD", "NoAds", "PURCHASE", "receipt", "tx-1");
+    nlohmann::json sent = ToJson(Last().parameters);
+    EXPECT_EQ(sent["transactionServer"], "GOOGLE");
+    EXPECT_EQ(sent["transactionReceiptSignature"], "tx-1");
+    EXPECT_FALSE(sent.contains("transactionID"));
+    EXPECT_EQ(sent["productsSpent"], nlohmann::json::parse(R"({"realCurrency":{"realCurrencyAmount":199,"realCurrencyType":"USD"}})"));
+
+    engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    catalogue->RealMoneyTransactionEvent("Coins1", 500, "SOFT", "GRIND", 99, "EUR", "Coins1", "PURCHASE", "r", "tx-2");
+    sent = ToJson(Last().parameters);
+    EXPECT_EQ(sent["transactionServer"], "APPLE");
+    EXPECT_EQ(sent["transactionID"], "tx-2");
+    EXPECT_EQ(sent["productsReceived"]["virtualCurrencies"][0]["virtualCurrency"]["virtualCurrencyName"], "COIN");
+
+    catalogue->RealMoneyCurrencyPackTransactionEvent("Pack2", 500, "SOFT", "GRIND", 20, "HARD", "GRIND", 499, "EUR", "Pack2", "PURCHASE");
+    sent = ToJson(Last().parameters);
+    EXPECT_EQ(sent["productsReceived"], nlohmann::json::parse(R"({
+        "items":[{"item":{"itemAmount":500,"itemName":"COIN","itemType":"GRIND"}}],
+        "virtualCurrencies":[{"virtualCurrency":{"virtualCurrencyAmount":20,"virtualCurrencyName":"CASH","virtualCurrencyType":"GRIND"}}]})"));
+    EXPECT_FALSE(sent.contains("transactionReceipt"));
+    engine::Application::SetPlatform(engine::RuntimePlatform::EditorLinux);
+}
+
+}  // namespace
+}  // namespace Zintar::testing

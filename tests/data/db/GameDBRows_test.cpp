@@ -357,9 +357,10 @@ TEST_F(GameDBRows, TokenKeptInTheClearByAnOlderFileMovesToTheSecretStore) {
     db->Terminate();
     ASSERT_TRUE(db->SaveSyncInfo("token", ""));
     Sql(Local(), "UPDATE sync_info SET sync_info_value = 'legacy-token-88' WHERE sync_info_key = 'token';");
-    SetVersion(Shipped(), 5);
+    const int upgraded = db->CheckDBVersion(Shipped().string()) + 1;  // a shipped file newer than the player's
+    SetVersion(Shipped(), upgraded);
     db = Start();
-    EXPECT_EQ(db->CheckDBVersion(Local().string()), 5);
+    EXPECT_EQ(db->CheckDBVersion(Local().string()), upgraded);
     EXPECT_EQ(db->LoadSyncInfo("token"), "legacy-token-88");
     EXPECT_EQ(ReadBytes(Local()).find("legacy-token-88"), std::string::npos);
 }
@@ -385,10 +386,11 @@ TEST_F(GameDBRows, ATokenThatIsNotUtf8NeverStaysInTheClearNorStopsAnUpgrade) {
     // The same across an upgrade: the upgrade completes and the token stays out of the new file.
     db->Terminate();
     Sql(Local(), "UPDATE sync_info SET sync_info_value = CAST(X'4241442DFF2D544F4B454E' AS TEXT) WHERE sync_info_key = 'token';");
-    SetVersion(Shipped(), 5);
+    const int upgraded = db->CheckDBVersion(Shipped().string()) + 1;  // a shipped file newer than the player's
+    SetVersion(Shipped(), upgraded);
     log.Clear();
     db = Start();
-    EXPECT_EQ(db->CheckDBVersion(Local().string()), 5);
+    EXPECT_EQ(db->CheckDBVersion(Local().string()), upgraded);
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "the server token of the old database cannot be kept"));
     EXPECT_EQ(ReadBytes(Local()).find("BAD-\xFF-TOKEN"), std::string::npos);
     EXPECT_EQ(db->LoadSyncInfo("token"), "");

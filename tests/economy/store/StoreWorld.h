@@ -86,10 +86,11 @@ public:
         std::int64_t targets;
         std::string name;
         AnalyticsParameters parameters;
+        bool timed = false;
     };
     using NullAnalyticsProvider::LogEvent;
-    void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool) override {
-        events.push_back({Targets(), name, parameters});
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool timed) override {
+        events.push_back({Targets(), name, parameters, timed});
     }
     std::vector<Event> events;
 

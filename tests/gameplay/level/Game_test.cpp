@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "../../kernel/ioc/IocFixture.h"
+#include "analytics/service/AnalyticsService.h"
 #include "contracts/economy/CurrencySignals.h"
+#include "contracts/gameplay/LevelAnalytics.h"
 #include "contracts/economy/RewardSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "economy/catalogue/ItemConfigData.h"
@@ -620,6 +622,85 @@ TEST_F(PlayedLevelTest, AnUntouchedLevelTimesOutIntoAFinalFailureWithoutTakingAL
     Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
     EXPECT_EQ(StoredMatch()["playersMatchData"][0]["matchStatus"], static_cast<int>(MatchStatus::Lost));
     EXPECT_EQ(levels->GetLevel("3").status, MatchStatus::Lost);
+}
+
+// The SDK's analytics as the game's analytics service reaches it: the events in order, with their keys.
+class RecordedSdkAnalytics final : public IVexaAnalytics {
+public:
+    struct Event {
+        std::string name;
+        AnalyticsParameters parameters;
+    };
+    std::vector<Event> events;
+    void LogEvent(std::int64_t, const std::string& name, const AnalyticsParameters& parameters, bool) override {
+        events.push_back({name, parameters});
+    }
+    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
+    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// A new player's first level, timed out untouched: each loading step, the start, the
+// failure and its power-up counts reach the catalogue and go out with the catalogue's keys.
+TEST_F(PlayedLevelTest, ANewPlayersFirstLevelReportsItsMissionMomentsInOrder) {
+    Config("level_config", "1", LevelRow("1", {{"timer", 3}}));
+    // Started first: the start-up points the game's analytics at the SDK; a recording service takes its place.
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto sdk = std::make_shared<RecordedSdkAnalytics>();
+    AnalyticsService::SetVexaAnalyticsSource([sdk]() -> std::shared_ptr<IVexaAnalytics> { return sdk; });
+    Scene();
+    ASSERT_NE(Level("1"), nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return Heard("end screen FAIL_TIME_OUT"); }, 6.0f));
+    Signal<GoToMap>()->Dispatch(ReasonForLeavingLevel::EXIT_FROM_FAIL);
+    AnalyticsService::ResetForTests();
+
+    std::vector<std::string> names;
+    for (const auto& event : sdk->events) names.push_back(event.name);
+    std::vector<std::string> expected(11, "levelLoaded");
+    // Last, the tutorial's time-out reminder (every level has one), finished by the end screen.
+    expected.insert(expected.end(), {"missionStarted", "missionFailed", "powerup", "tutorialStepCompleted"});
+    ASSERT_EQ(names, expected);
+    EXPECT_EQ(sdk->events.front().parameters.at("partLoaded"), AnalyticsValue(std::string("create background")));
+    EXPECT_EQ(sdk->events[10].parameters.at("partLoaded"), AnalyticsValue(std::string("load level data")));
+    const AnalyticsParameters& failed = sdk->events[12].parameters;
+    EXPECT_EQ(failed.at("terminationReason"), AnalyticsValue(std::string("FAIL_TIME_OUT")));
+    EXPECT_EQ(failed.at("missionID"), AnalyticsValue(std::string("1")));
+    EXPECT_EQ(failed.at("rvRevive"), AnalyticsValue(std::string("False")));
+    for (const char* key : {"interventionOne", "interventionTwo", "interventionThree"})
+        EXPECT_EQ(failed.at(key), AnalyticsValue(std::string("NONE"))) << key;
+    EXPECT_EQ(failed.count("coinBalance"), 1u) << "the player's snapshot rides along";
+    EXPECT_EQ(sdk->events[13].parameters.at("levelStatus"), AnalyticsValue(std::string("FAIL")));
+}
+
+TEST_F(PlayedLevelTest, ReplayingTheFirstLevelOnceItHasStarsSendsNoLoadingSteps) {
+    // A loader whose map's first level already has stars.
+    struct StarredLoader final : LevelLoaderBase {
+        bool LoadMapAfterFirstLevel() override { return true; }
+    } loader;
+    ASSERT_TRUE(loader.MakeCurrent());
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto sdk = std::make_shared<RecordedSdkAnalytics>();
+    AnalyticsService::SetVexaAnalyticsSource([sdk]() -> std::shared_ptr<IVexaAnalytics> { return sdk; });
+    Scene();
+    ASSERT_NE(Level("1"), nullptr);
+    AnalyticsService::ResetForTests();
+    loader.Release();
+    ASSERT_FALSE(sdk->events.empty());
+    EXPECT_EQ(sdk->events.front().name, "missionStarted");
+}
+
+TEST_F(PlayedLevelTest, ALevelOtherThanTheFirstSendsNoLoadingSteps) {
+    // Started first: the start-up points the game's analytics at the SDK; a recording service takes its place.
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    auto sdk = std::make_shared<RecordedSdkAnalytics>();
+    AnalyticsService::SetVexaAnalyticsSource([sdk]() -> std::shared_ptr<IVexaAnalytics> { return sdk; });
+    Scene();
+    ASSERT_NE(Level("3"), nullptr);
+    AnalyticsService::ResetForTests();
+    ASSERT_FALSE(sdk->events.empty());
+    EXPECT_EQ(sdk->events.front().name, "missionStarted");
 }
 
 TEST_F(PlayedLevelTest, WhenEveryPatronLeavesTheLevelFailsWithoutARevive) {

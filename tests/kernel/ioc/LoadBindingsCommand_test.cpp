@@ -124,7 +124,7 @@ TEST_F(LoadBindingsTest, InterfacesBoundBeforeKeepTheirBindingAndLogNothing) {
     EXPECT_FALSE(log.Contains("no provider for IAnalyticsService"));
     EXPECT_FALSE(log.Contains("no provider for IRateUsService"));
     EXPECT_FALSE(log.Contains("no provider for ICrashTools"));
-    EXPECT_TRUE(log.Contains(NullLine("IBannerAds", "NullBannerAds")));
+    EXPECT_TRUE(log.Contains(NullLine("IShareService", "NullShareServiceProvider")));
 }
 
 TEST_F(LoadBindingsTest, AConfiguredProviderIsBoundAndTheNullProviderIsNot) {

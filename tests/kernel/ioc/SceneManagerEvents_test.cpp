@@ -79,8 +79,8 @@ TEST_F(SceneManagerEventsTest, OnlyTheFirstSceneRunsTheFirstSceneCommand) {
     EXPECT_EQ(first, (std::vector<std::string>{"Corridor"}));
     EXPECT_EQ(log.Count("Crumb was not sent: On FIRST scene loaded: Corridor"), 1u);
     EXPECT_EQ(log.Count("FirstSceneLoadedCommand - Scene name :"), 1u);
-    // The analytics service is bound; with no SDK analytics service yet the event goes no further.
-    EXPECT_EQ(log.Count("AnalyticsService - no SDK analytics service, dropped : loadingTime"), 1u);
+    // The analytics service is bound and reaches the SDK's, which has no native side here to send it.
+    EXPECT_EQ(log.Count("Event was not sent: loadingTime -> "), 1u);
 }
 
 TEST_F(SceneManagerEventsTest, PauseAndQuitBecomeSignals) {

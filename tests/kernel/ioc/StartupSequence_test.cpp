@@ -96,7 +96,7 @@ TEST_F(StartupSequenceTest, TheCommandsRunInOrderOnceAndTheKernelFinishes) {
 
     const auto entries = log.Entries();
     const std::size_t load = IndexOf(entries, "LoadBindingsCommand:Execute");
-    const std::size_t nulls = IndexOf(entries, "LoadBindingsCommand - no provider for ILocationManager");
+    const std::size_t nulls = IndexOf(entries, "LoadBindingsCommand - no provider for IAppInfo");
     const std::size_t vexa = IndexOf(entries, "SetupVexaCommand: Execute");
     const std::size_t init = IndexOf(entries, "+++ InitCommand Execute start");
     const std::size_t initDone = IndexOf(entries, "InitCommand: Welk Initialisation is done");

@@ -15,7 +15,7 @@
 #include "levelflow/popups/LivesPopups.h"
 #include "levelflow/popups/ModalPopupAskForLives.h"
 #include "levelflow/popups/ModalPopupPausePanel.h"
-#include "contracts/analytics/IAnalyticsService.h"
+#include "contracts/gameplay/LevelAnalytics.h"
 #include "gameplay/config/LevelConfigData.h"
 #include "gameplay/level/Game.h"
 #include "platform/engine/Animator.h"
@@ -281,24 +281,6 @@ TEST_F(AskForLivesTest, SendingClosesAtOnceWithoutTheOutAnimationOrItsOwnSync) {
 namespace Zintar::testing {
 namespace {
 
-class RecordingAnalytics final : public IAnalyticsService {
-public:
-    std::vector<std::string> events;
-    std::int64_t Targets() const override { return 0; }
-    void Targets(std::int64_t) override {}
-    void LogEvent(std::int64_t, const std::string& name, const AnalyticsParameters&, bool) override {
-        events.push_back(name);
-    }
-    void LogEvent(const std::string& name, const AnalyticsParameters&, bool) override { events.push_back(name); }
-    void EndLogEvent(const std::string&, const AnalyticsParameters&) override {}
-    void ReportPurchase(const std::string&, const std::string&, const std::string&) override {}
-    void ReviveReport(const std::string&, bool, bool, bool, bool, bool, std::int32_t, std::int32_t) override {}
-    void LevelReport(const std::string&, bool, bool, bool, std::int32_t) override {}
-    void CinemaReport(const std::string&, const std::string&, const std::string&, std::int32_t,
-                      const std::string&) override {}
-    void CustomReport(const std::string&, const std::string&) override {}
-};
-
 // The pause popup's quit on the real energy system: the life and the report go
 // at the press, the map only when the slide-out ends, and a second press is ignored.
 struct PauseQuitTest : LevelPopupWorldOn<zintar::testing::EnergyTest> {};
@@ -307,7 +289,13 @@ TEST_F(PauseQuitTest, QuitTakesALifeAndReportsAtThePressOnceAndLeavesAtTheSlideO
     NotFirstRun();
     StoreLives(3);
     Service();
-    auto analytics = std::make_shared<RecordingAnalytics>();
+    std::vector<std::string> reported;
+    auto missions = std::make_shared<LevelMissionReported>();
+    missions->AddListener([&reported](const std::shared_ptr<LevelMissionReport>& report) {
+        reported.push_back(report->kind == LevelMissionReport::Kind::Abandoned ? "missionAbandoned:" + report->text
+                           : report->kind == LevelMissionReport::Kind::Powerup ? "powerup:" + report->text
+                                                                               : "other");
+    });
     auto* level = engine::SceneObject::Create("Game");
     auto* game = level->AddComponent<Game>();
     level->SetActive(false);
@@ -315,7 +303,7 @@ TEST_F(PauseQuitTest, QuitTakesALifeAndReportsAtThePressOnceAndLeavesAtTheSlideO
     game->level->id = "12";
     game->level->gameMode = GameDefinitions::GameModes::EVENT_MODE;  // lives apply whatever the map says
     game->energySystemService = service;
-    game->analytics = analytics;
+    game->levelMissionReported = missions;
 
     std::vector<ReasonForLeavingLevel> left;
     Signal<GoToMap>()->AddListener([&left](ReasonForLeavingLevel r) { left.push_back(r); });
@@ -331,7 +319,7 @@ TEST_F(PauseQuitTest, QuitTakesALifeAndReportsAtThePressOnceAndLeavesAtTheSlideO
     pause->OnClickHandlerQuit();
     pause->OnClickHandlerQuit();
     EXPECT_EQ(Lives(), 2);
-    EXPECT_EQ(analytics->events, (std::vector<std::string>{"missionAbandoned", "powerup"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"missionAbandoned:QUIT", "powerup:ABANDONED"}));
     EXPECT_TRUE(left.empty());
     Signal<PausePanelAnimationOutFinished>()->Dispatch();
     EXPECT_EQ(left, std::vector<ReasonForLeavingLevel>{ReasonForLeavingLevel::QUIT});

@@ -49,6 +49,7 @@ protected:
         Wire(relay->tutorialLevelAnimOutFinised, "TutorialLevelAnimOutFinised");
         Wire(relay->prelevelBoosterAnimationInFinished, "PrelevelBoosterAnimationInFinished");
         Wire(relay->prelevelBoosterAnimationOutFinished, "PrelevelBoosterAnimationOutFinished");
+        Wire(relay->outOfLivesPopupAnimationOutFinished, "OutOfLivesPopupAnimationOutFinished");
         go->SetActive(true);
     }
     template <class S>
@@ -81,6 +82,7 @@ TEST_F(RelayTest, EachAnimationEventNameDispatchesItsOwnSignalOnce) {
         {"AnimEventTutorialLevelAnimOutFinised", "TutorialLevelAnimOutFinised"},
         {"AnimEventPreLevelBoosterAnimInFinised", "PrelevelBoosterAnimationInFinished"},
         {"AnimEventPreLevelBoosterAnimOutFinised", "PrelevelBoosterAnimationOutFinished"},
+        {"AnimEventOutOfLivesAnimationOutFinished", "OutOfLivesPopupAnimationOutFinished"},
     };
     for (const auto& [event, signal] : table) {
         heard.clear();

@@ -1,6 +1,8 @@
 // The map's back button, its tutorial layer, its later events and the scene's image holder.
 #include "MapWorld.h"
 #include "contracts/map/MapImagesHolder.h"
+#include "contracts/popups/ShopFlags.h"
+#include "contracts/vexa/IRewardedAds.h"
 #include "map/board/GateListElement.h"
 #include "map/board/MapNativeBackHandler.h"
 #include "platform/engine/Debug.h"
@@ -136,7 +138,12 @@ TEST_F(MapTutorial, TheShopTappedBelowLevelThreeOnTheMapShowsTheLockedMessage) {
     EXPECT_TRUE(std::find(popups->Paths().begin(), popups->Paths().end(), MapUI::ShopPopupPath) == popups->Paths().end());
 }
 
-using MapEvents = MapWorld;
+class MapEvents : public MapWorld {
+    // The summon token the daily video grants.
+    void Configure() override {
+        ASSERT_TRUE(db->SaveConfig("item_config", "SummonDusko", R"({"id":"SummonDusko","name":"Summon","itemType":0})"));
+    }
+};
 
 TEST_F(MapEvents, ARestoreClickIsHandledOncePerVisitAndOnlyASuccessIsStored) {
     auto* ui = Map();
@@ -148,8 +155,10 @@ TEST_F(MapEvents, ARestoreClickIsHandledOncePerVisitAndOnlyASuccessIsStored) {
     Signal<RestorePurchaseClicked>()->Dispatch();
     EXPECT_TRUE(std::find(popups->Paths().begin(), popups->Paths().end(), MapUI::RestoringPurchasesPopupPath) ==
                 popups->Paths().end());
+    ModalPopupShopFlags::refreshAfterPurchasesRestored() = false;
     ui->RestorePurchaseComplete(false);
     EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(ModalPopupShopFlags::refreshAfterPurchasesRestored());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PurchasesRestored", 0), 0);
     ui->RestorePurchaseComplete(true);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PurchasesRestored", 0), 1);
@@ -192,6 +201,52 @@ TEST_F(MapEvents, TheDebugWinModeWritesTwoStarsUpToTheTappedStation) {
     ui->OnClickHandlerWinDebug();
     EXPECT_FALSE(ui->winDebugEnabled);
     EXPECT_FALSE(Interactable(15));
+}
+
+class ReadyAds final : public IRewardedAds {
+public:
+    bool ready = true;
+    bool IsAdReady() override { return ready; }
+};
+
+TEST_F(MapEvents, TheDailyVideoGrantsOneSummonTokenOncePerDayAndOnlyWhenWatched) {
+    auto ads = std::make_shared<ReadyAds>();
+    context.injectionBinder().Bind<IRewardedAds>().ToValue(std::shared_ptr<IRewardedAds>(ads));
+    context.injectionBinder().Bind<ServerTime>().ToValue(std::make_shared<ServerTime>());
+    auto* video = engine::SceneObject::Create("DailyVideo");
+    configure = [video](MapUI& ui) { ui.getMoneyButton = video; };
+    std::vector<std::shared_ptr<GameElementData>> requested;
+    Signal<RequestRewardedAdsSignal>()->AddListener([&](std::shared_ptr<GameElementData> r) { requested.push_back(r); });
+    auto* ui = Map();
+    Frame();
+    EXPECT_TRUE(video->activeSelf());
+    popups->added.clear();
+
+    // Not watched: nothing granted, the button stays.
+    ui->OnClickHandlerWatchRewardVideo();
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0]->key, "SummonDusko");
+    EXPECT_EQ(requested[0]->type, GameElementType::Item);
+    EXPECT_EQ(requested[0]->value, 1);
+    Signal<RewardedAdResultSignal>()->Dispatch(false, requested[0]);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), 0);
+    EXPECT_TRUE(video->activeSelf());
+
+    // Watched: one token, the notice stacked, the day used; a result heard later grants nothing more.
+    ui->OnClickHandlerWatchRewardVideo();
+    Signal<RewardedAdResultSignal>()->Dispatch(true, requested.back());
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), 1);
+    EXPECT_FALSE(video->activeSelf());
+    EXPECT_EQ(popups->Paths(), std::vector<std::string>{MapUI::RewardNotificationPopupPath});
+    EXPECT_TRUE(popups->added[0].stacking);
+    Signal<RewardedAdResultSignal>()->Dispatch(true, requested.back());
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), 1);
+
+    // The same day again: the tap only hides the button.
+    video->SetActive(true);
+    ui->OnClickHandlerWatchRewardVideo();
+    EXPECT_EQ(requested.size(), 2u);
+    EXPECT_FALSE(video->activeSelf());
 }
 
 TEST(MapImagesHolderTest, ListsItsPicturesFindsThemAndTakesThemBackWhileActive) {

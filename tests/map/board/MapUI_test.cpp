@@ -1,5 +1,6 @@
 // The map board, the arrival after a level and the pin's walk, on door 1.
 #include "MapWorld.h"
+#include "levelflow/loader/LevelLoader.h"
 
 namespace Zintar::testing {
 namespace {
@@ -314,6 +315,88 @@ TEST_F(MapBoard, AFinishedSyncSendsANewPlayerStraightIntoTheFirstLevel) {
     Frame();
     EXPECT_EQ(LevelLoaderBase::levelName(), "");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+}
+
+TEST_F(MapBoard, AFinishedSyncReloadsTheMapWhenTheDoorsFirstLevelHasStars) {
+    engine::SceneManager::AddScene("Game", [] { engine::SceneObject::Create("GameRoot"); });
+    engine::SceneManager::AddScene("Map", [] { engine::SceneObject::Create("MapRoot"); });
+    Stars({0});
+    Map();
+    Frame();
+    Signal<ModelSyncCompletedSignal>()->Dispatch();
+    Frame();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Map");
+}
+
+// The fourth level awards a cap of the history door, which costs two caps.
+class MapWithCapOn4 : public MapWorld {
+    void Configure() override {
+        capPoints = {{"4", "CorridorDoor_History"}};
+        withItemServices = true;
+        ASSERT_TRUE(db->SaveConfig("item_config", "CorridorDoor_History",
+                                   R"({"id":"CorridorDoor_History","name":"History","index":2,"itemType":0,)"
+                                   R"("costs":[{"type":0,"key":"HARD","value":2}]})"));
+    }
+};
+
+TEST_F(MapWithCapOn4, ACapPointAheadShowsTheCapBoxAndGivesTheStationBeforeItTheCapLook) {
+    StarsUpTo(0);
+    auto* ui = Map();
+    auto* spawn = ui->allLevels[3].Get()->unlockGiftBoxSpawnPoint.Get();
+    ASSERT_EQ(spawn->transform().childCount(), 1);
+    EXPECT_FLOAT_EQ(spawn->transform().GetChild(0)->localPosition().z, -1200);
+    EXPECT_EQ(Look(2), "graduation");
+    EXPECT_EQ(Look(1), "current");
+    EXPECT_TRUE(popups->added.empty());
+}
+
+TEST_F(MapWithCapOn4, ACapPointThatIsCurrentOpensTheUnlockPopupDuringTheBuildUntilEnoughCapsArePicked) {
+    StarsUpTo(2);
+    std::vector<std::string> doors;
+    Signal<UnlockPopupModalStarted>()->AddListener(
+        [&](bool pre, std::string, std::shared_ptr<LevelStation>, std::string door) {
+            EXPECT_FALSE(pre);
+            doors.push_back(door);
+        });
+    auto* ui = Map();
+    EXPECT_EQ(doors, std::vector<std::string>{"CorridorDoor_History"});
+    EXPECT_TRUE(ui->_waitWithPinAnim);
+    EXPECT_EQ(ui->allLevels[3].Get()->unlockGiftBoxSpawnPoint.Get()->transform().childCount(), 0);
+
+    engine::Destroy(root);
+    Frame();
+    doors.clear();
+    mapState->AddToPickedHardCurrenciesForDoors("CorridorDoor_History");
+    mapState->AddToPickedHardCurrenciesForDoors("CorridorDoor_History");
+    Map();
+    EXPECT_TRUE(doors.empty());
+}
+
+// The fifth door holds the hundredth level.
+class MapOfTheFifthDoor : public MapWorld {
+    void Configure() override { levelCount = 100; }
+};
+
+TEST_F(MapOfTheFifthDoor, WithEveryLevelStarredTheHundredthLevelCountsAsFound) {
+    auto* loaderObject = engine::SceneObject::Create("LevelLoader");
+    loaderObject->SetActive(false);
+    auto* live = loaderObject->AddComponent<LevelLoader>();
+    live->requiresContext = false;
+    live->autoRegisterWithContext = false;
+    live->doorConfigData = std::make_shared<ItemConfigData>();
+    live->doorConfigData->index = 5;
+    loaderObject->SetActive(true);
+    Frame();
+    ASSERT_EQ(LevelLoader::Loader(), live);
+    for (int i = 80; i < 100; ++i) Stars({i}, 1);
+    configure = [](MapUI& ui) {
+        for (int h = 5; h <= 10; ++h) ui.mapPrefabs.push_back("Test/Hill" + std::to_string((h % 4) + 1));
+    };
+    auto* ui = Map();
+    ASSERT_EQ(ui->allLevels.size(), 20u);
+    EXPECT_EQ(ui->allLevels[0].Get()->levelindex, 80);
+    EXPECT_EQ(ui->lastFoundLevel, 99);
+    EXPECT_EQ(ui->_currentMapLevelIndex, 19);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "economy/catalogue/IAPConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/catalogue/RankConfigModel.h"
+#include "economy/items/ItemServices.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "map/board/MapUI.h"
 #include "platform/engine/Engine.h"
@@ -85,10 +86,10 @@ protected:
         LevelLoaderBase::ResetForTests();
         GameDefinitions::selectedCheater() = GameDefinitions::Cheaters::DUSKO;
         Sql(Local(), "DELETE FROM map_config");
-        nlohmann::json names = nlohmann::json::array();
-        for (int i = 1; i <= 40; ++i) names.push_back(std::to_string(i));
         Configure();
-        nlohmann::json map{{"id", "Default"}, {"levelNames", names}, {"unlocks", unlocks}};
+        nlohmann::json names = nlohmann::json::array();
+        for (int i = 1; i <= levelCount; ++i) names.push_back(std::to_string(i));
+        nlohmann::json map{{"id", "Default"}, {"levelNames", names}, {"unlocks", unlocks}, {"unlockDoorPoints", capPoints}};
         ASSERT_TRUE(db->SaveConfig("map_config", "Default", map.dump()));
 
         general = Made<GeneralParameterConfigModel>(db, configsSignal);
@@ -96,7 +97,12 @@ protected:
         maps = Made<MapConfigModel>(db, configsSignal);
         mapState = Made<MapStateModel>(db, statesSignal, general, levels, maps);
         progress = Made<ProgressStateModel>(db, statesSignal, Made<RankConfigModel>(db, configsSignal));
-        inventory = Made<InventoryStateModel>(db, statesSignal, Made<ItemConfigModel>(db, configsSignal, Made<IAPConfigModel>(db, configsSignal)));
+        items = Made<ItemConfigModel>(db, configsSignal, Made<IAPConfigModel>(db, configsSignal));
+        inventory = Made<InventoryStateModel>(db, statesSignal, items);
+        itemServices = std::make_shared<ItemServices>();
+        itemServices->itemConfigModel = items;
+        itemServices->inventoryStateModel = inventory;
+        itemServices->mapStateModel = mapState;
 
         auto& b = context.injectionBinder();
         b.Bind<StartSignal>().ToSingleton();
@@ -111,6 +117,7 @@ protected:
         b.Bind<MapStateModel>().ToValue(mapState);
         b.Bind<ProgressStateModel>().ToValue(progress);
         b.Bind<InventoryStateModel>().ToValue(inventory);
+        if (withItemServices) b.Bind<ItemServices>().ToValue(itemServices);
         BindSignals<Zintar::OpenPreLevelPopup, EnergyChargeCompleteSignal, ModelSyncCompletedSignal, ShopOpenedSignal,
                     CharacterSelectionOpenedSignal, ShopClosedSignal, CharacterSelectionClosedSignal,
                     CurrencyStateChanged, QuitAppModalOpen, RestorePurchaseClicked, GateUnlockWithCurrencySignal,
@@ -191,6 +198,7 @@ protected:
                 for (int i = 0; i < kStationsPerHill; ++i) hill->levels.emplace_back(Station(root, i));
                 if (h % 2 == 0) Child(root, "MoreLevelsText")->SetActive(false);
             });
+        engine::Resources::AddTemplate(MapUI::CapBoxResource, "GraduatingCapBox", [](engine::SceneObject&) {});
         engine::Resources::AddTemplate(MapUI::GiftBoxResource, "UnlockGiftBox", [](engine::SceneObject& root) {
             root.AddComponent<engine::Button>();
             Child(root, "Highlight")->SetActive(false);
@@ -235,6 +243,7 @@ protected:
         ui->vanquishedLevelSprite = std::make_shared<engine::Sprite>("done", nullptr);
         ui->currentLevelSprite = std::make_shared<engine::Sprite>("current", nullptr);
         ui->disabledLevelSprite = std::make_shared<engine::Sprite>("locked", nullptr);
+        ui->graduationLevelSprite = std::make_shared<engine::Sprite>("graduation", nullptr);
         auto* shopButton = Child(*Child(*root, "ShopHolder"), "Shop")->AddComponent<engine::Button>();
         ui->hudButtons = {{UIMapButtons::SHOP, shopButton, true}};
         hudShop = &shopButton->transform().parent()->sceneObject();
@@ -262,6 +271,11 @@ protected:
     }
 
     nlohmann::json unlocks = nlohmann::json::object();
+    nlohmann::json capPoints = nlohmann::json::object();
+    bool withItemServices = false;
+    int levelCount = 40;
+    std::shared_ptr<ItemConfigModel> items;
+    std::shared_ptr<ItemServices> itemServices;
     std::function<void(MapUI&)> configure = [](MapUI&) {};
     ioc::Context context;
     std::shared_ptr<RecordingPopups> popups = std::make_shared<RecordingPopups>();

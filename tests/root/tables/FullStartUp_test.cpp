@@ -25,6 +25,11 @@
 #include "social/facebook/FacebookService.h"
 #include "social/games/SocialService.h"
 #include "vexa/core/VexaEventSystem.h"
+#include "devtools/panel/DebugPanel.h"
+#include "devtools/panel/DebugViews.h"
+#include "devtools/suites/TestSuites.h"
+#include "devtools/testrunner/TestViews.h"
+#include "vexa/config/WelkSettingsData.h"
 
 namespace Zintar::testing {
 namespace {
@@ -174,6 +179,39 @@ TEST_F(FullTablesStartUp, TheDatabaseIsTheDatabaseInitializersWhenNoneIsGiven) {
     ASSERT_NE(initializer, nullptr);
     ASSERT_NE(initializer->GameDB(), nullptr);
     EXPECT_EQ(MainBinder().GetInstance<IGameDB>(), initializer->GameDB());
+}
+
+// On a debug set-up the start-up makes the developer tools' canvas; its panel
+// joins the main context with its services, and opens suites whose rows the
+// tables give.
+TEST_F(FullTablesStartUp, ADebugSetUpMakesTheDeveloperCanvasWithItsServicesAndSuites) {
+    ASSERT_TRUE(DevTools::Built());
+    DevTools::RegisterTemplates();
+    WelkSettingsData::Instance().IsDebugEnabled(true);
+    RunStartUp();
+    engine::SceneObject* canvas = engine::SceneObject::Find("DebugCanvas(Clone)");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->isPersistent());
+    auto* panel = canvas->GetComponentInChildren<DebugPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->sceneObject().activeSelf()) << "first shown through the corner button";
+    canvas->GetComponentInChildren<DebugButton>(true)->ToggleOnClick();
+    EXPECT_TRUE(panel->sceneObject().activeSelf());
+    EXPECT_NE(panel->serverTime, nullptr);
+    EXPECT_NE(panel->networkCheck, nullptr);
+    EXPECT_NE(panel->settingsStateModel, nullptr);
+    EXPECT_NE(panel->socialSync, nullptr);
+    EXPECT_NE(panel->injector, nullptr);
+    EXPECT_EQ(panel->serverAddress->text.rfind("Server:", 0), 0u);
+
+    panel->OnTestTeams();
+    panel->OnTestRequests();
+    std::vector<std::size_t> rows;
+    for (auto* view : canvas->GetComponentsInChildren<TestSuiteView>(true)) {
+        ASSERT_NE(view->Suite(), nullptr);
+        rows.push_back(static_cast<std::size_t>(view->layout->transform().childCount()));
+    }
+    EXPECT_EQ(rows, (std::vector<std::size_t>{2, 2}));
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ class BannersProviderTest : public VexaTest {
 protected:
     void Start(bool withService) {
         VexaServiceTypes::Register();
-        if (withService)
-            VexaServiceRegistry::Register("Zintar.Plugins.Vexa.VexaBannersService",
-                                          [this](IVexaServiceManager&) { return service; });
+        // Without: a build whose banners class makes none.
+        VexaServiceRegistry::Register("Zintar.Plugins.Vexa.VexaBannersService",
+                                      [this, withService](IVexaServiceManager&) -> std::shared_ptr<IVexaService> {
+                                          return withService ? service : nullptr;
+                                      });
         ASSERT_TRUE(VexaMgr::Instance().Setup(std::nullopt, std::optional<std::string>("{}")));
         provider = std::make_unique<VexaBannerAdsProvider>();
         provider->bannerAdsShownSignal = std::make_shared<BannerAdsShownSignal>();

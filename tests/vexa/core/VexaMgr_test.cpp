@@ -67,14 +67,14 @@ TEST_F(VexaMgrTest, EditorSetUpRegistersAndStartsServicesInOrderAndKeepsAbsentOn
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "billing start failed"));
     EXPECT_NE(std::dynamic_pointer_cast<IVexaAppLifeCycleManager>(mgr.RegisteredServices().front()), nullptr);
     EXPECT_TRUE(log.Contains("CrossDevicePersistency not initialized !"));
-    EXPECT_TRUE(log.Contains("Banners not initialized !"));
+    EXPECT_TRUE(log.Contains("Splash not initialized !"));
     // The configuration text itself is never written; its size and sections are.
     EXPECT_FALSE(log.Contains("s3cr3t-value"));
     EXPECT_TRUE(log.Contains("sections: [global, secret]"));
 
     // An absent class is looked up once; later requests get the cached null silently.
     log.Clear();
-    EXPECT_EQ(mgr.GetService("VexaBannersService", "Please import VexaBanners.enginepackage before Banners setup !"), nullptr);
+    EXPECT_EQ(mgr.GetService("VexaSplashService", "Please import Splash.enginepackage before SetupSplash !"), nullptr);
     EXPECT_EQ(mgr.GetService("VexaSingular", "Could not initiate VexaSingular !"), nullptr);
     EXPECT_EQ(log.Count("GettingServiceByReflection"), 0u);
 }

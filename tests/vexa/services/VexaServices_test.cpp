@@ -171,8 +171,10 @@ TEST_F(AndroidServices, DelegatesAreInstalledBeforeTheNativeStart) {
     for (const native::JavaCall& call : vm().Calls()) {
         if (call.kind == native::JavaCall::Kind::Static) order.push_back(call.method);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"setInAppDelegate", "setConfigurationDelegate", "setEngineSyncDelegate",
-                                               "engineStart", "registerVexaEventSystemListener"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"setInAppDelegate", "setConfigurationDelegate", "setAnalyticsDelegate",
+                                               "setLocationMgrDelegate", "setWebViewDelegate", "setRewardedAdsDelegate",
+                                               "setBannersDelegate", "setEngineSyncDelegate", "engineStart",
+                                               "registerVexaEventSystemListener"}));
     auto inApp = vm().CallsTo("setInAppDelegate");
     EXPECT_EQ(inApp[0].className, "com.zintar.vexakit.core.ServiceManager");
     EXPECT_EQ(inApp[0].Signature(), "setInAppDelegate(com.zintar.vexakit.engine.EngineInAppDelegate)");

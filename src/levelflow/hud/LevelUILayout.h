@@ -1,0 +1,26 @@
+#pragma once
+// The level HUD's default layout, made in code until the level's UI scene is
+// drawn in an editor: every scene reference the HUD reads, under one canvas,
+// with placeholder sprites named after their roles (the window draws a sprite
+// by its name). LevelUILayout is the scene component that makes it: when it is
+// created it builds the layout under its object and adds the HUD there, so a
+// level UI scene needs only this component (type "LevelUILayout").
+#include "levelflow/hud/LevelUI.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace Zintar {
+
+class LevelUILayout final : public engine::CopyableComponent<LevelUILayout> {
+public:
+    // Builds the layout under `canvas` and returns its HUD (added last, with every reference set).
+    // The canvas should be inactive while it is built, so the HUD is created with its references.
+    static LevelUI* Build(engine::SceneObject& canvas);
+    // Registers "LevelUILayout" with the engine's component types.
+    static void Register();
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace Zintar
