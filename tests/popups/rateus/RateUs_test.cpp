@@ -23,6 +23,7 @@
 #include "popups/rateus/RateUsManager.h"
 #include "popups/rateus/RateUsService.h"
 #include "popups/rateus/RateUsStateModel.h"
+#include "popups/rateus/ShowRateUsCommand.h"
 
 namespace Zintar::testing {
 namespace {
@@ -236,6 +237,24 @@ TEST_F(RateUs, TheServiceAsksTheSdkOnlyWhileActive) {
     RateUsService bare;
     bare.DialogResultEvent(RateUsDialogResult::Rate, true);  // no SDK: nothing to reach
     EXPECT_FALSE(bare.ShouldShowRateUs());
+}
+
+TEST_F(RateUs, TheFrameworkCommandOpensItsPopupOnlyWhenTheServiceSaysSo) {
+    ShowRateUsCommand command;
+    command.rateUsService = service;
+    command.modalityManager = modality;
+    command.logger = engine::Logger::Default();
+    service->vexaRateUs = sdk;  // answers yes
+    command.Execute();
+    ASSERT_EQ(modality->added.size(), 1u);
+    EXPECT_EQ(modality->added[0].path, PopupPaths::FrameworkRateUs);
+    EXPECT_EQ(modality->added[0].mask, IModalMaskType::Masked);
+    EXPECT_TRUE(modality->added[0].overriding);
+    EXPECT_FALSE(modality->added[0].stacking);
+    EXPECT_TRUE(log.Contains("ShowRateUsCommand: Execute"));
+    service->SetActive(false);
+    command.Execute();
+    EXPECT_EQ(modality->added.size(), 1u);
 }
 
 TEST_F(RateUs, TheStateRowSavesEverySetterAndReadsBack) {

@@ -104,16 +104,16 @@ TEST_F(BindingTables, TheBindersHoldExactlyTheWrittenRows) {
     EXPECT_EQ(shared().Count(), distinct(expected[RowHome::Shared], shared()));
 }
 
-// The rows still waiting for their types, listed where later work binds them.
+// A row still waiting for its type binds nothing; by now every row names its type.
 TEST_F(BindingTables, TheWaitingRowsBindNothing) {
     BuildBoth();
-    std::size_t waiting = 0;
+    std::vector<std::string> waiting;
     for (const RowRecord& row : AllRows(mainRows(), gameRows())) {
         if (row.kind != RowKind::NotYet) continue;
-        ++waiting;
+        waiting.push_back(row.id);
         EXPECT_TRUE(row.keys.empty()) << row.id;
     }
-    EXPECT_GT(waiting, 0u);
+    EXPECT_EQ(waiting, std::vector<std::string>{});
 }
 
 // Value rows hand out the very objects the kernel gave, through both contexts.
