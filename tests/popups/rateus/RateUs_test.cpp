@@ -24,6 +24,7 @@
 #include "popups/rateus/RateUsService.h"
 #include "popups/rateus/RateUsStateModel.h"
 #include "popups/rateus/ShowRateUsCommand.h"
+#include "popups/rateus/RateUsView.h"
 
 namespace Zintar::testing {
 namespace {
@@ -255,6 +256,28 @@ TEST_F(RateUs, TheFrameworkCommandOpensItsPopupOnlyWhenTheServiceSaysSo) {
     service->SetActive(false);
     command.Execute();
     EXPECT_EQ(modality->added.size(), 1u);
+}
+
+TEST_F(RateUs, TheFrameworkViewStoresItsDisplayAndRateAlwaysAsksNeverAgain) {
+    Start();
+    auto model = std::make_shared<RateUsStateModel>(db, statesSignal);
+    model->Init();
+    service->vexaRateUs = sdk;
+    auto* object = engine::SceneObject::Create("RateUsModal");
+    object->SetActive(false);
+    auto* view = object->AddComponent<RateUsView>();
+    view->requiresContext = false;
+    view->autoRegisterWithContext = false;
+    view->rateUsService = service;
+    view->rateUsStateModel = model;
+    object->SetActive(true);
+    EXPECT_FALSE(model->LastDisplayed().has_value());
+    Frame();
+    EXPECT_TRUE(model->LastDisplayed().has_value()) << "stored on the first frame";
+    view->OnLaterClicked();  // no toggle: off
+    EXPECT_TRUE(sdk->calls.empty());
+    view->OnRateClicked();
+    EXPECT_EQ(sdk->calls, (std::vector<std::string>{"Show(0)", "NeverShow"}));
 }
 
 TEST_F(RateUs, TheStateRowSavesEverySetterAndReadsBack) {
