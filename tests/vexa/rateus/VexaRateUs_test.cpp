@@ -8,7 +8,10 @@
 #include "../VexaTesting.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/native/JavaBridge.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "vexa/core/VexaMgr.h"
+#include "vexa/rateus/RateUsDemo.h"
 #include "vexa/startup/VexaServiceTypes.h"
 
 namespace Zintar::Plugins::Vexa::testing {
@@ -125,6 +128,22 @@ TEST_F(RateUs, ShowStoresTheTimeAndOpensTheStorePageThroughTheAppLauncher) {
     EXPECT_TRUE(log.Contains("VexaRateUsService:: Could not initiate appLauncher - class not found"));
     EXPECT_TRUE(vm.CallsTo("OpenAppImpl").empty());
     EXPECT_FALSE(engine::PlayerPrefs::GetString("lastDisplayed", "").empty()) << "stored before the attempt";
+}
+
+TEST_F(RateUs, TheDemoSetsTheSdkUpAndLogsTheServicesAnswers) {
+    WriteStreaming("vexa.json", Config(0, 1));
+    auto* demo = engine::SceneObject::Create("RateUsDemo")->AddComponent<RateUsDemo>();
+    engine::Engine::Instance().Tick(1.0f / 60);
+    ASSERT_TRUE(VexaMgr::Instance().IsSetUp());
+    demo->onAddSatisfactionPointClick();
+    demo->onShouldShowClick();
+    demo->onShouldShowClick();
+    EXPECT_TRUE(log.Contains("onAddSatisfactionPointClick:: result - True"));
+    EXPECT_TRUE(log.Contains("onShouldShowClick:: result - True"));
+    EXPECT_TRUE(log.Contains("onShouldShowClick:: result - False")) << "the asking call reset the points";
+    demo->onNeverShowClick();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("neverShow", 0), 1);
+    engine::Engine::ResetForTests();
 }
 
 }  // namespace
