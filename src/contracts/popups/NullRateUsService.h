@@ -6,8 +6,12 @@ namespace Zintar {
 
 class NullRateUsService final : public IRateUsService {
 public:
+    bool SmallSatisfactionPointReached() override;
+    bool LargeSatisfactionPointReached() override;
     bool ShouldShowRateUs() override;
     void Show() override;
+    void DialogResultEvent(RateUsDialogResult result, bool neverShow) override;
+    void SetActive(bool active) override;
 };
 
 }  // namespace Zintar

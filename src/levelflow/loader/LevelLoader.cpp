@@ -71,6 +71,9 @@ void LevelLoader::Inject(ioc::Injector& in) {
     in.Into(levelStateModel);
     in.Into(lastAdditiveSceneLoaded);
     in.Into(startScenesSequenceLoading);
+    in.IntoOptional(analytics);
+    in.IntoOptional(audience);
+    in.IntoOptional(socialService);
 }
 
 void LevelLoader::OnCreate() {
@@ -302,6 +305,10 @@ void LevelLoader::RateUsServiceFix() {
         neverShowRateUs = engine::PlayerPrefs::GetInt("neverShowRateUs");
     else
         engine::PlayerPrefs::SetInt("neverShowRateUs", 0);
+}
+
+void LevelLoader::RunSocialService() {
+    if (socialService) socialService->Init();
 }
 
 void LevelLoader::SetRateUsInt(int value) {

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "contracts/levelflow/IInterstitialChecker.h"
 #include "contracts/levelflow/LevelLoader.h"
 #include "contracts/levelflow/LoaderSignals.h"
+#include "contracts/social/ISocialService.h"
+#include "contracts/vexa/IAudience.h"
 #include "contracts/vexa/PublishingSignals.h"
 #include "economy/catalogue/ItemConfigData.h"
 #include "economy/levels/LevelStateModel.h"
@@ -82,6 +85,10 @@ public:
     std::shared_ptr<LevelStateModel> levelStateModel;
     std::shared_ptr<LastAdditiveSceneLoaded> lastAdditiveSceneLoaded;
     std::shared_ptr<StartScenesSequenceLoading> startScenesSequenceLoading;
+    // Optional: the start screen and its age gate reach them through the live loader.
+    std::shared_ptr<DeltaDNAEventsService> analytics;
+    std::shared_ptr<IAudience> audience;
+    std::shared_ptr<ISocialService> socialService;
 
     void Inject(ioc::Injector& in) override;
 
@@ -106,6 +113,8 @@ public:
     void RemoveLoadingPanel();
     void RateUsServiceFix();
     void SetRateUsInt(int value);
+    // Starts the platform game service (once the age gate allows social features).
+    void RunSocialService();
 
     // Progress bar value 0..1 (read by tests and the panel).
     float progressBarAmount() const { return progrssBarAmount_; }

@@ -41,6 +41,7 @@
 #include "vexa/privacy/VexaAudienceProvider.h"
 // The friends' pictures for the friends' lists.
 #include "social/views/PictureLoadingManager.h"
+#include "popups/rateus/RateUsService.h"
 
 namespace Zintar::Rows::Economy {
 
@@ -94,7 +95,7 @@ void GameServices(RowTable& table) {
     table.Local<AchievementStateModel, AchievementsConfigModel>();
     table.NewPerRequest<AchievementTracker, AchievementTracker>(false);
     table.Local<AchievementManager>();
-    table.NotYet("IRateUsService");
+    table.SharedAs<RateUsService, IRateUsService>();
     table.Shared<PictureLoadingManager>();
     // The end screen's cross-promotion picture, through the contract.
     table.SharedAs<RemotePictures, IRemotePictures>();

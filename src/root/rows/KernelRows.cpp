@@ -38,6 +38,7 @@
 #include "presentation/sdkpopup/PopupHandle.h"
 #include "contracts/vexa/BillingSignals.h"
 #include "vexa/permissions/VexaAndroidPermissionsWrapper.h"
+#include "popups/rateus/RateUsStateModel.h"
 
 namespace Zintar::Rows::Kernel {
 
@@ -87,7 +88,7 @@ void Services(RowTable& table, const KernelValues& values) {
                                               : nullptr,
         "IoC root scene object (the routine runner's context view)");
     table.SharedAs<RoutineRunner, IRoutineRunner>();
-    table.NotYet("RateUsStateModel");
+    table.Shared<RateUsStateModel>();
     table.Shared<NotificationClickedSignal, NotificationsReceivedSignal>();
     table.Shared<RemoteImageService, RegionalService, PlayerInfoService>();
     table.Shared<ConfigurationService>();

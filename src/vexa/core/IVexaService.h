@@ -99,6 +99,17 @@ public:
     virtual IVexaExternalConfiguration* GetImplementation() = 0;
 };
 
+// The SDK's rate-us service: satisfaction points with a threshold and a
+// cool-down, the store page and the never-show flag (vexa/rateus).
+class IVexaRateUs : public IVexaService {
+public:
+    virtual bool SmallSatisfactionPointReached() = 0;
+    virtual bool LargeSatisfactionPointReached() = 0;
+    virtual bool ShouldShowRateUs() = 0;
+    virtual void Show(int userAction) = 0;
+    virtual void NeverShow() = 0;
+};
+
 // The SDK's social service: the platform games service's sign-in,
 // achievements, leaderboards and their screens (vexa/social).
 class IVexaSocial : public IVexaService {

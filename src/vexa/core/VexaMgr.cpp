@@ -173,6 +173,9 @@ std::shared_ptr<IVexaCrashTool> VexaMgr::GetCrashMonitoringToolService() {
 std::shared_ptr<IVexaSocial> VexaMgr::GetSocial() {
     return As<IVexaSocial>(GetService(Social.className, Social.missingMessage));
 }
+std::shared_ptr<IVexaRateUs> VexaMgr::GetRateUs() {
+    return As<IVexaRateUs>(GetService(RateUs.className, RateUs.missingMessage));
+}
 std::shared_ptr<IVexaLocationManagerService> VexaMgr::GetLocationManagerService() {
     return As<IVexaLocationManagerService>(GetService(LocationManager.className, LocationManager.missingMessage));
 }

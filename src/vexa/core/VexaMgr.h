@@ -57,6 +57,7 @@ public:
     std::shared_ptr<IVexaShare> GetShare();
     std::shared_ptr<IVexaNativeCampaign> GetNativeCampaign();
     std::shared_ptr<IVexaSocial> GetSocial();
+    std::shared_ptr<IVexaRateUs> GetRateUs();
     // A service of another class by name, cached like the others (for the
     // services built elsewhere: billing, analytics, ads, ...).
     std::shared_ptr<IVexaService> GetService(const std::string& className, const std::string& missingMessage,

@@ -12,6 +12,7 @@
 #include "vexa/monetization/VexaAdServices.h"
 #include "vexa/privacy/VexaAudience.h"
 #include "vexa/privacy/VexaConsent.h"
+#include "vexa/rateus/VexaRateUsService.h"
 #include "vexa/share/VexaShareService.h"
 #include "vexa/social/VexaSocialService.h"
 
@@ -39,6 +40,7 @@ void VexaServiceTypes::Register() {
     Add<VexaShareService>("VexaShareService");
     Add<VexaNativeCampaign>("VexaNativeCampaign");
     Add<VexaSocialService>("VexaSocialService");
+    Add<VexaRateUsService>("VexaRateUsService");
     Add<VexaAnalyticsService>("VexaAnalyticsService");
     Add<VexaLocationManagerService>("VexaLocationManagerService");
     Add<VexaRewardedAds>("VexaRewardedAds");

@@ -39,6 +39,8 @@
 #include "social/events/EventSystemService.h"
 #include "social/requests/RequestsManager.h"
 #include "contracts/vexa/PublishingSignals.h"
+#include "popups/rateus/RateUsService.h"
+#include "popups/rateus/RateUsStateModel.h"
 
 namespace Zintar::BindingTablesTesting {
 namespace {
@@ -102,16 +104,16 @@ TEST_F(BindingTables, TheBindersHoldExactlyTheWrittenRows) {
     EXPECT_EQ(shared().Count(), distinct(expected[RowHome::Shared], shared()));
 }
 
-// The rows still waiting for their types, listed where later work binds them.
+// A row still waiting for its type binds nothing; by now every row names its type.
 TEST_F(BindingTables, TheWaitingRowsBindNothing) {
     BuildBoth();
-    std::size_t waiting = 0;
+    std::vector<std::string> waiting;
     for (const RowRecord& row : AllRows(mainRows(), gameRows())) {
         if (row.kind != RowKind::NotYet) continue;
-        ++waiting;
+        waiting.push_back(row.id);
         EXPECT_TRUE(row.keys.empty()) << row.id;
     }
-    EXPECT_GT(waiting, 0u);
+    EXPECT_EQ(waiting, std::vector<std::string>{});
 }
 
 // Value rows hand out the very objects the kernel gave, through both contexts.
@@ -223,6 +225,16 @@ TEST_F(BindingTables, TheModelSyncIsOneObjectUnderEveryFace) {
     EXPECT_EQ(game().GetInstance<SaveGameChecker>()->modelSyncService, std::static_pointer_cast<IModelSyncStatus>(sync));
     EXPECT_EQ(sync->State(), ModelSyncService::SyncLoopState::LoggingIn);
     EXPECT_FALSE(sync->FlowRunning());
+}
+
+// Rate-us: the game's service replaces the null form in both contexts; its
+// player-state row is a main-context model.
+TEST_F(BindingTables, RateUsResolvesToTheGamesServiceAndItsStateModel) {
+    BuildBoth();
+    auto service = game().GetInstance<IRateUsService>();
+    ASSERT_TRUE(std::dynamic_pointer_cast<RateUsService>(service));
+    EXPECT_EQ(main().GetInstance<IRateUsService>(), service);
+    EXPECT_TRUE(main().GetInstance<RateUsStateModel>());
 }
 
 // The events and the friend requests resolve with everything they inject, one

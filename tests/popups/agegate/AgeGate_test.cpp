@@ -1,0 +1,264 @@
+// The age gate on a real analytics catalogue and player state: the wheel's
+// entries and selected age, its arrows and snap, and the screen's answer
+// (both preferences, the birth year, the social service from 13 on).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../economy/store/StoreWorld.h"
+#include "../../social/achievements/RecordingSocialService.h"
+#include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "contracts/vexa/IAudience.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "map/config/MapConfigModel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Text.h"
+#include "popups/agegate/ModalUnderAgeScreenPopup.h"
+#include "popups/agegate/ModalUnderAgeScrollControl.h"
+
+namespace Zintar::testing {
+namespace {
+
+class RecordingAudience final : public IAudience {
+public:
+    std::vector<int> birthYears;
+    void SetBirthYear(int year) override { birthYears.push_back(year); }
+    int GetAge() override { return 0; }
+    Plugins::Vexa::VexaAudienceMode GetAudienceMode() override { return {}; }
+};
+
+class CountingSocial final : public ISocialService {
+public:
+    int inits = 0;
+    void Init() override { ++inits; }
+    ListenerId AddOnAuthenticate(std::function<void(bool)>) override { return 0; }
+    void RemoveOnAuthenticate(ListenerId) override {}
+    ListenerId AddOnSignOut(std::function<void()>) override { return 0; }
+    void RemoveOnSignOut(ListenerId) override {}
+    void SignOut() override {}
+    void Authenticate() override {}
+    void ReportProgress(const std::string&, double) override {}
+    void ResetAllAchievements() override {}
+    void SetPlayerScore(const std::string&, std::int64_t) override {}
+    void ShowLeaderboard() override {}
+    void ShowAchievements() override {}
+    bool IsAuthenticated() const override { return false; }
+    std::string SocialId() const override { return ""; }
+};
+
+engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
+    auto* child = engine::SceneObject::Create(name);
+    child->transform().SetParent(&parent.transform(), false);
+    return child;
+}
+
+class AgeGate : public StoreWorld {
+protected:
+    void SetUp() override {
+        StoreWorld::SetUp();
+        engine::PlayerPrefs::DeleteAll();
+        ModalUnderAgeScrollControl::ResetForTests();
+        Start();
+        Shared<MapConfigModel, MapStateModel>();
+        Shared<DeltaDNAEventsService>();
+
+        auto* loaderObject = engine::SceneObject::Create("LevelLoader");
+        loaderObject->SetActive(false);
+        loader = loaderObject->AddComponent<LevelLoader>();
+        loader->requiresContext = false;
+        loader->autoRegisterWithContext = false;
+        loader->analytics = Get<DeltaDNAEventsService>();
+        loader->audience = audience;
+        loader->socialService = social;
+        loaderObject->SetActive(true);
+    }
+    void TearDown() override {
+        ModalUnderAgeScrollControl::ResetForTests();
+        engine::Engine::ResetForTests();
+        StoreWorld::TearDown();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::Instance().Tick(1.0f / 60);
+    }
+
+    // A wheel with its template, list, anchors and arrows; its first frame makes the entries.
+    ModalUnderAgeScrollControl* Wheel() {
+        auto* root = engine::SceneObject::Create("Wheel");
+        root->SetActive(false);
+        auto* wheel = root->AddComponent<ModalUnderAgeScrollControl>();
+        wheel->scrollView = Child(*root, "Scroll")->AddComponent<UnderAgeScrollView>();
+        wheel->ParentAnch = Child(*root, "List");
+        wheel->CentarAnch = Child(*root, "Centre");
+        wheel->UpAnch = Child(*root, "Up");
+        wheel->DownAnch = Child(*root, "Down");
+        wheel->ArrowUpButton = Child(*root, "ArrowUp");
+        wheel->ArrowDownButton = Child(*root, "ArrowDown");
+        auto* tmpl = Child(*root, "Template");
+        Child(*tmpl, "YearNumberText")->AddComponent<engine::Text>()->text = "7";
+        wheel->ItemTamplateYear = tmpl;
+        auto list = wheel->ParentAnch.Get()->transform().localPosition();
+        list.y = 1000;
+        wheel->ParentAnch.Get()->transform().SetLocalPosition(list);
+        root->SetActive(true);
+        Frames(1);
+        return wheel;
+    }
+    static engine::SceneObject* Entry(ModalUnderAgeScrollControl& wheel, int i) {
+        auto* t = wheel.ParentAnch.Get()->transform().Find("item_" + std::to_string(i));
+        return t ? &t->sceneObject() : nullptr;
+    }
+    static std::string EntryText(engine::SceneObject& entry) {
+        return entry.transform().Find("YearNumberText")->sceneObject().GetComponent<engine::Text>()->text;
+    }
+    ModalUnderAgeScreenPopup* Screen() {
+        auto* object = engine::SceneObject::Create("AgeScreen");
+        return object->AddComponent<ModalUnderAgeScreenPopup>();
+    }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : analytics->events) names.push_back(e.name);
+        return names;
+    }
+
+    std::shared_ptr<RecordingAudience> audience = std::make_shared<RecordingAudience>();
+    std::shared_ptr<CountingSocial> social = std::make_shared<CountingSocial>();
+    LevelLoader* loader = nullptr;
+};
+
+TEST_F(AgeGate, TheWheelReadsDashesOneToNinetyNineDashesOneToAHundredAndDropsItsTemplate) {
+    auto* wheel = Wheel();
+    EXPECT_EQ(wheel->ParentAnch.Get()->transform().childCount(), 201);
+    EXPECT_FALSE(engine::IsAlive(wheel->ItemTamplateYear.Get()));
+    EXPECT_FLOAT_EQ(wheel->scrollView.Get()->verticalNormalizedPosition, 0.5f);
+    const struct {
+        int index;
+        const char* text;
+    } cases[] = {{-100, "--"}, {-99, "1"}, {-1, "99"}, {0, "--"}, {1, "1"}, {13, "13"}, {100, "100"}};
+    for (const auto& c : cases) {
+        auto* entry = Entry(*wheel, c.index);
+        ASSERT_NE(entry, nullptr) << c.index;
+        EXPECT_EQ(EntryText(*entry), c.text) << c.index;
+        EXPECT_FLOAT_EQ(entry->transform().localScale().x, 0.75f);
+    }
+    EXPECT_EQ(wheel->ParentAnch.Get()->transform().GetChild(0)->name(), "item_-100") << "made in order";
+
+    EXPECT_EQ(wheel->SelectedYear(), 0) << "no centre entry yet";
+    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 0));
+    EXPECT_EQ(wheel->SelectedYear(), 0) << "a dash entry is no age";
+    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -87));
+    EXPECT_EQ(wheel->SelectedYear(), 13);
+    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 100));
+    EXPECT_EQ(wheel->SelectedYear(), 100);
+}
+
+TEST_F(AgeGate, TheAnswerStoresBothKeysSendsTheBirthYearAndAllowsSocialFeaturesFromThirteen) {
+    const struct {
+        int entry;
+        int age;
+        int allowed;
+        int inits;
+    } cases[] = {{-88, 12, 0, 0}, {13, 13, 1, 1}, {-95, 5, 0, 0}, {100, 100, 1, 1}};
+    auto* wheel = Wheel();
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::DeleteAll();
+        audience->birthYears.clear();
+        social->inits = 0;
+        analytics->events.clear();
+        auto* screen = Screen();
+        EXPECT_EQ(EventNames(), std::vector<std::string>{"parentalGateStart"}) << c.age;
+        ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, c.entry));
+        screen->OnClickAgeOkButton();
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), c.allowed) << c.age;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1) << c.age;
+        EXPECT_EQ(audience->birthYears, std::vector<int>{ModalUnderAgeScreenPopup::CurrentYear() - c.age}) << c.age;
+        EXPECT_EQ(social->inits, c.inits) << c.age;
+        ASSERT_EQ(EventNames(), (std::vector<std::string>{"parentalGateStart", "parentalGateComplete"})) << c.age;
+        EXPECT_EQ(analytics->events.back().parameters.at("age"), AnalyticsValue(std::int64_t{c.age}));
+        EXPECT_FALSE(screen->sceneObject().activeSelf());
+    }
+}
+
+TEST_F(AgeGate, WithoutAnAgeOnTheWheelOkDoesNothing) {
+    auto* wheel = Wheel();
+    auto* screen = Screen();
+    screen->OnClickAgeOkButton();  // no centre entry
+    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -100));
+    screen->OnClickAgeOkButton();  // a dash
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("isAgePromptAnswered"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("isSocialNetworkAllowed"));
+    EXPECT_TRUE(audience->birthYears.empty());
+    EXPECT_TRUE(screen->sceneObject().activeSelf());
+}
+
+TEST_F(AgeGate, AnAnsweredGateHidesAtOnceButOneKeyAloneShowsItAgain) {
+    engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+    auto* half = Screen();
+    EXPECT_TRUE(half->sceneObject().activeSelf());
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"parentalGateStart"});
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+    auto* answered = Screen();
+    EXPECT_FALSE(answered->sceneObject().activeSelf());
+    EXPECT_EQ(EventNames().size(), 1u) << "no second start event";
+}
+
+TEST_F(AgeGate, AnArrowMovesTheListElevenFramesAndThenSnaps) {
+    const struct {
+        bool up;
+        float moved;
+    } cases[] = {{true, -132}, {false, 143}};
+    for (const auto& c : cases) {
+        auto* wheel = Wheel();
+        auto& list = wheel->ParentAnch.Get()->transform();
+        const float from = list.localPosition().y;
+        c.up ? wheel->OnClickArrowUP() : wheel->OnClickArrowDOWN();
+        Frames(10);
+        EXPECT_FALSE(wheel->SnapArmed());
+        Frames(1);
+        EXPECT_FLOAT_EQ(list.localPosition().y - from, c.moved) << c.up;
+        EXPECT_TRUE(wheel->SnapArmed()) << c.up;
+        Frames(3);
+        EXPECT_FLOAT_EQ(list.localPosition().y - from, c.moved) << "no centre entry: the snap holds still";
+    }
+}
+
+TEST_F(AgeGate, TheArrowsShowByTheListPosition) {
+    auto* wheel = Wheel();
+    const struct {
+        float y;
+        bool up, down;
+    } cases[] = {{180, false, true}, {181, true, true}, {20099, true, true}, {20100, true, false}};
+    for (const auto& c : cases) {
+        wheel->ParentAnch.Get()->transform().SetLocalPosition({0, c.y, 0});
+        Frames(1);
+        EXPECT_EQ(wheel->ArrowUpButton.Get()->activeSelf(), c.up) << c.y;
+        EXPECT_EQ(wheel->ArrowDownButton.Get()->activeSelf(), c.down) << c.y;
+    }
+}
+
+TEST_F(AgeGate, ADragArmsTheSnapOnceTheScrollingSlowsAndTheSnapSettlesOnTheCentre) {
+    auto* wheel = Wheel();
+    auto* entry = Entry(*wheel, 20);
+    ModalUnderAgeScrollControl::SetUPElement(Entry(*wheel, 19));
+    wheel->OnBeginDrag();
+    EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), nullptr);
+    wheel->scrollView.Get()->verticalVelocity = 300;
+    Frames(2);
+    EXPECT_FALSE(wheel->SnapArmed()) << "still fast";
+    wheel->scrollView.Get()->verticalVelocity = -400;  // a fling the other way counts as slow
+    Frames(1);
+    EXPECT_TRUE(wheel->SnapArmed());
+
+    ModalUnderAgeScrollControl::SetCENTARElement(entry);
+    const float centre = wheel->CentarAnch.Get()->transform().position().y;
+    const float before = std::abs(entry->transform().position().y - centre);
+    Frames(240);
+    EXPECT_LT(std::abs(entry->transform().position().y - centre), 0.05f);
+    EXPECT_LT(std::abs(entry->transform().position().y - centre), before);
+    EXPECT_FALSE(wheel->SnapArmed()) << "settled for 0.3 s inside the window";
+}
+
+}  // namespace
+}  // namespace Zintar::testing
