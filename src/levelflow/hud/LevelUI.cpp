@@ -124,6 +124,7 @@ void LevelUI::Inject(ioc::Injector& in) {
     in.Into(levelWon);
     in.Into(levelFailed);
     in.Into(reviveStart);
+    in.Into(reviveFailed);
     in.Into(reviveSuccess);
     in.Into(showEndScreen);
     in.Into(pausePanelModalOpen);
@@ -310,7 +311,13 @@ void LevelUI::RemoveListeners() {
     if (modelSyncCompletedSignal) modelSyncCompletedSignal->RemoveListener(this, &LevelUI::OnModelSyncCompleted);
 }
 
-void LevelUI::OnUpdate() { updater.Invoke(); }
+void LevelUI::OnUpdate() {
+    if (declineRevive_) {
+        declineRevive_ = false;
+        if (reviveFailed) reviveFailed->Dispatch(declinedReason_);
+    }
+    updater.Invoke();
+}
 
 // --- Tutorial set-up and level initialisation ---
 
@@ -776,6 +783,13 @@ void LevelUI::OnLevelFailed(LevelEndCause cause) {
 }
 
 void LevelUI::OnReviveStart(ReasonForRevive reason, float time, bool showCache) {
+    if (objectPool && !objectPool->HasTemplate(revivePath)) {
+        engine::Debug::LogError(std::string("LevelUI: no revive popup at ") + revivePath + "; the revive is declined");
+        declinedReason_ = reason;
+        declineRevive_ = true;
+        SetFeedBarActive(false);
+        return;
+    }
     AddPopup(revivePath);
     if (reviveModalStarted) reviveModalStarted->Dispatch(reason, time, showCache);
     SetFeedBarActive(false);

@@ -110,6 +110,7 @@ public:
     std::shared_ptr<LevelWon> levelWon;
     std::shared_ptr<LevelFailed> levelFailed;
     std::shared_ptr<ReviveStart> reviveStart;
+    std::shared_ptr<ReviveFailed> reviveFailed;
     std::shared_ptr<ReviveSuccess> reviveSuccess;
     std::shared_ptr<ShowEndScreen> showEndScreen;
     std::shared_ptr<PausePanelModalOpen> pausePanelModalOpen;
@@ -266,6 +267,10 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // A revive offered with no revive popup in the content: declined on the next frame
+    // (not inside the offer's own dispatch), so the level ends instead of waiting on nothing.
+    bool declineRevive_ = false;
+    ReasonForRevive declinedReason_{};
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
     void AddListeners() override;

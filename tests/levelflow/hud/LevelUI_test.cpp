@@ -149,6 +149,30 @@ TEST_F(HudTest, AFailureShowsItsCauseAndTheReviveOfferOpensItsPopup) {
     EXPECT_TRUE(hud->powerUpButton->interactable);
 }
 
+// Content without a revive popup: the offer is declined on the next frame, so the level ends
+// rather than waiting behind a popup that never shows.
+class HudWithoutRevivePopup : public LevelUiWorld {
+protected:
+    std::vector<const char*> PlainPopups() const override {
+        return {LevelUI::pausePanelPath, LevelUI::endScreenPath, LevelUI::quitAppPath};
+    }
+};
+
+TEST_F(HudWithoutRevivePopup, ARevivesOfferWithoutItsPopupIsDeclinedOnTheNextFrame) {
+    ASSERT_NE(Level("2"), nullptr);
+    std::vector<ReasonForRevive> declined;
+    Signal<ReviveFailed>()->AddListener([&](ReasonForRevive r) { declined.push_back(r); });
+    engine::LogCapture log;
+    Signal<ReviveStart>()->Dispatch(ReasonForRevive::CAUGHT, 5.0f, true);
+    EXPECT_TRUE(declined.empty()) << "not inside the offer's own dispatch";
+    EXPECT_NE(Front(), LevelUI::revivePath);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "no revive popup at"));
+    Frame();
+    EXPECT_EQ(declined, std::vector<ReasonForRevive>{ReasonForRevive::CAUGHT});
+    Frame();
+    EXPECT_EQ(declined.size(), 1u) << "declined once";
+}
+
 TEST_F(HudTest, FocusChangesPauseOnlyAnUnpausedLevelOutsideTheEditorAndTheButtonAlways) {
     ASSERT_NE(Level("2"), nullptr);
     EXPECT_TRUE(hud->pauseButton->interactable);
