@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/gameplay/IPowerupManager.h"
+#include "contracts/gameplay/LevelSignals.h"
+#include "contracts/gameplay/ReasonForRevive.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "data/db/GameDB.h"
 #include "data/db/Sqlite.h"
@@ -114,6 +116,13 @@ public:
         for (int i = 0; i < 3; ++i) Frame();
         binder()->GetInstance<BriefingFinished>()->Dispatch();
         binder()->GetInstance<BoosterNotificationAnimOutFinished>()->Dispatch();
+        // No HUD here: a revive offered (the editor's rewarded videos are ready) is declined
+        // on the next frame, as the HUD does when the content has no revive popup.
+        if (!reviveListening_) {
+            reviveListening_ = true;
+            binder()->GetInstance<ReviveStart>()->AddListener(
+                [this](ReasonForRevive reason, float, bool) { declined_ = reason, declinePending_ = true; });
+        }
         frames = 0;
         return game;
     }
@@ -123,6 +132,10 @@ public:
         if (frames % 120 == 0) Touch((frames / 120) % 2 == 0 ? -6.0f : 6.0f, -2.0f);
         ++frames;
         engine::Engine::Instance().Tick(kDt);
+        if (declinePending_) {
+            declinePending_ = false;
+            binder()->GetInstance<ReviveFailed>()->Dispatch(declined_);
+        }
     }
 
 private:
@@ -212,6 +225,9 @@ private:
     }
 
     std::shared_ptr<GameDB> db_;
+    bool reviveListening_ = false;
+    bool declinePending_ = false;
+    ReasonForRevive declined_{};
     GameApplication* kernel_ = nullptr;
     long frames = 0;
 
