@@ -37,28 +37,9 @@ SocialUser FacebookSdk::EditorUser() {
 
 FacebookSdk::FacebookSdk() = default;
 
-FacebookSdk::~FacebookSdk() {
-    auto& engine = engine::Engine::Instance();
-    if (hook_ != 0 && engine.HasHook(hook_)) engine.RemoveHook(hook_);
-}
+FacebookSdk::~FacebookSdk() = default;
 
-void FacebookSdk::Queue(std::function<void()> answer) {
-    queue_.push_back(std::move(answer));
-    auto& engine = engine::Engine::Instance();
-    if (hook_ == 0 || !engine.HasHook(hook_))
-        hook_ = engine.AddHook(engine::FrameHook::BeforeRoutines, [this] { Deliver(); });
-}
-
-int FacebookSdk::Deliver() {
-    std::deque<std::function<void()>> now;
-    now.swap(queue_);
-    int delivered = 0;
-    for (auto& answer : now) {
-        answer();
-        ++delivered;
-    }
-    return delivered;
-}
+int FacebookSdk::Deliver() { return answers_.Deliver(); }
 
 void FacebookSdk::Init(std::function<void()> onInitComplete) {
     if (!initCompletes_) return;

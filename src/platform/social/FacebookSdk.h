@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/social/NextFrameAnswers.h"
+
 namespace social {
 
 struct AccessToken {
@@ -138,13 +140,13 @@ public:
     const std::vector<AppInviteSent>& InvitesSent() const { return invitesSent_; }
     int Activations() const { return activations_; }
     int LogOuts() const { return logOuts_; }
-    std::size_t Pending() const { return queue_.size(); }
+    std::size_t Pending() const { return answers_.Pending(); }
 
     // Delivers what was queued before this call, in order; answers how many.
     int Deliver();
 
 private:
-    void Queue(std::function<void()> answer);
+    void Queue(std::function<void()> answer) { answers_.Queue(std::move(answer)); }
     GraphResult Profile(const std::string& path) const;
 
     std::string appId_ = "000000000000000";
@@ -163,8 +165,8 @@ private:
     int activations_ = 0;
     int logOuts_ = 0;
     int nextRequest_ = 1;
-    std::deque<std::function<void()>> queue_;
-    std::int64_t hook_ = 0;
+    // Last: queued answers refer to the members above.
+    NextFrameAnswers answers_;
 };
 
 }  // namespace social

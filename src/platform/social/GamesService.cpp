@@ -38,28 +38,9 @@ void GamesService::ResetForTests() {
 
 GamesService::GamesService() = default;
 
-GamesService::~GamesService() {
-    auto& engine = engine::Engine::Instance();
-    if (hook_ != 0 && engine.HasHook(hook_)) engine.RemoveHook(hook_);
-}
+GamesService::~GamesService() = default;
 
-void GamesService::Queue(std::function<void()> answer) {
-    queue_.push_back(std::move(answer));
-    auto& engine = engine::Engine::Instance();
-    if (hook_ == 0 || !engine.HasHook(hook_))
-        hook_ = engine.AddHook(engine::FrameHook::BeforeRoutines, [this] { Deliver(); });
-}
-
-int GamesService::Deliver() {
-    std::deque<std::function<void()>> now;
-    now.swap(queue_);
-    int delivered = 0;
-    for (auto& answer : now) {
-        answer();
-        ++delivered;
-    }
-    return delivered;
-}
+int GamesService::Deliver() { return answers_.Deliver(); }
 
 void GamesService::Initialize(ClientConfiguration configuration) {
     configuration_ = std::move(configuration);

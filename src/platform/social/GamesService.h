@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/social/NextFrameAnswers.h"
+
 namespace social {
 
 enum class UIStatus : int {
@@ -114,12 +116,12 @@ public:
     const std::vector<ReportedProgress>& Progress() const { return progress_; }
     const std::vector<ReportedScore>& Scores() const { return scores_; }
     const std::vector<Screen>& ScreensShown() const { return screens_; }
-    std::size_t Pending() const { return queue_.size(); }
+    std::size_t Pending() const { return answers_.Pending(); }
 
     int Deliver();
 
 private:
-    void Queue(std::function<void()> answer);
+    void Queue(std::function<void()> answer) { answers_.Queue(std::move(answer)); }
     void ShowScreen(Screen screen);
 
     ClientConfiguration configuration_;
@@ -138,8 +140,8 @@ private:
     std::vector<ReportedProgress> progress_;
     std::vector<ReportedScore> scores_;
     std::vector<Screen> screens_;
-    std::deque<std::function<void()>> queue_;
-    std::int64_t hook_ = 0;
+    // Last: queued answers refer to the members above.
+    NextFrameAnswers answers_;
 };
 
 }  // namespace social

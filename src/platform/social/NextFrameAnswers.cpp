@@ -1,0 +1,28 @@
+#include "platform/social/NextFrameAnswers.h"
+
+namespace social {
+
+NextFrameAnswers::~NextFrameAnswers() {
+    auto& engine = engine::Engine::Instance();
+    if (hook_ != 0 && engine.HasHook(hook_)) engine.RemoveHook(hook_);
+}
+
+void NextFrameAnswers::Queue(std::function<void()> answer) {
+    queue_.push_back(std::move(answer));
+    auto& engine = engine::Engine::Instance();
+    if (hook_ == 0 || !engine.HasHook(hook_))
+        hook_ = engine.AddHook(engine::FrameHook::BeforeRoutines, [this] { Deliver(); });
+}
+
+int NextFrameAnswers::Deliver() {
+    std::deque<std::function<void()>> now;
+    now.swap(queue_);
+    int delivered = 0;
+    for (auto& answer : now) {
+        answer();
+        ++delivered;
+    }
+    return delivered;
+}
+
+}  // namespace social
