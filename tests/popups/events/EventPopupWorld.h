@@ -227,6 +227,11 @@ struct EventPopupWorld : MetaPopupWorld {
                     EventNotConnectedPopupModalStarted>();
     }
 
+    // The popup's in animation has played (its animator rests in the shown state).
+    static bool AnimatedIn(const std::shared_ptr<AppModalHandle<>>& h) {
+        auto* animator = h && h->View() ? h->View()->GetComponent<engine::Animator>() : nullptr;
+        return animator && animator->GetCurrentAnimatorStateInfo(0).IsName("Shown");
+    }
     void GoOffline() {
         NetworkCheck::SetNetworkCheckUrl(deadProbe.Url("/ping"));
         network->OnProbeResult(false);
