@@ -17,8 +17,13 @@ namespace {
 // Deepest nesting of children a template description may have.
 constexpr int MaxTemplateDepth = 64;
 
-std::map<std::string, ComponentTypes::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentTypes::Factory, std::less<>> factories;
+struct TypeEntry {
+    ComponentTypes::Factory factory;
+    ComponentTypes::Placement placement;
+};
+
+std::map<std::string, TypeEntry, std::less<>>& Factories() {
+    static std::map<std::string, TypeEntry, std::less<>> factories;
     return factories;
 }
 
@@ -141,11 +146,10 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
             continue;
         }
         std::shared_ptr<Component> component;
-        std::vector<std::string> unread;
+        std::optional<ComponentSettings> settings;
         try {
-            ComponentSettings settings(entry.type, entry.settings);
-            component = ComponentTypes::Create(entry.type, settings);
-            unread = settings.UnreadKeys();
+            settings.emplace(entry.type, entry.settings);
+            component = ComponentTypes::Create(entry.type, *settings);
         } catch (const std::exception& e) {
             Debug::LogError("template '" + path + "': " + entry.type + " on '" + object.name() +
                             "' is left out: " + e.what());
@@ -155,9 +159,15 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
             Debug::LogError("template '" + path + "': the factory of " + entry.type + " made nothing");
             continue;
         }
-        for (const auto& key : unread)
-            Debug::LogWarning("template '" + path + "': " + entry.type + " has no setting '" + key + "'; ignored");
         object.AddComponent(component);
+        try {
+            ComponentTypes::Place(entry.type, *component, *settings);
+        } catch (const std::exception& e) {
+            Debug::LogError("template '" + path + "': " + entry.type + " on '" + object.name() +
+                            "' could not be placed: " + e.what());
+        }
+        for (const auto& key : settings->UnreadKeys())
+            Debug::LogWarning("template '" + path + "': " + entry.type + " has no setting '" + key + "'; ignored");
         if (!entry.enabled) component->SetEnabled(false);
     }
 }
@@ -251,10 +261,12 @@ void ComponentSettings::Refuse(std::string_view key, const nlohmann::json& value
 
 // --- ComponentTypes ---
 
-void ComponentTypes::Register(std::string name, Factory factory) {
+void ComponentTypes::Register(std::string name, Factory factory) { Register(std::move(name), std::move(factory), {}); }
+
+void ComponentTypes::Register(std::string name, Factory factory, Placement placement) {
     if (name.empty()) throw std::invalid_argument("ComponentTypes::Register: empty name");
     if (!factory) throw std::invalid_argument("ComponentTypes::Register: no factory for " + name);
-    Factories()[std::move(name)] = std::move(factory);
+    Factories()[std::move(name)] = {std::move(factory), std::move(placement)};
 }
 
 bool ComponentTypes::IsRegistered(std::string_view name) { return Factories().find(name) != Factories().end(); }
@@ -263,8 +275,15 @@ std::shared_ptr<Component> ComponentTypes::Create(std::string_view name, const C
     auto it = Factories().find(name);
     if (it == Factories().end()) return nullptr;
     // A copy: the factory may register types itself.
-    auto factory = it->second;
+    auto factory = it->second.factory;
     return factory(settings);
+}
+
+void ComponentTypes::Place(std::string_view name, Component& component, const ComponentSettings& settings) {
+    auto it = Factories().find(name);
+    if (it == Factories().end() || !it->second.placement) return;
+    auto placement = it->second.placement;
+    placement(component, settings);
 }
 
 void ComponentTypes::ResetForTests() { Factories().clear(); }

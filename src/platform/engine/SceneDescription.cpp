@@ -1,6 +1,7 @@
 #include "platform/engine/SceneDescription.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/Debug.h"
@@ -90,21 +91,28 @@ void AddComponents(const std::string& scene, SceneObject& object,
                    const std::vector<SceneDescription::ComponentEntry>& components) {
     for (const auto& entry : components) {
         std::shared_ptr<Component> component;
+        std::optional<ComponentSettings> settings;
         try {
-            ComponentSettings settings(entry.type, entry.settings);
-            component = ComponentTypes::Create(entry.type, settings);
+            settings.emplace(entry.type, entry.settings);
+            component = ComponentTypes::Create(entry.type, *settings);
             if (!component) {
                 Debug::LogError("scene '" + scene + "': the component type '" + entry.type + "' is not registered; '" +
                                 object.name() + "' is built without it");
                 continue;
             }
-            for (const auto& key : settings.UnreadKeys())
-                Debug::LogWarning("scene '" + scene + "': " + entry.type + " has no setting '" + key + "'; ignored");
         } catch (const std::exception& e) {
             Debug::LogError("scene '" + scene + "': " + entry.type + " on '" + object.name() + "' is left out: " + e.what());
             continue;
         }
         object.AddComponent(component);
+        try {
+            ComponentTypes::Place(entry.type, *component, *settings);
+        } catch (const std::exception& e) {
+            Debug::LogError("scene '" + scene + "': " + entry.type + " on '" + object.name() +
+                            "' could not be placed: " + e.what());
+        }
+        for (const auto& key : settings->UnreadKeys())
+            Debug::LogWarning("scene '" + scene + "': " + entry.type + " has no setting '" + key + "'; ignored");
         if (!entry.enabled) component->SetEnabled(false);
     }
 }
