@@ -72,20 +72,16 @@ RectSettings ReadRect(const ComponentSettings& s) {
 }
 
 std::shared_ptr<Component> MakeRectTransform(const ComponentSettings& s) {
-    ReadRect(s);  // refused here, before the component is made
-    return std::make_shared<RectTransform>();
+    const RectSettings r = ReadRect(s);
+    return std::make_shared<RectTransform>(r.anchorMin, r.anchorMax, r.pivot, r.sizeDelta);
 }
 
-// On its object: the anchored position is set last, against the parent's
-// rectangle as it is now, so it is what the description says.
+// Once the subtree is built: the anchored position is set against the
+// parent's rectangle, which its own layout settings already give.
 void PlaceRectTransform(Component& component, const ComponentSettings& s) {
-    auto& rt = static_cast<RectTransform&>(component);
-    const RectSettings r = ReadRect(s);
-    rt.SetAnchorMin(r.anchorMin);
-    rt.SetAnchorMax(r.anchorMax);
-    rt.SetPivot(r.pivot);
-    rt.SetSizeDelta(r.sizeDelta);
-    rt.SetAnchoredPosition(r.anchoredPosition);
+    Vector2 anchoredPosition{0, 0};
+    ReadVector(s, "anchoredPosition", anchoredPosition);
+    static_cast<RectTransform&>(component).SetAnchoredPosition(anchoredPosition);
 }
 
 template <class E, std::size_t N>

@@ -9,7 +9,7 @@
 //                 centre), "pivot" (default [0.5, 0.5]), "sizeDelta"
 //                 (default [100, 100]), "anchoredPosition" (default [0, 0]).
 //                 It places its object: the anchored position is set once
-//                 the component is on it, against the parent's rectangle as
+//                 the object is built, against the parent's rectangle as
 //                 built, and overrides a template's "position" x and y
 //   Image         "color", "sprite" (a sprite name, as the art names it),
 //                 "type" ("Simple", "Sliced", "Tiled", "Filled"),

@@ -138,7 +138,16 @@ ObjectEntry ReadObject(const std::string& path, const nlohmann::json& j, const s
     return entry;
 }
 
-void AddComponents(const std::string& path, SceneObject& object, const std::vector<ComponentEntry>& components) {
+// A component made and on its object, waiting for its placement step.
+struct Added {
+    std::shared_ptr<Component> component;
+    std::string type;
+    ComponentSettings settings;
+};
+
+std::vector<Added> AddComponents(const std::string& path, SceneObject& object,
+                                 const std::vector<ComponentEntry>& components) {
+    std::vector<Added> added;
     for (const auto& entry : components) {
         if (!ComponentTypes::IsRegistered(entry.type)) {
             Debug::LogError("template '" + path + "': the component type '" + entry.type + "' is not registered; '" +
@@ -160,15 +169,22 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
             continue;
         }
         object.AddComponent(component);
+        if (!entry.enabled) component->SetEnabled(false);
+        added.push_back({component, entry.type, std::move(*settings)});
+    }
+    return added;
+}
+
+void PlaceComponents(const std::string& path, const SceneObject& object, const std::vector<Added>& added) {
+    for (const auto& a : added) {
         try {
-            ComponentTypes::Place(entry.type, *component, *settings);
+            ComponentTypes::Place(a.type, *a.component, a.settings);
         } catch (const std::exception& e) {
-            Debug::LogError("template '" + path + "': " + entry.type + " on '" + object.name() +
+            Debug::LogError("template '" + path + "': " + a.type + " on '" + object.name() +
                             "' could not be placed: " + e.what());
         }
-        for (const auto& key : settings->UnreadKeys())
-            Debug::LogWarning("template '" + path + "': " + entry.type + " has no setting '" + key + "'; ignored");
-        if (!entry.enabled) component->SetEnabled(false);
+        for (const auto& key : a.settings.UnreadKeys())
+            Debug::LogWarning("template '" + path + "': " + a.type + " has no setting '" + key + "'; ignored");
     }
 }
 
@@ -187,9 +203,10 @@ void BuildObject(const std::string& path, SceneObject& object, const ObjectEntry
     if (entry.position) object.transform().SetLocalPosition(*entry.position);
     if (entry.rotation) object.transform().SetLocalEulerAngles(*entry.rotation);
     if (entry.scale) object.transform().SetLocalScale(*entry.scale);
-    AddComponents(path, object, entry.components);
+    const auto added = AddComponents(path, object, entry.components);
     for (const auto& child : entry.children)
         BuildObject(path, *SceneObject::Create(child.name, &object.transform()), child);
+    PlaceComponents(path, object, added);
 }
 
 // --- files ---

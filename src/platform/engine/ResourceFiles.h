@@ -116,10 +116,10 @@ class ComponentTypes {
 public:
     using Factory = std::function<std::shared_ptr<Component>(const ComponentSettings&)>;
     // A second step for settings that need the object, run by the loaders
-    // once the component is on it (a rect transform's anchored position lives
-    // in the object's transform and depends on the parent's rectangle). The
-    // factory checks every value, so a placement step has nothing to refuse;
-    // should it throw anyway, the loaders log it and keep the component.
+    // once the object and everything below it is built (a rect transform's
+    // anchored position lives in the object's transform; references to
+    // objects below are found by path). Objects are placed children first.
+    // A placement that throws is logged and the component is kept.
     using Placement = std::function<void(Component&, const ComponentSettings&)>;
 
     // A later registration under the same name replaces the earlier one.
