@@ -5,6 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "EventPopupWorld.h"
+#include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "contracts/analytics/NullAnalyticsProvider.h"
+#include "economy/catalogue/IAPConfigModel.h"
+#include "economy/catalogue/ItemConfigModel.h"
+#include "economy/levels/LevelStateModel.h"
+#include "economy/levels/MapStateModel.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
+#include "economy/state/ProgressStateModel.h"
+#include "map/config/MapConfigModel.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ScrollRect.h"
@@ -57,6 +67,16 @@ void LayOut(engine::SceneObject& o) {
 json Line(long long id, const std::string& name, int rank, int score) {
     return {{"playerId", id}, {"playerName", name}, {"rank", rank}, {"score", score}};
 }
+
+class RecordingAnalytics final : public NullAnalyticsProvider {
+public:
+    using NullAnalyticsProvider::LogEvent;
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool) override {
+        auto it = parameters.find("leaderboardName");
+        events.push_back(name + " " + (it == parameters.end() ? "" : std::get<std::string>(it->second)));
+    }
+    std::vector<std::string> events;
+};
 
 struct Leaderboard : EventPopupWorld {
     Leaderboard() { Template(PopupPaths::EventLeaderboard, "EventLeaderboardPopup", "", "", LayOut); }
@@ -122,6 +142,35 @@ TEST_F(Leaderboard, TheMeAnswerIsSortedByScoreWithThePlayersRowAndTheEvenRowsPai
         EXPECT_EQ(row->localPosition(), engine::Vector3(3, 4, 0)) << "x and y kept, z 0";
         EXPECT_EQ(row->localScale(), engine::Vector3(1, 1, 1));
     }
+}
+
+TEST_F(Leaderboard, EveryShowingReportsALeaderboardViewNamedByTheEvent) {
+    Joined(0);
+    // The analytics catalogue over the player's models.
+    auto catalogue = std::make_shared<DeltaDNAEventsService>();
+    auto recorder = std::make_shared<RecordingAnalytics>();
+    auto items = std::make_shared<ItemConfigModel>(db, configsSignal, std::make_shared<IAPConfigModel>(db, configsSignal));
+    items->Init();
+    auto levels = std::make_shared<LevelStateModel>(db, sharedSignal);
+    levels->Init();
+    auto maps = std::make_shared<MapConfigModel>(db, configsSignal);
+    maps->Init();
+    catalogue->analyticsService = recorder;
+    catalogue->currencystate = std::make_shared<CurrencyStateModel>(db, statesSignal);
+    catalogue->currencystate->Init();
+    catalogue->inventoryStateModel = std::make_shared<InventoryStateModel>(db, statesSignal, items);
+    catalogue->inventoryStateModel->Init();
+    catalogue->mapStateModel = std::make_shared<MapStateModel>(db, statesSignal, parameters, levels, maps);
+    catalogue->mapStateModel->Init();
+    catalogue->progressState = std::make_shared<ProgressStateModel>(db, statesSignal, nullptr);
+    catalogue->progressState->Init();
+    catalogue->generalParametersConfigModel = parameters;
+    context.injectionBinder().Bind<DeltaDNAEventsService>().ToValue(catalogue);
+
+    Open();
+    view->OnClickHandlerTop();
+    view->OnClickHandlerMe();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>(3, "leaderboard cup")));
 }
 
 TEST_F(Leaderboard, TopAndMeFromTheServerEachReplaceTheRowsShown) {
