@@ -33,6 +33,9 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/window/GameWindow.h"
+#include "popups/dailyreward/DailyRewardComponentTypes.h"
+#include "popups/settings/SettingsComponentTypes.h"
+#include "popups/unlock/UnlockComponentTypes.h"
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
 
@@ -104,6 +107,10 @@ void RegisterComponentTypes() {
     // No dialog UI yet: the runner shows the template's general dialog as log
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    // The meta-game popups' views, for their shipped templates.
+    SettingsComponentTypes::Register();
+    DailyRewardComponentTypes::Register();
+    UnlockComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.
     DevTools::RegisterTemplates();
 }

@@ -1,0 +1,167 @@
+#pragma once
+// How a popup template names the objects its view refers to: the popup
+// folders' component types register their views through PopupLinks.
+//
+// A view's settings give "links": { "<field>": "Child/Path" } (a list of
+// paths for a list field; "" is the view's own object) and "sprites":
+// { "<field>": "<sprite name>" }. The paths are looked up below the view's
+// object once its template is built; a component field takes the first
+// component of its type on the object found.
+//
+// Rules:
+// - Every field of a view's table must be linked: a field without an entry,
+//   a path that finds nothing, an object without the field's component or an
+//   entry no field has is refused (the template's loader logs it and the view
+//   is kept with the links that did resolve). A template that loads without a
+//   placement error therefore has every reference of its view set.
+// - Sprite fields are optional: a view without a sprite keeps its look.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/ResourceFiles.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Transform.h"
+
+namespace Zintar {
+
+template <class V>
+class PopupLinks {
+public:
+    using Settings = std::function<void(V&, const engine::ComponentSettings&)>;
+
+    // A reference to one object, or to a component on it.
+    template <class T>
+    PopupLinks& Ref(std::string key, engine::Ref<T> V::*field) {
+        links_.push_back({std::move(key), false, [field](V& view, const std::vector<engine::Transform*>& found) {
+                              return Assign(view.*field, *found.front());
+                          }});
+        return *this;
+    }
+    // References to several objects, in the order of the paths.
+    template <class T>
+    PopupLinks& List(std::string key, std::vector<engine::Ref<T>> V::*field) {
+        links_.push_back({std::move(key), true, [field](V& view, const std::vector<engine::Transform*>& found) {
+                              std::vector<engine::Ref<T>> refs(found.size());
+                              for (std::size_t i = 0; i < found.size(); ++i)
+                                  if (!Assign(refs[i], *found[i])) return false;
+                              view.*field = std::move(refs);
+                              return true;
+                          }});
+        return *this;
+    }
+    PopupLinks& Sprite(std::string key, std::shared_ptr<engine::Sprite> V::*field) {
+        sprites_.emplace(std::move(key), field);
+        return *this;
+    }
+    // Plain settings the view reads in its factory.
+    PopupLinks& Read(Settings read) {
+        read_ = std::move(read);
+        return *this;
+    }
+
+    // Registers the view under the name: the factory reads the plain settings
+    // and the sprites, the placement step the links.
+    void Register(const std::string& name) const {
+        const auto self = std::make_shared<PopupLinks>(*this);
+        engine::ComponentTypes::Register(
+            name,
+            [self](const engine::ComponentSettings& s) {
+                auto view = std::make_shared<V>();
+                if (self->read_) self->read_(*view, s);
+                std::map<std::string, std::string> sprites;
+                if (s.Read("sprites", sprites)) {
+                    for (const auto& [key, spriteName] : sprites) {
+                        auto it = self->sprites_.find(key);
+                        if (it == self->sprites_.end()) throw engine::TemplateError("no sprite field '" + key + "'");
+                        (*view).*(it->second) = spriteName.empty() ? nullptr
+                                                                   : std::make_shared<engine::Sprite>(spriteName, nullptr);
+                    }
+                }
+                return view;
+            },
+            [self](engine::Component& component, const engine::ComponentSettings& s) { self->Place(component, s); });
+    }
+
+private:
+    struct Link {
+        std::string key;
+        bool list = false;
+        std::function<bool(V&, const std::vector<engine::Transform*>&)> assign;
+    };
+
+    template <class T>
+    static bool Assign(engine::Ref<T>& ref, engine::Transform& at) {
+        if constexpr (std::is_same_v<T, engine::SceneObject>) {
+            ref = &at.sceneObject();
+            return true;
+        } else {
+            T* component = at.sceneObject().template GetComponent<T>();
+            ref = component;
+            return component != nullptr;
+        }
+    }
+
+    static engine::Transform* Below(engine::Transform& root, const std::string& path) {
+        return path.empty() ? &root : root.Find(path);
+    }
+
+    void Place(engine::Component& component, const engine::ComponentSettings& s) const {
+        auto& view = dynamic_cast<V&>(component);
+        nlohmann::json given = nlohmann::json::object();
+        s.Read("links", given);
+        if (!given.is_object()) throw engine::TemplateError("\"links\" is not an object");
+        std::string problems;
+        auto problem = [&problems](const std::string& text) { problems += (problems.empty() ? "" : "; ") + text; };
+        for (const auto& [key, value] : given.items()) {
+            bool known = false;
+            for (const auto& link : links_) known = known || link.key == key;
+            if (!known) problem("no field '" + key + "'");
+        }
+        for (const auto& link : links_) {
+            auto it = given.find(link.key);
+            if (it == given.end()) {
+                problem("'" + link.key + "' is not linked");
+                continue;
+            }
+            std::vector<std::string> paths;
+            if (link.list && it->is_array() && std::all_of(it->begin(), it->end(), [](auto& p) { return p.is_string(); }))
+                paths = it->template get<std::vector<std::string>>();
+            else if (!link.list && it->is_string())
+                paths.push_back(it->template get<std::string>());
+            else {
+                problem("'" + link.key + "' is not " + (link.list ? "a list of paths" : "a path"));
+                continue;
+            }
+            std::vector<engine::Transform*> found;
+            bool missing = false;
+            for (const auto& path : paths) {
+                auto* at = Below(component.transform(), path);
+                if (!at) {
+                    problem("'" + link.key + "': nothing at '" + path + "'");
+                    missing = true;
+                }
+                found.push_back(at);
+            }
+            if (missing) continue;
+            if (!link.list && found.empty()) continue;
+            if (!link.assign(view, found)) problem("'" + link.key + "': the object lacks the component");
+        }
+        if (!problems.empty()) throw engine::TemplateError(problems);
+    }
+
+    std::vector<Link> links_;
+    std::map<std::string, std::shared_ptr<engine::Sprite> V::*> sprites_;
+    Settings read_;
+};
+
+}  // namespace Zintar

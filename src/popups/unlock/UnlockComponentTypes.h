@@ -1,0 +1,12 @@
+#pragma once
+// The unlock popups' component types for templates: "ModalPopupUnlockDoor"
+// (the door's texts, play button, tutorial hand, picture holder and animator,
+// linked by path). Registering twice replaces the factories with the same ones.
+namespace Zintar {
+
+class UnlockComponentTypes {
+public:
+    static void Register();
+};
+
+}  // namespace Zintar

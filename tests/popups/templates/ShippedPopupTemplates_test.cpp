@@ -1,0 +1,203 @@
+// The shipped popup templates as the game opens them: the kernel with its
+// popup manager and canvas starts up on the full binding tables, the game's
+// component types are registered, and each template under content/resources
+// is opened through the popup manager by its path with its started signal.
+// Each must load without a refused setting or an unplaced link (so its view
+// has every reference it needs), open and show, and close again from its
+// close button through its out animation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../../kernel/ioc/IocFixture.h"
+#include "contracts/popups/MenuPopupSignals.h"
+#include "contracts/popups/RewardPopupSignals.h"
+#include "contracts/presentation/IModalityManager.h"
+#include "economy/items/ItemServices.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "popups/dailyreward/DailyRewardComponentTypes.h"
+#include "popups/dailyreward/ModalPopupDailyReward.h"
+#include "popups/frame/PopupFrame.h"
+#include "popups/settings/ModalCreditsPanel.h"
+#include "popups/settings/ModalPopupSettings.h"
+#include "popups/settings/SettingsComponentTypes.h"
+#include "popups/unlock/ModalPopupUnlockDoor.h"
+#include "popups/unlock/UnlockComponentTypes.h"
+#include "presentation/modality/ModalityManager.h"
+#include "presentation/modality/ModalsCanvas.h"
+#include "root/startup/LevelComponentTypes.h"
+
+namespace Zintar::testing {
+namespace {
+
+class ShippedPopupTemplates : public IocTest {
+protected:
+    void SetUp() override {
+        IocTest::SetUp();
+        // The shipped kernel's popup manager and canvas, as its template has them.
+        engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+            root.AddComponent<ObjectPool>();
+            root.AddComponent<ModalityManager>();
+            root.AddComponent<IocRoot>();
+            root.AddComponent<GameApplication>();
+            auto* canvas = engine::SceneObject::Create("ModalsCanvas");
+            canvas->transform().SetParent(&root.transform(), false);
+            canvas->AddComponent<engine::Canvas>();
+            canvas->AddComponent<ModalsCanvas>();
+        });
+        // What the runner and the start-up register.
+        engine::MediaComponentTypes::Register();
+        LevelComponentTypes::Register();
+        SettingsComponentTypes::Register();
+        DailyRewardComponentTypes::Register();
+        UnlockComponentTypes::Register();
+        RunStartUp();
+        manager = MainBinder().GetInstance<IModalityManager>();
+        ASSERT_NE(std::dynamic_pointer_cast<ModalityManager>(manager), nullptr) << "the kernel's popup manager is not bound";
+    }
+
+    // Opens the template at the path, then dispatches `started` as its opener does.
+    std::shared_ptr<AppModalHandle<>> Open(const char* path, const std::function<void()>& started,
+                                           IModalMaskType mask = IModalMaskType::Masked) {
+        auto handle = PopupFrame::Open(manager.get(), path, mask, true, false);
+        if (started) started();
+        for (int i = 0; i < 30; ++i) Frame();
+        return handle;
+    }
+    // Closed through its state machine: the manager has destroyed (or pooled) the view.
+    static bool Closed(const std::shared_ptr<AppModalHandle<>>& handle) {
+        auto* view = handle ? handle->View() : nullptr;
+        return view == nullptr || !view->IsOpen();
+    }
+    static bool Shown(const std::shared_ptr<AppModalHandle<>>& handle) {
+        auto* view = handle ? handle->View() : nullptr;
+        return view && view->sceneObject().activeInHierarchy() && view->State() == AppModalView::States::Open;
+    }
+    // Clicks the button at the path below the popup and lets its out animation end.
+    static void Press(const std::shared_ptr<AppModalHandle<>>& handle, const char* path) {
+        ASSERT_TRUE(handle && handle->View()) << "no popup to press " << path << " on";
+        auto* found = handle->View()->transform().Find(path);
+        ASSERT_NE(found, nullptr) << path;
+        auto* button = found->sceneObject().GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke();
+    }
+    void Settle() {
+        for (int i = 0; i < 40; ++i) Frame();
+    }
+    static void ExpectCleanLoad(const engine::LogCapture& log) {
+        for (const char* fault : {"could not be placed", "is left out", "has no setting", "no layer is named",
+                                  "nothing answers", "cannot be loaded"})
+            EXPECT_FALSE(log.Contains(fault)) << fault;
+    }
+    // The first object of that name anywhere below `at`.
+    static engine::SceneObject* Below(engine::Transform& at, const std::string& name) {
+        for (int i = 0; i < at.childCount(); ++i) {
+            auto* child = at.GetChild(i);
+            if (child->sceneObject().name() == name) return &child->sceneObject();
+            if (auto* found = Below(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    template <class V>
+    static V* ViewOf(const std::shared_ptr<AppModalHandle<>>& handle) {
+        return handle && handle->View() ? handle->View()->GetComponent<V>() : nullptr;
+    }
+
+    std::shared_ptr<IModalityManager> manager;
+};
+
+TEST_F(ShippedPopupTemplates, TheSettingsPopupOpensLinkedAndClosesFromItsCloseButton) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::Settings, [&] { GameBinder().GetInstance<SettingsPopupModalStarted>()->Dispatch(); });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalPopupSettings>(handle);
+    ASSERT_NE(view, nullptr);
+    // Links resolve to the instance's own objects, not the dormant template's.
+    EXPECT_TRUE(view->fbButton.Get()->transform().IsChildOf(view->transform()));
+    EXPECT_EQ(view->animator.Get(), view->GetComponent<engine::Animator>());
+    ASSERT_NE(view->soundOn, nullptr);
+    EXPECT_EQ(view->soundOn->name(), "SoundOn");
+
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+TEST_F(ShippedPopupTemplates, TheCreditsOpenFromTheSettingsAndCloseFromTheirCloseButton) {
+    engine::LogCapture log;
+    auto settings = Open(PopupPaths::Settings, [&] { GameBinder().GetInstance<SettingsPopupModalStarted>()->Dispatch(); });
+    Press(settings, "Frame/Credits");
+    Settle();
+    ExpectCleanLoad(log);
+    EXPECT_EQ(manager->ModalName(), "CreditsPanel");
+    // The credits stack on the settings, which stay open beneath.
+    EXPECT_TRUE(settings->View() && settings->View()->IsOpen());
+
+    auto credits = Open(PopupPaths::Credits,
+                        [&] { GameBinder().GetInstance<ModalCreditsAnimationIN>()->Dispatch(); });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(credits));
+    auto* panel = ViewOf<ModalCreditsPanel>(credits);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->anim.Get(), panel->GetComponent<engine::Animator>());
+    auto* scroll = Below(credits->View()->transform(), "Viewport");
+    ASSERT_NE(scroll, nullptr);
+    auto* control = scroll->GetComponent<ModalCreditsPanelControl>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->ScrollableText.Get()->transform().IsChildOf(scroll->transform()));
+    Press(credits, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(credits));
+}
+
+TEST_F(ShippedPopupTemplates, TheDailyRewardPopupOpensWithItsWeekOfTicketsAndCloses) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::DailyReward,
+                       [&] { GameBinder().GetInstance<DailyRewardModalStarted>()->Dispatch(); },
+                       IModalMaskType::NonMasked);
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalPopupDailyReward>(handle);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->rewardGrid.size(), 7u);
+    for (const auto& ticket : view->rewardGrid) {
+        ASSERT_NE(ticket.Get(), nullptr);
+        EXPECT_NE(ticket.Get()->PRICE.Get(), nullptr);
+        EXPECT_TRUE(ticket.Get()->COINS.Get()->transform().IsChildOf(ticket.Get()->transform()));
+    }
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+TEST_F(ShippedPopupTemplates, TheUnlockDoorPopupShowsTheDoorAndCloses) {
+    engine::LogCapture log;
+    // The corridor's first door, as the corridor reads its doors.
+    auto items = GameBinder().GetInstance<ItemServices>();
+    const auto group = items->itemGroupConfigModel->GetGroup("CorridorDoors");
+    ASSERT_NE(group, nullptr);
+    const auto doors = items->GetSortedListItem(*group, ItemServices::SortOrder::ASC);
+    ASSERT_FALSE(doors.empty());
+    const auto door = doors.front();
+    auto handle = Open(PopupPaths::UnlockDoor, [&] {
+        GameBinder().GetInstance<UnlockDoorModalPopupStarted>()->Dispatch(door, nullptr);
+    });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalPopupUnlockDoor>(handle);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->PlayButton.Get(), nullptr);
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+}  // namespace
+}  // namespace Zintar::testing
