@@ -34,7 +34,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/window/GameWindow.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
+#include "popups/frame/FrameComponentTypes.h"
 #include "popups/settings/SettingsComponentTypes.h"
+#include "popups/shop/ShopComponentTypes.h"
 #include "popups/unlock/UnlockComponentTypes.h"
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
@@ -108,7 +110,9 @@ void RegisterComponentTypes() {
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
     // The meta-game popups' views, for their shipped templates.
+    FrameComponentTypes::Register();
     SettingsComponentTypes::Register();
+    ShopComponentTypes::Register();
     DailyRewardComponentTypes::Register();
     UnlockComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.

@@ -1,6 +1,7 @@
 #pragma once
 // How a popup template names the objects its view refers to: the popup
-// folders' component types register their views through PopupLinks.
+// folders' component types register their views through PopupLinks. Also the
+// generic dialog's view, "CanvasGeneralDialog" (FrameComponentTypes).
 //
 // A view's settings give "links": { "<field>": "Child/Path" } (a list of
 // paths for a list field; "" is the view's own object) and "sprites":
@@ -162,6 +163,14 @@ private:
     std::vector<Link> links_;
     std::map<std::string, std::shared_ptr<engine::Sprite> V::*> sprites_;
     Settings read_;
+};
+
+// "CanvasGeneralDialog": its close button, title, message, image and buttons
+// containers, the buttons' layout and the one button it copies per button,
+// linked by path. Registering twice replaces the factory with the same one.
+class FrameComponentTypes {
+public:
+    static void Register();
 };
 
 }  // namespace Zintar

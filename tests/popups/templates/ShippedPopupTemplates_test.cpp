@@ -14,6 +14,7 @@
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
+#include "contracts/popups/ShopSignals.h"
 #include "contracts/presentation/IModalityManager.h"
 #include "economy/items/ItemServices.h"
 #include "platform/engine/Button.h"
@@ -22,12 +23,17 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/dailyreward/ModalPopupDailyReward.h"
+#include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
 #include "popups/settings/ModalCreditsPanel.h"
 #include "popups/settings/ModalPopupSettings.h"
 #include "popups/settings/SettingsComponentTypes.h"
+#include "popups/shop/ModalPopupShop.h"
+#include "popups/shop/ShopComponentTypes.h"
 #include "popups/unlock/ModalPopupUnlockDoor.h"
 #include "popups/unlock/UnlockComponentTypes.h"
+#include "presentation/dialog/CanvasGeneralDialog.h"
+#include "presentation/dialog/GeneralDialogService.h"
 #include "presentation/modality/ModalityManager.h"
 #include "presentation/modality/ModalsCanvas.h"
 #include "root/startup/LevelComponentTypes.h"
@@ -43,6 +49,7 @@ protected:
         engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
             root.AddComponent<ObjectPool>();
             root.AddComponent<ModalityManager>();
+            root.AddComponent<GeneralDialogService>();
             root.AddComponent<IocRoot>();
             root.AddComponent<GameApplication>();
             auto* canvas = engine::SceneObject::Create("ModalsCanvas");
@@ -56,6 +63,8 @@ protected:
         SettingsComponentTypes::Register();
         DailyRewardComponentTypes::Register();
         UnlockComponentTypes::Register();
+        ShopComponentTypes::Register();
+        FrameComponentTypes::Register();
         RunStartUp();
         manager = MainBinder().GetInstance<IModalityManager>();
         ASSERT_NE(std::dynamic_pointer_cast<ModalityManager>(manager), nullptr) << "the kernel's popup manager is not bound";
@@ -197,6 +206,76 @@ TEST_F(ShippedPopupTemplates, TheUnlockDoorPopupShowsTheDoorAndCloses) {
     Press(handle, "Frame/Close");
     Settle();
     EXPECT_TRUE(Closed(handle));
+}
+
+TEST_F(ShippedPopupTemplates, TheShopOpensOnItsUpgradesTabSwitchesTabsAndCloses) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::Shop, [&] {
+        GameBinder().GetInstance<ShopModalStarted>()->Dispatch(ShopTabs::NONE, std::string());
+    });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* shop = ViewOf<ModalPopupShop>(handle);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->pressedTab, ShopTabs::UPGRADES);
+    EXPECT_TRUE(shop->upgradesPressed.Get()->activeSelf());
+    EXPECT_EQ(shop->softCurrencyText.Get()->text, "0");
+
+    Press(handle, "Frame/StoreTab");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(shop->pressedTab, ShopTabs::STORE);
+    EXPECT_TRUE(shop->storePressed.Get()->activeSelf());
+    EXPECT_FALSE(shop->upgradesPressed.Get()->activeSelf());
+    EXPECT_FALSE(shop->contentUpgrades.Get()->activeSelf());
+
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+struct CountedButton final : BasicDialogButtonData {
+    explicit CountedButton(int& presses) : BasicDialogButtonData("RETRY"), presses(&presses) {}
+    void Dispatch() override { ++*presses; }
+    int* presses;
+};
+
+TEST_F(ShippedPopupTemplates, TheGenericDialogShowsItsDataAndAButtonPressRunsItsActionAndCloses) {
+    engine::LogCapture log;
+    int presses = 0;
+    GeneralDialogData data;
+    data.title = "No connection";
+    data.message = "The game server does not answer.";
+    data.buttons = {std::make_shared<CountedButton>(presses), std::make_shared<BasicDialogButtonData>("LATER")};
+    auto shown = kernel->GeneralDialog()->Show(data, true, false, false);
+    auto handle = std::dynamic_pointer_cast<AppModalHandle<GeneralDialogData>>(shown);
+    ASSERT_NE(handle, nullptr) << "the kernel's dialog service is not the real one";
+    for (int i = 0; i < 30; ++i) Frame();
+    ExpectCleanLoad(log);
+    auto* view = handle->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->State(), AppModalView::States::Open);
+    auto* dialog = view->GetComponent<CanvasGeneralDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* title = view->transform().Find("Frame/Title/Text")->sceneObject().GetComponent<engine::Text>();
+    EXPECT_EQ(title->text, "No connection");
+    auto& layout = dialog->buttonsLayeout.Get()->transform();
+    ASSERT_EQ(layout.childCount(), 2);
+    auto* retry = layout.GetChild(0)->sceneObject().GetComponent<engine::Button>();
+    ASSERT_NE(retry, nullptr);
+    retry->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(!handle->View() || !handle->View()->IsOpen());
+
+    // Shown again, its close button closes it without running a button's action.
+    auto again = std::dynamic_pointer_cast<AppModalHandle<GeneralDialogData>>(
+        kernel->GeneralDialog()->Show(data, true, false, false));
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(again && again->View());
+    again->View()->transform().Find("Frame/Close")->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(!again->View() || !again->View()->IsOpen());
 }
 
 }  // namespace
