@@ -34,6 +34,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/window/GameWindow.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
+#include "popups/events/EventComponentTypes.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/settings/SettingsComponentTypes.h"
 #include "popups/shop/ShopComponentTypes.h"
@@ -115,6 +116,7 @@ void RegisterComponentTypes() {
     ShopComponentTypes::Register();
     DailyRewardComponentTypes::Register();
     UnlockComponentTypes::Register();
+    EventComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.
     DevTools::RegisterTemplates();
 }

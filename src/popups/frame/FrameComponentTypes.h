@@ -41,21 +41,36 @@ public:
     using Settings = std::function<void(V&, const engine::ComponentSettings&)>;
 
     // A reference to one object, or to a component on it.
-    template <class T>
-    PopupLinks& Ref(std::string key, engine::Ref<T> V::*field) {
+    // (Fields may be members of a base of the view.)
+    template <class T, class B>
+        requires std::is_base_of_v<B, V>
+    PopupLinks& Ref(std::string key, engine::Ref<T> B::*field) {
         links_.push_back({std::move(key), false, [field](V& view, const std::vector<engine::Transform*>& found) {
-                              return Assign(view.*field, *found.front());
+                              return Assign(static_cast<B&>(view).*field, *found.front());
+                          }});
+        return *this;
+    }
+    // A reference of a base type, to the first component of type C on the object.
+    template <class C, class T, class B>
+        requires std::is_base_of_v<B, V>
+    PopupLinks& RefAs(std::string key, engine::Ref<T> B::*field) {
+        links_.push_back({std::move(key), false, [field](V& view, const std::vector<engine::Transform*>& found) {
+                              engine::Ref<C> typed;
+                              if (!Assign(typed, *found.front())) return false;
+                              static_cast<B&>(view).*field = typed.Get();
+                              return true;
                           }});
         return *this;
     }
     // References to several objects, in the order of the paths.
-    template <class T>
-    PopupLinks& List(std::string key, std::vector<engine::Ref<T>> V::*field) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, V>
+    PopupLinks& List(std::string key, std::vector<engine::Ref<T>> B::*field) {
         links_.push_back({std::move(key), true, [field](V& view, const std::vector<engine::Transform*>& found) {
                               std::vector<engine::Ref<T>> refs(found.size());
                               for (std::size_t i = 0; i < found.size(); ++i)
                                   if (!Assign(refs[i], *found[i])) return false;
-                              view.*field = std::move(refs);
+                              static_cast<B&>(view).*field = std::move(refs);
                               return true;
                           }});
         return *this;

@@ -10,19 +10,27 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../kernel/ioc/IocFixture.h"
+#include "contracts/popups/EventPopupSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "contracts/popups/ShopSignals.h"
 #include "contracts/presentation/IModalityManager.h"
+#include "data/records/EventLeaderboardItem.h"
 #include "economy/items/ItemServices.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/dailyreward/ModalPopupDailyReward.h"
+#include "popups/events/EventComponentTypes.h"
+#include "popups/events/ModalPopupCurrentEvent.h"
+#include "popups/events/ModalPopupEnterEventName.h"
+#include "popups/events/ModalPopupEventLeaderboard.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
 #include "popups/settings/ModalCreditsPanel.h"
@@ -65,6 +73,7 @@ protected:
         UnlockComponentTypes::Register();
         ShopComponentTypes::Register();
         FrameComponentTypes::Register();
+        EventComponentTypes::Register();
         RunStartUp();
         manager = MainBinder().GetInstance<IModalityManager>();
         ASSERT_NE(std::dynamic_pointer_cast<ModalityManager>(manager), nullptr) << "the kernel's popup manager is not bound";
@@ -112,6 +121,10 @@ protected:
             if (auto* found = Below(*child, name)) return found;
         }
         return nullptr;
+    }
+    template <class S>
+    std::function<void()> Dispatcher() {
+        return [this] { GameBinder().GetInstance<S>()->Dispatch(); };
     }
     template <class V>
     static V* ViewOf(const std::shared_ptr<AppModalHandle<>>& handle) {
@@ -231,6 +244,59 @@ TEST_F(ShippedPopupTemplates, TheShopOpensOnItsUpgradesTabSwitchesTabsAndCloses)
     Press(handle, "Frame/Close");
     Settle();
     EXPECT_TRUE(Closed(handle));
+}
+
+// The event popups: each opens from its path, shows, and closes from its button.
+TEST_F(ShippedPopupTemplates, EachEventPopupOpensAndClosesFromItsButton) {
+    struct Case {
+        const char* path;
+        std::function<void()> started;
+        const char* closeButton;
+    };
+    const std::vector<Case> cases = {
+        {PopupPaths::EventNotConnected, Dispatcher<EventNotConnectedPopupModalStarted>(), "Frame/Ok"},
+        {PopupPaths::ShowNotConnected, Dispatcher<EventNotConnectedPopupModalStarted>(), "Frame/Close"},
+        {PopupPaths::NoEvents, Dispatcher<EventNoEventsPopupModalStarted>(), "Frame/Ok"},
+        {PopupPaths::AvailableEvents, Dispatcher<EventAvailableEventsPopupModalStarted>(), "Frame/Close"},
+        {PopupPaths::EnterEventName, Dispatcher<EventEnterNamePopupModalStarted>(), "Frame/Close"},
+        {PopupPaths::CurrentEvent, Dispatcher<CurrentEventPopupModalStarted>(), "Frame/Close"},
+        {PopupPaths::CurrentEvents, Dispatcher<CurrentEventPopupModalStarted>(), "Frame/Close"},
+        {PopupPaths::EventLeaderboard, Dispatcher<EventLeaderboardPopupModalStarted>(), "Frame/Back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        auto handle = Open(c.path, c.started);
+        ExpectCleanLoad(log);
+        ASSERT_TRUE(Shown(handle));
+        Press(handle, c.closeButton);
+        Settle();
+        EXPECT_TRUE(Closed(handle));
+    }
+}
+
+TEST_F(ShippedPopupTemplates, TheCurrentEventPopupHasItsSixGoalsAndFiveRankTiersLinked) {
+    auto handle = Open(PopupPaths::CurrentEvent, Dispatcher<CurrentEventPopupModalStarted>());
+    auto* view = ViewOf<ModalPopupCurrentEvent>(handle);
+    ASSERT_NE(view, nullptr);
+    for (const auto* goals : {&view->barArrows, &view->objectiveWonGfx, &view->prizeIcon})
+        EXPECT_EQ(goals->size(), static_cast<std::size_t>(ModalPopupCurrentEvent::GoalSlots));
+    for (const auto* texts : {&view->pointsGoalTextNotWon, &view->pointsGoalTextWon, &view->prizeTextNotWon,
+                              &view->prizeTextWon})
+        EXPECT_EQ(texts->size(), static_cast<std::size_t>(ModalPopupCurrentEvent::GoalSlots));
+    EXPECT_EQ(view->topPlaceTiersText.size(), static_cast<std::size_t>(ModalPopupCurrentEvent::RankTiers));
+    EXPECT_EQ(view->tierRewardsImage.size(), static_cast<std::size_t>(ModalPopupCurrentEvent::RankTiers));
+    EXPECT_NE(view->bannerImage.Get(), nullptr);
+
+    auto board = Open(PopupPaths::EventLeaderboard, Dispatcher<EventLeaderboardPopupModalStarted>());
+    auto* leaderboard = ViewOf<ModalPopupEventLeaderboard>(board);
+    ASSERT_NE(leaderboard, nullptr);
+    auto* row = leaderboard->rowTemplate.Get();
+    ASSERT_NE(row, nullptr);
+    auto* item = row->GetComponent<EventLeaderboardItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(dynamic_cast<engine::Text*>(item->score.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<engine::Image*>(item->background.Get()), nullptr);
 }
 
 struct CountedButton final : BasicDialogButtonData {
