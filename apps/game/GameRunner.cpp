@@ -36,8 +36,10 @@
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/events/EventComponentTypes.h"
 #include "popups/frame/FrameComponentTypes.h"
+#include "popups/rateus/RateUsComponentTypes.h"
 #include "popups/settings/SettingsComponentTypes.h"
 #include "popups/shop/ShopComponentTypes.h"
+#include "popups/social/SocialComponentTypes.h"
 #include "popups/unlock/UnlockComponentTypes.h"
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
@@ -117,6 +119,8 @@ void RegisterComponentTypes() {
     DailyRewardComponentTypes::Register();
     UnlockComponentTypes::Register();
     EventComponentTypes::Register();
+    RateUsComponentTypes::Register();
+    SocialComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.
     DevTools::RegisterTemplates();
 }

@@ -33,11 +33,17 @@
 #include "popups/events/ModalPopupEventLeaderboard.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "popups/rateus/ModalPopupRateUs.h"
+#include "popups/rateus/RateUsManager.h"
+#include "popups/rateus/RateUsComponentTypes.h"
 #include "popups/settings/ModalCreditsPanel.h"
 #include "popups/settings/ModalPopupSettings.h"
 #include "popups/settings/SettingsComponentTypes.h"
 #include "popups/shop/ModalPopupShop.h"
 #include "popups/shop/ShopComponentTypes.h"
+#include "popups/social/ModalPopupPrompt.h"
+#include "popups/social/SocialComponentTypes.h"
 #include "popups/unlock/ModalPopupUnlockDoor.h"
 #include "popups/unlock/UnlockComponentTypes.h"
 #include "presentation/dialog/CanvasGeneralDialog.h"
@@ -74,6 +80,8 @@ protected:
         ShopComponentTypes::Register();
         FrameComponentTypes::Register();
         EventComponentTypes::Register();
+        RateUsComponentTypes::Register();
+        SocialComponentTypes::Register();
         RunStartUp();
         manager = MainBinder().GetInstance<IModalityManager>();
         ASSERT_NE(std::dynamic_pointer_cast<ModalityManager>(manager), nullptr) << "the kernel's popup manager is not bound";
@@ -297,6 +305,36 @@ TEST_F(ShippedPopupTemplates, TheCurrentEventPopupHasItsSixGoalsAndFiveRankTiers
     ASSERT_NE(item, nullptr);
     EXPECT_NE(dynamic_cast<engine::Text*>(item->score.Get()), nullptr);
     EXPECT_NE(dynamic_cast<engine::Image*>(item->background.Get()), nullptr);
+}
+
+TEST_F(ShippedPopupTemplates, TheRateUsPopupStoresTheNeverShowToggleWhenClosed) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::RateUs, Dispatcher<RateUsModalStarted>());
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalPopupRateUs>(handle);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->NeverShowToggle.Get(), nullptr);
+    view->NeverShowToggle.Get()->SetIsOn(true);
+    Press(handle, "Frame/Later");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(RateUsManager::NeverShowKey, 0), 1);
+}
+
+TEST_F(ShippedPopupTemplates, TheSocialPromptOpensWithItsRewardsAndClosesFromItsCloseButton) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::Prompt, [&] { GameBinder().GetInstance<PromptModalStarted>()->Dispatch(true, false); },
+                       IModalMaskType::NonMasked);
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalPopupPrompt>(handle);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->checkMarks.size(), 4u);
+    EXPECT_TRUE(view->fbButton.Get()->activeInHierarchy());
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
 }
 
 struct CountedButton final : BasicDialogButtonData {
