@@ -371,7 +371,7 @@ void SceneDrawer::DrawUi(const SceneObject* pressed) {
     });
 }
 
-SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint) const {
+SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint, float* scale) const {
     const float height = static_cast<float>(OutputHeight());
     const SDL_FPoint p{screenPoint.x, height - screenPoint.y};
     SceneObject* top = nullptr;
@@ -381,7 +381,10 @@ SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint) const {
         const bool graphic = (image && image->enabled()) || (text && text->enabled());
         if (!graphic) return;
         if (p.x < e.rect.x || p.x > e.rect.x + e.rect.w || p.y < e.rect.y || p.y > e.rect.y + e.rect.h) return;
-        if (UiPointer::IsReachable(*e.object)) top = e.object;
+        if (UiPointer::IsReachable(*e.object)) {
+            top = e.object;
+            if (scale) *scale = e.scale;
+        }
     });
     return top;
 }
