@@ -15,7 +15,7 @@
 //      its size is the sprite texture's pixels at 100 a unit (1 x 1 unit
 //      without a texture), times the object's scale, turned by its z angle;
 //      then the enabled 2D trigger polygons and boxes (the watcher's cones)
-//      as translucent shapes;
+//      as translucent shapes (filled inside their outline, notches left clear);
 //   2. the UI: every root canvas (an enabled Canvas with none above it) in
 //      root order, its elements depth first in sibling order, so later
 //      siblings (popups opened later, a modal blocker and what is above it)

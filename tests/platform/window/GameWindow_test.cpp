@@ -206,6 +206,35 @@ TEST_F(WindowTest, TheFrameShowsTheBackgroundTheHeroTheBeamAndTheButtonWhereThey
     window->Present();
 }
 
+TEST_F(WindowTest, ATriggerOutlineWithANotchIsFilledInsideItsArmsOnly) {
+    // A chevron pointing left, its tip at (2, 3): two arms and the notch between them.
+    auto* chevron = SceneObject::Create("Chevron");
+    chevron->transform().SetPosition({2, 3, 0});
+    chevron->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {3, 1.5f}, {1, 0}, {3, -1.5f}})->isTrigger =
+        true;
+    const Color32 background{26, 26, 77, 255};
+    const Color32 cone{static_cast<std::uint8_t>(26 * 0.62 + 255 * 0.38),
+                       static_cast<std::uint8_t>(26 * 0.62 + 217 * 0.38),
+                       static_cast<std::uint8_t>(77 * 0.62 + 51 * 0.38), 255};
+    struct Case {
+        const char* what;
+        float x, y;
+        Color32 expected;
+    } cases[] = {
+        {"the upper arm", 3.33f, 3.5f, cone},
+        {"the lower arm", 3.33f, 2.5f, cone},
+        {"the notch", 4.5f, 3, background},
+        {"beyond the tip", 1.6f, 3, background},
+    };
+    window->Draw();
+    for (const auto& c : cases) {
+        const auto pixel = window->ReadPixel(ScreenOf(c.x, c.y).x, ScreenOf(c.x, c.y).y);
+        ASSERT_TRUE(pixel) << c.what;
+        EXPECT_TRUE(Near(*pixel, c.expected)) << c.what << ": " << Show(*pixel);
+    }
+    window->Present();
+}
+
 TEST_F(WindowTest, SpritesWithoutArtAreFilledShapesInSortingOrderThenLowerInFront) {
     auto shape = [](const char* name, Vector3 at, Color color, int order) {
         auto* o = SceneObject::Create(name);
