@@ -55,7 +55,8 @@ inline nlohmann::json ItemJson(int amount, const std::string& name, const std::s
 inline nlohmann::json CurrencyJson(int amount, const std::string& name, const std::string& type) {
     return {{"virtualCurrency", {{"virtualCurrencyAmount", amount}, {"virtualCurrencyName", name}, {"virtualCurrencyType", type}}}};
 }
-// A reward event's own part: name, items and currencies (null: the key is absent), double flag.
+// A reward event's own part: name, items and currencies (JSON arrays; null:
+// the key is absent), double flag.
 inline nlohmann::json RewardJson(const std::string& name, const nlohmann::json& items, const nlohmann::json& currencies,
                                  bool doubled) {
     nlohmann::json products = nlohmann::json::object();
@@ -67,16 +68,34 @@ inline nlohmann::json RewardJson(const std::string& name, const nlohmann::json& 
 inline nlohmann::json TransactionJson(const std::string& id, int amount, const std::string& type, int spent,
                                       const std::string& currencyName) {
     return {{"productID", id},
-            {"productsReceived", {{"items", {ItemJson(amount, id, type)}}}},
-            {"productsSpent", {{"virtualCurrencies", {CurrencyJson(spent, currencyName, "GRIND")}}}},
+            {"productsReceived", {{"items", nlohmann::json::array({ItemJson(amount, id, type)})}}},
+            {"productsSpent", {{"virtualCurrencies", nlohmann::json::array({CurrencyJson(spent, currencyName, "GRIND")})}}},
             {"transactionName", id},
             {"transactionType", "PURCHASE"}};
+}
+
+// The real catalogue over the recorder and the player's models.
+inline std::shared_ptr<DeltaDNAEventsService> CatalogueOver(std::shared_ptr<RecordedAnalytics> recorder,
+                                                            std::shared_ptr<CurrencyStateModel> currencies,
+                                                            std::shared_ptr<ProgressStateModel> progress,
+                                                            std::shared_ptr<MapStateModel> mapState,
+                                                            std::shared_ptr<InventoryStateModel> inventory,
+                                                            std::shared_ptr<GeneralParameterConfigModel> parameters) {
+    auto catalogue = std::make_shared<DeltaDNAEventsService>();
+    catalogue->analyticsService = std::move(recorder);
+    catalogue->currencystate = std::move(currencies);
+    catalogue->progressState = std::move(progress);
+    catalogue->mapStateModel = std::move(mapState);
+    catalogue->inventoryStateModel = std::move(inventory);
+    catalogue->generalParametersConfigModel = std::move(parameters);
+    catalogue->Init();
+    return catalogue;
 }
 
 template <class World>
 struct WithReports : World {
     std::shared_ptr<RecordedAnalytics> recorder = std::make_shared<RecordedAnalytics>();
-    std::shared_ptr<DeltaDNAEventsService> catalogue = std::make_shared<DeltaDNAEventsService>();
+    std::shared_ptr<DeltaDNAEventsService> catalogue;
     std::shared_ptr<ProgressStateModel> progress;
     std::shared_ptr<AchievementsConfigModel> achievementRows;
     std::shared_ptr<AchievementStateModel> achievementState;
@@ -93,13 +112,8 @@ struct WithReports : World {
         World::Rows("achievement_config", rows);
         progress = std::make_shared<ProgressStateModel>(World::db, World::statesSignal, nullptr);
         progress->Init();
-        catalogue->analyticsService = recorder;
-        catalogue->currencystate = World::currencies;
-        catalogue->progressState = progress;
-        catalogue->mapStateModel = World::mapState;
-        catalogue->inventoryStateModel = World::inventory;
-        catalogue->generalParametersConfigModel = World::parameters;
-        catalogue->Init();
+        catalogue = CatalogueOver(recorder, World::currencies, progress, World::mapState, World::inventory,
+                                  World::parameters);
         achievementRows = std::make_shared<AchievementsConfigModel>(World::db, World::configsSignal);
         achievementRows->Init();
         achievementState = std::make_shared<AchievementStateModel>(World::db, World::statesSignal);
