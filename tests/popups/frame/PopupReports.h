@@ -96,7 +96,7 @@ template <class World>
 struct WithReports : World {
     std::shared_ptr<RecordedAnalytics> recorder = std::make_shared<RecordedAnalytics>();
     std::shared_ptr<DeltaDNAEventsService> catalogue;
-    std::shared_ptr<ProgressStateModel> progress;
+    std::shared_ptr<ProgressStateModel> catalogueProgress;
     std::shared_ptr<AchievementsConfigModel> achievementRows;
     std::shared_ptr<AchievementStateModel> achievementState;
     std::shared_ptr<AchievementManager> achievements = std::make_shared<AchievementManager>();
@@ -110,9 +110,9 @@ struct WithReports : World {
             rows.push_back({{"id", std::to_string(id++)}, {"name", key}, {"achievementId", "g_" + key},
                             {"progress", 100}, {"store", "google"}});
         World::Rows("achievement_config", rows);
-        progress = std::make_shared<ProgressStateModel>(World::db, World::statesSignal, nullptr);
-        progress->Init();
-        catalogue = CatalogueOver(recorder, World::currencies, progress, World::mapState, World::inventory,
+        catalogueProgress = std::make_shared<ProgressStateModel>(World::db, World::statesSignal, nullptr);
+        catalogueProgress->Init();
+        catalogue = CatalogueOver(recorder, World::currencies, catalogueProgress, World::mapState, World::inventory,
                                   World::parameters);
         achievementRows = std::make_shared<AchievementsConfigModel>(World::db, World::configsSignal);
         achievementRows->Init();
