@@ -19,6 +19,7 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "popups/yearbook/ModalAllCharactersPopUp.h"
@@ -281,6 +282,19 @@ TEST_F(Yearbook, ClosingClearsTheRowsAtOnceAndTheOutAnimationClosesTheView) {
     Signal<ModalYearBookOutFinished>()->Dispatch();
     EXPECT_FALSE(view->ModalView()->IsOpen());
     EXPECT_TRUE(view->UpdaterSteps().empty());
+}
+
+TEST_F(Yearbook, EscapeClosesAtOnceWithTheCloseSoundAndClearsTheRows) {
+    Students(json::array({CharacterRow("Anna", 1, "true"), CharacterRow("Ben", 3, "true")}));
+    MapScene({"Anna", "Ben"});
+    OpenFully();
+    Taps();
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_FALSE(view->ModalView()->IsOpen());
+    EXPECT_EQ(Taps(), std::vector<std::string>{"menu-close"});
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"item"}));
+    EXPECT_NE(images->transform().Find("BenOff"), nullptr);
 }
 
 TEST_F(Yearbook, OnlyAnOpeningInTheCorridorFindsTheImageHolderAtTheStart) {
