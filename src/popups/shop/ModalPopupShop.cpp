@@ -1000,10 +1000,10 @@ void ModalPopupShop::OnClickHandlerBuyInStore(const std::string& groupId, const 
     Tap();
     if (deltaDNAEventsService) deltaDNAEventsService->UIInteractionEvent(groupId, "SHOP");
     auto group = itemGroupConfigModel->GetGroup(groupId);
+    // An unknown group routes nowhere; the achievement scan below still runs.
     const std::string category = group ? group->category : "";
     auto item = itemId.empty() ? nullptr : itemConfigModel->GetItem(itemId);
-    if (!group) {
-    } else if (category == "Powerup") {
+    if (category == "Powerup") {
         BuyPowerup(groupId, itemId);
     } else if (category == "Single Use") {
         BuySingleUse(groupId, itemId);
