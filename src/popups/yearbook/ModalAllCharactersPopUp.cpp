@@ -182,13 +182,11 @@ void ModalAllCharactersPopUp::OnModalYearBookStarted() {
     if (engine::SceneManager::GetActiveScene().name() == "Corridor") itemServices->Init();
     openYearBook = false;
     ShowStudentsTab();
-    openingFirstRun_ = true;
     AddStep("OpenYearBookInNextFrames", &ModalAllCharactersPopUp::OpenYearBookInNextFrames);
 }
 
 void ModalAllCharactersPopUp::OpenYearBookInNextFrames() {
-    if (openingFirstRun_) {
-        openingFirstRun_ = false;
+    if (!openYearBook) {
         SortListByLevelUnlock();
         openYearBook = true;
         return;

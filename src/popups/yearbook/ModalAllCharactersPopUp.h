@@ -76,7 +76,7 @@ public:
     engine::Ref<engine::SceneObject> itemTemp, parentTemp;
     std::vector<PatronConfigData> allStudents;
     std::vector<WatcherConfigData> allTeachers;
-    bool openYearBook = false;
+    bool openYearBook = false;  // the opening's latch: set on its first frame
     engine::Vector3 _locPosTmp{};
     float magicHairStyleSlideTopLimit = 1350;
     float magicHairStyleSlideBottomLimit = 600;
@@ -154,7 +154,6 @@ private:
 
     std::vector<Entry> updater_;
     bool frameListeners_ = false;
-    bool openingFirstRun_ = true;
     // The list whose rows were built last, for the first character shown.
     bool teachersShown_ = false;
 };
