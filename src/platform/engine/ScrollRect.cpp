@@ -99,6 +99,9 @@ void ScrollRect::OnScroll(const PointerEventData& eventData) {
 }
 
 void ScrollRect::OnLateUpdate() {
+    // Without a content or a viewport there is nothing to move: the state stays as set.
+    Span x{}, y{};
+    if (!Measure(x, y)) return;
     if (verticalNormalizedPosition != appliedVertical_ || horizontalNormalizedPosition != appliedHorizontal_)
         ApplyPositions();
     const float dt = Time::unscaledDeltaTime();

@@ -138,6 +138,14 @@ TEST_F(ScrollView, AWrittenPositionMovesTheContentAtTheNextLateUpdateAndIsKeptWi
     Frame();
     EXPECT_NEAR(scroll->verticalNormalizedPosition, 0.75f, 1e-4f);
     EXPECT_NEAR(ContentBottom(), TopShown + Hidden / 4, 1e-3f);
+    // Without a content nothing is measured: what was set stays set.
+    scroll->content = nullptr;
+    scroll->verticalNormalizedPosition = 0.2f;
+    scroll->velocity = {0, 80};
+    Frame();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 0.2f);
+    EXPECT_FLOAT_EQ(scroll->velocity.y, 80);
+    EXPECT_NEAR(ContentBottom(), TopShown + Hidden / 4, 1e-3f);
 }
 
 TEST_F(ScrollView, ReleasedMidDragTheContentGlidesSlowerAndSlowerAndStopsAtTheEnd) {
