@@ -134,6 +134,7 @@ TEST_F(CharacterPurchase, TheCoinCounterGroupsThousands) {
 }
 
 TEST_F(CharacterPurchase, ABoughtCostumeIsChargedGrantedAndWornAloneAndTheNoticeTellsIt) {
+    TrackLooks();
     OpenPlain();
     Give(1600);
     Preview("DuskoKnight");
@@ -149,6 +150,8 @@ TEST_F(CharacterPurchase, ABoughtCostumeIsChargedGrantedAndWornAloneAndTheNotice
     EXPECT_EQ(GameDefinitions::selectedCheater(), GameDefinitions::Cheaters::DUSKO);
     EXPECT_TRUE(BuyParts().empty());
     EXPECT_EQ(notices, (std::vector<std::string>{"Success DuskoKnight SOFT"}));
+    for (const char* look : {"New_Look", "Lookin_Good", "High_Class_Cheater"})
+        EXPECT_EQ(achievementStates->GetAchievementProgress(look), 1) << look;
     ASSERT_EQ(modality->added.size(), 1u);
     EXPECT_EQ(modality->added[0].path, "Prefabs/Popup/Map/ShopNotificationPopup");
     EXPECT_TRUE(modality->added[0].overriding && modality->added[0].stacking);
@@ -161,6 +164,7 @@ TEST_F(CharacterPurchase, ABoughtCostumeIsChargedGrantedAndWornAloneAndTheNotice
 }
 
 TEST_F(CharacterPurchase, AFailedPurchaseGrantsNothingAndALackingCurrencyLeadsToTheStore) {
+    TrackLooks();
     OpenPlain();
     Give(100);
     Preview("DuskoKnight");
@@ -183,6 +187,7 @@ TEST_F(CharacterPurchase, AFailedPurchaseGrantsNothingAndALackingCurrencyLeadsTo
         EXPECT_TRUE(shops.empty());
     }
     EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(achievementStates->GetAchievementProgress("New_Look"), 0);
 
     CloseNotice(BuyItemResultCode::InsufficientCurrency, "SOFT");
     EXPECT_EQ(shops, (std::vector<std::string>{"STORE SOFT"}));

@@ -14,6 +14,7 @@
 
 #include "../../economy/general/GeneralFixture.h"
 #include "../../levelflow/popups/LevelPopupWorld.h"
+#include "../../social/achievements/RecordingSocialService.h"
 #include "contracts/map/MapImagesHolder.h"
 #include "contracts/popups/ShopFlags.h"
 #include "economy/state/PurchaseStateModel.h"
@@ -115,6 +116,7 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
     std::shared_ptr<NetworkCheck> network = std::make_shared<NetworkCheck>();
     std::shared_ptr<ProgressStateModel> progress;
     std::shared_ptr<RestrictionVerifier> verifier;
+    std::shared_ptr<AchievementManager> achievements;  // bound when a test makes one
     std::vector<std::string> notices, shops, prompts, centred;
     int opened = 0, closed = 0;
     engine::LogCapture log;
@@ -214,6 +216,7 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         b.Bind<IStoreManager>().ToValue(std::shared_ptr<IStoreManager>(store));
         b.Bind<NetworkCheck>().ToValue(network);
         b.Bind<CurrencyStateChanged>().ToValue(changed);
+        if (achievements) b.Bind<AchievementManager>().ToValue(achievements);
         (Signal<CharacterSelectionModalStarted>(), Signal<SocialNetworkLoginCompletedSignal>(),
          Signal<ModelSyncCompletedSignal>(), Signal<CharacterSelectionShowBig>(),
          Signal<CharacterSelectionPopupAnimationInFinished>(), Signal<CharacterSelectionPopupAnimationOutFinished>(),
@@ -277,6 +280,24 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         }
         return false;
     }
+    // The three look achievements, far from their targets.
+    void TrackLooks() {
+        Rows("achievement_config",
+             nlohmann::json::array({{{"id", "1"}, {"name", "New_Look"}, {"progress", 5}, {"store", "google"}},
+                                    {{"id", "2"}, {"name", "Lookin_Good"}, {"progress", 5}, {"store", "google"}},
+                                    {{"id", "3"}, {"name", "High_Class_Cheater"}, {"progress", 5}, {"store", "google"}}}));
+        achievementStates = std::make_shared<AchievementStateModel>(db, statesSignal);
+        achievementStates->Init();
+        auto config = std::make_shared<AchievementsConfigModel>(db, configsSignal);
+        config->Init();
+        achievements = std::make_shared<AchievementManager>();
+        achievements->configModel = config;
+        achievements->stateModel = achievementStates;
+        achievements->matchEndSignal = std::make_shared<MatchEndSignal>();
+        achievements->socialService = std::make_shared<RecordingSocialService>();
+        achievements->Init();
+    }
+    std::shared_ptr<AchievementStateModel> achievementStates;
     void Give(int coins) { ASSERT_TRUE(currencies->IncreaseCurrency(Zintar::Currency::SOFT, coins)); }
     int Coins() const { return currencies->GetCurrencyAmount(Zintar::Currency::SOFT); }
 };
