@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterWorld.h"
+#include "platform/engine/Input.h"
 
 namespace Zintar::testing {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(CharacterCarousel, ATabPreviewsItsCostumeInUseElseTheLastOfIndexOneAndScr
     popup->OnClickHandlerDances();
     EXPECT_FLOAT_EQ(popup->scrollNormalizedPosition.x, 0);
     EXPECT_EQ(Taps(), (std::vector<std::string>{"menu-tap", "menu-tap", "menu-tap"}));
+    EXPECT_EQ(analytics->entered, std::vector<std::string>(4, "KX7 KX7 CHARACTER_SELECT MAP")) << "one per tab opened";
 }
 
 TEST_F(CharacterCarousel, ASecondOpeningKeepsTheCellsAndTheTabLastShownAndAnnouncesItselfTwoFramesLater) {
@@ -126,6 +128,14 @@ TEST_F(CharacterCarousel, ASecondOpeningKeepsTheCellsAndTheTabLastShownAndAnnoun
     EXPECT_TRUE(back->Press());
     EXPECT_EQ(closed, 2);
     EXPECT_FALSE(popup->ModalView()->IsOpen());
+
+    Reopen();
+    Taps();
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_EQ(closed, 3) << "escape closes at once";
+    EXPECT_FALSE(popup->ModalView()->IsOpen());
+    EXPECT_EQ(Taps(), (std::vector<std::string>{"menu-close", "menu-close"}));
 }
 
 TEST_F(CharacterCarousel, TheFirstOpenTutorialLetsOnlyTheSecondCellsAndTheBuyPartReact) {

@@ -15,6 +15,8 @@
 #include "../../economy/general/GeneralFixture.h"
 #include "../../levelflow/popups/LevelPopupWorld.h"
 #include "../../social/achievements/RecordingSocialService.h"
+#include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "contracts/analytics/NullAnalyticsProvider.h"
 #include "contracts/map/MapImagesHolder.h"
 #include "contracts/popups/ShopFlags.h"
 #include "economy/state/PurchaseStateModel.h"
@@ -36,6 +38,22 @@ public:
     CharacterContextHolder(const CharacterContextHolder& other) : CopyableComponent(other), held(other.held) {}
     ioc::Context* held = nullptr;
     ioc::Context* context() const override { return held; }
+};
+
+// Keeps the shop-entered events: "<shopID> <shopName> <shopType> <source>".
+class ShopEnteredEvents final : public NullAnalyticsProvider {
+public:
+    using NullAnalyticsProvider::LogEvent;
+    void LogEvent(const std::string& name, const AnalyticsParameters& p, bool) override {
+        if (name != "shopEntered") return;
+        auto text = [&p](const char* key) {
+            auto it = p.find(key);
+            return it == p.end() ? std::string("?") : std::get<std::string>(it->second);
+        };
+        entered.push_back(text("shopID") + " " + text("shopName") + " " + text("shopType") + " " +
+                          text("storeEnteredSource"));
+    }
+    std::vector<std::string> entered;
 };
 
 // No in-app product is bought in these tests: billing only answers questions.
@@ -117,6 +135,7 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
     std::shared_ptr<ProgressStateModel> progress;
     std::shared_ptr<RestrictionVerifier> verifier;
     std::shared_ptr<AchievementManager> achievements;  // bound when a test makes one
+    std::shared_ptr<ShopEnteredEvents> analytics = std::make_shared<ShopEnteredEvents>();
     std::vector<std::string> notices, shops, prompts, centred;
     int opened = 0, closed = 0;
     engine::LogCapture log;
@@ -217,6 +236,15 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         b.Bind<NetworkCheck>().ToValue(network);
         b.Bind<CurrencyStateChanged>().ToValue(changed);
         if (achievements) b.Bind<AchievementManager>().ToValue(achievements);
+        auto events = std::make_shared<DeltaDNAEventsService>();
+        events->analyticsService = analytics;
+        events->currencystate = currencies;
+        events->progressState = progress;
+        events->mapStateModel = mapState;
+        events->inventoryStateModel = inventory;
+        events->generalParametersConfigModel = parameters;
+        events->Init();
+        b.Bind<DeltaDNAEventsService>().ToValue(events);
         (Signal<CharacterSelectionModalStarted>(), Signal<SocialNetworkLoginCompletedSignal>(),
          Signal<ModelSyncCompletedSignal>(), Signal<CharacterSelectionShowBig>(),
          Signal<CharacterSelectionPopupAnimationInFinished>(), Signal<CharacterSelectionPopupAnimationOutFinished>(),
