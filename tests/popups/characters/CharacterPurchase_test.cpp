@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "CharacterWorld.h"
+#include "map/board/MapUI.h"
 
 namespace Zintar::testing {
 namespace {
@@ -205,7 +206,19 @@ TEST_F(CharacterPurchase, WearingTheOtherHerosCostumeSelectsThatHeroAndClosesThe
     popup->OnClickHandlerDances();
     EXPECT_EQ(popup->currentItemID, "QuilloWitch");
     EXPECT_EQ(BuyParts(), (std::vector<std::string>{"Wear"}));
+    // The map screen behind the popup (taken away before it would start).
+    auto* mapObject = engine::SceneObject::Create("MapScreen");
+    auto* map = mapObject->AddComponent<MapUI>();
+    map->autoRegisterWithContext = false;
+    map->duskoPinPointer = engine::SceneObject::Create("DuskoPin", &mapObject->transform());
+    map->vossaPinPointer = engine::SceneObject::Create("VossaPin", &mapObject->transform());
+    map->meButtonIcone = engine::SceneObject::Create("MeIcon", &mapObject->transform())->AddComponent<engine::Image>();
+    map->vossa = std::make_shared<engine::Sprite>("Vossa", nullptr);
     popup->buyPartSwitch->transform().GetChild(0)->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(map->duskoPinPointer->activeSelf());
+    EXPECT_TRUE(map->vossaPinPointer->activeSelf());
+    EXPECT_EQ(map->meButtonIcone->sprite, map->vossa);
+    engine::DestroyImmediate(mapObject);
     EXPECT_EQ(GameDefinitions::selectedCheater(), GameDefinitions::Cheaters::VOSSA);
     EXPECT_EQ(InUse(), (std::vector<std::string>{"QuilloWitch"}));
     EXPECT_EQ(closed, 1);
@@ -262,6 +275,9 @@ TEST_F(CharacterPurchase, AfterASocialLoginTheNextOpeningShowsTheSocialCostumesB
     Rows("item_group_config", nlohmann::json::array({CostumeGroup("DuskoFan", "DuskoCostumes", 5, {"DuskoFan"})}));
     OpenPlain();
     EXPECT_TRUE(BuyParts().empty()) << "the wizard, worn";
+    Preview("DuskoFan");
+    EXPECT_EQ(BuyParts(), (std::vector<std::string>{"Buy"})) << "not connected: the buy part, not the connect part";
+    Preview("DuskoCostume_Wizard");
     Signal<SocialNetworkLoginCompletedSignal>()->Dispatch(false, "cancelled");
     EXPECT_FALSE(popup->refreshFbConnectItems);
     Signal<SocialNetworkLoginCompletedSignal>()->Dispatch(true, "");
