@@ -62,6 +62,17 @@ TEST_F(CharacterCarousel, TheShippedCostumesGetOneCellEachAndTheSocialCostumeWai
     EXPECT_TRUE(popup->duskoButton->sceneObject().activeSelf());
 }
 
+TEST_F(CharacterCarousel, TheGamesRegisteredLayoutJoinsTheContextAndBuildsItsCarousels) {
+    templatePath = PopupPaths::CharacterSelection;
+    MoreCostumes();
+    Open();
+    EXPECT_TRUE(popup->registeredWithContext());
+    EXPECT_EQ(Children(dusko()), (std::vector<std::string>{"DuskoKnight", "DuskoNinja", "DuskoCostume_Wizard"}));
+    CellOf("DuskoNinja").charachterButton->onClick.Invoke();
+    EXPECT_EQ(popup->currentItemID, "DuskoNinja") << "the cell's button reaches the popup";
+    EXPECT_EQ(BuyParts(), (std::vector<std::string>{"Buy"}));
+}
+
 TEST_F(CharacterCarousel, CellsFollowTheGroupIndexesAndSpreadAlongTheContent) {
     MoreCostumes();
     Open();

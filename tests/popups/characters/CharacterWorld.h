@@ -139,6 +139,8 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
     std::vector<std::string> notices, shops, prompts, centred;
     int opened = 0, closed = 0;
     engine::LogCapture log;
+    // The popup's template: the layout under the test's context holder.
+    std::string templatePath = "Test/CharacterSelectionPopup";
 
     void SetUp() override {
         GeneralServicesTest::SetUp();
@@ -264,7 +266,7 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         Signal<CharacterSelectionNewElementInCenter>()->AddListener([this](std::string id) { centred.push_back(id); });
         Signal<CharacterSelectionClosedSignal>()->AddListener([this] { ++closed; });
 
-        object = engine::Instantiate(*engine::Resources::LoadTemplate("Test/CharacterSelectionPopup"));
+        object = engine::Instantiate(*engine::Resources::LoadTemplate(templatePath));
         popup = object->GetComponent<ModalPopupCharacterSelection>();
         Frame();
         Reopen();
