@@ -237,7 +237,8 @@ public:
 
     // The cell of a costume group (by group id) of the first or the second hero; null when none.
     ItemCharacter* Cell(const std::string& groupId, bool dusko) const;
-    bool Centring() const { return updater.Contains(Updater::Of(const_cast<ModalPopupCharacterSelection*>(this), &ModalPopupCharacterSelection::CenterElement)); }
+    // Whether the centring step is in the per-frame list.
+    bool Centring() { return updater.Contains(Updater::Of(this, &ModalPopupCharacterSelection::CenterElement)); }
 
     // Texts the popup logs.
     static constexpr const char* NoPrefabPathError = "Not possible populate this item because prefabPath is not found!";
