@@ -84,11 +84,16 @@ TEST_F(CharacterPurchase, TheBuyPartFitsTheCostumesState) {
     }
 }
 
-TEST_F(CharacterPurchase, PricesShowTheirDiscountAndTheMarkTellsWhetherTheBalanceCoversThem) {
+TEST_F(CharacterPurchase, PricesShowTheirCurrencyAndDiscountAndTheMarkTellsWhetherTheBalanceCoversThem) {
+    Rows("item_config", nlohmann::json::array({Costume("DuskoGold", "DuskoCostumes", 6, {{"costs", {Currency("HARD", 30)}}})}));
     OpenPlain();
     Preview("DuskoKnight");
     EXPECT_EQ(popup->priceStandard->text, "1,500");
+    EXPECT_EQ(popup->priceIconStandard->sprite->name(), "Coin");
     EXPECT_FALSE(popup->callToActionMark->activeSelf());
+    Preview("DuskoGold");
+    EXPECT_EQ(popup->priceStandard->text, "30");
+    EXPECT_EQ(popup->priceIconStandard->sprite->name(), "Gem");
     Give(900);
     Preview("DuskoNinja");
     EXPECT_EQ(popup->priceDiscount->text, "900");
@@ -267,6 +272,15 @@ TEST_F(CharacterPurchase, TheCoinPlusOpensTheStoreAndTheSocialButtonPromptsOnlyO
     EXPECT_EQ(shops, (std::vector<std::string>{"STORE SOFT"}));
     EXPECT_EQ(ModalPopupShopFlags::ShopOpenedFrom(), "CHARACTER_SELECT_PLUS");
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(popup->ModalView()->IsOpen());
+
+    Reopen();
+    ModalPopupShopFlags::ShopOpenedFrom() = "MAP";
+    Taps();
+    popup->OnClickHandlerHardCurrencyPlus();
+    EXPECT_EQ(shops, (std::vector<std::string>{"STORE SOFT", "STORE HARD"}));
+    EXPECT_EQ(ModalPopupShopFlags::ShopOpenedFrom(), "MAP") << "the source is kept";
+    EXPECT_EQ(Taps(), (std::vector<std::string>{"menu-close"})) << "only the close's sound";
 }
 
 TEST_F(CharacterPurchase, AfterASocialLoginTheNextOpeningShowsTheSocialCostumesBuyPart) {

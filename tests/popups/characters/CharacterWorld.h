@@ -167,6 +167,8 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
                                        });
         engine::SceneManager::AddScene("Map", [] {
             auto* holder = engine::SceneObject::Create("MapImagesHolder")->AddComponent<MapImagesHolder>();
+            holder->softCurrencyImage = std::make_shared<engine::Sprite>("Coin", nullptr);
+            holder->hardCurrencyImage = std::make_shared<engine::Sprite>("Gem", nullptr);
             for (const char* name : {"PicSilhouette", "PicScroll", "PicBig", "PicBig2", "PicTokenGold"})
                 holder->shopImages.emplace_back(
                     engine::SceneObject::Create(name, &holder->transform())->AddComponent<engine::Image>());
