@@ -29,6 +29,14 @@
 
 namespace Zintar::testing {
 
+// The social network with a login the test sets.
+class LoginNetwork final : public NullSocialNetworkProvider {
+public:
+    bool loggedIn = false;
+    bool IsLoggedIn() const override { return loggedIn; }
+    std::string UserId() const override { return loggedIn ? "fb-me" : ""; }
+};
+
 class CountingSync final : public ISyncService {
 public:
     int syncs = 0;
@@ -42,7 +50,9 @@ struct InboxWorld : LevelPopupWorldOn<zintar::testing::EnergyTest> {
     using RequestType = Social::RequestType;
     using RequestStatus = Social::RequestStatus;
 
-    std::shared_ptr<NullSocialNetworkProvider> network = std::make_shared<NullSocialNetworkProvider>();
+    std::shared_ptr<LoginNetwork> network = std::make_shared<LoginNetwork>();
+    // The picture loader sees no login: it loads nothing (its downloads are the social views' tests).
+    std::shared_ptr<NullSocialNetworkProvider> noPictures = std::make_shared<NullSocialNetworkProvider>();
     std::shared_ptr<CountingSync> sync = std::make_shared<CountingSync>();
     std::shared_ptr<RelationshipStateModel> relationships;
     std::shared_ptr<RequestStateModel> requests;
@@ -105,7 +115,7 @@ struct InboxWorld : LevelPopupWorldOn<zintar::testing::EnergyTest> {
         manager->gameDB = db;
         manager->playerInfoService = player;
         manager->relationshipStateModel = relationships;
-        pictures->socialNetworkService = network;
+        pictures->socialNetworkService = noPictures;
 
         auto& b = context.injectionBinder();
         b.Bind<RequestStateModel>().ToValue(requests);
