@@ -44,7 +44,8 @@ AskForLivesElement::AskForLivesElement(const AskForLivesElement& other)
       avatar(other.avatar),
       name(other.name),
       toggle(other.toggle),
-      viewScript(other.viewScript) {}
+      viewScript(other.viewScript),
+      sceneLinks(other.sceneLinks) {}
 
 void AskForLivesElement::RemapReferences(const engine::CloneMap& map) {
     map.Remap(avatar);
@@ -60,6 +61,9 @@ const engine::MessageTable* AskForLivesElement::Messages() const {
 }
 
 void AskForLivesElement::OnCreate() {
+    sceneLinks.Link(*this, "avatar", avatar);
+    sceneLinks.Link(*this, "name", name);
+    sceneLinks.Link(*this, "toggle", toggle);
     SetEnabled(false);
     if (auto* t = toggle.Get()) t->SetIsOnWithoutNotify(false);
 }
@@ -85,7 +89,21 @@ AskForLivesView::AskForLivesView(const AskForLivesView& other)
       sendButtonEnabled(other.sendButtonEnabled),
       sendButtonDisabled(other.sendButtonDisabled),
       prefabFBInviteElement(other.prefabFBInviteElement),
-      prefabFBInviteFriends(other.prefabFBInviteFriends) {}
+      prefabFBInviteFriends(other.prefabFBInviteFriends),
+      sceneLinks(other.sceneLinks) {}
+
+void AskForLivesView::OnCreate() {
+    sceneLinks.Link(*this, "parent", parent);
+    sceneLinks.Link(*this, "rowTemplate", rowTemplate);
+    sceneLinks.Link(*this, "connectedPanel", connectedPanel);
+    sceneLinks.Link(*this, "notConnectedPanel", notConnectedPanel);
+    sceneLinks.Link(*this, "selectAllToggle", selectAllToggle);
+    sceneLinks.Link(*this, "sendButtonEnabled", sendButtonEnabled);
+    sceneLinks.Link(*this, "sendButtonDisabled", sendButtonDisabled);
+    sceneLinks.Link(*this, "prefabFBInviteElement", prefabFBInviteElement);
+    sceneLinks.Link(*this, "prefabFBInviteFriends", prefabFBInviteFriends);
+    GameView::OnCreate();
+}
 
 void AskForLivesView::Inject(ioc::Injector& in) {
     GameView::Inject(in);

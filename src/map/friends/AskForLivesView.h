@@ -31,6 +31,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "popups/frame/SceneLinks.h"
 #include "server/reachability/NetworkCheck.h"
 #include "social/relationships/RelationshipStateModel.h"
 #include "social/requests/RequestsManager.h"
@@ -54,6 +55,7 @@ public:
     engine::Ref<engine::Text> name;
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<AskForLivesSlotOwner> viewScript;
+    SceneLinks sceneLinks;
 
     AskForLivesElement() = default;
     AskForLivesElement(const AskForLivesElement& other);
@@ -74,10 +76,11 @@ class TwoFriendsElementControl final : public engine::CopyableComponent<TwoFrien
 public:
     engine::Ref<AskForLivesElement> friend1;
     engine::Ref<AskForLivesElement> friend2;
+    SceneLinks sceneLinks;
 
     TwoFriendsElementControl() = default;
     TwoFriendsElementControl(const TwoFriendsElementControl& other)
-        : CopyableComponent(other), friend1(other.friend1), friend2(other.friend2) {}
+        : CopyableComponent(other), friend1(other.friend1), friend2(other.friend2), sceneLinks(other.sceneLinks) {}
 
     void RemapReferences(const engine::CloneMap& map) override {
         map.Remap(friend1);
@@ -85,7 +88,11 @@ public:
     }
 
 protected:
-    void OnCreate() override { SetEnabled(false); }
+    void OnCreate() override {
+        sceneLinks.Link(*this, "friend1", friend1);
+        sceneLinks.Link(*this, "friend2", friend2);
+        SetEnabled(false);
+    }
 };
 
 class AskForLivesView final : public engine::CopyableComponent<AskForLivesView, GameView>,
@@ -118,6 +125,8 @@ public:
     std::vector<engine::Ref<AskForLivesElement>> elementsList;
     bool checkingActive = false;
     bool selectAllChanging = false;
+    // The scene references by path (scene data).
+    SceneLinks sceneLinks;
 
     AskForLivesView() = default;
     AskForLivesView(const AskForLivesView& other);
@@ -142,6 +151,7 @@ public:
     void OnSocialLoginCompleted(bool isLoggedIn, std::string userId);
 
 protected:
+    void OnCreate() override;
     void OnDestroyed() override;
 
 private:

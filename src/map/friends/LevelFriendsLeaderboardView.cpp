@@ -39,7 +39,18 @@ FBFriendListElement::FBFriendListElement(const FBFriendListElement& other)
       rewardButton(other.rewardButton),
       leaderboardView(other.leaderboardView),
       ID(other.ID),
-      scoreNumber(other.scoreNumber) {}
+      scoreNumber(other.scoreNumber),
+      sceneLinks(other.sceneLinks) {}
+
+void FBFriendListElement::OnCreate() {
+    sceneLinks.Link(*this, "background", background);
+    sceneLinks.Link(*this, "rank", rank);
+    sceneLinks.Link(*this, "avatar", avatar);
+    sceneLinks.Link(*this, "name", name);
+    sceneLinks.Link(*this, "score", score);
+    sceneLinks.Link(*this, "rewardButton", rewardButton);
+    SetEnabled(false);
+}
 
 void FBFriendListElement::RemapReferences(const engine::CloneMap& map) {
     map.Remap(background);
@@ -84,8 +95,18 @@ LevelFriendsLeaderboardView::LevelFriendsLeaderboardView(const LevelFriendsLeade
       connectedPanel(other.connectedPanel),
       notConnectedPanel(other.notConnectedPanel),
       notConnectedPartWithCrossPromotion(other.notConnectedPartWithCrossPromotion),
-      fakeFriendsAvatars(other.fakeFriendsAvatars) {
+      fakeFriendsAvatars(other.fakeFriendsAvatars),
+      sceneLinks(other.sceneLinks) {
     meAndFriendsItems.reserve(30);
+}
+
+void LevelFriendsLeaderboardView::OnCreate() {
+    sceneLinks.Link(*this, "parent", parent);
+    sceneLinks.Link(*this, "rowTemplate", rowTemplate);
+    sceneLinks.Link(*this, "connectedPanel", connectedPanel);
+    sceneLinks.Link(*this, "notConnectedPanel", notConnectedPanel);
+    sceneLinks.Link(*this, "notConnectedPartWithCrossPromotion", notConnectedPartWithCrossPromotion);
+    GameView::OnCreate();
 }
 
 void LevelFriendsLeaderboardView::Inject(ioc::Injector& in) {

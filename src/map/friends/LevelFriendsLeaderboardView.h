@@ -45,6 +45,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
+#include "popups/frame/SceneLinks.h"
 #include "server/reachability/NetworkCheck.h"
 #include "social/relationships/RelationshipStateModel.h"
 #include "social/requests/RequestsManager.h"
@@ -92,6 +93,8 @@ public:
     std::vector<std::string> imageUrls;
     std::vector<engine::Ref<engine::Image>> imageObjects;
     std::vector<engine::Ref<FBFriendListElement>> meAndFriendsItems;
+    // The scene references by path (scene data).
+    SceneLinks sceneLinks;
 
     LevelFriendsLeaderboardView();
     LevelFriendsLeaderboardView(const LevelFriendsLeaderboardView& other);
@@ -113,6 +116,7 @@ public:
     void AddFakeFriendsToList();
 
 protected:
+    void OnCreate() override;
     void OnDestroyed() override;
 
 private:
@@ -134,6 +138,7 @@ public:
     engine::Ref<LevelFriendsLeaderboardView> leaderboardView;
     std::string ID;
     int scoreNumber = 0;
+    SceneLinks sceneLinks;
 
     FBFriendListElement() = default;
     FBFriendListElement(const FBFriendListElement& other);
@@ -145,7 +150,7 @@ public:
     void DisableRewardButton();
 
 protected:
-    void OnCreate() override { SetEnabled(false); }
+    void OnCreate() override;
 };
 
 }  // namespace Zintar

@@ -57,7 +57,15 @@ MessageAndPrizeItem::MessageAndPrizeItem(const MessageAndPrizeItem& other)
       title(other.title),
       messageText(other.messageText),
       toggle(other.toggle),
-      messagesListView(other.messagesListView) {}
+      messagesListView(other.messagesListView),
+      sceneLinks(other.sceneLinks) {}
+
+void MessageAndPrizeItem::OnCreate() {
+    sceneLinks.Link(*this, "avatar", avatar);
+    sceneLinks.Link(*this, "title", title);
+    sceneLinks.Link(*this, "messageText", messageText);
+    sceneLinks.Link(*this, "toggle", toggle);
+}
 
 void MessageAndPrizeItem::RemapReferences(const engine::CloneMap& map) {
     map.Remap(avatar);
@@ -111,7 +119,22 @@ MessagesListView::MessagesListView(const MessagesListView& other)
       giftRowTemplate(other.giftRowTemplate),
       eventEndPrizeRowTemplate(other.eventEndPrizeRowTemplate),
       giftPrizeRowTemplate(other.giftPrizeRowTemplate),
-      scrollRect(other.scrollRect) {}
+      scrollRect(other.scrollRect),
+      sceneLinks(other.sceneLinks) {}
+
+void MessagesListView::OnCreate() {
+    sceneLinks.Link(*this, "selectAllToggle", selectAllToggle);
+    sceneLinks.Link(*this, "sendButtonEnabled", sendButtonEnabled);
+    sceneLinks.Link(*this, "sendButtonDisabled", sendButtonDisabled);
+    sceneLinks.Link(*this, "parentMessages", parentMessages);
+    sceneLinks.Link(*this, "parentPrizes", parentPrizes);
+    sceneLinks.Link(*this, "askRowTemplate", askRowTemplate);
+    sceneLinks.Link(*this, "giftRowTemplate", giftRowTemplate);
+    sceneLinks.Link(*this, "eventEndPrizeRowTemplate", eventEndPrizeRowTemplate);
+    sceneLinks.Link(*this, "giftPrizeRowTemplate", giftPrizeRowTemplate);
+    sceneLinks.Link(*this, "scrollRect", scrollRect);
+    GameView::OnCreate();
+}
 
 void MessagesListView::Inject(ioc::Injector& in) {
     GameView::Inject(in);

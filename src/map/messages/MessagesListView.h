@@ -35,6 +35,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "popups/frame/SceneLinks.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/preferences/PlayerInfoService.h"
 #include "social/relationships/RelationshipStateModel.h"
@@ -83,6 +84,8 @@ public:
     bool checkingActive = false;
     bool selectAllChanging = false;
     bool prizesScrollSet = false;
+    // The scene references by path (scene data).
+    SceneLinks sceneLinks;
 
     MessagesListView() = default;
     MessagesListView(const MessagesListView& other);
@@ -110,6 +113,9 @@ public:
     // Called by the picture loader: the sprite goes to avatar `index` of the newest build.
     void PictureLoaderCallback(std::shared_ptr<engine::Sprite> sprite, int index);
 
+protected:
+    void OnCreate() override;
+
 private:
     MessageAndPrizeItem* CreateRow(const engine::Ref<engine::SceneObject>& rowTemplate);
     bool ClaimOpen(const std::string& requestId);
@@ -128,6 +134,7 @@ public:
     engine::Ref<engine::Text> messageText;
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<MessagesListView> messagesListView;
+    SceneLinks sceneLinks;
 
     MessageAndPrizeItem() = default;
     MessageAndPrizeItem(const MessageAndPrizeItem& other);
@@ -141,6 +148,9 @@ public:
     void OnClickHandlerOpenMessage();
 
     bool ticked() const;
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace Zintar

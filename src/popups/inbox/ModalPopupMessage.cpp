@@ -24,7 +24,8 @@ ModalPopupMessage::ModalPopupMessage(const ModalPopupMessage& other)
       checkAll(other.checkAll),
       sendButton(other.sendButton),
       animator(other.animator),
-      messagesListView(other.messagesListView) {}
+      messagesListView(other.messagesListView),
+      sceneLinks(other.sceneLinks) {}
 
 void ModalPopupMessage::Inject(ioc::Injector& in) {
     BaseModalView::Inject(in);
@@ -59,6 +60,17 @@ const engine::MessageTable* ModalPopupMessage::Messages() const {
 }
 
 void ModalPopupMessage::OnCreate() {
+    sceneLinks.Link(*this, "scrollRect", scrollRect);
+    sceneLinks.Link(*this, "contentMessage", contentMessage);
+    sceneLinks.Link(*this, "contentPrizes", contentPrizes);
+    sceneLinks.Link(*this, "tabMessagesEnabled", tabMessagesEnabled);
+    sceneLinks.Link(*this, "tabMessagesDisabled", tabMessagesDisabled);
+    sceneLinks.Link(*this, "tabPrizesEnabled", tabPrizesEnabled);
+    sceneLinks.Link(*this, "tabPrizesDisabled", tabPrizesDisabled);
+    sceneLinks.Link(*this, "checkAll", checkAll);
+    sceneLinks.Link(*this, "sendButton", sendButton);
+    sceneLinks.Link(*this, "animator", animator);
+    sceneLinks.Link(*this, "messagesListView", messagesListView);
     BaseModalView::OnCreate();
     if (messagesPopupModalStarted && !started_) {
         started_ = true;

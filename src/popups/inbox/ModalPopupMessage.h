@@ -19,6 +19,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ScrollRect.h"
+#include "popups/frame/SceneLinks.h"
 #include "presentation/modals/BaseModalView.h"
 #include "presentation/sound/SoundManager.h"
 
@@ -44,6 +45,8 @@ public:
     engine::Ref<engine::SceneObject> sendButton;
     engine::Ref<engine::Animator> animator;
     engine::Ref<MessagesListView> messagesListView;
+    // The references above by path (scene data).
+    SceneLinks sceneLinks;
 
     ModalPopupMessage() = default;
     ModalPopupMessage(const ModalPopupMessage& other);
