@@ -197,19 +197,13 @@ void MessagesListView::ShowMessages() {
         const std::string player = playerInfoService ? playerInfoService->PlayerId() : std::string();
         for (const auto& request : requestStateModel->GetAllSharedState()) {
             if (request.receiver != player || request.status >= Social::RequestStatus::Claimed) continue;
-            const auto sender = relationshipStateModel->GetSharedStateItem(request.sender);
-            const std::string name = sender ? sender->name : std::string();
-            if (!sender) engine::Debug::Log("Cannot get FriendName " + request.sender);
-            std::string text;
+            const bool ask = request.type == Social::RequestType::askFor;
             MessageAndPrizeItem* item = nullptr;
-            if (request.type == Social::RequestType::askFor) {
-                text = sender ? name + AskText : std::string();
-                item = CreateRow(askRowTemplate);
-            } else if (request.type == Social::RequestType::gift) {
-                text = sender ? name + GiftText : std::string();
-                item = CreateRow(giftRowTemplate);
-            }
+            if (ask || request.type == Social::RequestType::gift) item = CreateRow(ask ? askRowTemplate : giftRowTemplate);
             if (item) {
+                const auto sender = relationshipStateModel->GetSharedStateItem(request.sender);
+                if (!sender) engine::Debug::Log("Cannot get FriendName " + request.sender);
+                const std::string text = sender ? sender->name + (ask ? AskText : GiftText) : std::string();
                 imageUrls.push_back(sender ? relationshipStateModel->GetFriendImage(request.sender) : std::string());
                 item->id = request.id;
                 item->senderId = request.sender;
