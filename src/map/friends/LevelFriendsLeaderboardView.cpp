@@ -138,6 +138,13 @@ void LevelFriendsLeaderboardView::RemapReferences(const engine::CloneMap& map) {
     map.Remap(notConnectedPartWithCrossPromotion);
 }
 
+const engine::MessageTable* LevelFriendsLeaderboardView::Messages() const {
+    static const engine::MessageTable table =
+        engine::MessageTable(GameView::Messages())
+            .Add("OnClickHandlerSendLife", &LevelFriendsLeaderboardView::OnClickHandlerSendLife);
+    return &table;
+}
+
 void LevelFriendsLeaderboardView::OnDestroyed() {
     using V = LevelFriendsLeaderboardView;
     if (loginListening_) socialNetworkLoginCompletedSignal->RemoveListener(this, &V::OnSocialLoginCompleted);

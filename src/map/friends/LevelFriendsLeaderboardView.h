@@ -101,6 +101,7 @@ public:
 
     void Inject(ioc::Injector& in) override;
     void RemapReferences(const engine::CloneMap& map) override;
+    const engine::MessageTable* Messages() const override;
 
     void CheckLoginAndShowleaderboard(int levelIndex) override;
     void ShowFBLeaderboard(int levelIndex);

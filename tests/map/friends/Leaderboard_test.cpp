@@ -384,7 +384,7 @@ TEST_F(Leaderboard, ARowsRewardButtonGivesThatFriendALifeWhenOnlineAndHidesItsel
     EXPECT_FALSE(dee->rewardButton.Get()->sceneObject().activeSelf());
 
     // A life to every row, the player's own included; ann's gift is still open.
-    view->OnClickHandlerSendLife();
+    view->SendMessage("OnClickHandlerSendLife");  // as its button names it
     EXPECT_EQ(GiftsTo(), (std::vector<std::string>{"ann", "dee", "me"}));
 }
 
