@@ -16,6 +16,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/inbox/InboxComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
@@ -40,6 +41,7 @@ void LevelComponentTypes::Register() {
     FriendsComponentTypes::Register();
     LevelUILayout::Register();
     EndScreenLayout::RegisterTemplate();
+    CharacterSelectionLayout::RegisterTemplates();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
