@@ -56,6 +56,9 @@ public:
     // Whether a drag is under way.
     bool dragging() const { return dragging_; }
 
+    // Stops the scroll where it is (no glide left).
+    void StopMovement() { velocity = {}; }
+
     void RemapReferences(const CloneMap& map) override {
         map.Remap(content);
         map.Remap(viewport);
