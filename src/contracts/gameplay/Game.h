@@ -39,6 +39,8 @@ public:
 
     // The level's analytics counters now; a base without a level has none.
     virtual LevelAnalyticsCounters AnalyticsCounters() const { return {}; }
+    // The level's score now (what a win stores as the level's best); none without a level.
+    virtual int LevelScore() const { return 0; }
 
     // Makes this the current controller; Release gives the place up.
     void MakeCurrent();

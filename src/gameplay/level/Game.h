@@ -307,6 +307,7 @@ public:
     int randomForThisFrame(int numberOfVariations) override;
     GameDefinitions::GameModes gameMode() const override;
     LevelAnalyticsCounters AnalyticsCounters() const override;
+    int LevelScore() const override { return score; }
     void AddAnimationGroupOptimizer(AnimationGroupOptimizer* optimizer) override { optimizers_.push_back(optimizer); }
     bool playingEndAnimations() const override { return state == State::PLAYING_END_ANIMATIONS; }
     void SetHero(IFeedingHero* hero) override { hero_ = hero; }

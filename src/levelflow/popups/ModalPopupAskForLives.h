@@ -6,7 +6,7 @@
 // out, or the list right after sending) closes it.
 //
 // The friends list is the map's view; it is reached through AskForLivesList,
-// the base that view derives from.
+// the interface that view implements (a scene component of its own kind).
 #include <memory>
 
 #include "contracts/levelflow/LevelPopupSignals.h"
@@ -18,8 +18,9 @@
 
 namespace Zintar {
 
-class AskForLivesList : public engine::Component {
+class AskForLivesList {
 public:
+    virtual ~AskForLivesList() = default;
     // The friends to ask when logged in to the social network, else the log-in invitation.
     virtual void CheckLoginAndShowleaderboard() = 0;
 };

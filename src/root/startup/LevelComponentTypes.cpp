@@ -11,10 +11,13 @@
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
+#include "map/friends/FriendsComponentTypes.h"
 #include "map/hud/HudComponentTypes.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/characters/CharacterSelectionLayout.h"
+#include "popups/inbox/InboxComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -34,8 +37,11 @@ void LevelComponentTypes::Register() {
     CorridorComponentTypes::Register();
     HudComponentTypes::Register();
     NoticeComponentTypes::Register();
+    InboxComponentTypes::Register();
+    FriendsComponentTypes::Register();
     LevelUILayout::Register();
     EndScreenLayout::RegisterTemplate();
+    CharacterSelectionLayout::RegisterTemplates();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

@@ -221,7 +221,7 @@ TEST_F(LivesTest, LivesFullClosesAtOnceOnAnyFocusChange) {
 namespace Zintar::testing {
 namespace {
 
-class FriendsList final : public engine::CopyableComponent<FriendsList, AskForLivesList> {
+class FriendsList final : public engine::CopyableComponent<FriendsList>, public AskForLivesList {
 public:
     int shown = 0;
     void CheckLoginAndShowleaderboard() override { ++shown; }
