@@ -36,6 +36,7 @@
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/events/EventComponentTypes.h"
 #include "popups/frame/FrameComponentTypes.h"
+#include "popups/mysterybox/MysteryBoxComponentTypes.h"
 #include "popups/rateus/RateUsComponentTypes.h"
 #include "popups/settings/SettingsComponentTypes.h"
 #include "popups/shop/ShopComponentTypes.h"
@@ -121,6 +122,7 @@ void RegisterComponentTypes() {
     EventComponentTypes::Register();
     RateUsComponentTypes::Register();
     SocialComponentTypes::Register();
+    MysteryBoxComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.
     DevTools::RegisterTemplates();
 }

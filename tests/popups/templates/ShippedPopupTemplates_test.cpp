@@ -34,6 +34,7 @@
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "popups/mysterybox/MysteryBoxComponentTypes.h"
 #include "popups/rateus/ModalPopupRateUs.h"
 #include "popups/rateus/RateUsManager.h"
 #include "popups/rateus/RateUsComponentTypes.h"
@@ -45,6 +46,7 @@
 #include "popups/social/ModalPopupPrompt.h"
 #include "popups/social/SocialComponentTypes.h"
 #include "popups/unlock/ModalPopupUnlockDoor.h"
+#include "popups/unlock/ModalUnlockPopup.h"
 #include "popups/unlock/UnlockComponentTypes.h"
 #include "presentation/dialog/CanvasGeneralDialog.h"
 #include "presentation/dialog/GeneralDialogService.h"
@@ -82,6 +84,7 @@ protected:
         EventComponentTypes::Register();
         RateUsComponentTypes::Register();
         SocialComponentTypes::Register();
+        MysteryBoxComponentTypes::Register();
         RunStartUp();
         manager = MainBinder().GetInstance<IModalityManager>();
         ASSERT_NE(std::dynamic_pointer_cast<ModalityManager>(manager), nullptr) << "the kernel's popup manager is not bound";
@@ -305,6 +308,51 @@ TEST_F(ShippedPopupTemplates, TheCurrentEventPopupHasItsSixGoalsAndFiveRankTiers
     ASSERT_NE(item, nullptr);
     EXPECT_NE(dynamic_cast<engine::Text*>(item->score.Get()), nullptr);
     EXPECT_NE(dynamic_cast<engine::Image*>(item->background.Get()), nullptr);
+}
+
+TEST_F(ShippedPopupTemplates, TheUnlockPopupOpensItsGiftBoxOnATapRevealsItAndClosesOnALaterTap) {
+    engine::LogCapture log;
+    auto started = GameBinder().GetInstance<UnlockPopupModalStarted>();
+    auto handle = Open(PopupPaths::Unlock,
+                       [&] { started->Dispatch(false, std::string("Powerup"), nullptr, std::string()); });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalUnlockPopup>(handle);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::POWERUP_UNLOCK);
+    EXPECT_TRUE(view->BoxHolder.Get()->activeSelf());
+    EXPECT_FALSE(view->descTitle.Get()->sceneObject().activeSelf());
+
+    for (int i = 0; i < 40; ++i) Frame();  // past the first 0.6 s
+    Press(handle, "Frame/BigTap");
+    Settle();  // the box's opening clip ends in the reveal
+    EXPECT_FALSE(view->bigTap.Get()->activeSelf());
+    EXPECT_TRUE(view->descTitle.Get()->sceneObject().activeSelf());
+
+    for (int i = 0; i < 110; ++i) Frame();  // past 1.6 s after the opening tap
+    Press(handle, "Frame/TapToContinue");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+TEST_F(ShippedPopupTemplates, TheUnlockPopupInCapModeShowsTheCapAndClosesOnAnyTap) {
+    engine::LogCapture log;
+    auto items = GameBinder().GetInstance<ItemServices>();
+    const auto doors = items->GetSortedListItem(*items->itemGroupConfigModel->GetGroup("CorridorDoors"),
+                                                ItemServices::SortOrder::ASC);
+    ASSERT_FALSE(doors.empty());
+    auto started = GameBinder().GetInstance<UnlockPopupModalStarted>();
+    auto handle = Open(PopupPaths::Unlock, [&] { started->Dispatch(false, std::string(), nullptr, doors.front()->id); });
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    auto* view = ViewOf<ModalUnlockPopup>(handle);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::NEW_GRADUATION_CAP);
+    EXPECT_TRUE(view->graduatingCapElements[0].Get()->activeSelf());
+    EXPECT_FALSE(view->BoxHolder.Get()->activeSelf());
+    Press(handle, "Frame/BigTap");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
 }
 
 TEST_F(ShippedPopupTemplates, TheRateUsPopupStoresTheNeverShowToggleWhenClosed) {
