@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../kernel/ioc/IocFixture.h"
+#include "contracts/economy/MysteryBoxData.h"
 #include "contracts/popups/EventPopupSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
@@ -34,6 +35,7 @@
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "popups/mysterybox/ModalMysteryBoxRewardView.h"
 #include "popups/mysterybox/MysteryBoxComponentTypes.h"
 #include "popups/rateus/ModalPopupRateUs.h"
 #include "popups/rateus/RateUsManager.h"
@@ -353,6 +355,34 @@ TEST_F(ShippedPopupTemplates, TheUnlockPopupInCapModeShowsTheCapAndClosesOnAnyTa
     Press(handle, "Frame/BigTap");
     Settle();
     EXPECT_TRUE(Closed(handle));
+}
+
+TEST_F(ShippedPopupTemplates, TheMysteryBoxRewardOpensItsBoxOnATapAndCollectsAndClosesOnTheNext) {
+    engine::LogCapture log;
+    // A box without rewards shows the neutral prize, as the shop's opener may hand it.
+    auto handle = std::make_shared<AppModalHandle<std::shared_ptr<MysteryBoxData>>>(
+        PopupPaths::MysteryBoxReward, std::make_shared<MysteryBoxData>());
+    manager->Add(handle, true, true);
+    for (int i = 0; i < 30; ++i) Frame();
+    ExpectCleanLoad(log);
+    auto* modal = handle->View();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->State(), AppModalView::States::Open);
+    auto* view = modal->GetComponent<ModalMysteryBoxRewardView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->firstSreen.Get()->activeSelf());
+    EXPECT_FALSE(view->secondSreen.Get()->activeSelf());
+
+    view->displayTap.Get()->onClick.Invoke();
+    for (int i = 0; i < 30; ++i) Frame();  // the box's opening clip ends: the prize shows
+    EXPECT_TRUE(view->secondSreen.Get()->activeSelf());
+    for (int i = 0; i < 200; ++i) Frame();  // the buttons grow in
+    EXPECT_TRUE(view->displayTap.Get()->interactable);
+    EXPECT_EQ(view->fadeInItems.front().Get()->transform().localScale().x, 1);
+
+    view->displayTap.Get()->onClick.Invoke();
+    Settle();
+    EXPECT_TRUE(!handle->View() || !handle->View()->IsOpen());
 }
 
 TEST_F(ShippedPopupTemplates, TheRateUsPopupStoresTheNeverShowToggleWhenClosed) {
