@@ -15,13 +15,19 @@
 //   entry no field has is refused (the template's loader logs it and the view
 //   is kept with the links that did resolve). A template that loads without a
 //   placement error therefore has every reference of its view set.
-// - Sprite fields are optional: a view without a sprite keeps its look.
+// - Links are resolved on the dormant template; its copies get their own
+//   objects through the view's RemapReferences. `PopupLinksOutside` names
+//   the linked fields of a live view that are empty or lie outside it (a view
+//   that does not remap a field points into the template).
+// - Sprite fields are optional: a view without a sprite keeps its look; an
+//   entry no sprite field has refuses the view (it is left out).
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -35,6 +41,22 @@
 
 namespace Zintar {
 
+namespace detail {
+using LinksCheck = std::function<std::vector<std::string>(const engine::Component&)>;
+inline std::map<std::type_index, LinksCheck>& LinksChecks() {
+    static std::map<std::type_index, LinksCheck> checks;
+    return checks;
+}
+}  // namespace detail
+
+// The linked fields of a view registered through PopupLinks that are empty or
+// not below the view's object; empty for a view of any other type.
+inline std::vector<std::string> PopupLinksOutside(const engine::Component& view) {
+    auto& checks = detail::LinksChecks();
+    auto it = checks.find(std::type_index(typeid(view)));
+    return it == checks.end() ? std::vector<std::string>{} : it->second(view);
+}
+
 template <class V>
 class PopupLinks {
 public:
@@ -45,9 +67,11 @@ public:
     template <class T, class B>
         requires std::is_base_of_v<B, V>
     PopupLinks& Ref(std::string key, engine::Ref<T> B::*field) {
-        links_.push_back({std::move(key), false, [field](V& view, const std::vector<engine::Transform*>& found) {
+        links_.push_back({std::move(key), false,
+                          [field](V& view, const std::vector<engine::Transform*>& found) {
                               return Assign(static_cast<B&>(view).*field, *found.front());
-                          }});
+                          },
+                          [field](const V& view) { return Inside(view, static_cast<const B&>(view).*field); }});
         return *this;
     }
     // A reference of a base type, to the first component of type C on the object.
@@ -59,7 +83,8 @@ public:
                               if (!Assign(typed, *found.front())) return false;
                               static_cast<B&>(view).*field = typed.Get();
                               return true;
-                          }});
+                          },
+                          [field](const V& view) { return Inside(view, static_cast<const B&>(view).*field); }});
         return *this;
     }
     // References to several objects, in the order of the paths.
@@ -71,6 +96,11 @@ public:
                               for (std::size_t i = 0; i < found.size(); ++i)
                                   if (!Assign(refs[i], *found[i])) return false;
                               static_cast<B&>(view).*field = std::move(refs);
+                              return true;
+                          },
+                          [field](const V& view) {
+                              for (const auto& ref : static_cast<const B&>(view).*field)
+                                  if (!Inside(view, ref)) return false;
                               return true;
                           }});
         return *this;
@@ -89,6 +119,13 @@ public:
     // and the sprites, the placement step the links.
     void Register(const std::string& name) const {
         const auto self = std::make_shared<PopupLinks>(*this);
+        detail::LinksChecks()[std::type_index(typeid(V))] = [self](const engine::Component& component) {
+            std::vector<std::string> outside;
+            const auto& view = dynamic_cast<const V&>(component);
+            for (const auto& link : self->links_)
+                if (!link.inside(view)) outside.push_back(link.key);
+            return outside;
+        };
         engine::ComponentTypes::Register(
             name,
             [self](const engine::ComponentSettings& s) {
@@ -113,7 +150,20 @@ private:
         std::string key;
         bool list = false;
         std::function<bool(V&, const std::vector<engine::Transform*>&)> assign;
+        std::function<bool(const V&)> inside;
     };
+
+    template <class T>
+    static bool Inside(const V& view, const engine::Ref<T>& ref) {
+        auto* target = ref.Get();
+        if (!target) return false;
+        const engine::Transform* at = nullptr;
+        if constexpr (std::is_same_v<T, engine::SceneObject>)
+            at = &target->transform();
+        else if (auto* component = dynamic_cast<const engine::Component*>(target))
+            at = &component->transform();
+        return at && at->IsChildOf(view.transform());
+    }
 
     template <class T>
     static bool Assign(engine::Ref<T>& ref, engine::Transform& at) {

@@ -42,6 +42,14 @@ public:
     }
 };
 
+// Forgets to remap its reference: a copy keeps pointing into the template.
+class UnmappedView final : public engine::CopyableComponent<UnmappedView> {
+public:
+    engine::Ref<engine::Text> title;
+    UnmappedView() = default;
+    UnmappedView(const UnmappedView& other) : CopyableComponent(other), title(other.title) {}
+};
+
 struct PopupLinksTest : ::testing::Test {
     PopupLinksTest() {
         engine::MediaComponentTypes::Register();
@@ -123,6 +131,24 @@ TEST_F(PopupLinksTest, EachBrokenLinkIsReportedByFieldAndTheGoodOnesStillResolve
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->self.Get(), popup);
     }
+}
+
+TEST_F(PopupLinksTest, ACopyWhoseViewDoesNotRemapALinkIsReportedOutside) {
+    PopupLinks<UnmappedView>().Ref("title", &UnmappedView::title).Register("UnmappedView");
+    using nlohmann::json;
+    engine::ResourceFiles::AddTemplate(
+        "Test/Unmapped",
+        {{"name", "Popup"},
+         {"components", json::array({{{"type", "UnmappedView"}, {"settings", {{"links", {{"title", "Title"}}}}}}})},
+         {"children", json::array({{{"name", "Title"}, {"components", json::array({{{"type", "Text"}}})}}})}});
+    auto* original = engine::ResourceFiles::LoadTemplate("Test/Unmapped");
+    ASSERT_NE(original, nullptr);
+    EXPECT_TRUE(PopupLinksOutside(*original->GetComponent<UnmappedView>()).empty());
+    auto* copy = engine::Instantiate(*original);
+    EXPECT_EQ(PopupLinksOutside(*copy->GetComponent<UnmappedView>()), std::vector<std::string>{"title"});
+
+    auto* good = engine::Instantiate(*Load("Test/Remapped", GoodLinks()));
+    EXPECT_TRUE(PopupLinksOutside(*good->GetComponent<LinkedView>()).empty());
 }
 
 TEST_F(PopupLinksTest, AnUnknownSpriteFieldLeavesTheViewOut) {

@@ -121,6 +121,17 @@ protected:
     void Settle() {
         for (int i = 0; i < 40; ++i) Frame();
     }
+    // Every view below the popup has each of its links inside itself: the
+    // copy's own objects, not the dormant template's.
+    static void ExpectLinksInside(const std::shared_ptr<IModalHandle>& handle) {
+        auto* typed = dynamic_cast<AppModalHandleBase*>(handle.get());
+        ASSERT_TRUE(typed && typed->View());
+        for (auto* component : typed->View()->sceneObject().GetComponentsInChildren<engine::Component>(true)) {
+            std::string outside;
+            for (const auto& field : PopupLinksOutside(*component)) outside += field + " ";
+            EXPECT_TRUE(outside.empty()) << component->sceneObject().name() << ": " << outside;
+        }
+    }
     static void ExpectCleanLoad(const engine::LogCapture& log) {
         for (const char* fault : {"could not be placed", "is left out", "has no setting", "no layer is named",
                                   "nothing answers", "cannot be loaded"})
@@ -152,6 +163,7 @@ TEST_F(ShippedPopupTemplates, TheSettingsPopupOpensLinkedAndClosesFromItsCloseBu
     auto handle = Open(PopupPaths::Settings, [&] { GameBinder().GetInstance<SettingsPopupModalStarted>()->Dispatch(); });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalPopupSettings>(handle);
     ASSERT_NE(view, nullptr);
     // Links resolve to the instance's own objects, not the dormant template's.
@@ -179,6 +191,7 @@ TEST_F(ShippedPopupTemplates, TheCreditsOpenFromTheSettingsAndCloseFromTheirClos
                         [&] { GameBinder().GetInstance<ModalCreditsAnimationIN>()->Dispatch(); });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(credits));
+    ExpectLinksInside(credits);
     auto* panel = ViewOf<ModalCreditsPanel>(credits);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->anim.Get(), panel->GetComponent<engine::Animator>());
@@ -199,6 +212,7 @@ TEST_F(ShippedPopupTemplates, TheDailyRewardPopupOpensWithItsWeekOfTicketsAndClo
                        IModalMaskType::NonMasked);
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalPopupDailyReward>(handle);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->rewardGrid.size(), 7u);
@@ -226,6 +240,7 @@ TEST_F(ShippedPopupTemplates, TheUnlockDoorPopupShowsTheDoorAndCloses) {
     });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalPopupUnlockDoor>(handle);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->PlayButton.Get(), nullptr);
@@ -241,6 +256,7 @@ TEST_F(ShippedPopupTemplates, TheShopOpensOnItsUpgradesTabSwitchesTabsAndCloses)
     });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* shop = ViewOf<ModalPopupShop>(handle);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->pressedTab, ShopTabs::UPGRADES);
@@ -282,6 +298,7 @@ TEST_F(ShippedPopupTemplates, EachEventPopupOpensAndClosesFromItsButton) {
         auto handle = Open(c.path, c.started);
         ExpectCleanLoad(log);
         ASSERT_TRUE(Shown(handle));
+        ExpectLinksInside(handle);
         Press(handle, c.closeButton);
         Settle();
         EXPECT_TRUE(Closed(handle));
@@ -319,6 +336,7 @@ TEST_F(ShippedPopupTemplates, TheUnlockPopupOpensItsGiftBoxOnATapRevealsItAndClo
                        [&] { started->Dispatch(false, std::string("Powerup"), nullptr, std::string()); });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalUnlockPopup>(handle);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::POWERUP_UNLOCK);
@@ -347,6 +365,7 @@ TEST_F(ShippedPopupTemplates, TheUnlockPopupInCapModeShowsTheCapAndClosesOnAnyTa
     auto handle = Open(PopupPaths::Unlock, [&] { started->Dispatch(false, std::string(), nullptr, doors.front()->id); });
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalUnlockPopup>(handle);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::NEW_GRADUATION_CAP);
@@ -368,6 +387,7 @@ TEST_F(ShippedPopupTemplates, TheMysteryBoxRewardOpensItsBoxOnATapAndCollectsAnd
     auto* modal = handle->View();
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->State(), AppModalView::States::Open);
+    ExpectLinksInside(handle);
     auto* view = modal->GetComponent<ModalMysteryBoxRewardView>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->firstSreen.Get()->activeSelf());
@@ -390,6 +410,7 @@ TEST_F(ShippedPopupTemplates, TheRateUsPopupStoresTheNeverShowToggleWhenClosed) 
     auto handle = Open(PopupPaths::RateUs, Dispatcher<RateUsModalStarted>());
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalPopupRateUs>(handle);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->NeverShowToggle.Get(), nullptr);
@@ -406,6 +427,7 @@ TEST_F(ShippedPopupTemplates, TheSocialPromptOpensWithItsRewardsAndClosesFromIts
                        IModalMaskType::NonMasked);
     ExpectCleanLoad(log);
     ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
     auto* view = ViewOf<ModalPopupPrompt>(handle);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->checkMarks.size(), 4u);
@@ -436,6 +458,7 @@ TEST_F(ShippedPopupTemplates, TheGenericDialogShowsItsDataAndAButtonPressRunsIts
     auto* view = handle->View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->State(), AppModalView::States::Open);
+    ExpectLinksInside(handle);
     auto* dialog = view->GetComponent<CanvasGeneralDialog>();
     ASSERT_NE(dialog, nullptr);
     auto* title = view->transform().Find("Frame/Title/Text")->sceneObject().GetComponent<engine::Text>();
