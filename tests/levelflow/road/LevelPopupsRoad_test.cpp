@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/UiPointer.h"
@@ -55,6 +57,7 @@ protected:
                    .dump());
         Config("item_config", "CostumeKing",
                nlohmann::json{{"id", "CostumeKing"}, {"name", "CostumeKing"}, {"quantity", 1}, {"itemType", 0}}.dump());
+        Parameter("EnergySystemMaxCharge", "int", "5");  // the shipped content holds no lives yet
         // The probe of the network check answers from a loopback server.
         probe.On("GET", "/", {200, "ok"});
         Parameter("NetworkCheckUrl", "string", probe.Url("/"));
@@ -92,7 +95,7 @@ protected:
                            120);
     }
     // The level through the loader into its briefing; the banner's relay events as it would send them.
-    Game* ToBriefingEnd(const std::string& levelId) {
+    Game* ToBriefingEnd(const std::string& levelId, const std::function<void()>& beforeBooster = nullptr) {
         Model<MatchStateModel>()->StartMatchInLevel(levelId);
         LevelLoaderBase::LoadLevel();
         EXPECT_TRUE(LoadedScenes({"Game", "LevelUI"}));
@@ -103,6 +106,7 @@ protected:
         hud = engine::FindObjectOfType<LevelUI>();
         Signal<ObjectiveSlideInFinished>()->Dispatch();
         Seconds(1.3f);  // the HUD's banner wait
+        if (beforeBooster) beforeBooster();
         Signal<BriefingFinished>()->Dispatch();
         return level;
     }
@@ -146,6 +150,24 @@ protected:
             ASSERT_NE(button, nullptr) << caption;
             ASSERT_TRUE(engine::UiPointer::Press(*button)) << caption;
         }
+    }
+    // Seeds the engine's random numbers so that the next draw in [0, 101) is above 50 (an offer).
+    static void SeedForAnOffer() {
+        for (unsigned seed = 1;; ++seed) {
+            engine::Random::InitState(seed);
+            if (engine::Random::Range(0, 101) > 50) {
+                engine::Random::InitState(seed);
+                return;
+            }
+        }
+    }
+    std::shared_ptr<IModalityManager> Popups() { return Model<IModalityManager>(); }
+    // Opens the popup as its opener does (a new handle, masked, with the flags), then its started signal.
+    template <class Started>
+    void OpenPopup(const char* path, bool stacking) {
+        Popups()->Add(std::make_shared<AppModalHandle<>>(std::string(path), IModalMaskType::Masked), true, stacking);
+        Signal<Started>()->Dispatch();
+        Frame();
     }
     // The network check's probe answered (it runs on another thread).
     void Online() {
@@ -260,6 +282,178 @@ TEST_F(LevelPopupsRoad, TheKingsCostumeRevivesFreeOncePerLevelAndAnOfferLeftToRu
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Model<MapStateModel>()->IsFreeReviveUsedInLevel("5"));
     EXPECT_EQ(Model<CurrencyStateModel>()->GetCurrencyAmount(CurrenciesType::energy), lives - 1);
+}
+
+TEST_F(LevelPopupsRoad, ABoosterBoughtForCoinsShowsItsNotificationThenPlayStartsAndTheTokenSummonsTheFriend) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    Online();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Model<ProgressStateModel>()->ReportLevel(5)) << "a player who has won level 5 is offered boosters";
+    auto currency = Model<CurrencyStateModel>();
+    currency->IncreaseCurrency(Currency::SOFT, 150);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+    auto inventory = Model<InventoryStateModel>();
+    const int tokens = inventory->GetQuantity("SummonDusko");
+    std::vector<bool> notifications;
+    Signal<BoosterNotificationAnimStarted>()->AddListener([&](bool shown) { notifications.push_back(shown); });
+    int summoned = 0;
+    Signal<DuskoPowerupPicked>()->AddListener([&] { ++summoned; });
+
+    ASSERT_NE(ToBriefingEnd("6", SeedForAnOffer), nullptr);
+    ASSERT_EQ(Front(), LevelPopupLayouts::prelevelBoosterPath) << "the offer is made";
+    auto* booster = engine::FindObjectOfType<ModalPopupPrelevelBooster>();
+    ASSERT_NE(booster, nullptr);
+    EXPECT_TRUE(booster->sceneObject().activeInHierarchy());
+    EXPECT_EQ(booster->Counter->text, "6");
+    EXPECT_EQ(booster->coinButtonPriceAmount->text, "100");
+    EXPECT_EQ(booster->coinBoxAmount->text, std::to_string(soft));
+    EXPECT_EQ(game->state, State::SHOWING_PRE_BOOSTER);
+    Seconds(0.5f);
+    Press(booster, "BuyForCoins");
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), tokens + 1);
+
+    // The slide-out, then the notification with the friend's face; its clip's end starts play.
+    ASSERT_TRUE(FramesUntil([&] { return !notifications.empty(); }, 60)) << "the booster's slide-out never ended";
+    EXPECT_EQ(notifications, std::vector<bool>{true});
+    EXPECT_EQ(Front(), "");
+    auto* notification = engine::FindObjectOfType<ModalBoosterNotification>();
+    ASSERT_NE(notification, nullptr);
+    EXPECT_TRUE(notification->sceneObject().activeInHierarchy());
+    EXPECT_EQ(notification->iconImage->sprite, notification->iconQuilly) << "the face of the hero not playing";
+    Seconds(1.0f);
+    EXPECT_EQ(game->state, State::SHOWING_PRE_BOOSTER) << "the notification still plays";
+    Seconds(0.6f);
+    EXPECT_EQ(game->state, State::PLAYING);
+    EXPECT_EQ(game->numberBoughtBoosters, 1);
+
+    // The token bought is the summon button's: pressed in play, it calls the friend.
+    EXPECT_EQ(hud->powerUpCounter->text, std::to_string(tokens + 1));
+    hud->OnClickHandlerPowerUp();
+    EXPECT_EQ(summoned, 1);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), tokens);
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Model<CurrencyStateModel>()->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    EXPECT_EQ(Model<InventoryStateModel>()->GetQuantity("SummonDusko"), tokens);
+}
+
+TEST_F(LevelPopupsRoad, OutOfLivesOverTheEndScreenRefillsOnlyMissingLivesAndAsksFriendsOnlyWhenAllowed) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    auto energy = Model<EnergySystemService>();
+    energy->ConsumeEnergy(energy->EnergyAmount());
+    auto currency = Model<CurrencyStateModel>();
+    currency->IncreaseCurrency(Currency::SOFT, 250);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+
+    // No video ready: a capture is final and the end screen shows.
+    ASSERT_NE(ToPlay("2"), nullptr);
+    ASSERT_NE(VexaRewardedAdsButtons::Instance(), nullptr);
+    VexaRewardedAdsButtons::Instance()->SetAdIsReady(false);
+    Signal<Caught>()->Dispatch();
+    ASSERT_TRUE(FramesUntil([&] { return Front() == LevelUI::endScreenPath; }, 4 * 60)) << "no end screen";
+    Frame();
+    auto* screen = engine::FindObjectOfType<ModalPopupEndScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(energy->EnergyAmount(), 0);
+
+    // The end screen's control: the out-of-lives popup over it, with the time to the next life.
+    screen->OpenOutOfLivesPopup();
+    ASSERT_EQ(Front(), LevelPopupLayouts::outOfLivesPath);
+    Frame();
+    auto* lives = engine::FindObjectOfType<ModalPopupOutOfLives>();
+    ASSERT_NE(lives, nullptr);
+    EXPECT_TRUE(lives->sceneObject().activeInHierarchy());
+    EXPECT_FALSE(lives->timerCounter->text.empty()) << "the time to the next life";
+    EXPECT_EQ(lives->refillHardCurrencyText->text, "100");
+
+    // The refill for coins: the lives to the maximum and the price, the popup stays; again while full, refused.
+    Press(lives, "Refill");
+    EXPECT_TRUE(energy->IsEnergyFull());
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    EXPECT_EQ(Front(), LevelPopupLayouts::outOfLivesPath);
+    Press(lives, "Refill");
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft - 100) << "no coins taken while lives are full";
+
+    // Closed, it slides out through the level's relay and the end screen is in front again.
+    Press(lives, "Close");
+    ASSERT_TRUE(FramesUntil([&] { return Front() == LevelUI::endScreenPath; }, 60)) << "the popup never slid out";
+    EXPECT_TRUE(screen->sceneObject().activeInHierarchy());
+
+    // Asking friends: nothing while the social network is not allowed; allowed, the list stacks on top
+    // and its close slides it out back to the out-of-lives popup (its upload's end then closes the end
+    // screen, as a finished sync does).
+    screen->OpenOutOfLivesPopup();
+    Frame();
+    lives = engine::FindObjectOfType<ModalPopupOutOfLives>();
+    ASSERT_NE(lives, nullptr);
+    Press(lives, "AskFriends");
+    EXPECT_EQ(Front(), LevelPopupLayouts::outOfLivesPath) << "no ask-for-lives popup without the preference";
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    Press(lives, "AskFriends");
+    ASSERT_EQ(Front(), LevelPopupLayouts::askForLivesPath);
+    Frame();
+    auto* ask = engine::FindObjectOfType<ModalPopupAskForLives>();
+    ASSERT_NE(ask, nullptr);
+    Seconds(0.5f);
+    Press(ask, "Close");
+    ASSERT_TRUE(FramesUntil([&] { return Front() == LevelPopupLayouts::outOfLivesPath; }, 60))
+        << "the ask-for-lives popup never slid out";
+    const int full = energy->EnergyAmount();
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Model<CurrencyStateModel>()->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    EXPECT_EQ(Model<EnergySystemService>()->EnergyAmount(), full);
+}
+
+TEST_F(LevelPopupsRoad, OnTheMapGetMoreLivesFollowsTheLivesRefillsOnlyMissingOnesAndTheLivesFullNoticeCloses) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadedScenes({"Map", "MapUI"}));
+    auto energy = Model<EnergySystemService>();
+    ASSERT_TRUE(energy->IsEnergyFull());
+    auto currency = Model<CurrencyStateModel>();
+    currency->IncreaseCurrency(Currency::SOFT, 250);
+    const int soft = currency->GetCurrencyAmount(Currency::SOFT);
+
+    OpenPopup<GetMoreLivesPopupModalStarted>(LevelPopupLayouts::getMoreLivesPath, false);
+    ASSERT_EQ(Front(), LevelPopupLayouts::getMoreLivesPath);
+    auto* popup = engine::FindObjectOfType<ModalPopupGetMoreLives>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->timerText->text, "LIVES FULL");
+    EXPECT_EQ(popup->timerCounter->text, "");
+    Press(popup, "Refill");
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft) << "refused while full";
+    Press(popup, "AskFriends");
+    EXPECT_EQ(Front(), LevelPopupLayouts::getMoreLivesPath) << "the social network is not allowed";
+
+    // A life used: the caption turns in the next frame; the refill adds it back for the price and closes.
+    energy->ConsumeEnergy(1);
+    Frame();
+    EXPECT_EQ(popup->timerText->text, "NEW LIFE IN");
+    EXPECT_FALSE(popup->timerCounter->text.empty());
+    Press(popup, "Refill");
+    EXPECT_TRUE(energy->IsEnergyFull());
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    ASSERT_TRUE(FramesUntil([&] { return Front().empty(); }, 60)) << "the popup never slid out";
+
+    // The lives-full notice, as the map opens it, closes on its button at once.
+    OpenPopup<EnergyRestoredPopupModalStarted>(LevelPopupLayouts::livesFullPath, true);
+    ASSERT_EQ(Front(), LevelPopupLayouts::livesFullPath);
+    auto* notice = engine::FindObjectOfType<ModalPopupEnergyRestored>();
+    ASSERT_NE(notice, nullptr);
+    Press(notice, "Close");
+    EXPECT_EQ(Front(), "");
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Model<CurrencyStateModel>()->GetCurrencyAmount(Currency::SOFT), soft - 100);
+    EXPECT_TRUE(Model<EnergySystemService>()->IsEnergyFull());
 }
 
 }  // namespace
