@@ -340,6 +340,48 @@ TEST_F(LevelPopupsRoad, ABoosterBoughtForCoinsShowsItsNotificationThenPlayStarts
     EXPECT_EQ(Model<InventoryStateModel>()->GetQuantity("SummonDusko"), tokens);
 }
 
+TEST_F(LevelPopupsRoad, ABoosterEarnedByAWatchedVideoGivesOneTokenAndAnUnwatchedOneLetsTheCountdownGoOn) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    Online();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Model<ProgressStateModel>()->ReportLevel(5));
+    auto inventory = Model<InventoryStateModel>();
+    const int tokens = inventory->GetQuantity("SummonDusko");
+    std::vector<bool> notifications;
+    Signal<BoosterNotificationAnimStarted>()->AddListener([&](bool shown) { notifications.push_back(shown); });
+
+    ASSERT_NE(ToBriefingEnd("6", SeedForAnOffer), nullptr);
+    ASSERT_EQ(Front(), LevelPopupLayouts::prelevelBoosterPath);
+    auto* booster = engine::FindObjectOfType<ModalPopupPrelevelBooster>();
+    ASSERT_NE(booster, nullptr);
+    Seconds(0.5f);
+    ASSERT_TRUE(ButtonOf(booster, "WatchVideo")->interactable) << "online with a video ready";
+
+    // Skipped: nothing granted, and the countdown goes on from where it stood.
+    Press(booster, "WatchVideo");
+    const float held = booster->currentEndTime;
+    WatchTheVideo(false);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), tokens);
+    Seconds(0.5f);
+    EXPECT_LT(booster->currentEndTime, held) << "counting again";
+    EXPECT_TRUE(notifications.empty());
+
+    // Watched: exactly one token, the notification shown, then play.
+    Press(booster, "WatchVideo");
+    WatchTheVideo(true);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), tokens + 1);
+    ASSERT_TRUE(FramesUntil([&] { return !notifications.empty(); }, 60));
+    EXPECT_EQ(notifications, std::vector<bool>{true});
+    ASSERT_TRUE(FramesUntil([&] { return game->state == State::PLAYING; }, 2 * 60)) << "the notification never ended";
+    EXPECT_EQ(game->numberBoughtBoosters, 1);
+    EXPECT_EQ(inventory->GetQuantity("SummonDusko"), tokens + 1);
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Model<InventoryStateModel>()->GetQuantity("SummonDusko"), tokens + 1);
+}
+
 TEST_F(LevelPopupsRoad, OutOfLivesOverTheEndScreenRefillsOnlyMissingLivesAndAsksFriendsOnlyWhenAllowed) {
     Open();
     ASSERT_FALSE(HasFatalFailure());
