@@ -128,14 +128,14 @@ engine::Animator* PopupRoot(SceneObject& root, engine::Vector2 size, const char*
 
 // The timer, the refill and the ask-friends buttons of the two lives popups.
 void LivesRows(SceneObject& root, LivesPopupBase& popup) {
-    popup.timerCounter = TextAt(root, "Timer", "", {0, 120}, {500, 80}, 56);
-    auto* refill = ButtonAt(root, "Refill", "", {0, -60}, {460, 120}, kOrange, popup,
+    popup.timerCounter = TextAt(root, "Timer", "", {0, 110}, {500, 80}, 56);
+    auto* refill = ButtonAt(root, "Refill", "", {0, -30}, {420, 110}, kOrange, popup,
                             "OnClickHandlerRefillEnergyForHardCurrency");
-    TextAt(refill->sceneObject(), "Label", "REFILL", {-90, 0}, {220, 100}, 40);
-    popup.refillHardCurrencyText = TextAt(refill->sceneObject(), "Price", "", {110, 0}, {160, 100}, 40);
-    ButtonAt(root, "AskFriends", "ASK FRIENDS", {0, -210}, {460, 120}, kGreen, popup, "OnClickHandlerAskForLives");
-    popup.fbButton = Under(root, "FacebookButton", {0, -330}, {300, 80});
-    ButtonAt(root, "Close", "X", {290, 290}, {90, 90}, kGrey, popup, "OnClickHandlerClose");
+    TextAt(refill->sceneObject(), "Label", "REFILL", {-80, 0}, {200, 100}, 40);
+    popup.refillHardCurrencyText = TextAt(refill->sceneObject(), "Price", "", {100, 0}, {160, 100}, 40);
+    ButtonAt(root, "AskFriends", "ASK FRIENDS", {0, -160}, {420, 110}, kGreen, popup, "OnClickHandlerAskForLives");
+    popup.fbButton = Under(root, "FacebookButton", {0, -260}, {300, 70});
+    ButtonAt(root, "Close", "X", {255, 275}, {80, 80}, kGrey, popup, "OnClickHandlerClose");
 }
 
 template <class Popup>
@@ -147,31 +147,31 @@ void Register(const char* path, const char* name, Popup* (*build)(SceneObject&))
 }  // namespace
 
 ModalPopupRevive* LevelPopupLayouts::BuildRevive(SceneObject& root) {
-    const engine::Vector2 size{700, 900};
+    const engine::Vector2 size{600, 700};
     PopupRoot(root, size, "AnimEventReviveAnimationInFinished", "AnimEventReviveAnimationOutFinished", true);
     root.AddComponent<LevelUIAnimEvents>();
     auto* revive = root.AddComponent<ModalPopupRevive>();
     Background(root, size, *revive);
-    revive->reviveTitle = TextAt(root, "Title", "", {0, 350}, {640, 110}, 72);
-    revive->reviveFillAlone = Ring(root, "FillAlone", {0, 130}, 260);
-    revive->reviveCounter = TextAt(root, "Counter", "", {0, 130}, {200, 160}, 96);
-    auto* alone = Under(root, "ExtraTimeAlone", {0, -70}, {600, 90});
-    revive->additionalTimeAloneNum = TextAt(*alone, "Number", "", {-130, 0}, {160, 90}, 56);
-    revive->additionalTimeAloneSecondPart = TextAt(*alone, "Word", "", {90, 0}, {300, 90}, 48);
-    auto* two = Under(root, "ExtraTimeTwoButtons", {0, -70}, {600, 90});
-    revive->additionalTimeTwoButtonsNum = TextAt(*two, "Number", "", {0, 0}, {200, 90}, 56);
-    revive->reviveFillTwoButtons = Ring(*two, "FillTwoButtons", {0, 200}, 260);
+    revive->reviveTitle = TextAt(root, "Title", "", {0, 280}, {560, 90}, 64);
+    revive->reviveFillAlone = Ring(root, "FillAlone", {0, 110}, 200);
+    revive->reviveCounter = TextAt(root, "Counter", "", {0, 110}, {160, 140}, 80);
+    auto* alone = Under(root, "ExtraTimeAlone", {0, -50}, {560, 80});
+    revive->additionalTimeAloneNum = TextAt(*alone, "Number", "", {-130, 0}, {160, 80}, 52);
+    revive->additionalTimeAloneSecondPart = TextAt(*alone, "Word", "", {80, 0}, {280, 80}, 44);
+    auto* two = Under(root, "ExtraTimeTwoButtons", {0, -50}, {560, 80});
+    revive->additionalTimeTwoButtonsNum = TextAt(*two, "Number", "", {0, 0}, {200, 80}, 52);
+    revive->reviveFillTwoButtons = Ring(*two, "FillTwoButtons", {0, 160}, 200);
     two->SetActive(false);
-    auto* note = Under(root, "FreeRevive", {0, -160}, {600, 70});
-    TextAt(*note, "Text", "FREE WITH THE KING'S COSTUME", {0, 0}, {600, 70}, 32, kOrange);
+    auto* note = Under(root, "FreeRevive", {0, -125}, {560, 60});
+    TextAt(*note, "Text", "FREE WITH THE KING'S COSTUME", {0, 0}, {560, 60}, 30, kOrange);
     note->SetActive(false);
     revive->freeReviveText = note;
     // Direct children of the root, so the in animation's end finds them; pressable only then.
     auto* continueAlone =
-        ButtonAt(root, "ContinueAlone", "CONTINUE", {0, -300}, {440, 130}, kGreen, *revive, "OnClickHandlerContinue");
+        ButtonAt(root, "ContinueAlone", "CONTINUE", {0, -250}, {400, 110}, kGreen, *revive, "OnClickHandlerContinue");
     auto* continueTwo =
-        ButtonAt(root, "Continue", "CONTINUE", {-170, -300}, {300, 130}, kGreen, *revive, "OnClickHandlerContinue");
-    auto* cache = ButtonAt(root, "Cache", "COINS", {170, -300}, {300, 130}, kOrange, *revive, "OnClickHandlerCache");
+        ButtonAt(root, "Continue", "CONTINUE", {-145, -250}, {260, 110}, kGreen, *revive, "OnClickHandlerContinue");
+    auto* cache = ButtonAt(root, "Cache", "COINS", {145, -250}, {260, 110}, kOrange, *revive, "OnClickHandlerCache");
     for (auto* button : {continueAlone, continueTwo, cache}) button->interactable = false;
     continueTwo->sceneObject().SetActive(false);
     cache->sceneObject().SetActive(false);
@@ -182,56 +182,56 @@ ModalPopupRevive* LevelPopupLayouts::BuildRevive(SceneObject& root) {
 }
 
 ModalPopupPrelevelBooster* LevelPopupLayouts::BuildPrelevelBooster(SceneObject& root) {
-    const engine::Vector2 size{700, 900};
+    const engine::Vector2 size{600, 700};
     PopupRoot(root, size, "AnimEventPreLevelBoosterAnimInFinised", "AnimEventPreLevelBoosterAnimOutFinised", true);
     root.AddComponent<LevelUIAnimEvents>();
     auto* booster = root.AddComponent<ModalPopupPrelevelBooster>();
     Background(root, size, *booster);
-    TextAt(root, "Title", "CALL A FRIEND", {0, 360}, {640, 100}, 60);
-    auto* coins = Under(root, "CoinBox", {-200, 260}, {240, 70});
+    TextAt(root, "Title", "CALL A FRIEND", {0, 290}, {460, 90}, 52);
+    auto* coins = Under(root, "CoinBox", {-180, 210}, {200, 60});
     coins->AddComponent<engine::Image>()->color = kGrey;
-    booster->coinBoxAmount = TextAt(*coins, "Amount", "", {0, 0}, {240, 70}, 36);
-    booster->IconHolder = ImageAt(root, "Friend", {0, 90}, {220, 220}, kWhite);
+    booster->coinBoxAmount = TextAt(*coins, "Amount", "", {0, 0}, {200, 60}, 34);
+    booster->IconHolder = ImageAt(root, "Friend", {0, 80}, {180, 180}, kWhite);
     booster->dusko_icon = Sprite("DuskoIcon");
     booster->vossa_icon = Sprite("VossaIcon");
-    booster->Fill = Ring(root, "Fill", {0, -110}, 150);
-    booster->Counter = TextAt(root, "Counter", "6", {0, -110}, {150, 150}, 72);
+    booster->Fill = Ring(root, "Fill", {0, -90}, 130);
+    booster->Counter = TextAt(root, "Counter", "6", {0, -90}, {130, 130}, 64);
     booster->WatchVideo =
-        ButtonAt(root, "WatchVideo", "WATCH VIDEO", {-170, -310}, {300, 130}, kGreen, *booster, "OnClickHandlerWatch");
-    auto* buy = ButtonAt(root, "BuyForCoins", "", {170, -310}, {300, 130}, kOrange, *booster, "OnClickHandlerBuyForCoins");
-    booster->coinButtonPriceAmount = TextAt(buy->sceneObject(), "Price", "", {0, 0}, {300, 130}, 44);
-    ButtonAt(root, "Close", "X", {290, 390}, {90, 90}, kGrey, *booster, "OnClickClose");
+        ButtonAt(root, "WatchVideo", "WATCH VIDEO", {-145, -250}, {270, 110}, kGreen, *booster, "OnClickHandlerWatch");
+    auto* buy = ButtonAt(root, "BuyForCoins", "", {145, -250}, {270, 110}, kOrange, *booster, "OnClickHandlerBuyForCoins");
+    booster->coinButtonPriceAmount = TextAt(buy->sceneObject(), "Price", "", {0, 0}, {270, 110}, 44);
+    ButtonAt(root, "Close", "X", {255, 305}, {80, 80}, kGrey, *booster, "OnClickClose");
     return booster;
 }
 
 ModalPopupOutOfLives* LevelPopupLayouts::BuildOutOfLives(SceneObject& root) {
     // Its slide-out ends through the level's relay (over the end screen) as through the map's.
-    PopupRoot(root, {700, 760}, nullptr, "AnimEventOutOfLivesAnimationOutFinished", false);
+    PopupRoot(root, {600, 640}, nullptr, "AnimEventOutOfLivesAnimationOutFinished", false);
     root.AddComponent<LevelUIAnimEvents>();
     auto* popup = root.AddComponent<ModalPopupOutOfLives>();
-    TextAt(root, "Title", "OUT OF LIVES", {0, 280}, {600, 100}, 60);
+    TextAt(root, "Title", "OUT OF LIVES", {0, 245}, {460, 90}, 56);
     LivesRows(root, *popup);
     return popup;
 }
 
 ModalPopupGetMoreLives* LevelPopupLayouts::BuildGetMoreLives(SceneObject& root) {
-    PopupRoot(root, {700, 760}, nullptr, "AnimEventGetMoreLivesAnimationOutFinished", false);
+    PopupRoot(root, {600, 640}, nullptr, "AnimEventGetMoreLivesAnimationOutFinished", false);
     root.AddComponent<MapUIAnimEvents>();
     auto* popup = root.AddComponent<ModalPopupGetMoreLives>();
-    popup->timerText = TextAt(root, "Caption", "LIVES FULL", {0, 230}, {600, 80}, 44);
-    TextAt(root, "Title", "LIVES", {0, 310}, {600, 90}, 60);
+    popup->timerText = TextAt(root, "Caption", "LIVES FULL", {0, 185}, {460, 60}, 40);
+    TextAt(root, "Title", "LIVES", {0, 260}, {400, 80}, 56);
     LivesRows(root, *popup);
     return popup;
 }
 
 ModalPopupAskForLives* LevelPopupLayouts::BuildAskForLives(SceneObject& root) {
-    PopupRoot(root, {700, 900}, nullptr, "AnimEventAskForLivesAnimationOutFinished", false);
+    PopupRoot(root, {600, 700}, nullptr, "AnimEventAskForLivesAnimationOutFinished", false);
     root.AddComponent<MapUIAnimEvents>();
     auto* popup = root.AddComponent<ModalPopupAskForLives>();
-    TextAt(root, "Title", "ASK FRIENDS FOR LIVES", {0, 360}, {640, 100}, 48);
+    TextAt(root, "Title", "ASK FRIENDS FOR LIVES", {0, 290}, {480, 90}, 44);
     // The friends list is the map's view; its place in the popup.
-    Under(root, "FriendsList", {0, -20}, {620, 620});
-    ButtonAt(root, "Close", "X", {290, 390}, {90, 90}, kGrey, *popup, "OnClickHandlerClose");
+    Under(root, "FriendsList", {0, -30}, {540, 520});
+    ButtonAt(root, "Close", "X", {255, 305}, {80, 80}, kGrey, *popup, "OnClickHandlerClose");
     return popup;
 }
 
