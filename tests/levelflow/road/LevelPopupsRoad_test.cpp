@@ -498,5 +498,30 @@ TEST_F(LevelPopupsRoad, OnTheMapGetMoreLivesFollowsTheLivesRefillsOnlyMissingOne
     EXPECT_TRUE(Model<EnergySystemService>()->IsEnergyFull());
 }
 
+// Whether the template at the path is a popup of that view on its state machine.
+template <class Popup>
+bool Holds(const char* path) {
+    auto* root = engine::Resources::LoadTemplate(path);
+    return root && root->GetComponent<Popup>() && root->GetComponent<AppModalView>();
+}
+
+// The content's own template at a path wins over the default layout; the other paths get theirs.
+TEST(LevelPopupLayoutsRegistration, AContentTemplateIsKeptAndTheOtherPathsGetTheirDefaultPopups) {
+    engine::Engine::ResetForTests();
+    engine::Resources::AddTemplate(LevelPopupLayouts::revivePath, "ContentRevive",
+                                   [](engine::SceneObject& root) { root.AddComponent<AppModalView>(); });
+    LevelPopupLayouts::RegisterTemplates();
+    auto* content = engine::Resources::LoadTemplate(LevelPopupLayouts::revivePath);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->name(), "ContentRevive");
+    EXPECT_EQ(content->GetComponent<ModalPopupRevive>(), nullptr);
+    EXPECT_TRUE(Holds<ModalPopupPrelevelBooster>(LevelPopupLayouts::prelevelBoosterPath));
+    EXPECT_TRUE(Holds<ModalPopupOutOfLives>(LevelPopupLayouts::outOfLivesPath));
+    EXPECT_TRUE(Holds<ModalPopupGetMoreLives>(LevelPopupLayouts::getMoreLivesPath));
+    EXPECT_TRUE(Holds<ModalPopupAskForLives>(LevelPopupLayouts::askForLivesPath));
+    EXPECT_TRUE(Holds<ModalPopupEnergyRestored>(LevelPopupLayouts::livesFullPath));
+    engine::Engine::ResetForTests();
+}
+
 }  // namespace
 }  // namespace Zintar::testing
