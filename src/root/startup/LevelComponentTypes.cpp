@@ -16,6 +16,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -38,6 +39,7 @@ void LevelComponentTypes::Register() {
     LevelUILayout::Register();
     EndScreenLayout::RegisterTemplate();
     LevelPopupLayouts::RegisterTemplates();
+    CharacterSelectionLayout::RegisterTemplates();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 
