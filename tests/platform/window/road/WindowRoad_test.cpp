@@ -6,8 +6,10 @@
 // from the software renderer where a player would look; Escape and the
 // window's close button arrive as synthesised SDL events.
 //
-// The start canvas is made here (the shipped opening scene has none yet),
-// with a real button whose click is the start loader's tap. With
+// The start canvas is the shipped opening scene's ("TapToPlay"); clicks land
+// where the window draws its buttons, found through the drawer's own layout.
+// The age screen is answered in the preferences before it shows (its wheel
+// cannot be turned with the mouse yet), so it stays hidden. With
 // ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
 // PNGs (docs/level.png is the walking hero's).
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@
 #include "gameplay/watcher/WatcherBeamCone.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/match/MatchStateModel.h"
+#include "levelflow/start/StartComponentTypes.h"
 #include "levelflow/start/StartScene.h"
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Application.h"
@@ -83,7 +87,7 @@ protected:
             root.AddComponent<IocRoot>();
             root.AddComponent<GameApplication>();
         });
-        for (const char* shipped : {"MainMenu", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
+        for (const char* shipped : {"TapToPlay", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
             engine::SceneManager::AddScene(shipped);
         engine::window::WindowOptions options;
         options.width = Width;
@@ -181,41 +185,59 @@ protected:
             window->Present();
         }
     }
-    // The opening scene, its loader, and the start canvas with its tap-to-play
-    // button (green, 300 x 120 in the canvas's lower middle).
+    // Where the window draws a UI element: its rectangle in SDL pixels, as the drawer lays it out.
+    std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const {
+        std::optional<SDL_FRect> found;
+        window->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
+            if (e.object == &object) found = e.rect;
+        });
+        return found;
+    }
+    SDL_Point CentreOf(const engine::SceneObject& object) const {
+        const auto r = DrawnRect(object).value_or(SDL_FRect{-100, -100, 0, 0});
+        return {static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)};
+    }
+    // The shipped opening scene, up to its tap-to-play button (the bar fills in a second).
     engine::Button* OpenStartScene() {
         RunStartUp();
         if (HasFatalFailure()) return nullptr;
-        EXPECT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
-        EXPECT_TRUE(WindowFramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
-        auto* canvas = engine::SceneObject::Create("CanvasTapToPlay");
-        canvas->AddComponent<engine::Canvas>();
-        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({Width, Height});
-        auto* start = canvas->AddComponent<StartingLoader>();
-        auto* tap = engine::SceneObject::Create("TapToPlay", &canvas->transform());
-        auto* rt = tap->AddComponent<engine::RectTransform>();
-        rt->SetSizeDelta({300, 120});
-        rt->SetAnchoredPosition({0, -200});
-        tap->AddComponent<engine::Image>()->color = engine::Color{0.1f, 0.75f, 0.2f, 1};
-        auto* button = tap->AddComponent<engine::Button>();
-        button->onClick.AddListener([start] { start->OnClickHandlerLoadLevel(""); });
+        StartComponentTypes::Register();
         engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
         engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
-        for (int i = 0; i < 3; ++i) WindowFrame();
-        return button;
+        EXPECT_TRUE(engine::SceneManager::LoadScene("TapToPlay"));
+        engine::Button* tap = nullptr;
+        EXPECT_TRUE(WindowFramesUntil(
+            [&] {
+                auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+                auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
+                tap = start ? start->tapToPlayButton.Get() : nullptr;
+                return tap && tap->sceneObject().activeInHierarchy();
+            },
+            3 * 60))
+            << "the shipped start canvas shows its tap-to-play button";
+        EXPECT_NE(LevelLoader::Loader(), nullptr);
+        return tap;
     }
-    static SDL_Point TapToPlayCentre() { return {Width / 2, Height / 2 + 200}; }
 
     std::unique_ptr<engine::window::GameWindow> window;
 };
 
 TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHeroToASeat) {
-    ASSERT_NE(OpenStartScene(), nullptr);
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(Near(PixelAfterDraw(TapToPlayCentre()), {26, 191, 51, 255})) << "the tap-to-play button";
+    const auto tapRect = DrawnRect(tap->sceneObject());
+    ASSERT_TRUE(tapRect);
+    const auto* age = engine::SceneObject::Find("CanvasTapToPlay")->transform().Find("AgeScreen");
+    ASSERT_NE(age, nullptr);
+    EXPECT_FALSE(age->sceneObject().activeInHierarchy()) << "an answered age screen hides itself";
+    // The button's green left of its label, and the canvas's background beside it.
+    const SDL_Point tapEdge{static_cast<int>(tapRect->x + 12), static_cast<int>(tapRect->y + tapRect->h / 2)};
+    EXPECT_TRUE(Near(PixelAfterDraw(tapEdge), {26, 191, 51, 255})) << "the tap-to-play button";
+    EXPECT_TRUE(Near(PixelAfterDraw({tapEdge.x - 30, tapEdge.y}), {41, 33, 77, 255})) << "the start background";
     Shot("1-start.png");
 
-    Click(TapToPlayCentre());
+    Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
     for (int i = 0; i < 5; ++i) WindowFrame();
@@ -327,9 +349,10 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
 }
 
 TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
-    ASSERT_NE(OpenStartScene(), nullptr);
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    Click(TapToPlayCentre());
+    Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(LoadUntil("CorridorUI"));
     for (int i = 0; i < 5; ++i) WindowFrame();
     int quitAsked = 0;
