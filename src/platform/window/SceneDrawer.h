@@ -48,7 +48,8 @@ public:
     void Draw(const SceneObject* pressed = nullptr);
 
     // The topmost UI element under the screen point that takes raycasts (an
-    // image or a text, reachable as UiPointer.h says), or null.
+    // image that is a raycast target or a text, reachable as UiPointer.h
+    // says), or null.
     SceneObject* UiTargetAt(Vector2 screenPoint) const;
 
     // A UI element's rectangle in SDL pixels (top-left origin) and its alpha.

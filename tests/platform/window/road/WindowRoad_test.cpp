@@ -25,12 +25,14 @@
 #include <vector>
 
 #include "../../../kernel/ioc/IocFixture.h"
+#include "contracts/economy/GameElementData.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "contracts/gameplay/ReasonForRevive.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
+#include "economy/levels/LevelStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
@@ -40,6 +42,7 @@
 #include "levelflow/match/MatchStateModel.h"
 #include "levelflow/start/StartComponentTypes.h"
 #include "levelflow/start/StartScene.h"
+#include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
@@ -346,6 +349,52 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     // The seat lies in the sweep's way: the beam catches the hero there, and the level ends on its end screen.
     EXPECT_FALSE(won);
     EXPECT_EQ(*endScreen, LevelEndCause::FAIL_CAUGHT);
+}
+
+// A player who has won level 1: the door leads to the shipped map, drawn over its grass with the stations
+// painted from the stars, and a click on the next station asks for its pre-level popup.
+TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOntoItsNextStation) {
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel("1");
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+    ASSERT_TRUE(levels->SetLevel(row));
+    std::vector<int> asked;
+    Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { asked.push_back(index); });
+
+    Click(CentreOf(tap->sceneObject()));
+    ASSERT_TRUE(LoadUntil("CorridorUI"));
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    ASSERT_TRUE(engine::FindObjectOfType<DoorsController>()->tapEnabled());
+    Click({Width / 2, Height / 2});
+    ASSERT_TRUE(LoadUntil("MapUI")) << "the first door takes a player past level 1 to the map";
+    MapUI* map = nullptr;
+    ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
+                                  60));
+    ASSERT_TRUE(WindowFramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
+    for (int i = 0; i < 10; ++i) WindowFrame();
+    Shot("6-map.png");
+
+    auto* done = map->allLevels[0].Get() ? &map->allLevels[0].Get()->sceneObject() : nullptr;
+    auto* next = map->allLevels[1].Get() ? &map->allLevels[1].Get()->sceneObject() : nullptr;
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(next, nullptr);
+    const auto doneRect = DrawnRect(*done), nextRect = DrawnRect(*next);
+    ASSERT_TRUE(doneRect && nextRect) << "the stations are drawn";
+    // Left of each station's number: the plate's face, green for a won level, yellow for the next one.
+    auto face = [](const SDL_FRect& r) {
+        return SDL_Point{static_cast<int>(r.x + r.w * 0.25f), static_cast<int>(r.y + r.h / 2)};
+    };
+    EXPECT_TRUE(Near(PixelAfterDraw(face(*doneRect)), {80, 190, 100, 255})) << Show(PixelAfterDraw(face(*doneRect)));
+    EXPECT_TRUE(Near(PixelAfterDraw(face(*nextRect)), {250, 200, 60, 255})) << Show(PixelAfterDraw(face(*nextRect)));
+    EXPECT_TRUE(Near(PixelAfterDraw({Width / 2 - 200, Height / 2}), {143, 199, 120, 255}))
+        << "the map camera's grass: " << Show(PixelAfterDraw({Width / 2 - 200, Height / 2}));
+
+    asked.clear();
+    Click(CentreOf(*next));
+    EXPECT_EQ(asked, std::vector<int>{1}) << "the click on station 2 asks for its pre-level popup";
 }
 
 TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
