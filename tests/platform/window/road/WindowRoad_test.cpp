@@ -240,6 +240,16 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     EXPECT_TRUE(Near(PixelAfterDraw({tapEdge.x - 30, tapEdge.y}), {41, 33, 77, 255})) << "the start background";
     Shot("1-start.png");
 
+    // The sound toggle in the corner: its icon shows the muted note after a click, the note again after another.
+    auto* sound = engine::SceneObject::Find("CanvasTapToPlay")->transform().Find("SoundButton");
+    ASSERT_NE(sound, nullptr);
+    auto* icon = sound->Find("Icon")->sceneObject().GetComponent<engine::Image>();
+    Click(CentreOf(sound->sceneObject()));
+    ASSERT_NE(icon->sprite, nullptr);
+    EXPECT_EQ(icon->sprite->name(), "MusicOff");
+    Click(CentreOf(sound->sceneObject()));
+    EXPECT_EQ(icon->sprite->name(), "MusicOn");
+
     Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
