@@ -30,6 +30,9 @@ bool CorridorNativeBackHandler::HandleBackButtonPress() {
 }
 
 void CorridorNativeBackHandler::OnUpdate() {
+    // The service turns the key into a press already (HandleBackButtonPress):
+    // reading it here as well would ask the question twice.
+    if (registered_) return;
     if (PopupFrame::EscapeReleased() && quitAppModalOpen) quitAppModalOpen->Dispatch();
 }
 

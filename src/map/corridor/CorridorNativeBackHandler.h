@@ -1,9 +1,11 @@
 #pragma once
-// The corridor's answer to the device back button and the escape key: both
-// ask for the quit popup (QuitAppModalOpen). It listens to the back button
-// from its first frame until it is destroyed and is asked only when no newer
-// listener (an open popup that answers the back button) took the press; the
-// quit popup's opener drops the request while any popup is present.
+// The corridor's answer to the device back button and the escape key: one
+// press asks once for the quit popup (QuitAppModalOpen). It listens to the
+// back button from its first frame until it is destroyed and is asked only
+// when no newer listener (an open popup that answers the back button) took
+// the press; the back-button service reads the escape key as that press.
+// Only without a service does it read the key itself. The quit popup's
+// opener drops the request while any popup is present.
 #include <memory>
 
 #include "contracts/popups/MenuPopupSignals.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace engine::window {
 
@@ -33,6 +34,8 @@ ArtLibrary::~ArtLibrary() {
     for (auto& [name, surface] : surfaces_)
         if (surface) SDL_FreeSurface(surface);
     for (auto& [key, kept] : scaled_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    for (auto& [key, kept] : solids_)
         if (kept.texture) SDL_DestroyTexture(kept.texture);
     for (auto& [key, kept] : texts_)
         if (kept.text.texture) SDL_DestroyTexture(kept.text.texture);
@@ -92,12 +95,41 @@ SDL_Texture* ArtLibrary::PictureAt(const std::string& name, int width, int heigh
     if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         if (SDL_BlitScaled(source, nullptr, sized, nullptr) == 0) {
-            texture = SDL_CreateTextureFromSurface(renderer_, sized);
+            // An opaque picture is kept without its alpha channel, in the
+            // window's own layout, so that its plain copy is a copy of rows.
+            SDL_Surface* opaque = IsOpaque(name) ? SDL_ConvertSurfaceFormat(sized, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+            texture = SDL_CreateTextureFromSurface(renderer_, opaque ? opaque : sized);
+            if (opaque) SDL_FreeSurface(opaque);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         SDL_FreeSurface(sized);
     }
     scaled_.emplace(key, Scaled{texture, true});
+    return texture;
+}
+
+SDL_Texture* ArtLibrary::SolidAt(SDL_Color color, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+    const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
+    const auto key = std::make_tuple(rgb, width, height);
+    if (auto it = solids_.find(key); it != solids_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    // Without an alpha channel, so that a copy with an alpha is a blend by one
+    // alpha for the whole picture, not pixel by pixel.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture) {
+        const std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), rgb);
+        if (SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        } else {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    solids_.emplace(key, Scaled{texture, true});
     return texture;
 }
 
@@ -134,16 +166,26 @@ ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize,
     return made;
 }
 
-void ArtLibrary::EndFrame() {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
+namespace {
+
+template <class Map>
+void DropUnused(Map& kept) {
+    for (auto it = kept.begin(); it != kept.end();) {
         if (!it->second.used) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
+            it = kept.erase(it);
         } else {
             it->second.used = false;
             ++it;
         }
     }
+}
+
+}  // namespace
+
+void ArtLibrary::EndFrame() {
+    DropUnused(scaled_);
+    DropUnused(solids_);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);

@@ -40,6 +40,11 @@ public:
     // software renderer otherwise builds a scaled copy at every draw. Null
     // when there is no such picture or the size is empty or huge.
     SDL_Texture* PictureAt(const std::string& name, int width, int height);
+    // A width x height picture of one opaque colour (kept while drawn, as
+    // scaled pictures are): copied with an alpha, it is the software
+    // renderer's fast way to lay a translucent colour over a large area. Null
+    // when the size is empty or huge.
+    SDL_Texture* SolidAt(SDL_Color color, int width, int height);
     // White text of the pixel size (tinted when drawn), wrapped at wrapWidth
     // pixels (0: one line); an empty texture for empty text or no font.
     TextTexture Text(const std::string& text, int pixelSize, int wrapWidth);
@@ -66,6 +71,7 @@ private:
         bool used = true;
     };
     std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
+    std::map<std::tuple<Uint32, int, int>, Scaled> solids_;
     std::map<int, TTF_Font*> fonts_;
     struct Kept {
         TextTexture text;

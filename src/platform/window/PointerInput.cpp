@@ -8,7 +8,7 @@
 namespace engine::window {
 
 PointerInput::PointerInput(const SceneDrawer& drawer) : drawer_(&drawer) {
-    hook_ = Engine::Instance().AddHook(FrameHook::BeforeRoutines, [this] { DeliverClick(); });
+    hook_ = Engine::Instance().AddHook(FrameHook::BeforeRoutines, [this] { Deliver(); });
 }
 
 PointerInput::~PointerInput() {
@@ -32,6 +32,7 @@ void PointerInput::Take(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) queue_.push_back(event);
             return;
         case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
             queue_.push_back(event);
             return;
         case SDL_MOUSEBUTTONDOWN:
@@ -43,20 +44,63 @@ void PointerInput::Take(const SDL_Event& event) {
     }
 }
 
+void PointerInput::Queue(Kind kind, SceneObject* target, Vector2 at, float pixelsPerUnit, Vector2 delta,
+                         Vector2 scroll) {
+    // A frame's moves of one drag are one step.
+    if (kind == Kind::Drag && !pending_.empty() && pending_.back().kind == Kind::Drag &&
+        pending_.back().target.Get() == target) {
+        pending_.back().data.delta += delta;
+        pending_.back().data.position = at;
+        return;
+    }
+    Pending p{kind, Ref<SceneObject>(target), {}};
+    p.data.pointerId = EventSystem::DefaultPointer;
+    p.data.position = at;
+    p.data.delta = delta;
+    p.data.scrollDelta = scroll;
+    p.data.pixelsPerUnit = pixelsPerUnit;
+    pending_.push_back(std::move(p));
+}
+
+void PointerInput::FollowDrag() {
+    if (!down_) return;
+    SceneObject* receiver = dragReceiver_.Get();
+    if (!receiver) return;
+    if (!dragging_) {
+        if (Vector2::Distance(position_, pressPosition_) < DragThreshold) return;
+        dragging_ = true;
+        dragPosition_ = pressPosition_;
+        pressed_ = nullptr;
+        Queue(Kind::BeginDrag, receiver, pressPosition_, pressScale_);
+    }
+    const Vector2 delta{position_.x - dragPosition_.x, position_.y - dragPosition_.y};
+    if (delta.x == 0 && delta.y == 0) return;
+    dragPosition_ = position_;
+    Queue(Kind::Drag, receiver, position_, pressScale_, delta);
+}
+
 void PointerInput::ApplyForNextFrame(int outputHeight) {
     auto toEngine = [&](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(outputHeight - y)}; };
     bool changed = false;
     bool moved = false;
     bool escape = false;
     Vector2 start = position_;
+    Vector2 wheel{};
     std::optional<TouchPhase> phase;
     while (!queue_.empty()) {
         const SDL_Event& e = queue_.front();
         if (e.type == SDL_KEYDOWN) {
             escape = true;
+        } else if (e.type == SDL_MOUSEWHEEL) {
+            const float turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheel += Vector2{e.wheel.preciseX * turn, e.wheel.preciseY * turn};
+            position_ = toEngine(e.wheel.mouseX, e.wheel.mouseY);
         } else if (e.type == SDL_MOUSEMOTION) {
             position_ = toEngine(e.motion.x, e.motion.y);
-            if (down_) moved = true;
+            if (down_) {
+                moved = true;
+                FollowDrag();
+            }
         } else {
             const bool press = e.type == SDL_MOUSEBUTTONDOWN;
             if (press == down_) {  // a repeat of the state it is in
@@ -66,21 +110,36 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
             if (changed) break;  // the next frame's
             changed = true;
             position_ = toEngine(e.button.x, e.button.y);
+            if (!press) FollowDrag();
             down_ = press;
             phase = press ? TouchPhase::Began : TouchPhase::Ended;
-            SceneObject* target = drawer_->UiTargetAt(position_);
+            float scale = 1;
+            SceneObject* target = drawer_->UiTargetAt(position_, &scale);
             if (press) {
                 pressed_ = target;
+                pressScale_ = scale;
+                pressPosition_ = position_;
+                dragReceiver_ = target ? UiPointer::DragReceiver(*target) : nullptr;
+                dragging_ = false;
             } else {
                 SceneObject* held = pressed_.Get();
-                if (held && held == target) {
-                    click_ = held;
-                    clickPosition_ = position_;
+                if (dragging_) {
+                    if (SceneObject* receiver = dragReceiver_.Get())
+                        Queue(Kind::EndDrag, receiver, position_, pressScale_);
+                } else if (held && held == target) {
+                    Queue(Kind::Click, held, position_, scale);
                 }
                 pressed_ = nullptr;
+                dragReceiver_ = nullptr;
+                dragging_ = false;
             }
         }
         queue_.pop_front();
+    }
+    if (wheel.x != 0 || wheel.y != 0) {
+        float scale = 1;
+        if (SceneObject* target = drawer_->UiTargetAt(position_, &scale))
+            Queue(Kind::Scroll, target, position_, scale, {}, wheel);
     }
     if (escape) Input::PressKey(KeyCode::Escape);
     Input::SetMousePosition({position_.x, position_.y, 0});
@@ -96,14 +155,21 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
     }
 }
 
-void PointerInput::DeliverClick() {
-    SceneObject* target = click_.Get();
-    click_ = nullptr;
-    if (!target) return;
-    PointerEventData data;
-    data.pointerId = EventSystem::DefaultPointer;
-    data.position = clickPosition_;
-    UiPointer::Tap(*target, data);
+void PointerInput::Deliver() {
+    // Taken first, so what the handlers do cannot disturb the walk.
+    const std::vector<Pending> events = std::move(pending_);
+    pending_.clear();
+    for (const Pending& p : events) {
+        SceneObject* target = p.target.Get();
+        if (!target) continue;
+        switch (p.kind) {
+            case Kind::Click: UiPointer::Tap(*target, p.data); break;
+            case Kind::BeginDrag: UiPointer::BeginDrag(*target, p.data); break;
+            case Kind::Drag: UiPointer::Drag(*target, p.data); break;
+            case Kind::EndDrag: UiPointer::EndDrag(*target, p.data); break;
+            case Kind::Scroll: UiPointer::Scroll(*target, p.data); break;
+        }
+    }
 }
 
 }  // namespace engine::window

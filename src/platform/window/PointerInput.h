@@ -14,14 +14,25 @@
 //     the next frame, at its Routines phase (the BeforeRoutines hook), so a
 //     click runs in a frame as all game code does; that object reads as
 //     pressed while held;
-//   - the wheel has nothing to move yet (the engine has no scroll view) and
-//     is ignored, as are other buttons and keys.
+//   - drags: once the held pointer has moved DragThreshold pixels from where
+//     it went down, and something above the pressed object takes drags
+//     (UiPointer::DragReceiver), the drag begins on that receiver; each
+//     frame's moves become one drag step, the release its end; a drag is no
+//     click and shows nothing pressed;
+//   - the wheel: each frame's turns, summed, go to the topmost raycast target
+//     under the pointer (UiPointer::Scroll), up positive whichever way the
+//     system flips it;
+//   - UI events carry the target canvas's pixels per unit and are delivered
+//     in the order they happened, at the same hook;
+//   - other buttons and keys are ignored.
 #include <SDL.h>
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventData.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
@@ -46,16 +57,34 @@ public:
     // The UI object the finger holds down on; null when none or gone.
     const SceneObject* pressedObject() const { return pressed_.Get(); }
 
+    // Pixels the held pointer moves before a drag begins.
+    static constexpr float DragThreshold = 10;
+
 private:
-    void DeliverClick();
+    enum class Kind { Click, BeginDrag, Drag, EndDrag, Scroll };
+    struct Pending {
+        Kind kind;
+        Ref<SceneObject> target;
+        PointerEventData data;
+    };
+    void Queue(Kind kind, SceneObject* target, Vector2 at, float pixelsPerUnit, Vector2 delta = {},
+               Vector2 scroll = {});
+    // The held pointer's drag, as far as it has come by now.
+    void FollowDrag();
+    void Deliver();
 
     const SceneDrawer* drawer_;
     std::deque<SDL_Event> queue_;
     bool down_ = false;
     Vector2 position_;
     Ref<SceneObject> pressed_;
-    Ref<SceneObject> click_;
-    Vector2 clickPosition_;
+    float pressScale_ = 1;
+    Vector2 pressPosition_;
+    // Who a drag from the pressed object would go to, and the drag under way.
+    Ref<SceneObject> dragReceiver_;
+    bool dragging_ = false;
+    Vector2 dragPosition_;
+    std::vector<Pending> pending_;
     bool closeRequested_ = false;
     Engine::HookId hook_ = 0;
 };

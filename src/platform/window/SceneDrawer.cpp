@@ -31,22 +31,73 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
-// A convex outline (or a fan around its first point) filled in one colour.
-void FillFan(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, Color color) {
-    if (points.size() < 3) return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(points.size());
-    const SDL_Color c = ToSdl(color);
-    for (const SDL_FPoint& p : points) vertices.push_back({p, c, {0, 0}});
-    std::vector<int> indices;
-    indices.reserve((points.size() - 2) * 3);
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        indices.push_back(0);
-        indices.push_back(static_cast<int>(i));
-        indices.push_back(static_cast<int>(i + 1));
+// A rectangle in one colour. Opaque, a plain fill; translucent, a copy of a
+// solid picture with the colour's alpha: the software renderer blends a whole
+// picture by one alpha several times faster than it blends a filled rectangle.
+void FillRect(SDL_Renderer* renderer, ArtLibrary& art, const SDL_FRect& rect, SDL_Color c) {
+    if (c.a == 0) return;
+    const SDL_Rect at{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                      static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
+    if (at.w <= 0 || at.h <= 0) return;
+    if (c.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer, &at);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return;
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    // Only the part on the screen needs a picture.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_Rect shown{};
+    const SDL_Rect screen{0, 0, outW, outH};
+    if (!SDL_IntersectRect(&at, &screen, &shown)) return;
+    if (SDL_Texture* solid = art.SolidAt(c, shown.w, shown.h)) {
+        SDL_SetTextureAlphaMod(solid, c.a);
+        SDL_RenderCopy(renderer, solid, nullptr, &shown);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer, &shown);
+}
+
+// A polygon (convex, or a simple outline such as a star) filled in one colour,
+// row by row: the software renderer's triangles blend pixel by pixel through a
+// slow general path, its filled rows several times faster. A pixel is filled
+// when its centre lies inside (even-odd rule).
+void FillPolygon(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, Color color) {
+    if (points.size() < 3) return;
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    float top = points.front().y, bottom = top;
+    for (const SDL_FPoint& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int lastRow = std::min(outH - 1, static_cast<int>(std::floor(bottom - 0.5f)));
+    std::vector<SDL_Rect> rows;
+    std::vector<float> crossings;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        crossings.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const SDL_FPoint& a = points[i];
+            const SDL_FPoint& b = points[(i + 1) % points.size()];
+            if ((a.y <= cy && cy < b.y) || (b.y <= cy && cy < a.y))
+                crossings.push_back(a.x + (cy - a.y) / (b.y - a.y) * (b.x - a.x));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5f)));
+            const int to = std::min(outW, static_cast<int>(std::ceil(crossings[i + 1] - 0.5f)));
+            if (to > from) rows.push_back({from, y, to - from, 1});
+        }
+    }
+    if (rows.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(renderer, rows.data(), static_cast<int>(rows.size()));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void DrawLabel(SDL_Renderer* renderer, ArtLibrary& art, const std::string& text, SDL_FPoint centre, int pixelSize,
@@ -133,7 +184,7 @@ void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const
         const float x = dx * w, y = dy * h;
         corners.push_back({centre.x + x * cs - y * sn, centre.y + x * sn + y * cs});
     }
-    FillFan(renderer, corners, sprite.color);
+    FillPolygon(renderer, corners, sprite.color);
     const float lightness = sprite.color.r * 0.3f + sprite.color.g * 0.59f + sprite.color.b * 0.11f;
     DrawLabel(renderer, art, name, centre, 14,
               lightness > 0.5f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1});
@@ -145,19 +196,10 @@ void DrawTrigger(SDL_Renderer* renderer, const View& view, const Collider2D& col
     if (outline.size() < 3) return;
     const Transform& t = collider.transform();
     std::vector<SDL_FPoint> points;
-    points.reserve(outline.size() + 1);
-    Vector2 mean{};
-    for (const Vector2& p : outline) mean = {mean.x + p.x, mean.y + p.y};
-    mean = {mean.x / outline.size(), mean.y / outline.size()};
-    // A fan from the mean point fills convex cones and the usual concave ones
-    // (a star around its middle) alike.
-    auto place = [&](Vector2 p) {
-        return view.ToScreen(t.TransformPoint({p.x + collider.offset.x, p.y + collider.offset.y, 0}));
-    };
-    points.push_back(place(mean));
-    for (const Vector2& p : outline) points.push_back(place(p));
-    points.push_back(place(outline.front()));
-    FillFan(renderer, points, TriggerColor);
+    points.reserve(outline.size());
+    for (const Vector2& p : outline)
+        points.push_back(view.ToScreen(t.TransformPoint({p.x + collider.offset.x, p.y + collider.offset.y, 0})));
+    FillPolygon(renderer, points, TriggerColor);
 }
 
 // The canvas's rectangle on the screen: its reference size fitted and centred.
@@ -273,8 +315,7 @@ void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, cons
         SDL_RenderCopyF(renderer, picture, &src, &dst);
         return;
     }
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer, &dst);
+    FillRect(renderer, art, dst, c);
 }
 
 void DrawText(SDL_Renderer* renderer, ArtLibrary& art, const Text& text, const SDL_FRect& rect, float scale,
@@ -371,7 +412,7 @@ void SceneDrawer::DrawUi(const SceneObject* pressed) {
     });
 }
 
-SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint) const {
+SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint, float* scale) const {
     const float height = static_cast<float>(OutputHeight());
     const SDL_FPoint p{screenPoint.x, height - screenPoint.y};
     SceneObject* top = nullptr;
@@ -381,7 +422,10 @@ SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint) const {
         const bool graphic = (image && image->enabled() && image->raycastTarget) || (text && text->enabled());
         if (!graphic) return;
         if (p.x < e.rect.x || p.x > e.rect.x + e.rect.w || p.y < e.rect.y || p.y > e.rect.y + e.rect.h) return;
-        if (UiPointer::IsReachable(*e.object)) top = e.object;
+        if (UiPointer::IsReachable(*e.object)) {
+            top = e.object;
+            if (scale) *scale = e.scale;
+        }
     });
     return top;
 }

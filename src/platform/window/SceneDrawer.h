@@ -15,7 +15,7 @@
 //      its size is the sprite texture's pixels at 100 a unit (1 x 1 unit
 //      without a texture), times the object's scale, turned by its z angle;
 //      then the enabled 2D trigger polygons and boxes (the watcher's cones)
-//      as translucent shapes;
+//      as translucent shapes (filled inside their outline, notches left clear);
 //   2. the UI: every root canvas (an enabled Canvas with none above it) in
 //      root order, its elements depth first in sibling order, so later
 //      siblings (popups opened later, a modal blocker and what is above it)
@@ -49,8 +49,9 @@ public:
 
     // The topmost UI element under the screen point that takes raycasts (an
     // image that is a raycast target or a text, reachable as UiPointer.h
-    // says), or null.
-    SceneObject* UiTargetAt(Vector2 screenPoint) const;
+    // says), or null; `scale`, when given, gets its canvas's pixels per
+    // canvas unit.
+    SceneObject* UiTargetAt(Vector2 screenPoint, float* scale = nullptr) const;
 
     // A UI element's rectangle in SDL pixels (top-left origin) and its alpha.
     struct UiElement {

@@ -1,6 +1,9 @@
 // The map board, the arrival after a level and the pin's walk, on door 1.
 #include "MapWorld.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/EventData.h"
+#include "platform/engine/UiPointer.h"
 
 namespace Zintar::testing {
 namespace {
@@ -147,6 +150,51 @@ TEST_F(MapBoard, TheScrollPositionIsTopForTheLastFiveStationsAndBottomForTheFirs
                     (bottom + c.hillY) / 4547.0f + 0.22520342f + static_cast<float>(c.k - 10) * 0.22520342f / 10.0f, 1e-5)
             << c.k;
     }
+}
+
+TEST_F(MapBoard, DragsAndTheWheelOverAStationScrollTheMapWithinItsEnds) {
+    auto* ui = Map();
+    Seconds(1.1f);  // the new player's walk detaches the content until it ends
+    root->AddComponent<engine::Canvas>();
+    auto* scroll = ui->scrollRect.Get();
+    auto* content = ui->mapRect.Get();
+    // As in the shipped scene, the content with its hills lies inside the scroll view.
+    content->transform().SetParent(&scroll->transform(), false);
+    ui->mapModelParent.Get()->transform().SetParent(&content->transform(), false);
+    scroll->SetVerticalNormalizedPosition(0);
+    auto& station = ui->allLevels[3].Get()->sceneObject();
+    engine::SceneObject* receiver = engine::UiPointer::DragReceiver(station);
+    ASSERT_EQ(receiver, &scroll->sceneObject());
+    auto wheel = [&](float notches) {
+        engine::PointerEventData data;
+        data.scrollDelta = {0, notches};
+        return engine::UiPointer::Scroll(station, data);
+    };
+    auto drag = [&](float pixelsUp) {
+        engine::PointerEventData data;
+        data.delta = {0, pixelsUp};
+        data.pixelsPerUnit = 2;
+        engine::UiPointer::BeginDrag(*receiver, data);
+        engine::UiPointer::Drag(*receiver, data);
+        engine::UiPointer::EndDrag(*receiver, data);
+    };
+    ASSERT_TRUE(wheel(1));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 40 / 1500.0f, 1e-6f) << "up a notch, towards the top";
+    EXPECT_NEAR(content->transform().localPosition().y, -40, 1e-3f);
+    drag(-300);
+    EXPECT_NEAR(content->transform().localPosition().y, -190, 1e-3f) << "the content follows the pointer down";
+    drag(10000);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
+    EXPECT_NEAR(content->transform().localPosition().y, 0, 1e-3f) << "held at the bottom";
+    wheel(1000);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    EXPECT_NEAR(content->transform().localPosition().y, -1500, 1e-3f) << "held at the top";
+    // While the pin walks, the detached content stays.
+    scroll->content = nullptr;
+    wheel(-3);
+    drag(200);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    EXPECT_NEAR(content->transform().localPosition().y, -1500, 1e-3f);
 }
 
 TEST_F(MapBoard, HillsOutsideTheViewAreHiddenWithStrictBounds) {

@@ -26,6 +26,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TouchGestures.h"
+#include "presentation/backbutton/BackButtonService.h"
 
 namespace Zintar::testing {
 

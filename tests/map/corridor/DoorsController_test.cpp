@@ -276,7 +276,7 @@ TEST_F(Doors, TheRigHidesWhileTheShopOrCharacterSelectionIsOpen) {
     EXPECT_FLOAT_EQ(RigX(), 7.0f);
 }
 
-TEST_F(Doors, TheBackButtonAndTheEscapeKeyEachAskForTheQuitPopup) {
+TEST_F(Doors, TheBackButtonAsksForTheQuitPopupAndOnlyAHandlerWithoutAServiceReadsTheKey) {
     Open();
     auto* handlerObject = engine::SceneObject::Create("Back");
     auto* handler = handlerObject->AddComponent<CorridorNativeBackHandler>();
@@ -287,14 +287,54 @@ TEST_F(Doors, TheBackButtonAndTheEscapeKeyEachAskForTheQuitPopup) {
     ASSERT_EQ(back->listeners.size(), 1u);
     EXPECT_TRUE(back->Press());
     EXPECT_EQ(requests, 1);
+    // The service reads the key (this recording one does not): the handler leaves it to it.
     engine::Input::PressKey(engine::KeyCode::Escape);
     Frame();
-    EXPECT_EQ(requests, 2);
-    Frame();
-    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(requests, 1);
     engine::Destroy(handlerObject);
     Frame();
     EXPECT_TRUE(back->listeners.empty());
+
+    // With no service to listen to, the key itself asks, once.
+    auto* alone = engine::SceneObject::Create("Alone")->AddComponent<CorridorNativeBackHandler>();
+    alone->autoRegisterWithContext = false;
+    alone->requiresContext = false;
+    alone->backButtonService = nullptr;
+    alone->quitAppModalOpen = Signal<QuitAppModalOpen>();
+    Frame();
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Frame();
+    Frame();
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(Doors, OneEscapeThroughTheBackButtonServiceAsksOnceAndNotPastAPopupThatTookIt) {
+    Open();
+    int requests = 0;
+    Signal<QuitAppModalOpen>()->AddListener([&] { ++requests; });
+    auto* service = engine::SceneObject::Create("BackButtonService")->AddComponent<BackButtonService>();
+    auto* handler = engine::SceneObject::Create("Back")->AddComponent<CorridorNativeBackHandler>();
+    context.AddView(*handler);
+    handler->backButtonService = std::dynamic_pointer_cast<BackButtonService>(service->shared_from_this());
+    Frame();
+    ASSERT_EQ(service->ListenerCount(), 1u);
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Frame();
+    Frame();
+    EXPECT_EQ(requests, 1) << "one press, one question";
+
+    // A popup opened later answers the back button: the corridor is not asked.
+    struct Popup final : IBackButtonListener {
+        int presses = 0;
+        bool HandleBackButtonPress() override { return ++presses > 0; }
+    } popup;
+    service->AddListener(&popup);
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Frame();
+    Frame();
+    EXPECT_EQ(popup.presses, 1);
+    EXPECT_EQ(requests, 1);
+    service->RemoveListener(&popup);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/window/GameWindow.h"
@@ -202,6 +203,35 @@ TEST_F(WindowTest, TheFrameShowsTheBackgroundTheHeroTheBeamAndTheButtonWhereThey
     window->Draw();
     for (const SDL_Point p : {heroBody, inCone, PlayButtonCentre()})
         EXPECT_TRUE(Near(*window->ReadPixel(p.x, p.y), background)) << p.x << "," << p.y;
+    window->Present();
+}
+
+TEST_F(WindowTest, ATriggerOutlineWithANotchIsFilledInsideItsArmsOnly) {
+    // A chevron pointing left, its tip at (2, 3): two arms and the notch between them.
+    auto* chevron = SceneObject::Create("Chevron");
+    chevron->transform().SetPosition({2, 3, 0});
+    chevron->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {3, 1.5f}, {1, 0}, {3, -1.5f}})->isTrigger =
+        true;
+    const Color32 background{26, 26, 77, 255};
+    const Color32 cone{static_cast<std::uint8_t>(26 * 0.62 + 255 * 0.38),
+                       static_cast<std::uint8_t>(26 * 0.62 + 217 * 0.38),
+                       static_cast<std::uint8_t>(77 * 0.62 + 51 * 0.38), 255};
+    struct Case {
+        const char* what;
+        float x, y;
+        Color32 expected;
+    } cases[] = {
+        {"the upper arm", 3.33f, 3.5f, cone},
+        {"the lower arm", 3.33f, 2.5f, cone},
+        {"the notch", 4.5f, 3, background},
+        {"beyond the tip", 1.6f, 3, background},
+    };
+    window->Draw();
+    for (const auto& c : cases) {
+        const auto pixel = window->ReadPixel(ScreenOf(c.x, c.y).x, ScreenOf(c.x, c.y).y);
+        ASSERT_TRUE(pixel) << c.what;
+        EXPECT_TRUE(Near(*pixel, c.expected)) << c.what << ": " << Show(*pixel);
+    }
     window->Present();
 }
 
@@ -460,6 +490,115 @@ TEST_F(WindowTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
     window->Draw();
     EXPECT_FALSE(Near(*window->ReadPixel(left + 100, top + 100), red, 60)) << "an empty fill draws nothing";
     window->Present();
+}
+
+// A list on a canvas of half the window's size (two pixels a unit): a 200 x 150
+// view, dark, over a 200 x 500 content whose top row is red and carries a
+// button; the top is shown at first.
+class WindowScrollTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto* listCanvas = SceneObject::Create("ListCanvas");
+        listCanvas->AddComponent<Canvas>();
+        listCanvas->AddComponent<RectTransform>()->SetSizeDelta({Width / 2, Height / 2});
+        auto* view = SceneObject::Create("List", &listCanvas->transform());
+        auto* viewRect = view->AddComponent<RectTransform>();
+        viewRect->SetSizeDelta({200, 150});
+        viewRect->SetAnchoredPosition({-150, 0});
+        view->AddComponent<Image>()->color = Color{0.2f, 0.2f, 0.2f, 1};
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->horizontal = false;
+        scroll->inertia = false;  // no glide after a drag: the content stays where the pointer left it
+        auto* content = SceneObject::Create("Content", &view->transform());
+        auto* contentRect = content->AddComponent<RectTransform>();
+        contentRect->SetSizeDelta({200, 500});
+        contentRect->SetAnchoredPosition({0, -175});  // its top at the view's top
+        scroll->content = contentRect;
+        auto* top = SceneObject::Create("TopRow", &content->transform());
+        auto* rowRect = top->AddComponent<RectTransform>();
+        rowRect->SetSizeDelta({200, 100});
+        rowRect->SetAnchoredPosition({0, 200});
+        top->AddComponent<Image>()->color = Color{1, 0, 0, 1};
+        top->AddComponent<Button>()->onClick.AddListener([this] { ++rowClicks; });
+        Frame();
+    }
+    // The content's top row spans these window rows at first (SDL, top-left origin).
+    static constexpr int ViewLeft = Width / 2 - 500, ViewTop = Height / 2 - 150;
+    static SDL_Point InTopRow(int pixelsDown) { return {ViewLeft + 200, ViewTop + pixelsDown}; }
+    // The row's red, also darkened while its button is held.
+    bool RedAt(SDL_Point p) {
+        const Color32 c = PixelAfterDraw(p);
+        return c.r > 150 && c.g < 40 && c.b < 40;
+    }
+    void Wheel(float notches, SDL_Point at) {
+        SDL_Event e{};
+        e.wheel.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = at.x;
+        e.wheel.mouseY = at.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    ScrollRect* scroll = nullptr;
+    int rowClicks = 0;
+};
+
+TEST_F(WindowScrollTest, TheWheelOverTheListMovesItsContentInTheNextFrameAndStopsAtTheTop) {
+    ASSERT_TRUE(RedAt(InTopRow(150)));
+    ASSERT_FALSE(RedAt(InTopRow(-60)));
+    // Two notches down over the list: 80 canvas units, 160 pixels up.
+    Wheel(-2, InTopRow(100));
+    window->PumpEvents();
+    EXPECT_TRUE(RedAt(InTopRow(150))) << "the turn waits for the frame";
+    Frame();
+    EXPECT_FALSE(RedAt(InTopRow(150))) << "the row has moved up past here";
+    EXPECT_TRUE(RedAt(InTopRow(-60))) << "and is drawn 160 pixels higher";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 80.0f / 350, 1e-4f);
+    // Up again, far: held at the top, where it started. (A frame reads the
+    // window's events after it; the next one is given them.)
+    Wheel(10, InTopRow(100));
+    Frame();
+    Frame();
+    EXPECT_TRUE(RedAt(InTopRow(150)));
+    EXPECT_FALSE(RedAt(InTopRow(-60)));
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 1);
+    // Beside the list the wheel moves nothing.
+    Wheel(-2, {Width - 20, 20});
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 1);
+}
+
+TEST_F(WindowScrollTest, DraggingTheRowsButtonScrollsTheListAndIsNoClick) {
+    Push(SDL_MOUSEBUTTONDOWN, InTopRow(180));
+    Frame();
+    Push(SDL_MOUSEMOTION, InTopRow(176));  // within the threshold: nothing moves yet
+    Frame();
+    EXPECT_TRUE(RedAt(InTopRow(150)));
+    Push(SDL_MOUSEMOTION, InTopRow(120));
+    Push(SDL_MOUSEMOTION, InTopRow(80));
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, InTopRow(80));
+    Frame();
+    Frame();
+    // The pointer went up 100 pixels: 50 canvas units.
+    EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 50.0f / 350, 1e-3f);
+    EXPECT_FALSE(RedAt(InTopRow(150)));
+    EXPECT_TRUE(RedAt(InTopRow(-60)));
+    EXPECT_EQ(rowClicks, 0) << "a drag over the button is no click";
+    EXPECT_FALSE(scroll->dragging());
+    // A plain click on the row still clicks it.
+    Push(SDL_MOUSEBUTTONDOWN, InTopRow(20));
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, InTopRow(20));
+    Frame();
+    Frame();
+    EXPECT_EQ(rowClicks, 1);
 }
 
 TEST(ArtLibraryNames, OnlyPlainFileNamesAreLookedUp) {

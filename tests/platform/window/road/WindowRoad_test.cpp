@@ -4,7 +4,9 @@
 // 1, where a held click on a seat walks the hero there, into the watcher's
 // sweep, which ends the level. Frames are read back
 // from the software renderer where a player would look; Escape and the
-// window's close button arrive as synthesised SDL events.
+// window's close button arrive as synthesised SDL events. The level is also
+// entered at a landscape and a portrait size, where the whole room, its
+// patrons and the watcher's head must lie inside the window.
 //
 // The start canvas is the shipped opening scene's ("TapToPlay"); clicks land
 // where the window draws its buttons, found through the drawer's own layout.
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +58,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 #include "platform/window/GameWindow.h"
@@ -93,15 +97,16 @@ protected:
         for (const char* shipped : {"TapToPlay", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
             engine::SceneManager::AddScene(shipped);
         engine::window::WindowOptions options;
-        options.width = Width;
-        options.height = Height;
+        options.width = width;
+        options.height = height;
         options.software = true;
         options.vsync = false;
         options.artFolder = std::filesystem::path(ZINTAR_ART_DIR);
         std::string error;
         window = engine::window::GameWindow::Open(options, error);
         ASSERT_TRUE(window) << error;
-        ASSERT_EQ(engine::Screen::width(), Width);
+        ASSERT_EQ(engine::Screen::width(), width);
+        ASSERT_EQ(engine::Screen::height(), height);
     }
     void TearDown() override {
         window.reset();
@@ -172,7 +177,7 @@ protected:
         const auto at = camera->transform().position();
         const float x = (world.x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth();
         const float y = (world.y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight();
-        return {static_cast<int>(x), Height - static_cast<int>(y)};
+        return {static_cast<int>(x), camera->pixelHeight() - static_cast<int>(y)};
     }
     engine::Color32 PixelAfterDraw(SDL_Point p) {
         window->Draw();
@@ -221,7 +226,23 @@ protected:
         EXPECT_NE(LevelLoader::Loader(), nullptr);
         return tap;
     }
+    // From the start scene through the corridor's first door into level 1, at its briefing.
+    Game* EnterLevelOne() {
+        auto* tap = OpenStartScene();
+        if (!tap || HasFatalFailure()) return nullptr;
+        Click(CentreOf(tap->sceneObject()));
+        EXPECT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
+        for (int i = 0; i < 5; ++i) WindowFrame();
+        Click({width / 2, height / 2});
+        EXPECT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
+        Game* game = nullptr;
+        EXPECT_TRUE(
+            WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+        return game;
+    }
 
+    int width = Width;
+    int height = Height;
     std::unique_ptr<engine::window::GameWindow> window;
 };
 
@@ -260,7 +281,7 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     Shot("2-corridor.png");
 
     // A click on the first door, in the middle of the corridor: a new player goes straight into level 1.
-    Click({Width / 2, Height / 2});
+    Click({width / 2, height / 2});
     ASSERT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
     EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
 
@@ -378,7 +399,7 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
     ASSERT_TRUE(LoadUntil("CorridorUI"));
     for (int i = 0; i < 5; ++i) WindowFrame();
     ASSERT_TRUE(engine::FindObjectOfType<DoorsController>()->tapEnabled());
-    Click({Width / 2, Height / 2});
+    Click({width / 2, height / 2});
     ASSERT_TRUE(LoadUntil("MapUI")) << "the first door takes a player past level 1 to the map";
     MapUI* map = nullptr;
     ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
@@ -399,8 +420,8 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
     };
     EXPECT_TRUE(Near(PixelAfterDraw(face(*doneRect)), {80, 190, 100, 255})) << Show(PixelAfterDraw(face(*doneRect)));
     EXPECT_TRUE(Near(PixelAfterDraw(face(*nextRect)), {250, 200, 60, 255})) << Show(PixelAfterDraw(face(*nextRect)));
-    EXPECT_TRUE(Near(PixelAfterDraw({Width / 2 - 200, Height / 2}), {143, 199, 120, 255}))
-        << "the map camera's grass: " << Show(PixelAfterDraw({Width / 2 - 200, Height / 2}));
+    EXPECT_TRUE(Near(PixelAfterDraw({width / 2 - 200, height / 2}), {143, 199, 120, 255}))
+        << "the map camera's grass: " << Show(PixelAfterDraw({width / 2 - 200, height / 2}));
 
     asked.clear();
     Click(CentreOf(*next));
@@ -419,7 +440,7 @@ TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame)
     Key(SDLK_ESCAPE);
     WindowFrame();
     WindowFrame();
-    EXPECT_GE(quitAsked, 1) << "the back button in the corridor asks whether to quit";
+    EXPECT_EQ(quitAsked, 1) << "one Escape in the corridor asks once whether to quit";
 
     // The window's close button: the real-time runner's quit notice, on which the game saves its clock.
     const auto saved = engine::Application::persistentDataPath() / "PlayerPrefs.json";
@@ -448,6 +469,69 @@ TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame)
     const std::string text = savedText();
     EXPECT_NE(text.find(ServerTime::TimeDiff), std::string::npos) << "the saved preferences: " << text;
 }
+
+// The level at the window's default landscape size and at a phone's portrait
+// one: the room's four corners, the watcher's head at the top of its figure,
+// and the patrons on their seats all lie inside the window and are drawn.
+class WindowRoadFraming : public WindowRoad, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    void SetUp() override {
+        width = GetParam().x;
+        height = GetParam().y;
+        WindowRoad::SetUp();
+    }
+};
+
+TEST_P(WindowRoadFraming, TheLevelShowsTheWholeRoomItsPatronsAndTheWatchersHead) {
+    Game* game = EnterLevelOne();
+    ASSERT_NE(game, nullptr);
+    WindowFrame();
+    Shot(("framing-" + std::to_string(width) + "x" + std::to_string(height) + ".png").c_str());
+
+    // The watcher's figure: its picture's head (skin) just below the picture's top.
+    engine::SpriteRenderer* figure = nullptr;
+    for (auto* r : engine::FindObjectsOfType<engine::SpriteRenderer>())
+        if (r->sceneObject().name() == "Watcher") figure = r;
+    ASSERT_NE(figure, nullptr);
+    const auto at = figure->transform().position();
+    const float size = figure->transform().lossyScale().y;  // the placeholder is one unit square
+    const engine::Color32 skin{230, 190, 150, 255}, patronOrange{235, 140, 40, 255};
+    auto floor = [](engine::Color32 c) {
+        return Near(c, {196, 170, 132, 255}, 4) || Near(c, {182, 156, 118, 255}, 4);
+    };
+    // The room's picture spans 20 x 19 units around (0, 0.5).
+    struct Case {
+        const char* what;
+        engine::Vector3 world;
+        std::function<bool(engine::Color32)> seen;
+    } cases[] = {
+        {"the watcher's head, near the figure's top", {at.x, at.y + size * (0.5f - 20.0f / 128), 0},
+         [&](engine::Color32 c) { return Near(c, skin); }},
+        {"the room's upper left corner", {-9.8f, 9.8f, 0}, floor},
+        {"the room's upper right corner", {9.8f, 9.8f, 0}, floor},
+        {"the room's lower left corner", {-9.8f, -8.8f, 0}, floor},
+        {"the room's lower right corner", {9.8f, -8.8f, 0}, floor},
+        {"the left patron", {-5, -1.44f, 0}, [&](engine::Color32 c) { return Near(c, patronOrange); }},
+        {"the right patron", {5, -1.44f, 0}, [&](engine::Color32 c) { return Near(c, patronOrange); }},
+    };
+    window->Draw();
+    for (const auto& c : cases) {
+        const SDL_Point p = ScreenOf(c.world);
+        if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) {
+            ADD_FAILURE() << c.what << " lies outside the window, at " << p.x << "," << p.y;
+            continue;
+        }
+        const auto pixel = window->ReadPixel(p.x, p.y);
+        ASSERT_TRUE(pixel) << c.what;
+        EXPECT_TRUE(c.seen(*pixel)) << c.what << ": " << Show(*pixel) << " at " << p.x << "," << p.y;
+    }
+    window->Present();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowRoadFraming, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{540, 960}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace Zintar::testing
