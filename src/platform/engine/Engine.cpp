@@ -185,15 +185,13 @@ struct Engine::Impl {
 #pragma GCC diagnostic ignored "-Wpedantic"
     static unsigned ReplacedSteps(Component& c) {
         using Plain = void (*)(Component*);
-        const auto replaced = [&](void (Component::*step)()) {
-            const auto base = (Plain)(step);  // the base's own body (a constant needs no object)
-            const auto final = (Plain)(c.*step);  // what a virtual call on this object reaches
-            return !base || !final || base != final;
-        };
+        // Each base address from a member constant (g++ needs the constant
+        // itself, not a variable holding it); each final one through the object.
+        const auto replaced = [](Plain base, Plain final) { return !base || !final || base != final; };
         unsigned steps = 0;
-        if (replaced(&Component::OnFixedUpdate)) steps |= kFixedStep;
-        if (replaced(&Component::OnUpdate)) steps |= kUpdateStep;
-        if (replaced(&Component::OnLateUpdate)) steps |= kLateStep;
+        if (replaced((Plain)(&Component::OnFixedUpdate), (Plain)(c.*(&Component::OnFixedUpdate)))) steps |= kFixedStep;
+        if (replaced((Plain)(&Component::OnUpdate), (Plain)(c.*(&Component::OnUpdate)))) steps |= kUpdateStep;
+        if (replaced((Plain)(&Component::OnLateUpdate), (Plain)(c.*(&Component::OnLateUpdate)))) steps |= kLateStep;
         return steps;
     }
 #pragma GCC diagnostic pop

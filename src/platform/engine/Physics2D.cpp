@@ -40,6 +40,11 @@ struct Placed {
 struct Registry {
     // Every created collider, by sequence.
     std::vector<Collider2D*> colliders;
+    // Bumped whenever a collider leaves: while it stands still every pointer
+    // a pass took is still listed.
+    std::uint64_t departures = 0;
+    // The value when the running pass began.
+    std::uint64_t passDepartures = 0;
     Engine::HookId hook = 0;
     std::vector<Contact> contacts;
     // Kept across steps so a pass allocates little (a pass started by a
@@ -146,7 +151,9 @@ void Tell(Collider2D& listenerSide, Collider2D& other, const char* step, F&& cal
 
 // The collider of that sequence while it is registered and alive, else null.
 Collider2D* Listed(std::uint64_t sequence, Collider2D* expected) {
-    const auto& all = TheRegistry().colliders;
+    const Registry& r = TheRegistry();
+    if (r.departures == r.passDepartures) return expected->IsAlive() ? expected : nullptr;
+    const auto& all = r.colliders;
     auto at = std::lower_bound(all.begin(), all.end(), sequence,
                                [](const Collider2D* c, std::uint64_t s) { return c->sequence() < s; });
     if (at == all.end() || *at != expected || (*at)->sequence() != sequence) return nullptr;
@@ -246,6 +253,15 @@ void Physics2D::StepContacts() {
         }
     } giveBack{r, placed, sweep, previous, found, ended};
 
+    // A pass started by a listener: the outer one checks its pointers again afterwards.
+    const std::uint64_t outerDepartures = r.passDepartures;
+    r.passDepartures = r.departures;
+    struct Restore {
+        Registry& r;
+        std::uint64_t outer;
+        ~Restore() { r.passDepartures = outer; }
+    } restore{r, outerDepartures};
+
     // Place every collider that takes part, once for the pass.
     placed.clear();
     for (Collider2D* c : r.colliders) {
@@ -308,6 +324,7 @@ void Physics2D::Register(Collider2D& collider) {
 void Physics2D::Unregister(Collider2D& collider) {
     Registry& r = TheRegistry();
     std::erase(r.colliders, &collider);
+    ++r.departures;
     const std::uint64_t s = collider.sequence();
     std::erase_if(r.contacts, [s](const Contact& c) { return c.first == s || c.second == s; });
     std::erase_if(r.current, [s](const Contact& c) { return c.first == s || c.second == s; });
