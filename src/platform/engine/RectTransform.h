@@ -33,6 +33,12 @@ struct Rect {
 
 class RectTransform final : public CopyableComponent<RectTransform> {
 public:
+    RectTransform() = default;
+    // A layout given before the component is on an object (as a description
+    // gives it); the anchored position then follows from the transform.
+    RectTransform(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta)
+        : anchorMin_(anchorMin), anchorMax_(anchorMax), pivot_(pivot), sizeDelta_(sizeDelta) {}
+
     // This element's rectangle in its own space (the pivot at the origin).
     Rect rect() const;
 

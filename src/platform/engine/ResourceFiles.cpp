@@ -17,8 +17,13 @@ namespace {
 // Deepest nesting of children a template description may have.
 constexpr int MaxTemplateDepth = 64;
 
-std::map<std::string, ComponentTypes::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentTypes::Factory, std::less<>> factories;
+struct TypeEntry {
+    ComponentTypes::Factory factory;
+    ComponentTypes::Placement placement;
+};
+
+std::map<std::string, TypeEntry, std::less<>>& Factories() {
+    static std::map<std::string, TypeEntry, std::less<>> factories;
     return factories;
 }
 
@@ -133,7 +138,16 @@ ObjectEntry ReadObject(const std::string& path, const nlohmann::json& j, const s
     return entry;
 }
 
-void AddComponents(const std::string& path, SceneObject& object, const std::vector<ComponentEntry>& components) {
+// A component made and on its object, waiting for its placement step.
+struct Added {
+    std::shared_ptr<Component> component;
+    std::string type;
+    ComponentSettings settings;
+};
+
+std::vector<Added> AddComponents(const std::string& path, SceneObject& object,
+                                 const std::vector<ComponentEntry>& components) {
+    std::vector<Added> added;
     for (const auto& entry : components) {
         if (!ComponentTypes::IsRegistered(entry.type)) {
             Debug::LogError("template '" + path + "': the component type '" + entry.type + "' is not registered; '" +
@@ -141,11 +155,10 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
             continue;
         }
         std::shared_ptr<Component> component;
-        std::vector<std::string> unread;
+        std::optional<ComponentSettings> settings;
         try {
-            ComponentSettings settings(entry.type, entry.settings);
-            component = ComponentTypes::Create(entry.type, settings);
-            unread = settings.UnreadKeys();
+            settings.emplace(entry.type, entry.settings);
+            component = ComponentTypes::Create(entry.type, *settings);
         } catch (const std::exception& e) {
             Debug::LogError("template '" + path + "': " + entry.type + " on '" + object.name() +
                             "' is left out: " + e.what());
@@ -155,10 +168,23 @@ void AddComponents(const std::string& path, SceneObject& object, const std::vect
             Debug::LogError("template '" + path + "': the factory of " + entry.type + " made nothing");
             continue;
         }
-        for (const auto& key : unread)
-            Debug::LogWarning("template '" + path + "': " + entry.type + " has no setting '" + key + "'; ignored");
         object.AddComponent(component);
         if (!entry.enabled) component->SetEnabled(false);
+        added.push_back({component, entry.type, std::move(*settings)});
+    }
+    return added;
+}
+
+void PlaceComponents(const std::string& path, const SceneObject& object, const std::vector<Added>& added) {
+    for (const auto& a : added) {
+        try {
+            ComponentTypes::Place(a.type, *a.component, a.settings);
+        } catch (const std::exception& e) {
+            Debug::LogError("template '" + path + "': " + a.type + " on '" + object.name() +
+                            "' could not be placed: " + e.what());
+        }
+        for (const auto& key : a.settings.UnreadKeys())
+            Debug::LogWarning("template '" + path + "': " + a.type + " has no setting '" + key + "'; ignored");
     }
 }
 
@@ -177,9 +203,10 @@ void BuildObject(const std::string& path, SceneObject& object, const ObjectEntry
     if (entry.position) object.transform().SetLocalPosition(*entry.position);
     if (entry.rotation) object.transform().SetLocalEulerAngles(*entry.rotation);
     if (entry.scale) object.transform().SetLocalScale(*entry.scale);
-    AddComponents(path, object, entry.components);
+    const auto added = AddComponents(path, object, entry.components);
     for (const auto& child : entry.children)
         BuildObject(path, *SceneObject::Create(child.name, &object.transform()), child);
+    PlaceComponents(path, object, added);
 }
 
 // --- files ---
@@ -251,10 +278,12 @@ void ComponentSettings::Refuse(std::string_view key, const nlohmann::json& value
 
 // --- ComponentTypes ---
 
-void ComponentTypes::Register(std::string name, Factory factory) {
+void ComponentTypes::Register(std::string name, Factory factory) { Register(std::move(name), std::move(factory), {}); }
+
+void ComponentTypes::Register(std::string name, Factory factory, Placement placement) {
     if (name.empty()) throw std::invalid_argument("ComponentTypes::Register: empty name");
     if (!factory) throw std::invalid_argument("ComponentTypes::Register: no factory for " + name);
-    Factories()[std::move(name)] = std::move(factory);
+    Factories()[std::move(name)] = {std::move(factory), std::move(placement)};
 }
 
 bool ComponentTypes::IsRegistered(std::string_view name) { return Factories().find(name) != Factories().end(); }
@@ -263,8 +292,15 @@ std::shared_ptr<Component> ComponentTypes::Create(std::string_view name, const C
     auto it = Factories().find(name);
     if (it == Factories().end()) return nullptr;
     // A copy: the factory may register types itself.
-    auto factory = it->second;
+    auto factory = it->second.factory;
     return factory(settings);
+}
+
+void ComponentTypes::Place(std::string_view name, Component& component, const ComponentSettings& settings) {
+    auto it = Factories().find(name);
+    if (it == Factories().end() || !it->second.placement) return;
+    auto placement = it->second.placement;
+    placement(component, settings);
 }
 
 void ComponentTypes::ResetForTests() { Factories().clear(); }

@@ -115,10 +115,17 @@ private:
 class ComponentTypes {
 public:
     using Factory = std::function<std::shared_ptr<Component>(const ComponentSettings&)>;
+    // A second step for settings that need the object, run by the loaders
+    // once the object and everything below it is built (a rect transform's
+    // anchored position lives in the object's transform; references to
+    // objects below are found by path). Objects are placed children first.
+    // A placement that throws is logged and the component is kept.
+    using Placement = std::function<void(Component&, const ComponentSettings&)>;
 
     // A later registration under the same name replaces the earlier one.
     // Throws std::invalid_argument for an empty name or factory.
     static void Register(std::string name, Factory factory);
+    static void Register(std::string name, Factory factory, Placement placement);
     // A type made with its default constructor; it reads no settings.
     template <class T>
         requires std::is_base_of_v<Component, T>
@@ -129,6 +136,9 @@ public:
     // A new component, or nullptr when the name is not registered. The
     // factory's exceptions reach the caller.
     static std::shared_ptr<Component> Create(std::string_view name, const ComponentSettings& settings);
+    // Runs the type's placement step, if it has one, on a component its
+    // factory made, now on its object.
+    static void Place(std::string_view name, Component& component, const ComponentSettings& settings);
     static void ResetForTests();
 };
 

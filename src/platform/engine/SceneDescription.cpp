@@ -1,6 +1,7 @@
 #include "platform/engine/SceneDescription.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/Debug.h"
@@ -86,38 +87,61 @@ private:
     const std::string& scene_;
 };
 
-void AddComponents(const std::string& scene, SceneObject& object,
-                   const std::vector<SceneDescription::ComponentEntry>& components) {
+// A component made and on its object, waiting for its placement step.
+struct Added {
+    std::shared_ptr<Component> component;
+    std::string type;
+    ComponentSettings settings;
+};
+
+std::vector<Added> AddComponents(const std::string& scene, SceneObject& object,
+                                 const std::vector<SceneDescription::ComponentEntry>& components) {
+    std::vector<Added> added;
     for (const auto& entry : components) {
         std::shared_ptr<Component> component;
+        std::optional<ComponentSettings> settings;
         try {
-            ComponentSettings settings(entry.type, entry.settings);
-            component = ComponentTypes::Create(entry.type, settings);
+            settings.emplace(entry.type, entry.settings);
+            component = ComponentTypes::Create(entry.type, *settings);
             if (!component) {
                 Debug::LogError("scene '" + scene + "': the component type '" + entry.type + "' is not registered; '" +
                                 object.name() + "' is built without it");
                 continue;
             }
-            for (const auto& key : settings.UnreadKeys())
-                Debug::LogWarning("scene '" + scene + "': " + entry.type + " has no setting '" + key + "'; ignored");
         } catch (const std::exception& e) {
             Debug::LogError("scene '" + scene + "': " + entry.type + " on '" + object.name() + "' is left out: " + e.what());
             continue;
         }
         object.AddComponent(component);
         if (!entry.enabled) component->SetEnabled(false);
+        added.push_back({component, entry.type, std::move(*settings)});
+    }
+    return added;
+}
+
+void PlaceComponents(const std::string& scene, const SceneObject& object, const std::vector<Added>& added) {
+    for (const auto& a : added) {
+        try {
+            ComponentTypes::Place(a.type, *a.component, a.settings);
+        } catch (const std::exception& e) {
+            Debug::LogError("scene '" + scene + "': " + a.type + " on '" + object.name() +
+                            "' could not be placed: " + e.what());
+        }
+        for (const auto& key : a.settings.UnreadKeys())
+            Debug::LogWarning("scene '" + scene + "': " + a.type + " has no setting '" + key + "'; ignored");
     }
 }
 
 void Fill(const std::string& scene, SceneObject& object, const SceneDescription::ObjectEntry& entry) {
     object.SetTag(entry.tag);
     object.SetLayer(entry.layer);
-    AddComponents(scene, object, entry.components);
+    const auto added = AddComponents(scene, object, entry.components);
     for (const auto& child : entry.children) {
         SceneObject* created = SceneObject::Create(child.name, &object.transform());
         if (!child.active) created->SetActive(false);
         Fill(scene, *created, child);
     }
+    PlaceComponents(scene, object, added);
 }
 
 }  // namespace

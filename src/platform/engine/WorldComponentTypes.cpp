@@ -100,6 +100,11 @@ std::shared_ptr<Component> MakeSpriteRenderer(const ComponentSettings& s) {
                                 std::to_string(color.size()));
         r->color = Color(color[0], color[1], color[2], color.size() == 4 ? color[3] : 1.0f);
     }
+    std::string sprite;
+    if (s.Read("sprite", sprite)) {
+        if (sprite.empty()) throw TemplateError("SpriteRenderer: \"sprite\" names no sprite");
+        r->sprite = std::make_shared<Sprite>(sprite, nullptr);
+    }
     s.Read("sortingOrder", r->sortingOrder);
     s.Read("flipX", r->flipX);
     s.Read("flipY", r->flipY);

@@ -11,8 +11,9 @@
 //   NavMap2D           "cellSize", "inflateRadius", "obstacleLayers" (layer
 //                      names, each named by then; replaces the default)
 //   NavAgent2D         "speed", "stoppingDistance"
-//   SpriteRenderer     "color" ([r, g, b] or [r, g, b, a]), "sortingOrder",
-//                      "flipX", "flipY" (the sprite is set in code)
+//   SpriteRenderer     "color" ([r, g, b] or [r, g, b, a]), "sprite" (a
+//                      sprite name, as the art names it), "sortingOrder",
+//                      "flipX", "flipY"
 //   ParticleSystem     "duration", "loop", "playOnAwake", "startLifetime",
 //                      "rateOverTime", "emission" (whether it emits)
 namespace engine {

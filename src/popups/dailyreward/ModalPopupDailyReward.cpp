@@ -163,7 +163,18 @@ void ModalPopupDailyReward::OnClickHandlerCollect() {
     ShowCollected(presentday);
     Trigger(PopupFrame::AnimationOut);
     const auto granted = rewardService->CollectReward(dailyRewardConfigID);
-    if (granted.empty() && logger) logger->LogError(kTag, " FAIL TO REPORT OR COLLECT .... ");
+    if (granted.empty() || !granted.front()) {
+        if (logger) logger->LogError(kTag, " FAIL TO REPORT OR COLLECT .... ");
+        return;
+    }
+    ReportCollected(granted.front()->value, granted.front()->key, false);
+}
+
+void ModalPopupDailyReward::ReportCollected(std::int32_t amount, const std::string& currency, bool doubled) {
+    if (!deltaDNAEventsService) return;
+    const std::vector<TransactionItemData> items{TransactionItemData(1, dailyRewardConfigID, dailyRewardConfigID)};
+    const std::vector<VirtualCurrencyData> currencies{VirtualCurrencyData(amount, currency, "GRIND")};
+    deltaDNAEventsService->RewardCollectedEvent("DAILY REWARD", &items, &currencies, doubled);
 }
 
 void ModalPopupDailyReward::OnClickHandlerDouble() {
@@ -186,6 +197,7 @@ void ModalPopupDailyReward::CollectDoubleReward(bool watched, std::shared_ptr<Ga
         if (granted.empty() && logger) logger->LogError(kTag, " FAIL TO REPORT OR COLLECT .... ");
         if (reward) collectGameElementsSignal->Dispatch(GameElementList{reward->Clone()});
         if (deltaDNAEventsService) deltaDNAEventsService->RVWatchedEvent("DAILY REWARD DOUBLE VIDEO");
+        if (reward) ReportCollected(2 * reward->value, reward->key, true);
     }
     Trigger(PopupFrame::AnimationOut);
     StopListeningToVideo();

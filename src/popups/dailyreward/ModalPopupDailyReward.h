@@ -9,8 +9,11 @@
 //   (which grants it); a watched double claims it the same way and grants the
 //   requested reward once more, so the day's reward arrives exactly twice. A
 //   video not watched closes the popup with nothing granted: the reward stays due.
+// - Each collect is reported as the reward collected; a double reports twice
+//   the requested value with the double flag (once, not a second plain report).
 // - Indexes are guarded: a history longer than the schedule shows the last
 //   entry, and tickets beyond the ticket row are passed over.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +93,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void StopListeningToVideo();
+    void ReportCollected(std::int32_t amount, const std::string& currency, bool doubled);
     DailyRewardTicket* Ticket(int index) const;
 
     bool subscribed_ = false, listeningToVideo_ = false;

@@ -70,6 +70,7 @@ void ModalMysteryBoxRewardView::Inject(ioc::Injector& in) {
     in.Into(restrictionVerifier);
     in.Into(itemServices);
     in.Into(soundManager);
+    in.IntoOptional(deltaDNAEventsService);
 }
 
 void ModalMysteryBoxRewardView::RemapReferences(const engine::CloneMap& map) {
@@ -175,8 +176,15 @@ void ModalMysteryBoxRewardView::SetData(std::shared_ptr<MysteryBoxData> data) {
     isDoubled = false;
     unlockGroupId.clear();
     typeOfrevard.clear();
+    transactionItemRewardList.clear();
+    virtualCurencyRewardList.clear();
 
     const auto first = data->rewards.empty() ? nullptr : data->rewards.front();
+    // The report names what was granted, also when the prize shows neutral.
+    if (first && first->type == GameElementType::Currency)
+        virtualCurencyRewardList.emplace_back(first->value, first->key, "GRIND");
+    else if (first)
+        transactionItemRewardList.emplace_back(first->value, first->key, ToString(first->type));
     if (!first || !entry) {
         // Nothing known to show: a neutral prize that still opens and collects.
         ShowPicture("default_reward");
@@ -242,6 +250,11 @@ void ModalMysteryBoxRewardView::CheckForItemUnlock(int multi) {
                 }
                 for (const auto& group : itemServices->GetGroupIdsForGivenId(row->id)) unlockGroupId = group->id;
                 SetText(needMoreCollectablesTxt, row->name + " unlocked");
+                if (deltaDNAEventsService) {
+                    const std::vector<TransactionItemData> unlocked{TransactionItemData(1, row->id, unlockGroupId)};
+                    deltaDNAEventsService->RewardCollectedEvent("UNLOCKED BY COLLECTIBLES IN MYSTERY BOX", &unlocked,
+                                                                nullptr);
+                }
             } else {
                 const int needed = row->restrictions.front() ? row->restrictions.front()->value : 0;
                 SetText(needMoreCollectablesTxt, "You need " +
@@ -325,6 +338,7 @@ void ModalMysteryBoxRewardView::OpenOrCollect() {
         countUp_ = false;
         fadeIn_ = false;
         PopupFrame::SetTrigger(*this, animator, PopupFrame::AnimationOut);
+        ReportPrize();
         return;
     }
     if (auto* tap = TapSign()) tap->SetActive(false);
@@ -414,11 +428,15 @@ void ModalMysteryBoxRewardView::OnAdResult(bool watched, std::shared_ptr<GameEle
         rewardedAdResultSignal->RemoveListener(this, &ModalMysteryBoxRewardView::OnAdResult);
     }
     if (!watched) return;
+    if (deltaDNAEventsService) deltaDNAEventsService->RVWatchedEvent("MYSTERY BOX MODAL");
     if (auto* d = DoubleButton()) d->SetActive(false);
     isDoubled = true;
     doubleUpMysteryBoxSignal->Dispatch(mbData);
     const auto first = mbData && !mbData->rewards.empty() ? mbData->rewards.front() : nullptr;
-    if (!reward || !first) return;
+    if (!reward || !first) {
+        ReportPrize();
+        return;
+    }
     if (reward->type == GameElementType::Item) {
         auto item = itemConfigModel->GetItem(first->key);
         const std::string key = item ? item->itemTypeKey : "";
@@ -428,9 +446,19 @@ void ModalMysteryBoxRewardView::OnAdResult(bool watched, std::shared_ptr<GameEle
         tempDoubleScore = 2 * first->value;
         countUpCount = 0;
         countUp_ = true;
+        transactionItemRewardList = {TransactionItemData(tempDoubleScore, reward->key, ToString(GameElementType::Item))};
     } else if (reward->type == GameElementType::State) {
+        // The doubling factor, not twice the value.
+        transactionItemRewardList = {TransactionItemData(2, reward->key, ToString(GameElementType::State))};
         CheckForItemUnlock(2);
     }
+    ReportPrize();
+}
+
+void ModalMysteryBoxRewardView::ReportPrize() {
+    if (deltaDNAEventsService)
+        deltaDNAEventsService->RewardCollectedEvent("MYSTERY BOX REWARD", &transactionItemRewardList,
+                                                    &virtualCurencyRewardList, isDoubled);
 }
 
 void ModalMysteryBoxRewardView::OnPrizesButtonCliced() {

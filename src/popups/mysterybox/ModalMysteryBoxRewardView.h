@@ -14,10 +14,14 @@
 //   collected and closed.
 // - Taps: the first opens the box, the one after the buttons have grown in
 //   collects; the back button does the same without disabling the surface.
+// - The prize is reported on collect and once more right after a watched
+//   double (so a doubled prize is reported twice); an item unlocked by
+//   collectibles is reported when it is granted.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "contracts/economy/ItemSignals.h"
 #include "contracts/economy/MysteryBoxData.h"
 #include "contracts/economy/RewardSignals.h"
@@ -63,6 +67,9 @@ public:
     int tempDoubleScore = 0;
     std::string typeOfrevard;
     std::string unlockGroupId;
+    // What the prize report sends.
+    std::vector<TransactionItemData> transactionItemRewardList;
+    std::vector<VirtualCurrencyData> virtualCurencyRewardList;
 
     // Scene parts.
     engine::Ref<engine::SceneObject> firstSreen, secondSreen, rewardIconHolder, normalBox, premiumBox;
@@ -94,6 +101,7 @@ public:
     std::shared_ptr<RestrictionVerifier> restrictionVerifier;
     std::shared_ptr<ItemServices> itemServices;
     std::shared_ptr<SoundManager> soundManager;
+    std::shared_ptr<DeltaDNAEventsService> deltaDNAEventsService;  // optional
 
     ModalMysteryBoxRewardView() = default;
     ModalMysteryBoxRewardView(const ModalMysteryBoxRewardView& other);
@@ -125,6 +133,7 @@ protected:
 
 private:
     void OnStarted();
+    void ReportPrize();
     void Reset();
     void OpenOrCollect();
     void OnBoxOpened();

@@ -146,6 +146,7 @@ void ModalPopupShop::Inject(ioc::Injector& in) {
     in.Into(rewardedAds);
     in.Into(networkCheck);
     in.IntoOptional(deltaDNAEventsService);
+    in.IntoOptional(achievementManager);
     in.Into(shopModalStarted);
     in.Into(modelSyncCompletedSignal);
     in.Into(shopPopupAnimationInFinished);
@@ -999,8 +1000,8 @@ void ModalPopupShop::OnClickHandlerBuyInStore(const std::string& groupId, const 
     Tap();
     if (deltaDNAEventsService) deltaDNAEventsService->UIInteractionEvent(groupId, "SHOP");
     auto group = itemGroupConfigModel->GetGroup(groupId);
-    if (!group) return;
-    const std::string& category = group->category;
+    // An unknown group routes nowhere; the achievement scan below still runs.
+    const std::string category = group ? group->category : "";
     auto item = itemId.empty() ? nullptr : itemConfigModel->GetItem(itemId);
     if (category == "Powerup") {
         BuyPowerup(groupId, itemId);
@@ -1015,6 +1016,7 @@ void ModalPopupShop::OnClickHandlerBuyInStore(const std::string& groupId, const 
     } else if (category == "RewardVideo") {
         BuyRVItem(groupId, itemId);
     }
+    ReportAchievementData();
 }
 
 void ModalPopupShop::BuyPowerup(const std::string& groupId, const std::string& itemId) {
@@ -1044,6 +1046,7 @@ void ModalPopupShop::BuyPowerup(const std::string& groupId, const std::string& i
         }
         s->RefreshPowerupItem(groupId);
         if (s->deltaDNAEventsService) s->deltaDNAEventsService->SkillUpgradedEvent(levelBefore, level, groupId, itemId);
+        s->AnalyticsTransactionReport(itemId);
         s->currencyStateChanged->Dispatch();
     });
 }
@@ -1070,6 +1073,7 @@ void ModalPopupShop::BuySingleUse(const std::string& groupId, const std::string&
         } else {
             s->singleUseItemQuantuityChanged->Dispatch(groupId, itemId);
         }
+        s->AnalyticsTransactionReport(itemId);
         if (groupId != "MysteryBox") s->ShowNotificationPopup(BuyItemResultCode::Success, groupId, itemId);
     });
 }
@@ -1116,8 +1120,12 @@ void ModalPopupShop::BuyPackIAPItem(const std::string& groupId) {
                     s->corridorDoorUnlocked->Dispatch(item, UnlockingType::IAP);
                 }
             }
-            if (groupId == "AllCostumesUnlock" || groupId == "UnlockAllStaff")
+            if (groupId == "AllCostumesUnlock" || groupId == "UnlockAllStaff") {
+                s->IncreaseAchievement("New_Look", 1);
+                s->IncreaseAchievement("Lookin_Good", 3);
+                s->IncreaseAchievement("High_Class_Cheater", 7);
                 s->mapStateModel->SetTutorialFirstOpenCharacterSelectionShown();
+            }
         }
         s->ShowNotificationPopup(result.resultCode, groupId, "");
     });
@@ -1145,6 +1153,7 @@ void ModalPopupShop::BuyStoreSingleIAPItem(const std::string& groupId, const std
             if (itemId == "RemoveAds" && !s->inventoryStateModel->HasItem("RemoveAds"))
                 s->inventoryStateModel->IncreaseQuantity("RemoveAds", 1);
             s->currencyStateChanged->Dispatch();
+            s->AnalyticsTransactionReport(itemId);
         }
         s->ShowNotificationPopup(result.resultCode, groupId, "");
     });
@@ -1165,6 +1174,7 @@ void ModalPopupShop::BuyItemForCurrency(const std::string& groupId, const std::s
                     s->FillItem(*row, item, row->itemGroupConfigData, true);
             s->currencyStateChanged->Dispatch();
             s->ShowNotificationPopup(BuyItemResultCode::Success, groupId, itemId);
+            s->AnalyticsTransactionReport(itemId);
         }
         s->ShowOverlay(false);
     });
@@ -1180,6 +1190,7 @@ void ModalPopupShop::BuyRVItem(const std::string& groupId, const std::string& it
         if (auto entry = rewardItemConfigModel->GetItemById(item->itemTypeKey); entry && !entry->rewards.empty())
             reward = entry->rewards.front();
     requestRewardedAdsSignal->Dispatch(reward);
+    AnalyticsTransactionReport(itemId);
 }
 
 void ModalPopupShop::OnRewardedAdResultSignal(bool watched, std::shared_ptr<GameElementData> reward) {
@@ -1220,6 +1231,42 @@ void ModalPopupShop::OnSocialLoginCompletedSignal(bool status, std::string) {
         Show(row->claimedButton, true);
     }
     refreshAllUpgrades = true;
+}
+
+void ModalPopupShop::AnalyticsTransactionReport(const std::string& itemId) {
+    if (!deltaDNAEventsService) return;
+    auto item = itemConfigModel->GetItem(itemId);
+    if (!item) return;
+    std::int32_t spent = 0;
+    std::string currency;
+    if (!item->costs.empty() && item->costs.front()) {
+        spent = item->costs.front()->value;
+        currency = item->costs.front()->key;
+    }
+    deltaDNAEventsService->TransactionEvent(itemId, item->quantity, itemId, ToString(item->itemType), spent, currency,
+                                            "GRIND", itemId, "PURCHASE");
+}
+
+void ModalPopupShop::ReportAchievementData() {
+    static const std::map<std::string, std::string> kAchievementOf = {{"Pibbo", "Busted"},
+                                                                      {"Invisibility", "See_Through_You"},
+                                                                      {"Plushk", "Smoooth"},
+                                                                      {"Timefreeze", "McFly"},
+                                                                      {"Pizza", "Hyper"}};
+    numberOfPowerups = 0;
+    powerupsWithFiveStars = 0;
+    for (const auto& group : itemGroupConfigModel->GetAllGroups()) {
+        if (!group || group->category != "Powerup") continue;
+        ++numberOfPowerups;
+        if (itemServices->GetLevelOfItem(*group) != 5) continue;
+        ++powerupsWithFiveStars;
+        if (auto it = kAchievementOf.find(group->id); it != kAchievementOf.end()) IncreaseAchievement(it->second, 1);
+    }
+    if (numberOfPowerups > 0 && powerupsWithFiveStars == numberOfPowerups) IncreaseAchievement("Power_Cheater", 1);
+}
+
+void ModalPopupShop::IncreaseAchievement(const std::string& key, int amount) {
+    if (achievementManager) achievementManager->IncreaseProgress(key, amount);
 }
 
 void ModalPopupShop::LogError(const std::string& message) const {

@@ -19,6 +19,9 @@
 //   the result signal itself grants nothing.
 // - Bundle rows show an owned mark for each owned pack cost; owning every
 //   part of a big bundle marks the bundle itself owned.
+// - Every successful purchase but a bundle, and every video tap, is reported
+//   as a transaction; every row tap then advances the achievements of the
+//   power-ups at their last level.
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +62,7 @@
 #include "presentation/modals/BaseModalView.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/reachability/NetworkCheck.h"
+#include "social/achievements/AchievementManager.h"
 
 namespace Zintar {
 
@@ -95,6 +99,7 @@ public:
     std::shared_ptr<IRewardedAds> rewardedAds;
     std::shared_ptr<NetworkCheck> networkCheck;
     std::shared_ptr<DeltaDNAEventsService> deltaDNAEventsService;  // optional
+    std::shared_ptr<AchievementManager> achievementManager;        // optional
 
     std::shared_ptr<ShopModalStarted> shopModalStarted;
     std::shared_ptr<ModelSyncCompletedSignal> modelSyncCompletedSignal;
@@ -138,6 +143,9 @@ public:
     int countItemsWithIAPConfigId = 0;
     int countPurchesedItems = 0;
     std::string groupPackCostItemId;
+    // Counters of the last achievement scan.
+    int numberOfPowerups = 0;
+    int powerupsWithFiveStars = 0;
 
     ModalPopupShop() = default;
     ModalPopupShop(const ModalPopupShop& other);
@@ -240,6 +248,9 @@ private:
     void Tap();
     void LogError(const std::string& message) const;
     void ReportShopEntered(const std::string& tab);
+    void AnalyticsTransactionReport(const std::string& itemId);
+    void ReportAchievementData();
+    void IncreaseAchievement(const std::string& key, int amount);
     void SubscribeEnabled();
     void UnsubscribeEnabled();
 

@@ -140,7 +140,20 @@ void ModalPopupUnlockDoor::OnClickHandlerBuy() {
         if (s->_currentDoorConfigData != door) return;
         s->_action = ActionAfterAnimOutFinished::BUY;
         s->Closing();
+        s->AnalyticsTransactionReport(*door);
     });
+}
+
+void ModalPopupUnlockDoor::AnalyticsTransactionReport(const ItemConfigData& door) {
+    if (!deltaDNAEventsService) return;
+    std::int32_t spent = 0;
+    std::string currency;
+    if (!door.costs.empty() && door.costs.front()) {
+        spent = door.costs.front()->value;
+        currency = door.costs.front()->key;
+    }
+    deltaDNAEventsService->TransactionEvent(door.id, door.quantity, door.id, ToString(door.itemType), spent, currency,
+                                            "GRIND", door.id, "PURCHASE");
 }
 
 void ModalPopupUnlockDoor::OnAnimOutFinished() {

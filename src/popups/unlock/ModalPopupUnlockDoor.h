@@ -8,7 +8,8 @@
 // Rules: the action that started the close decides what the end of the out
 // animation does; close, escape and back never hand the door on, even on a
 // pooled popup whose earlier opening ended with a purchase. A purchase that
-// does not succeed leaves the popup open and unchanged.
+// does not succeed leaves the popup open and unchanged; one that succeeds is
+// reported as a transaction of the door's first cost.
 #include <memory>
 
 #include "analytics/catalogue/DeltaDNAEventsService.h"
@@ -85,6 +86,7 @@ protected:
 
 private:
     void Closing();
+    void AnalyticsTransactionReport(const ItemConfigData& door);
     void OnAnimOutFinished();
     bool frameListeners_ = false;
     bool placePicture_ = false;

@@ -59,6 +59,7 @@ void ModalUnlockPopup::Inject(ioc::Injector& in) {
     in.Into(currencyStateModel);
     in.Into(itemServices);
     in.IntoOptional(soundManager);
+    in.IntoOptional(deltaDNAEventsService);
     in.Into(unlockPopupModalStarted);
     in.Into(unlockPopupAnimationOutFinished);
     in.Into(unlocGiftBoxAnimOpenFinished);
@@ -275,6 +276,7 @@ void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
                 currencyStateModel->IncreaseCurrency(Currency::HARD, cap->quantity);
                 currencyStateChanged->Dispatch();
                 if (_unlockDoorConfigData) mapStateModel->AddToPickedHardCurrenciesForDoors(_unlockDoorConfigData->id);
+                ReportReward("RECEIVE_GRADUATION_CAP", cap->quantity, "GraduationCap", "HARD");
                 _unlockDoorConfigData = nullptr;
             } else if (logger) {
                 logger->LogError(kTag, "Item config with id: " + cap->id +
@@ -285,8 +287,10 @@ void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
         mapStateModel->AddToUnlocked(groupID);
         newStuffUnlocked->Dispatch(groupID);
         if (groupDataForUnlock && !itemServices->isUpgradebale(*groupDataForUnlock) && dataItemForUnlock) {
-            if (dataItemForUnlock->id == "SummonDusko") itemServices->AddDuskoTokensForTutorial();
-            else inventoryStateModel->IncreaseQuantity(dataItemForUnlock->id, 1);
+            if (dataItemForUnlock->id == "SummonDusko") {
+                ReportReward("UNLOCK_3_TOKENS_SUMMON_DUSKO", 3, "SummonDusko", "DuskoToken");
+                itemServices->AddDuskoTokensForTutorial();
+            } else inventoryStateModel->IncreaseQuantity(dataItemForUnlock->id, 1);
         }
         if (openPreLevel) {
             if (levelStation && !tutorialPowerupIsActive) openPreLevelPopup->Dispatch(levelStation);
@@ -304,6 +308,13 @@ void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
     tapToContinueStep_ = false;
     _unlockType = UnlockType::NONE;
     if (auto* modal = ModalView(); modal && modal->IsOpen()) CloseModalView();
+}
+
+void ModalUnlockPopup::ReportReward(const std::string& rewardName, int amount, const std::string& item,
+                                    const std::string& type) {
+    if (!deltaDNAEventsService) return;
+    const std::vector<TransactionItemData> items{TransactionItemData(amount, item, type)};
+    deltaDNAEventsService->RewardCollectedEvent(rewardName, &items, nullptr);
 }
 
 }  // namespace Zintar

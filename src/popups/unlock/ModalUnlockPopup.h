@@ -12,12 +12,14 @@
 //   station's pre-level popup.
 // - Cap mode: any tap closes; the close gives the door's caps (inventory and
 //   the HARD balance) when the cap item is a HARD currency item.
+// - The caps given and the summon tokens topped up are reported as rewards.
 // - One pooled instance serves every opening: each start sets the mode and
 //   the tap fields anew; each close clears them.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/gameplay/TutorialSignals.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
@@ -67,6 +69,7 @@ public:
     std::shared_ptr<CurrencyStateModel> currencyStateModel;
     std::shared_ptr<ItemServices> itemServices;
     std::shared_ptr<SoundManager> soundManager;  // optional
+    std::shared_ptr<DeltaDNAEventsService> deltaDNAEventsService;  // optional
     std::shared_ptr<UnlockPopupModalStarted> unlockPopupModalStarted;
     std::shared_ptr<UnlockPopupAnimationOutFinished> unlockPopupAnimationOutFinished;
     std::shared_ptr<UnlocGiftBoxAnimOpenFinished> unlocGiftBoxAnimOpenFinished;
@@ -98,6 +101,7 @@ protected:
 
 private:
     void Prepare();
+    void ReportReward(const std::string& rewardName, int amount, const std::string& item, const std::string& type);
     void RevealUnlockedStuff();
     void OnUnlockPopupAnimationOutFinished();
     void OnShakeSound();

@@ -15,6 +15,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/notices/NoticeComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -36,6 +37,7 @@ void LevelComponentTypes::Register() {
     NoticeComponentTypes::Register();
     LevelUILayout::Register();
     EndScreenLayout::RegisterTemplate();
+    CharacterSelectionLayout::RegisterTemplates();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

@@ -31,7 +31,8 @@ TEST(WorldTemplates, BuildPlacedObjectsWithTheirShapesAndSettings) {
                             "settings": { "points": [[0, 0], [-10, -20], [10, -20]], "isTrigger": true } } ] },
         { "name": "fx", "components": [
             { "type": "ParticleSystem", "settings": { "duration": 2, "loop": true, "rateOverTime": 4, "emission": false } },
-            { "type": "SpriteRenderer", "settings": { "color": [1, 1, 1, 0.5], "sortingOrder": -700, "flipX": true } } ] },
+            { "type": "SpriteRenderer", "settings": { "color": [1, 1, 1, 0.5], "sprite": "smoke", "sortingOrder": -700,
+                                                    "flipX": true } } ] },
         { "name": "hero", "layer": 3, "components": [
             { "type": "CircleCollider2D", "settings": { "radius": 0.4, "offset": [0, 0.5] } },
             { "type": "NavAgent2D", "settings": { "speed": 6, "stoppingDistance": 0.1 } } ] },
@@ -65,6 +66,8 @@ TEST(WorldTemplates, BuildPlacedObjectsWithTheirShapesAndSettings) {
     EXPECT_EQ(sprite->sortingOrder, -700);
     EXPECT_TRUE(sprite->flipX);
     EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
+    ASSERT_NE(sprite->sprite, nullptr);
+    EXPECT_EQ(sprite->sprite->name(), "smoke");
 
     auto& hero = seat->transform().Find("hero")->sceneObject();
     EXPECT_EQ(hero.layer(), 3);

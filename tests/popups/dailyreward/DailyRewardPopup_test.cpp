@@ -1,10 +1,12 @@
 // The daily-reward popup over the real reward engine (schedule "dailyReward"
 // of one-day delays, a clock the test sets): collect and information modes,
 // the tickets of each day of the run, the double granted exactly twice, and
-// the guards of a short schedule and a short ticket row.
+// the guards of a short schedule and a short ticket row, and the reports of
+// each collect.
 #include <gtest/gtest.h>
 
 #include "../../economy/rewardservice/RewardWorld.h"
+#include "../frame/PopupReports.h"
 #include "data/gamestate/GameStateModel.h"
 #include "kernel/ioc/FrameworkSignals.h"
 #include "platform/engine/Engine.h"
@@ -101,6 +103,31 @@ struct DailyRewardPopup : RewardWorld {
         }
         return out;
     }
+    // The real analytics catalogue over a recorder, bound before the first Open.
+    std::shared_ptr<RecordedAnalytics> Reports() {
+        auto recorder = std::make_shared<RecordedAnalytics>();
+        auto parameters = std::make_shared<GeneralParameterConfigModel>(db, configsSignal);
+        parameters->Init();
+        auto levels = std::make_shared<LevelStateModel>(db, sharedSignal);
+        levels->Init();
+        auto maps = std::make_shared<MapConfigModel>(db, configsSignal);
+        maps->Init();
+        auto mapState = std::make_shared<MapStateModel>(db, statesSignal, parameters, levels, maps);
+        mapState->Init();
+        Context().injectionBinder().Bind<DeltaDNAEventsService>().ToValue(
+            CatalogueOver(recorder, Get<CurrencyStateModel>(), Get<ProgressStateModel>(), mapState,
+                          Get<InventoryStateModel>(), parameters));
+        return recorder;
+    }
+    std::vector<nlohmann::json> Collected(const RecordedAnalytics& recorder) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : recorder.Of("rewardCollected")) out.push_back(Reward(e));
+        return out;
+    }
+    static nlohmann::json DailyReport(int amount, const std::string& currency, bool doubled) {
+        return RewardJson("DAILY REWARD", nlohmann::json::array({ItemJson(1, "dailyReward", "dailyReward")}),
+                          nlohmann::json::array({CurrencyJson(amount, currency, "GRIND")}), doubled);
+    }
     bool CollectMode() const {
         return view->collectButton->sceneObject().activeSelf() && view->doubleButton->sceneObject().activeSelf() &&
                !view->okButton->sceneObject().activeSelf();
@@ -178,6 +205,34 @@ TEST_F(DailyRewardPopup, AWatchedDoubleGrantsTheDayTwiceAndAnUnwatchedOneNothing
     network->OnProbeResult(false);
     view->OnClickHandlerDouble();
     EXPECT_EQ(requested.size(), 2u) << "offline: no video";
+}
+
+TEST_F(DailyRewardPopup, EachCollectIsReportedOnceAndADoubleWithTwiceTheRequestedValue) {
+    Entries(10);
+    auto recorder = Reports();
+    Open();
+    view->OnClickHandlerCollect();
+    EXPECT_EQ(Collected(*recorder), (std::vector<nlohmann::json>{DailyReport(100, "SOFT", false)}));
+
+    // The same day again: nothing is due, nothing is reported.
+    recorder->events.clear();
+    view->OnClickHandlerCollect();
+    EXPECT_TRUE(Collected(*recorder).empty());
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, " FAIL TO REPORT OR COLLECT .... "));
+
+    // The next day: an unwatched double reports nothing, a watched one reports the double only.
+    At(2026, 3, 11, 12);
+    engine::Destroy(object);
+    engine::Engine::Instance().Tick(1.0f / 60);
+    Open();
+    view->OnClickHandlerDouble();
+    Get<RewardedAdResultSignal>()->Dispatch(false, GameElementData::CreateCurrency(Currency::SOFT, 200));
+    EXPECT_TRUE(recorder->events.empty());
+    view->OnClickHandlerDouble();
+    Get<RewardedAdResultSignal>()->Dispatch(true, GameElementData::CreateCurrency(Currency::SOFT, 200));
+    EXPECT_EQ(Collected(*recorder), (std::vector<nlohmann::json>{DailyReport(400, "SOFT", true)}));
+    ASSERT_EQ(recorder->Of("rvWatched").size(), 1u);
+    EXPECT_EQ(recorder->Of("rvWatched")[0].at("rvOrigin"), "DAILY REWARD DOUBLE VIDEO");
 }
 
 TEST_F(DailyRewardPopup, AShortScheduleAndAShortTicketRowAreGuarded) {

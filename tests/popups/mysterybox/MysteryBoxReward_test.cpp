@@ -1,9 +1,11 @@
 // The mystery-box reward popup over a real catalogue: the prize shown for
 // each kind of first reward, a box with nothing known that still opens and
 // closes, the open-grow-collect taps, the double granted exactly once more
-// with its count-up, and a collectible that completes an item.
+// with its count-up, a collectible that completes an item, and the reports
+// of the prize, the double and the unlocked item.
 #include <gtest/gtest.h>
 
+#include "../frame/PopupReports.h"
 #include "../../economy/general/GeneralFixture.h"
 #include "../../levelflow/popups/LevelPopupWorld.h"
 #include "economy/catalogue/CollectibleConfigModel.h"
@@ -228,6 +230,86 @@ TEST_F(MysteryBoxReward, ACollectibleThatCompletesAnItemGrantsItOnce) {
     view->SetData(Box({GameElementData::CreateState("Star", 1)}, "StarPrize"));
     EXPECT_EQ(view->needMoreCollectablesTxt->text, "You allready unlocked Cool Shades");
     EXPECT_EQ(inventory->GetQuantity("Shades"), 1);
+}
+
+struct MysteryBoxReports : WithReports<MysteryBoxReward> {
+    void SetUp() override {
+        WithReports<MysteryBoxReward>::SetUp();
+        Bind();
+        started = true;
+        Wire({});
+    }
+    std::vector<nlohmann::json> Rewards() const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : recorder->Of("rewardCollected")) out.push_back(Reward(e));
+        return out;
+    }
+    static nlohmann::json Prize(const nlohmann::json& items, const nlohmann::json& currencies, bool doubled) {
+        return RewardJson("MYSTERY BOX REWARD", items, currencies, doubled);
+    }
+};
+
+TEST_F(MysteryBoxReports, CollectReportsTheFirstRewardOnceAsAnItemOrACurrency) {
+    const auto none = nlohmann::json::array();
+    struct Case {
+        GameElementList rewards;
+        std::string id;
+        nlohmann::json report;
+    };
+    const Case cases[] = {
+        {{GameElementData::CreateItem("Coins100", 100), GameElementData::CreateItem("DuskoToken2", 2)}, "Coins100",
+         Prize(nlohmann::json::array({ItemJson(100, "Coins100", "Item")}), none, false)},
+        {{GameElementData::CreateCurrency(Zintar::Currency::HARD, 5)}, "Cash5",
+         Prize(none, nlohmann::json::array({CurrencyJson(5, "HARD", "GRIND")}), false)},
+        {{GameElementData::CreateState("Star", 1)}, "StarPrize",
+         Prize(nlohmann::json::array({ItemJson(1, "Star", "State")}), none, false)},
+        {{}, "none", Prize(none, none, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        recorder->events.clear();
+        Open(Box(c.rewards, c.id));
+        OpenAndGrow();
+        EXPECT_TRUE(Rewards().empty()) << "nothing before the collect";
+        view->OnDiplayTapClicked();
+        EXPECT_EQ(Rewards(), (std::vector<nlohmann::json>{c.report}));
+        engine::Destroy(object);
+        Frame();
+    }
+}
+
+TEST_F(MysteryBoxReports, AWatchedDoubleIsReportedAtOnceAndAgainOnCollectWithTwiceTheValue) {
+    Open(Box({GameElementData::CreateItem("Coins100", 100)}, "Coins100"));
+    OpenAndGrow();
+    view->OnDoubleButtonCliced();
+    Signal<RewardedAdResultSignal>()->Dispatch(false, view->mbData->rewards[0]);
+    EXPECT_TRUE(recorder->events.empty()) << "an unwatched video is no report";
+
+    view->OnDoubleButtonCliced();
+    Signal<RewardedAdResultSignal>()->Dispatch(true, view->mbData->rewards[0]);
+    const auto doubledPrize = Prize(nlohmann::json::array({ItemJson(200, "Coins100", "Item")}), nlohmann::json::array(), true);
+    EXPECT_EQ(Rewards(), (std::vector<nlohmann::json>{doubledPrize}));
+    ASSERT_EQ(recorder->Of("rvWatched").size(), 1u);
+    EXPECT_EQ(recorder->Of("rvWatched")[0].at("rvOrigin"), "MYSTERY BOX MODAL");
+
+    Frames(70);
+    view->OnDiplayTapClicked();
+    EXPECT_EQ(Rewards(), (std::vector<nlohmann::json>{doubledPrize, doubledPrize}));
+}
+
+TEST_F(MysteryBoxReports, AnItemUnlockedByADoubledCollectibleIsReportedWithItsGroup) {
+    Open(Box({GameElementData::CreateState("Star", 1)}, "StarPrize"));
+    progress->SetProgress("Star", 3, GameElementType::State);
+    OpenAndGrow();
+    view->OnDoubleButtonCliced();
+    Signal<RewardedAdResultSignal>()->Dispatch(true, view->mbData->rewards[0]);
+    ASSERT_TRUE(inventory->HasItem("Shades"));
+    EXPECT_EQ(Rewards(),
+              (std::vector<nlohmann::json>{
+                  RewardJson("UNLOCKED BY COLLECTIBLES IN MYSTERY BOX",
+                             nlohmann::json::array({ItemJson(1, "Shades", "Glasses")}), nullptr, false),
+                  Prize(nlohmann::json::array({ItemJson(2, "Star", "State")}), nlohmann::json::array(), true)}))
+        << "the doubling factor, not twice the value";
 }
 
 }  // namespace

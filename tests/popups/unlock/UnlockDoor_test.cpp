@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../shop/ShopWorld.h"
+#include "../frame/PopupReports.h"
 #include "popups/unlock/ModalPopupUnlockDoor.h"
 
 namespace Zintar::testing {
@@ -34,6 +35,7 @@ struct UnlockDoor : LevelPopupWorldOn<GeneralServicesTest> {
         b.Bind<IStoreManager>().ToValue(std::shared_ptr<IStoreManager>(storeManager));
         b.Bind<NetworkCheck>().ToValue(network);
         b.Bind<IBillingService>().ToValue(std::shared_ptr<IBillingService>(std::make_shared<PricedBilling>()));
+        BeforeJoin();
         Signal<UnlockDoorModalPopupStarted>();
         Signal<UnlockDoorModalPopupAnimOutFinished>();
         Signal<CorridorDoorUnlocked>()->AddListener([this](std::shared_ptr<ItemConfigData> door, UnlockingType how) {
@@ -57,6 +59,8 @@ struct UnlockDoor : LevelPopupWorldOn<GeneralServicesTest> {
         o->SetActive(true);
         Frame();
     }
+    // Bindings of a derived world, made before the popup joins the context.
+    virtual void BeforeJoin() {}
     using GeneralServicesTest::Start;
     void Start(const std::string& door) {
         view->ModalView()->Open();
@@ -127,6 +131,34 @@ TEST_F(UnlockDoor, ClosingNeverHandsTheDoorOnAndOfflineBuyingAsksNothing) {
     Start("CorridorDoor2");
     view->OnClickHandlerBuy();
     EXPECT_EQ(storeManager->calls.size(), 1u);
+}
+
+struct UnlockDoorReports : WithReports<UnlockDoor> {
+    void BeforeJoin() override { Wire({}); }
+    std::vector<nlohmann::json> Transactions() const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : recorder->Of("transaction")) out.push_back(Transaction(e));
+        return out;
+    }
+};
+
+TEST_F(UnlockDoorReports, OnlyASuccessfulPurchaseIsReportedAsATransactionOfTheDoorsFirstCost) {
+    Start("CorridorDoor2");
+    view->OnClickHandlerBuy();
+    storeManager->Answer(BuyItemResultCode::InAppPurchaseFailed);
+    view->OnClickHandlerPlay();
+    OutEnds();
+    EXPECT_TRUE(Transactions().empty()) << "a failed purchase and an opening with caps are no transaction";
+
+    Start("CorridorDoor2");
+    view->OnClickHandlerBuy();
+    storeManager->Answer(BuyItemResultCode::Success);
+    Start("CorridorDoor3");
+    view->OnClickHandlerBuy();
+    storeManager->Answer(BuyItemResultCode::Success);
+    EXPECT_EQ(Transactions(), (std::vector<nlohmann::json>{TransactionJson("CorridorDoor2", 1, "Item", 9, "COIN"),
+                                                           TransactionJson("CorridorDoor3", 1, "Item", 0, "CASH")}))
+        << "the first cost, not the caps cost; nothing spent without costs";
 }
 
 }  // namespace

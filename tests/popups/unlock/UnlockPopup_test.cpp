@@ -1,8 +1,10 @@
 // The unlock popup over a real catalogue, inventory, balance and map state:
 // the gift's tap timing, what the close grants for each kind of gift, the
-// pre-level request after a station tap, and the caps of a door.
+// pre-level request after a station tap, the caps of a door, and the rewards
+// reported.
 #include <gtest/gtest.h>
 
+#include "../frame/PopupReports.h"
 #include "../shop/ShopWorld.h"
 #include "popups/unlock/ModalUnlockPopup.h"
 
@@ -131,6 +133,45 @@ TEST_F(UnlockPopup, ACapGivesTheDoorsCapsToTheInventoryAndTheBalance) {
     EXPECT_EQ(inventory->GetQuantity("GraduationCap"), 4);
     EXPECT_EQ(mapState->CountPickedHardCurrenciesForDoor("CorridorDoor2"), 1);
     EXPECT_GE(changes, 1);
+}
+
+struct UnlockPopupReports : WithReports<UnlockPopup> {
+    void SetUp() override {
+        WithReports<UnlockPopup>::SetUp();
+        Start();
+        Wire({});
+        Open();
+    }
+    std::vector<nlohmann::json> Rewards() const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : recorder->Of("rewardCollected")) out.push_back(Reward(e));
+        return out;
+    }
+};
+
+TEST_F(UnlockPopupReports, TheCapsAndTheSummonTokensAreReportedAsRewardsAndOtherGiftsNot) {
+    Gift("Hats", false);
+    Signal<UnlocGiftBoxAnimOpenFinished>()->Dispatch();
+    Out();
+    Gift("Invisibility", false);
+    Signal<UnlocGiftBoxAnimOpenFinished>()->Dispatch();
+    Out();
+    EXPECT_TRUE(Rewards().empty());
+
+    Gift("Summon", false);
+    Signal<UnlocGiftBoxAnimOpenFinished>()->Dispatch();
+    Out();
+    view->ModalView()->Open();
+    Signal<UnlockPopupModalStarted>()->Dispatch(false, std::string(), nullptr, std::string("CorridorDoor2"));
+    Frame();
+    view->OnTapHandler();
+    Out();
+    EXPECT_EQ(Rewards(),
+              (std::vector<nlohmann::json>{
+                  RewardJson("UNLOCK_3_TOKENS_SUMMON_DUSKO", nlohmann::json::array({ItemJson(3, "SummonDusko", "DuskoToken")}),
+                             nullptr, false),
+                  RewardJson("RECEIVE_GRADUATION_CAP", nlohmann::json::array({ItemJson(4, "GraduationCap", "HARD")}),
+                             nullptr, false)}));
 }
 
 }  // namespace

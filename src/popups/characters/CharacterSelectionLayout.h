@@ -1,0 +1,27 @@
+#pragma once
+// The character selection popup's default layout and its costume cell, made
+// in code until they are drawn in an editor: every scene reference the popup
+// reads, its buttons bound to the popup's handlers by name, the carousel's
+// centre trigger, and a cell (picture holders, button, spot light, checkmark,
+// call-to-action mark, collider for the centre trigger). A costume group
+// names the cell with its "prefabPath" asset.
+#include "platform/engine/SceneObject.h"
+#include "popups/characters/ModalPopupCharacterSelection.h"
+
+namespace Zintar {
+
+class CharacterSelectionLayout {
+public:
+    static constexpr const char* CellPath = "Prefabs/Popup/Map/CharacterSelectionCell";
+    static constexpr float CellWidth = 300;
+
+    // Builds the popup on `root` (a template's root) and returns it.
+    static ModalPopupCharacterSelection* Build(engine::SceneObject& root);
+    // Builds a cell on `root`.
+    static ItemCharacter* BuildCell(engine::SceneObject& root);
+    // Registers the popup as "Prefabs/Popup/Map/CharacterSelectionPopup" and
+    // the cell as CellPath, each unless the content already has one.
+    static void RegisterTemplates();
+};
+
+}  // namespace Zintar
