@@ -24,6 +24,7 @@
 #include "kernel/application/KernelComponentTypes.h"
 #include "kernel/ioc/IocComponentTypes.h"
 #include "kernel/modules/KernelModuleTypes.h"
+#include "levelflow/start/StartComponentTypes.h"
 #include "presentation/modality/ModalityManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -53,7 +54,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr const char* StartScene = "Start";
-constexpr const char* OpeningScene = "MainMenu";
+constexpr const char* OpeningScene = "TapToPlay";
 constexpr double DefaultSeconds = 3;
 
 // Taken during static initialisation, before main: the start-up figure runs
@@ -108,6 +109,8 @@ void RegisterComponentTypes() {
     // The popup manager and the kernel's popup canvas: without them the null
     // manager answers that a popup is always open.
     engine::MediaComponentTypes::Register();
+    // The opening scene's start canvas, age screen and tap-to-play controller.
+    StartComponentTypes::Register();
     engine::ComponentTypes::Register<ModalityManager>("ModalityManager");
     engine::ComponentTypes::Register<ModalsCanvas>("ModalsCanvas");
     // No dialog UI yet: the runner shows the template's general dialog as log

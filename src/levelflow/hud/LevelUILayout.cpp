@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/feeding/FeedBar.h"
+#include "levelflow/layouts/LevelPopupLayouts.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
@@ -113,6 +114,8 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     win->AddComponent<engine::Button>();
     auto* lose = Child(c, "LoseDebug");
     lose->AddComponent<engine::Button>();
+    // The booster notification is a view of the level's UI, listening from the level's start.
+    LevelPopupLayouts::BuildBoosterNotification(c);
 
     auto* hud = c.AddComponent<LevelUI>();
     hud->objectiveMsgAnimator = bannerAnimator;

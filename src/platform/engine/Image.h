@@ -20,6 +20,9 @@ public:
     // Which way a radial fill runs.
     bool fillClockwise = true;
     int fillOrigin = 0;
+    // Whether a pointer stops at this image (a pin or badge drawn over a
+    // button lets the click through to it when false).
+    bool raycastTarget = true;
 
     // The filled part, 0..1.
     float fillAmount() const { return fillAmount_; }

@@ -124,6 +124,7 @@ std::shared_ptr<Component> MakeImage(const ComponentSettings& s) {
     }
     s.Read("fillOrigin", image->fillOrigin);
     s.Read("fillClockwise", image->fillClockwise);
+    s.Read("raycastTarget", image->raycastTarget);
     return image;
 }
 

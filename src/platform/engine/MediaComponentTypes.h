@@ -15,7 +15,7 @@
 //                 "type" ("Simple", "Sliced", "Tiled", "Filled"),
 //                 "fillMethod" ("Horizontal", "Vertical", "Radial90",
 //                 "Radial180", "Radial360"), "fillAmount" (0..1),
-//                 "fillOrigin", "fillClockwise"
+//                 "fillOrigin", "fillClockwise", "raycastTarget"
 //   CanvasGroup   "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"
 //   Text          "text", "fontSize", "color" ([r, g, b] or [r, g, b, a],
 //                 as for every colour here)

@@ -65,6 +65,14 @@ std::shared_ptr<Component> MakeCamera(const ComponentSettings& s) {
     auto c = std::make_shared<Camera>();
     s.Read("orthographic", c->orthographic);
     s.Read("orthographicSize", c->orthographicSize);
+    s.Read("depth", c->depth);
+    std::vector<float> colour;
+    if (s.Read("backgroundColor", colour)) {
+        if (colour.size() != 3 && colour.size() != 4)
+            throw TemplateError("Camera: \"backgroundColor\" takes three or four numbers, got " +
+                                std::to_string(colour.size()));
+        c->backgroundColor = Color(colour[0], colour[1], colour[2], colour.size() == 4 ? colour[3] : 0.0f);
+    }
     return c;
 }
 

@@ -4,7 +4,8 @@
 // program calls Register.
 //
 // Types and settings (all optional; vectors are [x, y]):
-//   Camera             "orthographic", "orthographicSize"
+//   Camera             "orthographic", "orthographicSize", "depth",
+//                      "backgroundColor" ([r, g, b] or [r, g, b, a])
 //   BoxCollider2D      "size", "offset", "isTrigger"
 //   CircleCollider2D   "radius", "offset", "isTrigger"
 //   PolygonCollider2D  "points" ([[x, y], ...]), "offset", "isTrigger"

@@ -419,7 +419,7 @@ SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint, float* scale) const {
     VisitUi([&](const UiElement& e) {
         const auto* image = e.object->GetComponent<Image>();
         const auto* text = e.object->GetComponent<Text>();
-        const bool graphic = (image && image->enabled()) || (text && text->enabled());
+        const bool graphic = (image && image->enabled() && image->raycastTarget) || (text && text->enabled());
         if (!graphic) return;
         if (p.x < e.rect.x || p.x > e.rect.x + e.rect.w || p.y < e.rect.y || p.y > e.rect.y + e.rect.h) return;
         if (UiPointer::IsReachable(*e.object)) {

@@ -48,8 +48,9 @@ public:
     void Draw(const SceneObject* pressed = nullptr);
 
     // The topmost UI element under the screen point that takes raycasts (an
-    // image or a text, reachable as UiPointer.h says), or null; `scale`, when
-    // given, gets its canvas's pixels per canvas unit.
+    // image that is a raycast target or a text, reachable as UiPointer.h
+    // says), or null; `scale`, when given, gets its canvas's pixels per
+    // canvas unit.
     SceneObject* UiTargetAt(Vector2 screenPoint, float* scale = nullptr) const;
 
     // A UI element's rectangle in SDL pixels (top-left origin) and its alpha.

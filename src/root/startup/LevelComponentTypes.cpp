@@ -8,6 +8,7 @@
 #include "gameplay/watcher/WatcherComponentTypes.h"
 #include "levelflow/endscreen/EndScreenLayout.h"
 #include "levelflow/hud/LevelUILayout.h"
+#include "levelflow/layouts/LevelPopupLayouts.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
@@ -41,6 +42,7 @@ void LevelComponentTypes::Register() {
     FriendsComponentTypes::Register();
     LevelUILayout::Register();
     EndScreenLayout::RegisterTemplate();
+    LevelPopupLayouts::RegisterTemplates();
     CharacterSelectionLayout::RegisterTemplates();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }

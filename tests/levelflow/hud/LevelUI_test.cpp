@@ -3,6 +3,8 @@
 // timer's warning and blink, the hunger meter, the failure texts, the popups
 // it opens and the guarded pause, the summon-friend button, the power-up bar
 // and the coin drop.
+#include <stdexcept>
+
 #include "LevelUiWorld.h"
 
 namespace Zintar::testing {
@@ -149,12 +151,19 @@ TEST_F(HudTest, AFailureShowsItsCauseAndTheReviveOfferOpensItsPopup) {
     EXPECT_TRUE(hud->powerUpButton->interactable);
 }
 
-// Content without a revive popup: the offer is declined on the next frame, so the level ends
+// Content without a usable revive popup (its template cannot be built, so the default layout is
+// not registered over it either): the offer is declined on the next frame, so the level ends
 // rather than waiting behind a popup that never shows.
 class HudWithoutRevivePopup : public LevelUiWorld {
 protected:
     std::vector<const char*> PlainPopups() const override {
         return {LevelUI::pausePanelPath, LevelUI::endScreenPath, LevelUI::quitAppPath};
+    }
+    void SetUp() override {
+        LevelUiWorld::SetUp();
+        engine::Resources::AddTemplate(LevelUI::revivePath, "ReviveScreen", [](engine::SceneObject&) {
+            throw std::runtime_error("the revive popup's template is broken");
+        });
     }
 };
 

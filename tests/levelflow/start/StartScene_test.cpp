@@ -8,6 +8,14 @@
 #include "../../presentation/sound/SoundTestSupport.h"
 #include "contracts/gameplay/GameDefinitions.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/start/StartComponentTypes.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneDescription.h"
+#include "platform/engine/UiPointer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
@@ -181,6 +189,90 @@ TEST(LoadingDefinitionsTest, TheObjectiveTextsAreFilledOnceAndALaterSceneLeavesT
     engine::SceneObject::Create("Definitions again")->AddComponent<LoadingDefinitions>();
     engine::Engine::Instance().Tick(1.0f / 60);
     EXPECT_EQ(GameDefinitions::objectives()[GameDefinitions::GameModes::BASIC], "changed");
+}
+
+// A start canvas as a scene file gives it: references by path, clicks bound.
+nlohmann::json DescribedCanvas(const nlohmann::json& links, const std::string& okButton = "Ok") {
+    auto element = [](const char* name, bool active, nlohmann::json components, nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{{"name", name}, {"active", active}, {"components", components}, {"children", children}};
+    };
+    const nlohmann::json rect = {{"type", "RectTransform"}};
+    const nlohmann::json button = {{"type", "Button"}};
+    return {{"name", "CanvasTapToPlay"},
+            {"components", {{{"type", "Canvas"}}, rect, {{"type", "StartingLoader"}, {"settings", {{"links", links}}}}}},
+            {"children",
+             {element("Tip", false, {rect, {{"type", "Text"}}}),
+              element("Bar", false, {rect, {{"type", "Image"}}}, {element("Fill", true, {rect, {{"type", "Image"}}})}),
+              element("Tap", false, {rect, {{"type", "Image"}}, button}),
+              element("Age", false,
+                      {rect, {{"type", "ModalUnderAgeScreenPopup"}, {"settings", {{"okButton", okButton}}}}},
+                      {element("Ok", true, {rect, {{"type", "Image"}}, button})})}}};
+}
+
+TEST_F(StartSceneTest, ADescribedCanvasFindsItsPartsByPathAndItsButtonTapsToPlay) {
+    engine::Destroy(engine::SceneObject::Find("CanvasTapToPlay"));
+    Frames(1);
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    engine::LogCapture log;
+    const nlohmann::json links = {{"loadingTip", "Tip"}, {"loadingBar", "Bar"}, {"loadingFill", "Bar/Fill"},
+                                  {"tapToPlayButton", "Tap"}, {"underAgeScreen", "Age"}};
+    engine::SceneDescription::Parse("TapToPlay", {{"objects", {DescribedCanvas(links)}}}).Build();
+    EXPECT_TRUE(log.Entries().empty());
+    auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+    ASSERT_NE(canvas, nullptr);
+    start = canvas->GetComponent<StartingLoader>();
+    ASSERT_NE(start->loadingFill.Get(), nullptr);
+    EXPECT_EQ(&start->loadingFill->sceneObject(), &canvas->transform().Find("Bar/Fill")->sceneObject());
+    EXPECT_EQ(start->underAgeScreen.Get(), &canvas->transform().Find("Age")->sceneObject());
+
+    Frames(30);
+    EXPECT_TRUE(start->loadingTip->sceneObject().activeSelf()) << "the tip shows while the bar fills";
+    EXPECT_FLOAT_EQ(start->loadingFill->sceneObject().GetComponent<engine::RectTransform>()->sizeDelta().x,
+                    start->loadingCounter * StartingLoader::maxFillAmount);
+    Frames(35);
+    auto* tap = start->tapToPlayButton.Get();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_TRUE(tap->sceneObject().activeInHierarchy());
+    ASSERT_TRUE(start->underAgeScreen->activeInHierarchy());
+
+    // The age screen's OK without an age on a wheel leaves it up; the tap waits for an answer.
+    auto* ok = canvas->transform().Find("Age/Ok")->sceneObject().GetComponent<engine::Button>();
+    EXPECT_TRUE(engine::UiPointer::Press(*ok));
+    EXPECT_TRUE(start->underAgeScreen->activeInHierarchy());
+    EXPECT_TRUE(engine::UiPointer::Press(*tap));
+    Frames(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TapToPlay");
+
+    engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 1);
+    EXPECT_TRUE(engine::UiPointer::Press(*tap));
+    Frames(10);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Corridor");
+    EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
+}
+
+TEST_F(StartSceneTest, ADescribedCanvasRefusesLinksThatFindNothingOrTheWrongPart) {
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    struct Case {
+        nlohmann::json links;
+        std::string okButton;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"loadingBar", "Nowhere"}}, "Ok", "StartingLoader: \"loadingBar\" finds nothing at 'Nowhere'"},
+        {{{"loadingTip", "Bar"}}, "Ok", "StartingLoader: \"loadingTip\" at 'Bar' has no Text"},
+        {{{"tapToPlayButton", "Tip"}}, "Ok", "\"tapToPlayButton\" at 'Tip' has no Button"},
+        {{{"progress", "Bar"}}, "Ok", "StartingLoader: no link is named \"progress\""},
+        {nlohmann::json::object(), "Tip", "ModalUnderAgeScreenPopup: \"okButton\" finds nothing at 'Tip'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        engine::LogCapture log;
+        engine::SceneDescription::Parse("TapToPlay", {{"objects", {DescribedCanvas(c.links, c.okButton)}}}).Build();
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Error, c.error));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/LayerMask.h"
@@ -39,6 +40,9 @@ TEST(WorldTemplates, BuildPlacedObjectsWithTheirShapesAndSettings) {
         { "name": "map", "components": [
             { "type": "BoxCollider2D", "settings": { "size": [18, 16] } },
             { "type": "NavMap2D", "settings": { "cellSize": 0.5, "inflateRadius": 0.3, "obstacleLayers": ["TouchAreas"] } } ] },
+        { "name": "eye", "components": [
+            { "type": "Camera", "settings": { "orthographicSize": 9, "depth": 2, "backgroundColor": [0.1, 0.2, 0.3] } },
+            { "type": "Camera", "settings": { "backgroundColor": [0.1, 0.2] } } ] },
         { "name": "broken", "layer": "NoSuchLayer",
           "components": [ { "type": "PolygonCollider2D", "settings": { "points": [[0, 0, 1]] } } ] }
       ] })"));
@@ -68,6 +72,13 @@ TEST(WorldTemplates, BuildPlacedObjectsWithTheirShapesAndSettings) {
     EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
     ASSERT_NE(sprite->sprite, nullptr);
     EXPECT_EQ(sprite->sprite->name(), "smoke");
+
+    auto cameras = seat->transform().Find("eye")->sceneObject().GetComponents<Camera>();
+    ASSERT_EQ(cameras.size(), 1u) << "the camera with a two-number colour is left out";
+    EXPECT_FLOAT_EQ(cameras[0]->orthographicSize, 9);
+    EXPECT_FLOAT_EQ(cameras[0]->depth, 2);
+    EXPECT_EQ(cameras[0]->backgroundColor, Color(0.1f, 0.2f, 0.3f, 0));
+    EXPECT_TRUE(log.Contains(LogChannel::Error, "\"backgroundColor\" takes three or four numbers, got 2"));
 
     auto& hero = seat->transform().Find("hero")->sceneObject();
     EXPECT_EQ(hero.layer(), 3);

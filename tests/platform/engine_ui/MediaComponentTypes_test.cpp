@@ -94,7 +94,7 @@ constexpr const char* LayoutDescription = R"({
                                                  "sizeDelta": [200, 100], "anchoredPosition": [-20, -30] } },
         { "type": "Image", "settings": { "color": [0, 0, 1, 0.5], "sprite": "badge", "type": "Filled",
                                          "fillMethod": "Horizontal", "fillAmount": 0.25, "fillOrigin": 1,
-                                         "fillClockwise": false } } ] },
+                                         "fillClockwise": false, "raycastTarget": false } } ] },
     { "name": "Panel", "components": [
         { "type": "RectTransform", "settings": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40] } } ],
       "children": [
@@ -139,6 +139,7 @@ TEST(MediaComponentTypes, RectTransformsPlaceTheirObjectsInTemplatesAndScenes) {
     EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
     EXPECT_EQ(image->fillOrigin, 1);
     EXPECT_FALSE(image->fillClockwise);
+    EXPECT_FALSE(image->raycastTarget);
 
     // A scene has no "position": the same layout comes from the rect settings alone.
     auto description = nlohmann::json::parse(LayoutDescription);

@@ -316,6 +316,17 @@ TEST_F(WindowTest, OnlyAPressAndReleaseOnTheSameTopmostTargetClick) {
     Frame();
     Frame();
     EXPECT_EQ(counter.clicks, 1);
+
+    // A badge drawn over the button that is no raycast target lets the click through.
+    auto* badge = SceneObject::Create("Badge", &canvas->transform());
+    badge->AddComponent<RectTransform>()->SetSizeDelta({4000, 4000});
+    badge->AddComponent<Image>()->raycastTarget = false;
+    Push(SDL_MOUSEBUTTONDOWN, PlayButtonCentre());
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, PlayButtonCentre());
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.clicks, 2);
 }
 
 TEST_F(WindowTest, TheMouseIsOneFingerInScreenPixelsThatTheCameraMapsToTheWorld) {

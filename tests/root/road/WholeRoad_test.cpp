@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../kernel/ioc/IocFixture.h"
+#include "contracts/gameplay/ActorSignals.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/server/SyncSignals.h"
@@ -28,16 +29,20 @@
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/level/Game.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/popups/ModalPopupRevive.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/UiPointer.h"
+#include "vexa/monetization/VexaAdDebugViews.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TouchGestures.h"
@@ -195,6 +200,48 @@ TEST_F(WholeRoad, AModelSyncFinishedOnTheMapLoadsTheShippedMapAgain) {
     ASSERT_TRUE(LoadUntil("MapUI"));
     EXPECT_EQ(Map()->_currentGlobalLevelIndex, 1);
     EXPECT_EQ(Game::game(), nullptr) << "a player with a starred first level stays on the map";
+}
+
+// A capture on the shipped level scene: the HUD opens the game's default revive popup, whose
+// continue asks for a video; the SDK stand-in's video watched to its reward revives the hero
+// and play goes on.
+TEST_F(WholeRoad, ACaughtHeroOnTheShippedLevelIsRevivedThroughTheRevivePopupByAWatchedVideo) {
+    RunStartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
+    ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
+    Get<MatchStateModel>()->StartMatchInLevel("2");
+    LevelLoaderBase::LoadLevel();
+    ASSERT_TRUE(LoadUntil("LevelUI"));
+    Game* game = nullptr;
+    ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+    Get<InventoryStateModel>()->SetAllItemsUnUsed();
+    Get<BriefingFinished>()->Dispatch();  // no booster offer for a new player: play starts by itself
+    ASSERT_TRUE(FramesUntil([&] { return game->state == Game::State::PLAYING; }, 5));
+    std::vector<int> revived;
+    Get<ReviveSuccess>()->AddListener([&](int seconds) { revived.push_back(seconds); });
+
+    Get<Caught>()->Dispatch();
+    ModalPopupRevive* revive = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&] { return (revive = engine::FindObjectOfType<ModalPopupRevive>()) && revive->sceneObject().activeInHierarchy(); },
+        4 * 60))
+        << "the revive popup never showed";
+    EXPECT_EQ(revive->reviveTitle->text, "Busted!");
+    ASSERT_TRUE(FramesUntil([&] { return game->isPaused; }, 60)) << "the slide-in's end pauses the level";
+    revive->OnClickHandlerContinue();
+    auto* video = Plugins::Vexa::VexaRewardedAdsButtons::Existing();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(video->IsVisible());
+    for (const char* caption : {"Will Show", "Should Reward", "Close"}) {
+        ASSERT_NE(video->ButtonNamed(caption), nullptr) << caption;
+        ASSERT_TRUE(engine::UiPointer::Press(*video->ButtonNamed(caption))) << caption;
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !revived.empty(); }, 60)) << "the slide-out never ended";
+    EXPECT_EQ(revived, std::vector<int>{10});
+    Frame();
+    EXPECT_EQ(game->state, Game::State::PLAYING);
+    EXPECT_FALSE(game->isPaused);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 // entered at a landscape and a portrait size, where the whole room, its
 // patrons and the watcher's head must lie inside the window.
 //
-// The start canvas is made here (the shipped opening scene has none yet),
-// with a real button whose click is the start loader's tap. With
+// The start canvas is the shipped opening scene's ("TapToPlay"); clicks land
+// where the window draws its buttons, found through the drawer's own layout.
+// The age screen is answered in the preferences before it shows (its wheel
+// cannot be turned with the mouse yet), so it stays hidden. With
 // ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
 // PNGs (docs/level.png is the walking hero's).
 #include <gtest/gtest.h>
@@ -21,16 +23,19 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../../../kernel/ioc/IocFixture.h"
+#include "contracts/economy/GameElementData.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "contracts/gameplay/ReasonForRevive.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
+#include "economy/levels/LevelStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
@@ -38,7 +43,9 @@
 #include "gameplay/watcher/WatcherBeamCone.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/match/MatchStateModel.h"
+#include "levelflow/start/StartComponentTypes.h"
 #include "levelflow/start/StartScene.h"
+#include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
@@ -87,7 +94,7 @@ protected:
             root.AddComponent<IocRoot>();
             root.AddComponent<GameApplication>();
         });
-        for (const char* shipped : {"MainMenu", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
+        for (const char* shipped : {"TapToPlay", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
             engine::SceneManager::AddScene(shipped);
         engine::window::WindowOptions options;
         options.width = width;
@@ -186,35 +193,44 @@ protected:
             window->Present();
         }
     }
-    // The opening scene, its loader, and the start canvas with its tap-to-play
-    // button (green, 300 x 120 in the canvas's lower middle).
+    // Where the window draws a UI element: its rectangle in SDL pixels, as the drawer lays it out.
+    std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const {
+        std::optional<SDL_FRect> found;
+        window->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
+            if (e.object == &object) found = e.rect;
+        });
+        return found;
+    }
+    SDL_Point CentreOf(const engine::SceneObject& object) const {
+        const auto r = DrawnRect(object).value_or(SDL_FRect{-100, -100, 0, 0});
+        return {static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)};
+    }
+    // The shipped opening scene, up to its tap-to-play button (the bar fills in a second).
     engine::Button* OpenStartScene() {
         RunStartUp();
         if (HasFatalFailure()) return nullptr;
-        EXPECT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
-        EXPECT_TRUE(WindowFramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10));
-        auto* canvas = engine::SceneObject::Create("CanvasTapToPlay");
-        canvas->AddComponent<engine::Canvas>();
-        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta(
-            {static_cast<float>(width), static_cast<float>(height)});
-        auto* start = canvas->AddComponent<StartingLoader>();
-        auto* tap = engine::SceneObject::Create("TapToPlay", &canvas->transform());
-        auto* rt = tap->AddComponent<engine::RectTransform>();
-        rt->SetSizeDelta({300, 120});
-        rt->SetAnchoredPosition({0, -200});
-        tap->AddComponent<engine::Image>()->color = engine::Color{0.1f, 0.75f, 0.2f, 1};
-        auto* button = tap->AddComponent<engine::Button>();
-        button->onClick.AddListener([start] { start->OnClickHandlerLoadLevel(""); });
+        StartComponentTypes::Register();
         engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
         engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
-        for (int i = 0; i < 3; ++i) WindowFrame();
-        return button;
+        EXPECT_TRUE(engine::SceneManager::LoadScene("TapToPlay"));
+        engine::Button* tap = nullptr;
+        EXPECT_TRUE(WindowFramesUntil(
+            [&] {
+                auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+                auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
+                tap = start ? start->tapToPlayButton.Get() : nullptr;
+                return tap && tap->sceneObject().activeInHierarchy();
+            },
+            3 * 60))
+            << "the shipped start canvas shows its tap-to-play button";
+        EXPECT_NE(LevelLoader::Loader(), nullptr);
+        return tap;
     }
-    SDL_Point TapToPlayCentre() const { return {width / 2, height / 2 + 200}; }
     // From the start scene through the corridor's first door into level 1, at its briefing.
     Game* EnterLevelOne() {
-        if (!OpenStartScene() || HasFatalFailure()) return nullptr;
-        Click(TapToPlayCentre());
+        auto* tap = OpenStartScene();
+        if (!tap || HasFatalFailure()) return nullptr;
+        Click(CentreOf(tap->sceneObject()));
         EXPECT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
         for (int i = 0; i < 5; ++i) WindowFrame();
         Click({width / 2, height / 2});
@@ -231,12 +247,31 @@ protected:
 };
 
 TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHeroToASeat) {
-    ASSERT_NE(OpenStartScene(), nullptr);
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(Near(PixelAfterDraw(TapToPlayCentre()), {26, 191, 51, 255})) << "the tap-to-play button";
+    const auto tapRect = DrawnRect(tap->sceneObject());
+    ASSERT_TRUE(tapRect);
+    const auto* age = engine::SceneObject::Find("CanvasTapToPlay")->transform().Find("AgeScreen");
+    ASSERT_NE(age, nullptr);
+    EXPECT_FALSE(age->sceneObject().activeInHierarchy()) << "an answered age screen hides itself";
+    // The button's green left of its label, and the canvas's background beside it.
+    const SDL_Point tapEdge{static_cast<int>(tapRect->x + 12), static_cast<int>(tapRect->y + tapRect->h / 2)};
+    EXPECT_TRUE(Near(PixelAfterDraw(tapEdge), {26, 191, 51, 255})) << "the tap-to-play button";
+    EXPECT_TRUE(Near(PixelAfterDraw({tapEdge.x - 30, tapEdge.y}), {41, 33, 77, 255})) << "the start background";
     Shot("1-start.png");
 
-    Click(TapToPlayCentre());
+    // The sound toggle in the corner: its icon shows the muted note after a click, the note again after another.
+    auto* sound = engine::SceneObject::Find("CanvasTapToPlay")->transform().Find("SoundButton");
+    ASSERT_NE(sound, nullptr);
+    auto* icon = sound->Find("Icon")->sceneObject().GetComponent<engine::Image>();
+    Click(CentreOf(sound->sceneObject()));
+    ASSERT_NE(icon->sprite, nullptr);
+    EXPECT_EQ(icon->sprite->name(), "MusicOff");
+    Click(CentreOf(sound->sceneObject()));
+    EXPECT_EQ(icon->sprite->name(), "MusicOn");
+
+    Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
     for (int i = 0; i < 5; ++i) WindowFrame();
@@ -246,7 +281,7 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     Shot("2-corridor.png");
 
     // A click on the first door, in the middle of the corridor: a new player goes straight into level 1.
-    Click({Width / 2, Height / 2});
+    Click({width / 2, height / 2});
     ASSERT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
     EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
 
@@ -347,10 +382,57 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     EXPECT_EQ(*endScreen, LevelEndCause::FAIL_CAUGHT);
 }
 
-TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
-    ASSERT_NE(OpenStartScene(), nullptr);
+// A player who has won level 1: the door leads to the shipped map, drawn over its grass with the stations
+// painted from the stars, and a click on the next station asks for its pre-level popup.
+TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOntoItsNextStation) {
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    Click(TapToPlayCentre());
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel("1");
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+    ASSERT_TRUE(levels->SetLevel(row));
+    std::vector<int> asked;
+    Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { asked.push_back(index); });
+
+    Click(CentreOf(tap->sceneObject()));
+    ASSERT_TRUE(LoadUntil("CorridorUI"));
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    ASSERT_TRUE(engine::FindObjectOfType<DoorsController>()->tapEnabled());
+    Click({width / 2, height / 2});
+    ASSERT_TRUE(LoadUntil("MapUI")) << "the first door takes a player past level 1 to the map";
+    MapUI* map = nullptr;
+    ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
+                                  60));
+    ASSERT_TRUE(WindowFramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
+    for (int i = 0; i < 10; ++i) WindowFrame();
+    Shot("6-map.png");
+
+    auto* done = map->allLevels[0].Get() ? &map->allLevels[0].Get()->sceneObject() : nullptr;
+    auto* next = map->allLevels[1].Get() ? &map->allLevels[1].Get()->sceneObject() : nullptr;
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(next, nullptr);
+    const auto doneRect = DrawnRect(*done), nextRect = DrawnRect(*next);
+    ASSERT_TRUE(doneRect && nextRect) << "the stations are drawn";
+    // Left of each station's number: the plate's face, green for a won level, yellow for the next one.
+    auto face = [](const SDL_FRect& r) {
+        return SDL_Point{static_cast<int>(r.x + r.w * 0.25f), static_cast<int>(r.y + r.h / 2)};
+    };
+    EXPECT_TRUE(Near(PixelAfterDraw(face(*doneRect)), {80, 190, 100, 255})) << Show(PixelAfterDraw(face(*doneRect)));
+    EXPECT_TRUE(Near(PixelAfterDraw(face(*nextRect)), {250, 200, 60, 255})) << Show(PixelAfterDraw(face(*nextRect)));
+    EXPECT_TRUE(Near(PixelAfterDraw({width / 2 - 200, height / 2}), {143, 199, 120, 255}))
+        << "the map camera's grass: " << Show(PixelAfterDraw({width / 2 - 200, height / 2}));
+
+    asked.clear();
+    Click(CentreOf(*next));
+    EXPECT_EQ(asked, std::vector<int>{1}) << "the click on station 2 asks for its pre-level popup";
+}
+
+TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(LoadUntil("CorridorUI"));
     for (int i = 0; i < 5; ++i) WindowFrame();
     int quitAsked = 0;
