@@ -9,6 +9,7 @@
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
@@ -408,7 +409,8 @@ ShopListItem* ModalPopupShop::CreateRow(const std::vector<AssetData>& assets) {
         LogError("Not possible populate this item because prefabPath is not found!");
         return nullptr;
     }
-    auto* original = engine::Resources::LoadTemplate(*path);
+    // A row template is a shipped file or one a test registered in code.
+    auto* original = engine::ResourceFiles::LoadTemplate(*path);
     if (!original) return nullptr;
     auto* copy = engine::Instantiate(*original);
     if (!copy) return nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/scene/Pulsar.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/shop/ModalPopupShop.h"
+#include "popups/shop/ShopListItem.h"
 
 namespace Zintar {
 
@@ -29,6 +30,25 @@ void ShopComponentTypes::Register() {
         .Ref("tutorialHand", &S::tutorialHand)
         .Ref("tutorialHandPosHolder", &S::tutorialHandPosHolder)
         .Register("ModalPopupShop");
+
+    // The parts every shipped row carries; the rest (badges, bundle pictures,
+    // second price, free text, social and prize buttons, shake) are optional
+    // to the shop and stay empty.
+    using L = ShopListItem;
+    PopupLinks<L>()
+        .Ref("title", &L::title)
+        .Ref("description", &L::description)
+        .Ref("priceLabel", &L::priceLabel)
+        .Ref("priceIconHolder", &L::priceIconHolder)
+        .Ref("buyButton", &L::buyButton)
+        .Ref("buyButtonImage", &L::buyButtonImage)
+        .Ref("notAvailableLabel", &L::notAvailableLabel)
+        .Ref("quantityLabel", &L::quantityLabel)
+        .Ref("statusLabel", &L::statusLabel)
+        .Ref("onCheckmark", &L::onCheckmark)
+        .List("emptyUpgradeStars", &L::emptyUpgradeStars)
+        .List("fullUpgradeStars", &L::fullUpgradeStars)
+        .Register("ShopListItem");
 
     engine::ComponentTypes::Register("Pulsar", [](const engine::ComponentSettings& s) {
         auto pulsar = std::make_shared<Pulsar>();

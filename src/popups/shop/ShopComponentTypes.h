@@ -3,8 +3,11 @@
 // contents, tab buttons and pressed looks, close button, currency text,
 // store overlay and tutorial hand, linked by path) and the tutorial hand's
 // "Pulsar" ("scaleDownLimit", "scaleUpLimit" optional). The shop's rows come
-// from the row templates its catalogue names. Registering twice replaces the
-// factories with the same ones.
+// from the row templates its catalogue names: "ShopListItem" links its title,
+// description, price text and icon, buy button and its image, not-available
+// and quantity and status labels, owned mark and the five empty and five full
+// upgrade stars by path. Registering twice replaces the factories with the
+// same ones.
 namespace Zintar {
 
 class ShopComponentTypes {

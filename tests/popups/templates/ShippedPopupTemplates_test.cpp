@@ -21,6 +21,8 @@
 #include "contracts/presentation/IModalityManager.h"
 #include "data/records/EventLeaderboardItem.h"
 #include "economy/items/ItemServices.h"
+#include "economy/state/CurrencyStateModel.h"
+#include "economy/state/InventoryStateModel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Debug.h"
@@ -269,6 +271,70 @@ TEST_F(ShippedPopupTemplates, TheShopOpensOnItsUpgradesTabSwitchesTabsAndCloses)
     EXPECT_TRUE(shop->storePressed.Get()->activeSelf());
     EXPECT_FALSE(shop->upgradesPressed.Get()->activeSelf());
     EXPECT_FALSE(shop->contentUpgrades.Get()->activeSelf());
+
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
+// The shipped catalogue's shop rows: one per listed group (the Invisibility
+// upgrades and the starter pack on the upgrades tab, the corridor doors on the
+// free-stuff tab; the costume groups are the character popup's), each made
+// from the shipped row template with its links, and a coin upgrade that the
+// balance covers is charged and granted from its buy button.
+TEST_F(ShippedPopupTemplates, TheShopShowsARowPerListedGroupAndItsCoinUpgradeIsBoughtFromItsButton) {
+    engine::LogCapture log;
+    auto currency = GameBinder().GetInstance<CurrencyStateModel>();
+    auto inventory = GameBinder().GetInstance<InventoryStateModel>();
+    ASSERT_TRUE(currency->IncreaseCurrency(Currency::SOFT, 150));
+    auto handle = Open(PopupPaths::Shop, [&] {
+        GameBinder().GetInstance<ShopModalStarted>()->Dispatch(ShopTabs::NONE, std::string());
+    });
+    ExpectCleanLoad(log);
+    EXPECT_FALSE(log.Contains("prefabPath is not found")) << "a listed group names no row template";
+    EXPECT_FALSE(log.Contains("not populated successful"));
+    ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
+    auto* shop = ViewOf<ModalPopupShop>(handle);
+    ASSERT_NE(shop, nullptr);
+
+    std::vector<std::string> groups;
+    for (const auto& [group, row] : shop->allItems) groups.push_back(group);
+    EXPECT_EQ(groups, (std::vector<std::string>{"CorridorDoors", "InvisibilityUpgrades", "StarterPack"}));
+    struct Case {
+        const char* group;
+        const char* title;
+        engine::SceneObject* content;
+    };
+    for (const auto& c : {Case{"InvisibilityUpgrades", "Invisibility", shop->contentUpgradesPowerups.Get()},
+                          Case{"StarterPack", "Starter pack", shop->contentUpgradesPowerups.Get()},
+                          Case{"CorridorDoors", "All classes", shop->contentFreeStuff.Get()}}) {
+        SCOPED_TRACE(c.group);
+        auto* row = shop->Row(c.group);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->title.Get()->text, c.title);
+        EXPECT_TRUE(row->transform().IsChildOf(c.content->transform()));
+        EXPECT_NE(row->buyButton.Get(), nullptr);
+    }
+    auto& invisibility = *shop->Row("InvisibilityUpgrades");
+    EXPECT_EQ(invisibility.sceneObject().name(), "Invisibility_1");
+    EXPECT_EQ(invisibility.priceLabel.Get()->text, "100");
+    EXPECT_TRUE(invisibility.priceLabel.Get()->sceneObject().activeInHierarchy());
+    ASSERT_EQ(invisibility.emptyUpgradeStars.size(), 5u);
+    for (const auto& star : invisibility.emptyUpgradeStars) EXPECT_TRUE(star.Get()->activeSelf());
+    ASSERT_TRUE(invisibility.buyButton.Get()->interactable);
+
+    invisibility.buyButton.Get()->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), 50);
+    EXPECT_TRUE(inventory->HasItem("Invisibility_1"));
+    EXPECT_FALSE(inventory->HasItem("Invisibility_2"));
+    // The row moves on to the next level at its price, one full star shown.
+    auto& next = *shop->Row("InvisibilityUpgrades");
+    EXPECT_EQ(next.sceneObject().name(), "Invisibility_2");
+    EXPECT_EQ(next.priceLabel.Get()->text, "250");
+    EXPECT_TRUE(next.fullUpgradeStars[0].Get()->activeSelf());
+    EXPECT_FALSE(next.fullUpgradeStars[1].Get()->activeSelf());
 
     Press(handle, "Frame/Close");
     Settle();
