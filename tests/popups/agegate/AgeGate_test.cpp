@@ -14,10 +14,13 @@
 #include "levelflow/loader/LevelLoader.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "popups/agegate/ModalUnderAgeScreenPopup.h"
 #include "popups/agegate/ModalUnderAgeScrollControl.h"
+#include "popups/characters/WheelTriggers.h"
 
 namespace Zintar::testing {
 namespace {
@@ -89,7 +92,7 @@ protected:
         auto* root = engine::SceneObject::Create("Wheel");
         root->SetActive(false);
         auto* wheel = root->AddComponent<ModalUnderAgeScrollControl>();
-        wheel->scrollView = Child(*root, "Scroll")->AddComponent<UnderAgeScrollView>();
+        wheel->scrollView = Child(*root, "Scroll")->AddComponent<engine::ScrollRect>();
         wheel->ParentAnch = Child(*root, "List");
         wheel->CentarAnch = Child(*root, "Centre");
         wheel->UpAnch = Child(*root, "Up");
@@ -105,6 +108,64 @@ protected:
         root->SetActive(true);
         Frames(1);
         return wheel;
+    }
+    // The wheel as a scene lays it out: a 300-high scroll view holding the list,
+    // entries of 100, and the three anchors with their triggers one entry apart.
+    ModalUnderAgeScrollControl* LaidOutWheel() {
+        auto rectOn = [](engine::SceneObject& o, engine::Vector2 size) {
+            auto* r = o.AddComponent<engine::RectTransform>();
+            r->SetSizeDelta(size);
+            return r;
+        };
+        auto* root = engine::SceneObject::Create("Wheel");
+        root->SetActive(false);
+        rectOn(*root, {200, 300});
+        auto* scroll = root->AddComponent<engine::ScrollRect>();
+        scroll->horizontal = false;
+        scroll->inertia = false;
+        scroll->scrollSensitivity = 100;
+        auto* wheel = root->AddComponent<ModalUnderAgeScrollControl>();
+        wheel->scrollView = scroll;
+        auto* list = Child(*root, "List");
+        auto* content = rectOn(*list, {200, 0});
+        content->SetAnchorMin({0.5f, 1});
+        content->SetAnchorMax({0.5f, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetAnchoredPosition({0, 0});
+        scroll->content = content;
+        wheel->ParentAnch = list;
+        auto* tmpl = Child(*root, "Template");
+        rectOn(*tmpl, {200, 100});
+        auto* number = Child(*tmpl, "YearNumberText");
+        rectOn(*number, {200, 100});
+        number->AddComponent<engine::Text>();
+        wheel->ItemTamplateYear = tmpl;
+        auto anchor = [&](const char* name, float y) {
+            auto* a = Child(*root, name);
+            a->transform().SetLocalPosition({0, y, 0});
+            a->AddComponent<engine::BoxCollider2D>(engine::Vector2{200, 2})->isTrigger = true;
+            return a;
+        };
+        wheel->UpAnch = anchor("Up", 100);
+        wheel->UpAnch.Get()->AddComponent<AnchUPTriger>();
+        wheel->CentarAnch = anchor("Centre", 0);
+        wheel->CentarAnch.Get()->AddComponent<AnchCenterTriger>();
+        wheel->DownAnch = anchor("Down", -100);
+        wheel->DownAnch.Get()->AddComponent<AnchDownTriger>();
+        wheel->ArrowUpButton = Child(*root, "ArrowUp");
+        wheel->ArrowDownButton = Child(*root, "ArrowDown");
+        root->SetActive(true);
+        Frames(3);
+        return wheel;
+    }
+    static engine::PointerEventData Moved(engine::Vector2 delta, engine::Vector2 scroll = {}) {
+        engine::PointerEventData e;
+        e.delta = delta;
+        e.scrollDelta = scroll;
+        return e;
+    }
+    static float CentreOffset(ModalUnderAgeScrollControl& wheel, engine::SceneObject& entry) {
+        return entry.transform().position().y - wheel.CentarAnch.Get()->transform().position().y;
     }
     static engine::SceneObject* Entry(ModalUnderAgeScrollControl& wheel, int i) {
         auto* t = wheel.ParentAnch.Get()->transform().Find("item_" + std::to_string(i));
@@ -146,11 +207,11 @@ TEST_F(AgeGate, TheWheelReadsDashesOneToNinetyNineDashesOneToAHundredAndDropsIts
     EXPECT_EQ(wheel->ParentAnch.Get()->transform().GetChild(0)->name(), "item_-100") << "made in order";
 
     EXPECT_EQ(wheel->SelectedYear(), 0) << "no centre entry yet";
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 0));
+    wheel->SetCENTARElement(Entry(*wheel, 0));
     EXPECT_EQ(wheel->SelectedYear(), 0) << "a dash entry is no age";
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -87));
+    wheel->SetCENTARElement(Entry(*wheel, -87));
     EXPECT_EQ(wheel->SelectedYear(), 13);
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 100));
+    wheel->SetCENTARElement(Entry(*wheel, 100));
     EXPECT_EQ(wheel->SelectedYear(), 100);
 }
 
@@ -169,7 +230,7 @@ TEST_F(AgeGate, TheAnswerStoresBothKeysSendsTheBirthYearAndAllowsSocialFeaturesF
         analytics->events.clear();
         auto* screen = Screen();
         EXPECT_EQ(EventNames(), std::vector<std::string>{"parentalGateStart"}) << c.age;
-        ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, c.entry));
+        wheel->SetCENTARElement(Entry(*wheel, c.entry));
         screen->OnClickAgeOkButton();
         EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), c.allowed) << c.age;
         EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1) << c.age;
@@ -185,7 +246,7 @@ TEST_F(AgeGate, WithoutAnAgeOnTheWheelOkDoesNothing) {
     auto* wheel = Wheel();
     auto* screen = Screen();
     screen->OnClickAgeOkButton();  // no centre entry
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -100));
+    wheel->SetCENTARElement(Entry(*wheel, -100));
     screen->OnClickAgeOkButton();  // a dash
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("isAgePromptAnswered"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("isSocialNetworkAllowed"));
@@ -241,23 +302,84 @@ TEST_F(AgeGate, TheArrowsShowByTheListPosition) {
 TEST_F(AgeGate, ADragArmsTheSnapOnceTheScrollingSlowsAndTheSnapSettlesOnTheCentre) {
     auto* wheel = Wheel();
     auto* entry = Entry(*wheel, 20);
-    ModalUnderAgeScrollControl::SetUPElement(Entry(*wheel, 19));
+    wheel->SetUPElement(Entry(*wheel, 19));
     wheel->OnBeginDrag();
     EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), nullptr);
-    wheel->scrollView.Get()->verticalVelocity = 300;
+    wheel->scrollView.Get()->velocity.y = 300;
     Frames(2);
     EXPECT_FALSE(wheel->SnapArmed()) << "still fast";
-    wheel->scrollView.Get()->verticalVelocity = -400;  // a fling the other way counts as slow
+    wheel->scrollView.Get()->velocity.y = -400;  // a fling the other way counts as slow
     Frames(1);
     EXPECT_TRUE(wheel->SnapArmed());
 
-    ModalUnderAgeScrollControl::SetCENTARElement(entry);
+    wheel->SetCENTARElement(entry);
     const float centre = wheel->CentarAnch.Get()->transform().position().y;
     const float before = std::abs(entry->transform().position().y - centre);
     Frames(240);
     EXPECT_LT(std::abs(entry->transform().position().y - centre), 0.05f);
     EXPECT_LT(std::abs(entry->transform().position().y - centre), before);
     EXPECT_FALSE(wheel->SnapArmed()) << "settled for 0.3 s inside the window";
+}
+
+TEST_F(AgeGate, TheEntriesStackInTheScrollContentAndTheWheelOpensOnTheMiddleDash) {
+    auto* wheel = LaidOutWheel();
+    auto* content = wheel->ParentAnch.Get()->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(content->sizeDelta().y, 2 * 100 + 201 * 100) << "room of half a viewport less half an entry at each end";
+    const float first = Entry(*wheel, -100)->transform().position().y;
+    for (int i : {-99, -1, 0, 1, 100})
+        EXPECT_FLOAT_EQ(first - Entry(*wheel, i)->transform().position().y, 100.0f * (i + 100)) << i;
+    ASSERT_NE(Entry(*wheel, 0)->GetComponent<engine::BoxCollider2D>(), nullptr) << "entries meet the anchors' triggers";
+
+    EXPECT_NEAR(CentreOffset(*wheel, *Entry(*wheel, 0)), 0, 0.01f) << "opened at the middle";
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 0));
+    EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), Entry(*wheel, -1));
+    EXPECT_EQ(ModalUnderAgeScrollControl::DownElement(), Entry(*wheel, 1));
+    EXPECT_EQ(wheel->SelectedYear(), 0);
+    auto shown = [](engine::SceneObject* entry) {
+        return entry->transform().Find("YearNumberText")->sceneObject().GetComponent<engine::Text>()->enabled();
+    };
+    EXPECT_TRUE(shown(Entry(*wheel, 1)));
+    EXPECT_FALSE(shown(Entry(*wheel, 2))) << "outside the 300-high view";
+    EXPECT_FALSE(shown(Entry(*wheel, -100)));
+}
+
+TEST_F(AgeGate, TheMouseWheelTurnsTheAnchorsToAnAgeAndOkAnswersIt) {
+    auto* wheel = LaidOutWheel();
+    auto* screen = Screen();
+    for (int notch = 0; notch < 13; ++notch) {
+        wheel->scrollView.Get()->OnScroll(Moved({}, {0, -1}));
+        Frames(1);
+    }
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 13));
+    EXPECT_EQ(wheel->SelectedYear(), 13);
+    Frames(30);
+    EXPECT_NEAR(Entry(*wheel, 13)->transform().localScale().x, 1, 0.001f) << "eased to full size at the centre";
+    EXPECT_NEAR(Entry(*wheel, 12)->transform().localScale().x, 0.45f, 0.01f);
+    screen->OnClickAgeOkButton();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1);
+}
+
+TEST_F(AgeGate, ADragStoppedBetweenNumbersSnapsOntoTheEntryAtTheCentreLine) {
+    auto* wheel = LaidOutWheel();
+    auto* view = wheel->scrollView.Get();
+    auto& object = view->sceneObject();
+    // The drag reaches every handler on the scroll view's object, as the pointer delivers it.
+    for (auto* h : object.GetComponents<engine::Component>())
+        if (auto* begin = dynamic_cast<engine::IBeginDragHandler*>(h)) begin->OnBeginDrag(Moved({}));
+    EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), nullptr) << "a begun drag clears the up and down slots";
+    view->OnDrag(Moved({0, 1230}));
+    Frames(1);
+    view->OnEndDrag(Moved({}));
+    Frames(1);
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 12));
+    EXPECT_TRUE(wheel->SnapArmed());
+    Frames(240);
+    EXPECT_FALSE(wheel->SnapArmed());
+    EXPECT_LT(std::abs(CentreOffset(*wheel, *Entry(*wheel, 12))), 0.05f);
+    EXPECT_EQ(wheel->SelectedYear(), 12);
+    Screen()->OnClickAgeOkButton();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 0);
 }
 
 }  // namespace
