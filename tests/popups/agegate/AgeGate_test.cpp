@@ -14,7 +14,13 @@
 #include "levelflow/loader/LevelLoader.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Engine.h"
+#include "levelflow/start/StartComponentTypes.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Collider2D.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/SceneDescription.h"
+#include "platform/engine/UiPointer.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
@@ -380,6 +386,98 @@ TEST_F(AgeGate, ADragStoppedBetweenNumbersSnapsOntoTheEntryAtTheCentreLine) {
     EXPECT_EQ(wheel->SelectedYear(), 12);
     Screen()->OnClickAgeOkButton();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 0);
+}
+
+// An age wheel as a scene file gives it: parts by path, the rest made by its type.
+nlohmann::json DescribedWheel(nlohmann::json settings, bool listRect = true) {
+    auto element = [](const char* name, nlohmann::json components, nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{{"name", name}, {"components", components}, {"children", children}};
+    };
+    const nlohmann::json rect = {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 100}}}}};
+    const nlohmann::json button = {{"type", "Button"}};
+    const nlohmann::json line = {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 2}}}}};
+    const nlohmann::json list = {{"type", "RectTransform"},
+                                 {"settings", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
+                                               {"sizeDelta", {200, 0}}}}};
+    return element("Wheel",
+                   {{{"type", "Canvas"}},
+                    {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 300}}}}},
+                    {{"type", "ModalUnderAgeScrollControl"}, {"settings", settings}}},
+                   {element("List", listRect ? nlohmann::json::array({list}) : nlohmann::json::array()),
+                    element("Template", {rect}, {element("YearNumberText", {rect, {{"type", "Text"}}})}),
+                    element("Centre", {line}), element("Up", {line}), element("Down", {line}),
+                    element("ArrowUp", {rect, {{"type", "Image"}}, button}), element("Plain", {rect})});
+}
+
+nlohmann::json WheelSettings() {
+    return {{"itemTemplate", "Template"}, {"list", "List"}, {"centreAnchor", "Centre"}, {"upAnchor", "Up"},
+            {"downAnchor", "Down"}, {"arrowUpButton", "ArrowUp"}, {"scrollSensitivity", 100}};
+}
+
+TEST_F(AgeGate, ADescribedWheelScrollsItsListAndItsAnchorsAndArrowWork) {
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    engine::LogCapture log;
+    engine::SceneDescription::Parse("Start", {{"objects", {DescribedWheel(WheelSettings())}}}).Build();
+    EXPECT_TRUE(log.Entries().empty());
+    auto* wheel = engine::SceneObject::Find("Wheel")->GetComponent<ModalUnderAgeScrollControl>();
+    ASSERT_NE(wheel, nullptr);
+    auto* view = wheel->scrollView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->sceneObject(), &wheel->sceneObject()) << "the wheel hears its scroll view's drags";
+    EXPECT_FALSE(view->horizontal);
+    EXPECT_FLOAT_EQ(view->scrollSensitivity, 100);
+    EXPECT_EQ(&view->content->sceneObject(), wheel->ParentAnch.Get());
+    for (auto* anchor : {wheel->UpAnch.Get(), wheel->CentarAnch.Get(), wheel->DownAnch.Get()}) {
+        auto* trigger = anchor->GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(trigger, nullptr) << anchor->name();
+        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_EQ(trigger->size(), (engine::Vector2{200, 2}));
+    }
+    EXPECT_NE(wheel->CentarAnch.Get()->GetComponent<AnchCenterTriger>(), nullptr);
+    EXPECT_NE(wheel->UpAnch.Get()->GetComponent<AnchUPTriger>(), nullptr);
+    EXPECT_NE(wheel->DownAnch.Get()->GetComponent<AnchDownTriger>(), nullptr);
+    Frames(3);
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 0));
+
+    EXPECT_TRUE(engine::UiPointer::Scroll(*Entry(*wheel, 0), Moved({}, {0, -5}))) << "from a number to the wheel";
+    Frames(2);
+    EXPECT_EQ(wheel->SelectedYear(), 5) << "five notches, five entries";
+    auto& list = wheel->ParentAnch.Get()->transform();
+    const float from = list.localPosition().y;
+    EXPECT_TRUE(engine::UiPointer::Press(*wheel->ArrowUpButton.Get()->GetComponent<engine::Button>()));
+    Frames(11);
+    EXPECT_FLOAT_EQ(list.localPosition().y - from, -132);
+}
+
+TEST_F(AgeGate, ADescribedWheelRefusesPartsItCannotUse) {
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    struct Case {
+        nlohmann::json settings;
+        bool listRect;
+        const char* error;
+    };
+    auto with = [](const char* key, nlohmann::json value) {
+        auto s = WheelSettings();
+        s[key] = value;
+        return s;
+    };
+    const Case cases[] = {
+        {with("list", ""), true, "ModalUnderAgeScrollControl: \"list\" is empty"},
+        {with("scrollSensitivity", 0), true, "\"scrollSensitivity\" must be above 0"},
+        {WheelSettings(), false, "\"list\" at 'List' has no RectTransform"},
+        {with("arrowUpButton", "Plain"), true, "\"arrowUpButton\" at 'Plain' has no Button"},
+        {with("centreAnchor", "Nowhere"), true, "\"centreAnchor\" finds nothing at 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        engine::LogCapture log;
+        engine::SceneDescription::Parse("Start", {{"objects", {DescribedWheel(c.settings, c.listRect)}}}).Build();
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Error, c.error));
+        if (auto* o = engine::SceneObject::Find("Wheel")) engine::Destroy(o);
+        Frames(1);
+    }
 }
 
 }  // namespace
