@@ -34,6 +34,15 @@
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/window/GameWindow.h"
+#include "popups/dailyreward/DailyRewardComponentTypes.h"
+#include "popups/events/EventComponentTypes.h"
+#include "popups/frame/FrameComponentTypes.h"
+#include "popups/mysterybox/MysteryBoxComponentTypes.h"
+#include "popups/rateus/RateUsComponentTypes.h"
+#include "popups/settings/SettingsComponentTypes.h"
+#include "popups/shop/ShopComponentTypes.h"
+#include "popups/social/SocialComponentTypes.h"
+#include "popups/unlock/UnlockComponentTypes.h"
 #include "root/startup/InitCommand.h"
 #include "root/tables/StartupBindings.h"
 
@@ -107,6 +116,16 @@ void RegisterComponentTypes() {
     // No dialog UI yet: the runner shows the template's general dialog as log
     // lines and answers it as a player would.
     engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    // The meta-game popups' views, for their shipped templates.
+    FrameComponentTypes::Register();
+    SettingsComponentTypes::Register();
+    ShopComponentTypes::Register();
+    DailyRewardComponentTypes::Register();
+    UnlockComponentTypes::Register();
+    EventComponentTypes::Register();
+    RateUsComponentTypes::Register();
+    SocialComponentTypes::Register();
+    MysteryBoxComponentTypes::Register();
     // The debug canvas and the test suites' views, in development builds only.
     DevTools::RegisterTemplates();
 }

@@ -17,16 +17,35 @@ std::uint64_t NextSequence() {
 
 }  // namespace
 
-// The last placed shape and what it was placed from.
+// The last placed shape and what it was placed from: the local placement of
+// every node from the collider's up to its root, which the world placement
+// is made of, so comparing them needs no arithmetic.
 struct Collider2D::Placement {
+    struct Node {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        bool operator==(const Node&) const = default;
+    };
     bool valid = false;
     std::uint64_t version = 0;
     Vector2 offset;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-    Vector3 corner;  // a point off the origin: catches shears of the parents
+    std::vector<Node> chain;
     shapes::WorldShape shape;
+
+    bool Same(const Transform& t) const {
+        std::size_t i = 0;
+        for (const Transform* n = &t; n; n = n->parent(), ++i)
+            if (i == chain.size() || !(chain[i] == Node{n, n->localPosition(), n->localRotation(), n->localScale()}))
+                return false;
+        return i == chain.size();
+    }
+    void Remember(const Transform& t) {
+        chain.clear();
+        for (const Transform* n = &t; n; n = n->parent())
+            chain.push_back({n, n->localPosition(), n->localRotation(), n->localScale()});
+    }
 };
 
 Collider2D::Collider2D() : sequence_(NextSequence()), placement_(std::make_shared<Placement>()) {}
@@ -52,21 +71,12 @@ Collider2D::Collider2D(const Collider2D& other)
 const shapes::WorldShape& Collider2D::worldShape() const {
     Placement& p = *placement_;
     const Transform& t = transform();
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    const Vector3 scale = t.lossyScale();
-    const Vector3 corner = t.TransformPoint({1, 1, 0});
-    if (p.valid && p.version == shapeVersion_ && p.offset == offset && p.position == position &&
-        p.rotation == rotation && p.scale == scale && p.corner == corner)
-        return p.shape;
+    if (p.valid && p.version == shapeVersion_ && p.offset == offset && p.Same(t)) return p.shape;
     shapes::Build(*this, p.shape);
     p.valid = true;
     p.version = shapeVersion_;
     p.offset = offset;
-    p.position = position;
-    p.rotation = rotation;
-    p.scale = scale;
-    p.corner = corner;
+    p.Remember(t);
     return p.shape;
 }
 

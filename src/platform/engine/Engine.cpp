@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
@@ -65,6 +66,13 @@ std::string ObjectName(const Component& c) {
     return n.empty() ? std::string("<destroyed>") : n;
 }
 
+// The per-frame steps a component's type replaces, so the frame walks visit
+// only those that have one. Read once when the component is attached (its
+// type is then complete). With g++ the final overrider's address is compared
+// with the base's no-op; elsewhere every step counts as replaced, so it is
+// called as before.
+enum FrameStep : unsigned { kFixedStep = 1u, kUpdateStep = 2u, kLateStep = 4u };
+
 }  // namespace
 
 // --- The engine's state and the operations over it ----------------------------
@@ -81,14 +89,31 @@ struct Engine::Impl {
     // Creation order; owning.
     std::vector<std::shared_ptr<SceneObject>> objects;
     std::vector<Transform*> roots;
-    // Every attached component in the order added (the update order). The
-    // plain pointer is valid while the weak one has not expired: the frame
-    // phases test a component's flags through it and take a hold only on the
-    // components they call, sparing two atomic counts per skipped component.
+    // A component in the frame walks: its pointer and its entry in `states`,
+    // which mirrors the flags the walks test and is cleared when the
+    // component is destroyed, so a walk reads one byte of a dense array per
+    // component and touches the component only to call it. An entry is
+    // reused only after Compact has dropped every slot that names it.
+    enum : std::uint8_t { kAlive = 1, kLive = 2, kStarted = 4, kRunning = kAlive | kLive | kStarted };
     struct Slot {
-        std::weak_ptr<Component> weak;
-        Component* raw;
+        Component* raw = nullptr;
+        std::uint32_t state = 0;
     };
+    std::vector<std::uint8_t> states;
+    std::vector<std::uint32_t> freeStates;
+    // Each attached, not yet destroyed component's entry (looked up only when its flags change).
+    std::unordered_map<const Component*, std::uint32_t> stateOf;
+    // A destroyed component lets go of its entry, so nothing it does later reaches one reused.
+    void Mark(const Component& c) {
+        const auto at = stateOf.find(&c);
+        if (at == stateOf.end()) return;
+        if (c.destroyed_) {
+            states[at->second] = 0;
+            stateOf.erase(at);
+            return;
+        }
+        states[at->second] = static_cast<std::uint8_t>(kAlive | (c.live_ ? kLive : 0) | (c.started_ ? kStarted : 0));
+    }
     // While a frame callback runs (callDepth > 0) the components and objects
     // destroyed at once are kept here until the outermost callback returns,
     // so the frame walks call components by plain pointer without pinning each.
@@ -112,8 +137,22 @@ struct Engine::Impl {
         } leave{*this};
         f();
     }
-    std::vector<Slot> components;
-    std::vector<std::weak_ptr<Component>> pendingStart;
+    // The update order, each with a weak hold: a destroyed component's memory
+    // lasts until the Compact that drops it, as code reading one it was handed
+    // earlier in the frame expects.
+    struct Entry {
+        Slot slot;
+        std::weak_ptr<Component> memory;
+    };
+    std::vector<Entry> components;
+    // The subsequences of `components` whose type has each per-frame step.
+    std::vector<Slot> fixedUpdaters;
+    std::vector<Slot> updaters;
+    std::vector<Slot> lateUpdaters;
+    // A component was destroyed since the last Compact: the lists hold dead slots.
+    bool compactDue = false;
+    // Attached and not started yet, in the order added (waiting ones stay).
+    std::vector<Slot> pendingStart;
     std::vector<std::weak_ptr<Object>> pendingDestroy;
     std::vector<std::shared_ptr<detail::RoutineState>> routines;
     // Shared so that a running hook outlives a reallocation by AddHook; a hook
@@ -133,15 +172,34 @@ struct Engine::Impl {
     std::vector<DelayedCall> delayedCalls;
     std::vector<DelayedCall> dueCalls;
     std::uint64_t nextCallOrder = 1;
-    // The start phase's buffers, kept across frames so an idle frame allocates nothing.
-    std::vector<std::weak_ptr<Component>> startBatch;
-    std::vector<std::weak_ptr<Component>> startWaiting;
     FramePhase phase = FramePhase::Idle;
     std::int64_t frame = 0;
     double fixedAccumulator = 0;
     bool inTick = false;
     bool quit = false;
     int targetFrameRate = -1;
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    static unsigned ReplacedSteps(Component& c) {
+        using Plain = void (*)(Component*);
+        // Each base address from a member constant (g++ needs the constant
+        // itself, not a variable holding it); each final one through the object.
+        const auto replaced = [](Plain base, Plain final) { return !base || !final || base != final; };
+        unsigned steps = 0;
+        if (replaced((Plain)(&Component::OnFixedUpdate), (Plain)(c.*(&Component::OnFixedUpdate)))) steps |= kFixedStep;
+        if (replaced((Plain)(&Component::OnUpdate), (Plain)(c.*(&Component::OnUpdate)))) steps |= kUpdateStep;
+        if (replaced((Plain)(&Component::OnLateUpdate), (Plain)(c.*(&Component::OnLateUpdate)))) steps |= kLateStep;
+        return steps;
+    }
+#pragma GCC diagnostic pop
+#else
+    static unsigned ReplacedSteps(Component&) {
+        return kFixedStep | kUpdateStep | kLateStep;
+    }
+#endif
 
     // Runs one step of a component, containing its exception.
     template <class F>
@@ -169,6 +227,7 @@ struct Engine::Impl {
         if (desired == c.live_) return;
         auto keep = c.shared_from_this();
         c.live_ = desired;
+        Mark(c);
         if (desired)
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         else
@@ -192,8 +251,23 @@ struct Engine::Impl {
         c->ownerRaw_ = &o;
         o.components_.push_back(c);
         ++o.componentsVersion_;
-        components.push_back({c, c.get()});
-        pendingStart.push_back(c);
+        std::uint32_t state = 0;
+        if (freeStates.empty()) {
+            state = static_cast<std::uint32_t>(states.size());
+            states.push_back(0);
+        } else {
+            state = freeStates.back();
+            freeStates.pop_back();
+        }
+        stateOf[c.get()] = state;
+        Mark(*c);
+        const Slot slot{c.get(), state};
+        components.push_back({slot, c});
+        const unsigned steps = ReplacedSteps(*c);
+        if (steps & kFixedStep) fixedUpdaters.push_back(slot);
+        if (steps & kUpdateStep) updaters.push_back(slot);
+        if (steps & kLateStep) lateUpdaters.push_back(slot);
+        pendingStart.push_back(slot);
     }
 
     static std::vector<std::shared_ptr<Component>> Snapshot(const SceneObject& o) { return o.components_; }
@@ -227,6 +301,8 @@ struct Engine::Impl {
         if (c.created_) Guarded(c, "OnDestroyed", [&] { c.OnDestroyed(); });
         StopAll(c);
         c.destroyed_ = true;
+        Mark(c);
+        compactDue = true;
         Bury(keep);
         if (auto owner = c.owner_.lock()) {
             auto& list = owner->components_;
@@ -267,6 +343,8 @@ struct Engine::Impl {
                 c->live_ = false;
                 StopAll(*c);
                 c->destroyed_ = true;
+                Mark(*c);
+                compactDue = true;
                 Bury(c);
             }
             Bury(*it);
@@ -516,39 +594,39 @@ struct Engine::Impl {
 
     // --- Frame phases ---
 
-    // The three buffers swap roles; none is freed, so once they have grown a
-    // frame with the same waiting components allocates nothing.
+    // In list order; components an OnStart adds are appended and reached in
+    // the same walk. Those still waiting move up in place, keeping their
+    // order ahead of any added later, so an idle frame neither allocates nor
+    // touches a reference count.
     void RunStarts() {
-        startWaiting.clear();
-        while (!pendingStart.empty()) {
-            startBatch.swap(pendingStart);
-            pendingStart.clear();  // OnStart below may add to it: the next round
-            for (const auto& weak : startBatch) {
-                auto c = weak.lock();
-                if (!c || !c->IsAlive() || c->started_ || c->destroying_) continue;
-                if (!c->live_) {
-                    startWaiting.push_back(weak);
-                    continue;
-                }
-                c->started_ = true;
-                Guarded(*c, "OnStart", [&] { c->OnStart(); });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pendingStart.size(); ++i) {
+            const Slot slot = pendingStart[i];
+            const std::uint8_t state = states[slot.state];
+            if (!(state & kAlive) || (state & kStarted)) continue;
+            if (!(state & kLive)) {
+                pendingStart[kept++] = slot;
+                continue;
             }
-            startBatch.clear();
+            Component* c = slot.raw;
+            if (c->destroying_) continue;
+            c->started_ = true;
+            Mark(*c);
+            Pinned([&] { Guarded(*c, "OnStart", [&] { c->OnStart(); }); });
         }
-        pendingStart.swap(startWaiting);
+        pendingStart.resize(kept);
     }
 
-    // Over the components attached when the phase began, in order. The list
-    // only grows during a frame (Compact shrinks it at the end), so indices
-    // stay valid without a copy; those added meanwhile are not started anyway.
+    // Over the components of `list` attached when the phase began, in order.
+    // The list only grows during a frame (Compact shrinks it at the end), so
+    // indices stay valid without a copy; those added meanwhile are not started anyway.
     template <class F>
-    void ForEachRunning(const char* step, F&& f) {
-        const std::size_t count = components.size();
+    void ForEachRunning(const std::vector<Slot>& list, const char* step, F&& f) {
+        const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const Slot& slot = components[i];
-            if (slot.weak.expired()) continue;
+            const Slot slot = list[i];
+            if (states[slot.state] != kRunning) continue;
             Component* raw = slot.raw;
-            if (!raw->IsAlive() || !raw->started_ || !raw->live_) continue;
             Pinned([&] { Guarded(*raw, step, [&] { f(*raw); }); });
         }
     }
@@ -629,7 +707,7 @@ struct Engine::Impl {
             fixedAccumulator -= step;
             // Inside a fixed step the frame's delta is the step.
             Time::SetDeltaTimes(step, unscaled);
-            ForEachRunning("OnFixedUpdate", [](Component& c) { c.OnFixedUpdate(); });
+            ForEachRunning(fixedUpdaters, "OnFixedUpdate", [](Component& c) { c.OnFixedUpdate(); });
             RunHooks(FrameHook::FixedStep);
         }
         if (fixedAccumulator < 0) fixedAccumulator = 0;
@@ -645,19 +723,25 @@ struct Engine::Impl {
         }
     }
 
+    // Only after a frame that destroyed components; the routines a frame
+    // ended are dropped by the Routines phases already.
     void Compact() {
-        std::erase_if(components, [](const Slot& s) { return s.weak.expired() || !s.raw->IsAlive(); });
-        std::erase_if(pendingStart, [](const auto& w) {
-            auto c = w.lock();
-            return !c || !c->IsAlive();
+        if (!compactDue) return;
+        compactDue = false;
+        const auto dead = [this](const Slot& s) { return !(states[s.state] & kAlive); };
+        for (auto* list : {&fixedUpdaters, &updaters, &lateUpdaters, &pendingStart}) std::erase_if(*list, dead);
+        std::erase_if(components, [&](const Entry& e) {
+            if (!dead(e.slot)) return false;
+            freeStates.push_back(e.slot.state);
+            return true;
         });
         std::erase_if(routines, [](const auto& s) { return s->status != RoutineStatus::Running; });
     }
 
     template <class F>
     void Notify(const char* step, F&& f) {
-        for (const Slot& slot : std::vector(components)) {
-            auto c = slot.weak.lock();
+        for (const Entry& entry : std::vector(components)) {
+            auto c = entry.memory.lock();
             if (!c || !c->IsAlive() || !c->created_ || c->destroying_) continue;
             const SceneObject* o = Owner(*c);
             if (!o || !o->activeInHierarchy()) continue;
@@ -681,10 +765,15 @@ struct Engine::Impl {
         objects.clear();
         roots.clear();
         components.clear();
+        states.clear();
+        freeStates.clear();
+        stateOf.clear();
+        fixedUpdaters.clear();
+        updaters.clear();
+        lateUpdaters.clear();
+        compactDue = false;
         pendingStart.clear();
         pendingDestroy.clear();
-        startBatch.clear();
-        startWaiting.clear();
         hooks.clear();
         delayedCalls.clear();
         dueCalls.clear();
@@ -748,7 +837,7 @@ void Engine::Tick(float dt) {
     impl.RunFixedSteps();
 
     impl.phase = FramePhase::Update;
-    impl.ForEachRunning("OnUpdate", [](Component& c) { c.OnUpdate(); });
+    impl.ForEachRunning(impl.updaters, "OnUpdate", [](Component& c) { c.OnUpdate(); });
 
     impl.phase = FramePhase::Routines;
     impl.RunHooks(FrameHook::BeforeRoutines);
@@ -759,7 +848,7 @@ void Engine::Tick(float dt) {
     impl.RunHooks(FrameHook::Animator);
 
     impl.phase = FramePhase::LateUpdate;
-    impl.ForEachRunning("OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
+    impl.ForEachRunning(impl.lateUpdaters, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
 
     impl.phase = FramePhase::EndOfFrame;
     impl.ResumeRoutines();

@@ -20,28 +20,41 @@ namespace {
 // A ray without a bound still needs an end for Box2D.
 constexpr float LongestRay = 1e5f;
 
+// A pair by its colliders' sequences; the pointers are used only while the
+// registry still lists them (a collider leaves it before its memory goes).
 struct Contact {
     std::uint64_t first;
     std::uint64_t second;
-    Ref<Collider2D> a;
-    Ref<Collider2D> b;
+    Collider2D* a;
+    Collider2D* b;
 };
 
 struct Placed {
     Collider2D* collider;
     const shapes::WorldShape* shape;
     const SceneObject* object;
+    b2AABB box;
     bool trigger;
 };
 
 struct Registry {
     // Every created collider, by sequence.
     std::vector<Collider2D*> colliders;
+    // Bumped whenever a collider leaves: while it stands still every pointer
+    // a pass took is still listed.
+    std::uint64_t departures = 0;
+    // The value when the running pass began.
+    std::uint64_t passDepartures = 0;
     Engine::HookId hook = 0;
     std::vector<Contact> contacts;
-    // Kept across steps so a pass allocates little.
+    // Kept across steps so a pass allocates little (a pass started by a
+    // listener during another takes fresh ones).
     std::vector<Placed> placed;
+    std::vector<std::uint32_t> sweep;
     std::vector<Contact> current;
+    std::vector<Contact> previous;
+    std::vector<Contact> found;
+    std::vector<const Contact*> ended;
 };
 
 // Never destroyed: colliders may go away during the program's exit.
@@ -107,10 +120,11 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
 template <class F>
 void Tell(Collider2D& listenerSide, Collider2D& other, const char* step, F&& call) {
     if (!listenerSide.IsAlive() || !other.IsAlive()) return;
-    SceneObject& object = listenerSide.sceneObject();
-    if (!object.activeInHierarchy()) return;
     // A copy of the listeners first: a listener may add or remove components.
     const auto& cached = listenerSide.triggerListeners();
+    if (cached.empty()) return;  // most sides of a contact have none
+    SceneObject& object = listenerSide.sceneObject();
+    if (!object.activeInHierarchy()) return;
     std::array<Collider2D::Listener, 8> few;
     std::vector<Collider2D::Listener> many;
     std::span<const Collider2D::Listener> listeners;
@@ -135,9 +149,20 @@ void Tell(Collider2D& listenerSide, Collider2D& other, const char* step, F&& cal
     }
 }
 
+// The collider of that sequence while it is registered and alive, else null.
+Collider2D* Listed(std::uint64_t sequence, Collider2D* expected) {
+    const Registry& r = TheRegistry();
+    if (r.departures == r.passDepartures) return expected->IsAlive() ? expected : nullptr;
+    const auto& all = r.colliders;
+    auto at = std::lower_bound(all.begin(), all.end(), sequence,
+                               [](const Collider2D* c, std::uint64_t s) { return c->sequence() < s; });
+    if (at == all.end() || *at != expected || (*at)->sequence() != sequence) return nullptr;
+    return expected->IsAlive() ? expected : nullptr;
+}
+
 void Report(const Contact& contact, int kind) {
-    Collider2D* a = contact.a.Get();
-    Collider2D* b = contact.b.Get();
+    Collider2D* a = Listed(contact.first, contact.a);
+    Collider2D* b = Listed(contact.second, contact.b);
     if (!a || !b) return;
     auto deliver = [&](Collider2D& self, Collider2D& other) {
         switch (kind) {
@@ -153,7 +178,7 @@ void Report(const Contact& contact, int kind) {
         }
     };
     deliver(*a, *b);
-    if (contact.a.Get() && contact.b.Get()) deliver(*b, *a);
+    if (Listed(contact.first, contact.a) && Listed(contact.second, contact.b)) deliver(*b, *a);
 }
 
 }  // namespace
@@ -202,37 +227,80 @@ std::size_t Physics2D::contactCount() { return TheRegistry().contacts.size(); }
 
 void Physics2D::StepContacts() {
     Registry& r = TheRegistry();
+    // The pass's buffers, handed back at its end.
+    std::vector<Placed> placed = std::move(r.placed);
+    std::vector<std::uint32_t> sweep = std::move(r.sweep);
+    std::vector<Contact> previous = std::move(r.previous);
+    std::vector<Contact> found = std::move(r.found);
+    std::vector<const Contact*> ended = std::move(r.ended);
+    struct GiveBack {
+        Registry& r;
+        std::vector<Placed>& placed;
+        std::vector<std::uint32_t>& sweep;
+        std::vector<Contact>& previous;
+        std::vector<Contact>& found;
+        std::vector<const Contact*>& ended;
+        ~GiveBack() {
+            placed.clear();
+            previous.clear();
+            found.clear();
+            ended.clear();
+            r.placed = std::move(placed);
+            r.sweep = std::move(sweep);
+            r.previous = std::move(previous);
+            r.found = std::move(found);
+            r.ended = std::move(ended);
+        }
+    } giveBack{r, placed, sweep, previous, found, ended};
+
+    // A pass started by a listener: the outer one checks its pointers again afterwards.
+    const std::uint64_t outerDepartures = r.passDepartures;
+    r.passDepartures = r.departures;
+    struct Restore {
+        Registry& r;
+        std::uint64_t outer;
+        ~Restore() { r.passDepartures = outer; }
+    } restore{r, outerDepartures};
+
     // Place every collider that takes part, once for the pass.
-    r.placed.clear();
+    placed.clear();
     for (Collider2D* c : r.colliders) {
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
         const shapes::WorldShape& shape = c->worldShape();
-        if (!shape.empty) r.placed.push_back({c, &shape, &c->sceneObject(), c->isTrigger});
+        if (!shape.empty) placed.push_back({c, &shape, &c->sceneObject(), shape.box, c->isTrigger});
     }
-    // Each trigger against every other collider; a pair of triggers once.
-    r.current.clear();
-    const std::size_t count = r.placed.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Placed& t = r.placed[i];
-        if (!t.trigger) continue;
-        for (std::size_t j = 0; j < count; ++j) {
-            const Placed& o = r.placed[j];
-            if (j == i || (o.trigger && j < i) || o.object == t.object) continue;
-            if (!shapes::Overlap(*t.shape, *o.shape)) continue;
-            const Placed& a = i < j ? t : o;
-            const Placed& b = i < j ? o : t;
-            r.current.push_back({a.collider->sequence(), b.collider->sequence(), Ref<Collider2D>(a.collider),
-                                 Ref<Collider2D>(b.collider)});
+    // Pairs whose boxes meet, found by a sweep along x; each pair with a
+    // trigger in it, on two objects, once (the earlier collider first).
+    sweep.resize(placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) sweep[i] = static_cast<std::uint32_t>(i);
+    std::sort(sweep.begin(), sweep.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return placed[x].box.lowerBound.x < placed[y].box.lowerBound.x ||
+               (placed[x].box.lowerBound.x == placed[y].box.lowerBound.x && x < y);
+    });
+    std::vector<Contact>& current = r.current;
+    current.clear();
+    for (std::size_t m = 0; m < sweep.size(); ++m) {
+        const Placed& p = placed[sweep[m]];
+        for (std::size_t n = m + 1; n < sweep.size(); ++n) {
+            const Placed& q = placed[sweep[n]];
+            if (q.box.lowerBound.x > p.box.upperBound.x) break;
+            if (!p.trigger && !q.trigger) continue;
+            if (p.object == q.object) continue;
+            if (q.box.lowerBound.y > p.box.upperBound.y || p.box.lowerBound.y > q.box.upperBound.y) continue;
+            if (!shapes::Overlap(*p.shape, *q.shape)) continue;
+            const bool pFirst = sweep[m] < sweep[n];
+            const Placed& a = pFirst ? p : q;
+            const Placed& b = pFirst ? q : p;
+            current.push_back({a.collider->sequence(), b.collider->sequence(), a.collider, b.collider});
         }
     }
-    std::sort(r.current.begin(), r.current.end(), Before);
+    std::sort(current.begin(), current.end(), Before);
     // Listeners may make or destroy colliders: walk copies of both lists,
     // which are sorted by pair.
-    std::vector<Contact> previous = std::move(r.contacts);
-    r.contacts = r.current;
-    const std::vector<Contact> found = std::move(r.current);
-    r.current.clear();
-    std::vector<const Contact*> ended;
+    previous.swap(r.contacts);
+    r.contacts = current;
+    found.swap(current);
+    current.clear();
     std::size_t k = 0;
     for (const Contact& now : found) {
         while (k < previous.size() && Before(previous[k], now)) ended.push_back(&previous[k++]);
@@ -256,6 +324,7 @@ void Physics2D::Register(Collider2D& collider) {
 void Physics2D::Unregister(Collider2D& collider) {
     Registry& r = TheRegistry();
     std::erase(r.colliders, &collider);
+    ++r.departures;
     const std::uint64_t s = collider.sequence();
     std::erase_if(r.contacts, [s](const Contact& c) { return c.first == s || c.second == s; });
     std::erase_if(r.current, [s](const Contact& c) { return c.first == s || c.second == s; });

@@ -125,9 +125,16 @@ bool Triangulate(const std::vector<b2Vec2>& p, WorldShape& out) {
     return true;
 }
 
+// Whether `inner` lies within `outer` (edges shared included).
+bool Inside(const b2AABB& inner, const b2AABB& outer) {
+    return inner.lowerBound.x >= outer.lowerBound.x && inner.lowerBound.y >= outer.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
 void Reset(WorldShape& out) {
     out.empty = true;
     out.circle = false;
+    out.axisBox = false;
     out.pieces.clear();
     out.box = b2AABB{};
 }
@@ -182,6 +189,15 @@ void BuildPolygon(std::vector<b2Vec2> p, WorldShape& out) {
     }
     out.box = box;
     out.empty = false;
+    if (out.pieces.size() == 1 && out.pieces[0].m_count == 4) {
+        bool corners = true;
+        for (int i = 0; i < 4 && corners; ++i) {
+            const b2Vec2 v = out.pieces[0].m_vertices[i];
+            corners = (v.x == box.lowerBound.x || v.x == box.upperBound.x) &&
+                      (v.y == box.lowerBound.y || v.y == box.upperBound.y);
+        }
+        out.axisBox = corners;
+    }
 }
 
 void Build(const Collider2D& collider, WorldShape& out) {
@@ -207,6 +223,10 @@ void Build(const Collider2D& collider, WorldShape& out) {
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
     if (a.empty || b.empty || !b2TestOverlap(a.box, b.box)) return false;
+    // Boxes that meet are shapes that meet when either fills its box and
+    // holds the other's, or both fill theirs.
+    if (a.axisBox && (b.axisBox || Inside(b.box, a.box))) return true;
+    if (b.axisBox && Inside(a.box, b.box)) return true;
     const b2Transform& xf = Identity();
     if (a.circle && b.circle) return b2TestOverlap(&a.disc, 0, &b.disc, 0, xf, xf);
     if (a.circle || b.circle) {

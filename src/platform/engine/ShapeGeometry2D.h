@@ -31,6 +31,8 @@ inline constexpr float MinRadius = 1e-4f;
 struct WorldShape {
     bool empty = true;
     bool circle = false;
+    // One piece that is a rectangle along the axes: exactly its box.
+    bool axisBox = false;
     b2CircleShape disc;
     std::vector<b2PolygonShape> pieces;
     b2AABB box{};

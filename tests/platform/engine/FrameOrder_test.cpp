@@ -97,6 +97,88 @@ TEST(EngineFrame, FixedStepsAccumulateFromScaledTime) {
     }
 }
 
+// Each per-frame step reaches only the components whose type has it, an
+// inherited one included, in the order the components were added.
+TEST(EngineFrame, EachStepReachesTheComponentsWhoseTypeHasItInTheOrderAdded) {
+    auto journal = std::make_shared<Journal>();
+    class Tagged : public Component {
+    public:
+        Tagged(std::shared_ptr<Journal> j, std::string t) : journal(std::move(j)), tag(std::move(t)) {}
+        std::shared_ptr<Journal> journal;
+        std::string tag;
+        void Note(const char* step) { journal->Add(tag + ":" + step); }
+    };
+    class Updates : public Tagged {
+    public:
+        using Tagged::Tagged;
+        void OnUpdate() override { Note("update"); }
+    };
+    class AlsoLate : public Updates {
+    public:
+        using Updates::Updates;
+        void OnLateUpdate() override { Note("late"); }
+    };
+    class LateOnly : public Tagged {
+    public:
+        using Tagged::Tagged;
+        void OnLateUpdate() override { Note("late"); }
+    };
+    class FixedOnly : public Tagged {
+    public:
+        using Tagged::Tagged;
+        void OnFixedUpdate() override { Note("fixed"); }
+    };
+    Time::SetFixedDeltaTime(0.1f);
+    auto* first = SceneObject::Create("first");
+    first->AddComponent<LateOnly>(journal, "a");
+    first->AddComponent<Updates>(journal, "b");
+    first->AddComponent<Tagged>(journal, "none");
+    auto* second = SceneObject::Create("second");
+    second->AddComponent<AlsoLate>(journal, "c");
+    second->AddComponent<FixedOnly>(journal, "d");
+    first->AddComponent<Updates>(journal, "e");
+    Frames(1);
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"d:fixed", "b:update", "c:update", "e:update", "a:late",
+                                                        "c:late"}));
+}
+
+// The start phase goes over the waiting components in the order added: one
+// that waited on an inactive object starts ahead of one added after it, one
+// an OnStart adds starts in the same phase, one an earlier OnStart destroys never.
+TEST(EngineFrame, StartsGoInTheOrderAddedWaitingOnesFirst) {
+    auto journal = std::make_shared<Journal>();
+    class Starter : public Component {
+    public:
+        std::function<void()> onStart;
+        void OnStart() override {
+            if (onStart) onStart();
+        }
+    };
+    auto* off = SceneObject::Create("off");
+    off->SetActive(false);
+    off->AddComponent<Recorder>(journal, "waited", true);
+    Frames(2);
+    auto* on = SceneObject::Create("on");
+    auto* starter = on->AddComponent<Starter>();
+    auto* doomed = on->AddComponent<Recorder>(journal, "doomed", true);
+    on->AddComponent<Recorder>(journal, "later", true);
+    starter->onStart = [&] {
+        DestroyImmediate(doomed);
+        on->AddComponent<Recorder>(journal, "added", true);
+    };
+    off->SetActive(true);
+    journal->lines.clear();
+    Frames(1);
+    const std::vector<std::string> starts = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : journal->lines)
+            if (line.find(":start@") != std::string::npos) out.push_back(line);
+        return out;
+    }();
+    EXPECT_EQ(starts, (std::vector<std::string>{"waited:start@Starts", "later:start@Starts", "added:start@Starts"}));
+    EXPECT_EQ(journal->Count("added:update@Update"), 1u);
+}
+
 TEST(EngineFrame, HooksCanBeRemovedAndAThrowingHookIsContained) {
     LogCapture log;
     auto& e = Engine::Instance();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,84 @@ TEST(Shapes, PointsFollowTheTransformOfEachKind) {
     EXPECT_NEAR(b.size.x, 2, 1e-4);
     EXPECT_NEAR(b.size.y, 4, 1e-4);
     EXPECT_FLOAT_EQ(b.center.z, 5);
+}
+
+// Boxes meeting is enough only for rectangles along the axes, or a shape
+// wholly inside one; a rotated box, a circle or a box turned by its parent
+// whose bounds meet another's must still be tested as shapes.
+TEST(Shapes, OverlapsOfBoxesAlongTheAxesAndOfShapesWhoseBoundsMeet) {
+    auto* wide = Shape<BoxCollider2D>("wide", {0, 0, 0}, Vector2{4, 2});  // x -2..2, y -1..1
+    struct Case {
+        const char* what;
+        std::function<Collider2D*()> make;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"a box sharing an edge", [] { return Shape<BoxCollider2D>("b", {3, 0, 0}, Vector2{2, 2}); }, true},
+        {"a box sharing a corner", [] { return Shape<BoxCollider2D>("b", {3, 2, 0}, Vector2{2, 2}); }, true},
+        {"a box just apart", [] { return Shape<BoxCollider2D>("b", {3.01f, 0, 0}, Vector2{2, 2}); }, false},
+        {"a turned box off the corner",
+         [] {
+             auto* b = Shape<BoxCollider2D>("b", {3.1f, 2.1f, 0}, Vector2{2, 2});
+             b->transform().SetEulerAngles({0, 0, 45});
+             return b;
+         },
+         false},
+        {"a turned box inside",
+         [] {
+             auto* b = Shape<BoxCollider2D>("b", {0.5f, 0, 0}, Vector2{0.5f, 0.5f});
+             b->transform().SetEulerAngles({0, 0, 30});
+             return b;
+         },
+         true},
+        {"a circle off the corner", [] { return Shape<CircleCollider2D>("b", {2.6f, 1.6f, 0}, 0.8f); }, false},
+        {"a circle inside", [] { return Shape<CircleCollider2D>("b", {0, 0, 0}, 0.5f); }, true},
+        {"a box turned by its parent, off the corner",
+         [] {
+             auto* parent = SceneObject::Create("parent");
+             parent->transform().SetPosition({3.1f, 2.1f, 0});
+             parent->transform().SetEulerAngles({0, 0, 45});
+             auto* child = SceneObject::Create("b", &parent->transform());
+             return static_cast<Collider2D*>(child->AddComponent<BoxCollider2D>(Vector2{2, 2}));
+         },
+         false},
+        {"an L whose notch holds the box's corner",
+         [] {
+             return Shape<PolygonCollider2D>(
+                 "b", {0, 0, 0}, std::vector<Vector2>{{3, 0}, {4, 0}, {4, 3}, {1, 3}, {1, 2}, {3, 2}});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        Collider2D* other = c.make();
+        EXPECT_EQ(wide->Overlaps(*other), c.overlaps) << c.what;
+        EXPECT_EQ(other->Overlaps(*wide), c.overlaps) << c.what;
+        DestroyImmediate(&other->transform().root().sceneObject());
+    }
+}
+
+// A shape follows every change up its chain of parents: a move, a turn or a
+// scale of an ancestor, and a move to another parent.
+TEST(Shapes, AShapeFollowsItsAncestors) {
+    auto* top = SceneObject::Create("top");
+    auto* middle = SceneObject::Create("middle", &top->transform());
+    auto* other = SceneObject::Create("other");
+    other->transform().SetPosition({-20, 0, 0});
+    auto* leaf = SceneObject::Create("leaf", &middle->transform());
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    auto* box = leaf->AddComponent<BoxCollider2D>(Vector2{1, 1});
+    EXPECT_TRUE(box->OverlapPoint({1, 0}));
+    top->transform().SetPosition({10, 0, 0});
+    EXPECT_TRUE(box->OverlapPoint({11, 0}));
+    EXPECT_FALSE(box->OverlapPoint({1, 0}));
+    middle->transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_TRUE(box->OverlapPoint({10, 1}));
+    EXPECT_FALSE(box->OverlapPoint({11, 0}));
+    top->transform().SetLocalScale({3, 3, 1});
+    EXPECT_TRUE(box->OverlapPoint({10, 4.4f}));
+    leaf->transform().SetParent(&other->transform(), false);
+    EXPECT_TRUE(box->OverlapPoint({-19, 0}));
+    EXPECT_FALSE(box->OverlapPoint({10, 3}));
 }
 
 TEST(Shapes, AShapeWithoutAreaOverlapsAndIsHitByNothing) {
@@ -251,6 +330,29 @@ TEST(Shapes, TriggersHearEnterThenStayEachStepThenExit) {
     Frames(2);
     EXPECT_TRUE(log->empty());
     EXPECT_EQ(Physics2D::contactCount(), 0u);
+}
+
+// Contacts are reported pair by pair in the order their colliders were made,
+// wherever the colliders lie; two colliders of one object make no contact.
+TEST(Shapes, ContactsComeInTheOrderTheCollidersWereMade) {
+    Time::SetFixedDeltaTime(0.02f);
+    auto log = std::make_shared<std::vector<std::string>>();
+    // Made right to left along a row, each touching its neighbours.
+    auto* east = Shape<BoxCollider2D>("east", {4, 0, 0}, Vector2{2.5f, 1});
+    auto* middle = Shape<BoxCollider2D>("middle", {2, 0, 0}, Vector2{2.5f, 1});
+    auto* west = Shape<CircleCollider2D>("west", {0, 0, 0}, 1.0f);
+    for (Collider2D* c : std::vector<Collider2D*>{east, middle, west}) c->sceneObject().AddComponent<Ear>(log);
+    east->isTrigger = true;
+    west->isTrigger = true;
+    // A second collider on the middle object, over the east one: one contact with east, none with its own object.
+    auto* wing = middle->sceneObject().AddComponent<BoxCollider2D>(Vector2{6, 1});
+    wing->isTrigger = true;
+    Frames(1);
+    EXPECT_EQ(*log, (std::vector<std::string>{"east enter middle", "middle enter east", "east enter middle",
+                                              "middle enter east", "middle enter west", "west enter middle",
+                                              "west enter middle", "middle enter west"}));
+    // east-middle, east-wing, middle-west, west-wing (the wing was made last)
+    EXPECT_EQ(Physics2D::contactCount(), 4u);
 }
 
 TEST(Shapes, AListenerMayDestroyWhatItTouchesAndAThrowingOneIsContained) {

@@ -1,0 +1,17 @@
+#pragma once
+// The mystery-box folder's component types for templates:
+// "ModalMysteryBoxRewardView" (its two screens, prize picture holder, the two
+// boxes, prize texts, the items that grow in, its animators and tap surface,
+// linked by path; the screens' own parts are found by their names below
+// them), "MysteryBoxAnimatorDispatch" (on an animated box object, turning its
+// clips' events into the box signals) and the level's popup relay
+// "LevelUIAnimEvents", whose events the reward view's clips end in.
+// Registering twice replaces the factories with the same ones.
+namespace Zintar {
+
+class MysteryBoxComponentTypes {
+public:
+    static void Register();
+};
+
+}  // namespace Zintar
