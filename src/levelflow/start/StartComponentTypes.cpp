@@ -6,10 +6,15 @@
 
 #include "levelflow/start/StartScene.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/ResourceFiles.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Text.h"
 #include "popups/agegate/ModalUnderAgeScreenPopup.h"
+#include "popups/agegate/ModalUnderAgeScrollControl.h"
+#include "popups/characters/WheelTriggers.h"
 
 namespace Zintar {
 
@@ -108,6 +113,60 @@ void PlaceAgeScreen(engine::Component& component, const ComponentSettings& s) {
             .onClick.AddPersistentListener(component, "OnClickAgeOkButton");
 }
 
+const char* const WheelKeys[] = {"itemTemplate", "list",          "upAnchor",       "centreAnchor",
+                                 "downAnchor",   "arrowUpButton", "arrowDownButton"};
+
+// An anchor's trigger: its rectangle's size (a thin line without one) and its kind of anchor.
+template <class Anchor>
+void MakeAnchor(engine::SceneObject& anchor, float width) {
+    if (!anchor.GetComponent<engine::Collider2D>()) {
+        auto* rect = anchor.GetComponent<engine::RectTransform>();
+        const auto size = rect ? rect->rect().size() : engine::Vector2{width, 2};
+        anchor.AddComponent<engine::BoxCollider2D>(size)->isTrigger = true;
+    }
+    if (!anchor.GetComponent<Anchor>()) anchor.AddComponent<Anchor>();
+}
+
+void PlaceAgeWheel(engine::Component& component, const ComponentSettings& s) {
+    auto& wheel = static_cast<ModalUnderAgeScrollControl&>(component);
+    const std::string type = "ModalUnderAgeScrollControl";
+    std::string path;
+    if (s.Read("itemTemplate", path)) wheel.ItemTamplateYear = &Below(wheel, type, "itemTemplate", path);
+    if (s.Read("list", path)) {
+        auto& list = Below(wheel, type, "list", path);
+        if (!list.GetComponent<engine::RectTransform>())
+            throw TemplateError(type + ": \"list\" at '" + path + "' has no RectTransform");
+        wheel.ParentAnch = &list;
+    }
+    if (s.Read("upAnchor", path)) wheel.UpAnch = &Below(wheel, type, "upAnchor", path);
+    if (s.Read("centreAnchor", path)) wheel.CentarAnch = &Below(wheel, type, "centreAnchor", path);
+    if (s.Read("downAnchor", path)) wheel.DownAnch = &Below(wheel, type, "downAnchor", path);
+    if (s.Read("arrowUpButton", path)) {
+        auto& button = BelowWith<engine::Button>(wheel, type, "arrowUpButton", path);
+        button.onClick.AddPersistentListener(wheel, "OnClickArrowUP");
+        wheel.ArrowUpButton = &button.sceneObject();
+    }
+    if (s.Read("arrowDownButton", path)) {
+        auto& button = BelowWith<engine::Button>(wheel, type, "arrowDownButton", path);
+        button.onClick.AddPersistentListener(wheel, "OnClickArrowDOWN");
+        wheel.ArrowDownButton = &button.sceneObject();
+    }
+    // The wheel's object is its scroll view: the drags and the mouse wheel move the list.
+    auto* view = wheel.sceneObject().GetComponent<engine::ScrollRect>();
+    if (!view) {
+        view = wheel.sceneObject().AddComponent<engine::ScrollRect>();
+        view->horizontal = false;
+        s.Read("scrollSensitivity", view->scrollSensitivity);
+    }
+    if (auto* list = wheel.ParentAnch.Get()) view->content = list->GetComponent<engine::RectTransform>();
+    wheel.scrollView = view;
+    auto* own = wheel.sceneObject().GetComponent<engine::RectTransform>();
+    const float width = own ? own->rect().width : 100;
+    if (auto* a = wheel.UpAnch.Get()) MakeAnchor<AnchUPTriger>(*a, width);
+    if (auto* a = wheel.CentarAnch.Get()) MakeAnchor<AnchCenterTriger>(*a, width);
+    if (auto* a = wheel.DownAnch.Get()) MakeAnchor<AnchDownTriger>(*a, width);
+}
+
 template <class T>
 std::shared_ptr<engine::Component> CheckedPaths(const ComponentSettings& s, std::initializer_list<const char*> keys) {
     std::string path;
@@ -143,6 +202,19 @@ void StartComponentTypes::Register() {
         "ModalUnderAgeScreenPopup",
         [](const ComponentSettings& s) { return CheckedPaths<ModalUnderAgeScreenPopup>(s, {"okButton"}); },
         PlaceAgeScreen);
+    ComponentTypes::Register(
+        "ModalUnderAgeScrollControl",
+        [](const ComponentSettings& s) {
+            for (const char* key : WheelKeys) {
+                std::string path;
+                if (s.Read(key, path) && path.empty()) throw TemplateError(s.TypeName() + ": \"" + key + "\" is empty");
+            }
+            float sensitivity = 0;
+            if (s.Read("scrollSensitivity", sensitivity) && !(sensitivity > 0))
+                throw TemplateError(s.TypeName() + ": \"scrollSensitivity\" must be above 0");
+            return std::make_shared<ModalUnderAgeScrollControl>();
+        },
+        PlaceAgeWheel);
 }
 
 }  // namespace Zintar

@@ -18,6 +18,15 @@
 //                              (Buttons whose clicks pick the heroes)
 //   LoadingDefinitions         none
 //   ModalUnderAgeScreenPopup   "okButton" (a Button whose click is the answer)
+//   ModalUnderAgeScrollControl "itemTemplate", "list" (a RectTransform: the
+//                              scrolled content), "upAnchor", "centreAnchor",
+//                              "downAnchor" (each given a trigger of its
+//                              rectangle and its anchor component when it has
+//                              none), "arrowUpButton", "arrowDownButton"
+//                              (Buttons), "scrollSensitivity" (canvas units a
+//                              wheel notch, above 0). The wheel's object
+//                              becomes a vertical scroll view of the list
+//                              unless it already has one.
 namespace Zintar {
 
 class StartComponentTypes {

@@ -1,8 +1,11 @@
 #include "popups/agegate/ModalUnderAgeScrollControl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 
@@ -53,14 +56,16 @@ const engine::MessageTable* ModalUnderAgeScrollControl::Messages() const {
     static const engine::MessageTable table = engine::MessageTable()
                                                   .Add("OnClickArrowUP", &ModalUnderAgeScrollControl::OnClickArrowUP)
                                                   .Add("OnClickArrowDOWN", &ModalUnderAgeScrollControl::OnClickArrowDOWN)
-                                                  .Add("OnBeginDrag", &ModalUnderAgeScrollControl::OnBeginDrag)
+                                                  .Add("OnBeginDrag", static_cast<void (ModalUnderAgeScrollControl::*)()>(&ModalUnderAgeScrollControl::OnBeginDrag))
                                                   .Add("OnDrag", &ModalUnderAgeScrollControl::OnDrag)
                                                   .Add("OnEndDrag", &ModalUnderAgeScrollControl::OnEndDrag);
     return &table;
 }
 
 ModalUnderAgeScrollControl* ModalUnderAgeScrollControl::Control() { return live; }
-void ModalUnderAgeScrollControl::SetUPElement(engine::SceneObject* entry) { upSlot = engine::Ref<engine::SceneObject>(entry); }
+void ModalUnderAgeScrollControl::SetUPElement(engine::SceneObject* entry) {
+    upSlot = engine::Ref<engine::SceneObject>(entry);
+}
 void ModalUnderAgeScrollControl::SetCENTARElement(engine::SceneObject* entry) {
     centreSlot = engine::Ref<engine::SceneObject>(entry);
 }
@@ -99,14 +104,37 @@ void ModalUnderAgeScrollControl::OnDestroyed() {
     if (live == this) live = nullptr;
 }
 
+void ModalUnderAgeScrollControl::LayOut(engine::SceneObject& entry, int k, float height, float room) {
+    auto* rect = entry.GetComponent<engine::RectTransform>();
+    if (!rect) rect = entry.AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.5f, 1});
+    rect->SetAnchorMax({0.5f, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    if (rect->sizeDelta().y <= 0) rect->SetSizeDelta({rect->sizeDelta().x, height});
+    rect->SetAnchoredPosition({0, -(room + height * (static_cast<float>(k) + 0.5f))});
+    if (!entry.GetComponent<engine::Collider2D>()) entry.AddComponent<engine::BoxCollider2D>(rect->rect().size());
+}
+
 void ModalUnderAgeScrollControl::OnStart() {
-    if (auto* view = scrollView.Get()) view->verticalNormalizedPosition = 0.5f;
+    auto* view = scrollView.Get();
+    if (view) view->verticalNormalizedPosition = 0.5f;
     if (auto* tmpl = ItemTamplateYear.Get()) {
         if (auto* text = NumberText(*tmpl)) text->text = "--";
         auto* parent = ParentAnch.Get();
+        auto* tmplRect = tmpl->GetComponent<engine::RectTransform>();
+        const float height =
+            tmplRect && tmplRect->sizeDelta().y > 0 ? tmplRect->sizeDelta().y : DefaultEntryHeight;
+        // Room at both ends, so the first and the last entry can sit on the centre line.
+        engine::RectTransform* viewRect = nullptr;
+        if (view) viewRect = view->viewport.Get() ? view->viewport.Get() : view->sceneObject().GetComponent<engine::RectTransform>();
+        const float room = viewRect ? std::max(0.0f, (viewRect->rect().height - height) / 2) : 0;
+        if (auto* content = parent ? parent->GetComponent<engine::RectTransform>() : nullptr)
+            content->SetSizeDelta({content->sizeDelta().x, 2 * room + height * (LastEntry - FirstEntry + 1)});
         for (int i = FirstEntry; i <= LastEntry; ++i) {
             auto* entry = engine::Instantiate(*tmpl, parent ? &parent->transform() : nullptr, false);
             entry->SetName("item_" + std::to_string(i));
+            entry->SetActive(true);
+            if (parent) LayOut(*entry, i - FirstEntry, height, room);
             entry->transform().SetLocalScale({EntryScale, EntryScale, EntryScale});
             if (auto* text = NumberText(*entry)) text->text = EntryText(i);
         }
@@ -124,7 +152,7 @@ void ModalUnderAgeScrollControl::OnUpdate() {
     updater.Invoke();
     if (subsscribeOnSnapMethod) {
         auto* view = scrollView.Get();
-        if (!view || view->verticalVelocity <= SnapVelocity) {
+        if (!view || view->velocity.y <= SnapVelocity) {
             ArmSnap();
             subsscribeOnSnapMethod = false;
         }
@@ -153,6 +181,27 @@ void ModalUnderAgeScrollControl::OnUpdate() {
         }
         MoveList(DownStep);
         ++numOfPoint;
+    }
+    HideOutsideView();
+}
+
+void ModalUnderAgeScrollControl::HideOutsideView() {
+    auto* view = scrollView.Get();
+    auto* list = ParentAnch.Get();
+    if (!view || !list) return;
+    auto* viewRect = view->viewport.Get() ? view->viewport.Get() : view->sceneObject().GetComponent<engine::RectTransform>();
+    if (!viewRect) return;
+    const float base = viewRect->transform().position().y;
+    const auto r = viewRect->rect();
+    const float bottom = base + r.y;
+    const float top = base + r.y + r.height;
+    auto& content = list->transform();
+    for (int i = 0; i < content.childCount(); ++i) {
+        auto& entry = content.GetChild(i)->sceneObject();
+        auto* text = NumberText(entry);
+        if (!text) continue;
+        const float y = entry.transform().position().y;
+        text->SetEnabled(y >= bottom && y <= top);
     }
 }
 

@@ -6,26 +6,30 @@
 //
 // Rules:
 // - One wheel at a time: the entry slots and the live wheel are class-wide;
-//   the anchor triggers fill the slots through SetUPElement and friends.
+//   the anchor triggers (IAnchorWheel) fill the slots of the wheel above them.
 // - SelectedYear is 0 for a "--" entry or no centre entry: no age is chosen.
 // - The snap eases by game time; it disarms after 0.3 s inside the window.
+// - Layout: the entries stack from the top of `ParentAnch` (the scroll view's
+//   content), one entry height apart (the template's height, else 100), with
+//   half a viewport less half an entry of room at both ends so the first and
+//   the last entry can reach the centre; each entry gets a box collider of its
+//   size for the anchors' triggers. The content's height is set to fit.
+// - The engine has no masks: an entry whose centre lies outside the scroll
+//   view's rectangle has its number hidden.
+// - Sitting on the scroll view's object, the wheel hears its begin drag.
 #include "foundation/scene/Updater.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EventData.h"
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ScrollRect.h"
+#include "popups/characters/WheelTriggers.h"
 
 namespace Zintar {
 
-// The wheel's scroll view, as far as the wheel reads it: its vertical
-// normalised position and the signed vertical velocity of the scrolling,
-// kept by the scene's drag handling.
-class UnderAgeScrollView final : public engine::CopyableComponent<UnderAgeScrollView> {
-public:
-    float verticalNormalizedPosition = 0;
-    float verticalVelocity = 0;
-};
-
-class ModalUnderAgeScrollControl final : public engine::CopyableComponent<ModalUnderAgeScrollControl> {
+class ModalUnderAgeScrollControl final : public engine::CopyableComponent<ModalUnderAgeScrollControl>,
+                                         public IAnchorWheel,
+                                         public engine::IBeginDragHandler {
 public:
     static constexpr int FirstEntry = -100;
     static constexpr int LastEntry = 100;
@@ -38,8 +42,9 @@ public:
     static constexpr float DownStep = 13;
     static constexpr float UpArrowHiddenAtOrBelow = 180;
     static constexpr float DownArrowHiddenAtOrAbove = 20100;
+    static constexpr float DefaultEntryHeight = 100;
 
-    engine::Ref<UnderAgeScrollView> scrollView;
+    engine::Ref<engine::ScrollRect> scrollView;
     engine::Ref<engine::SceneObject> ItemTamplateYear;
     engine::Ref<engine::SceneObject> ParentAnch;
     engine::Ref<engine::SceneObject> UpAnch;
@@ -66,9 +71,10 @@ public:
 
     // The live wheel (the last one created); nullptr when none.
     static ModalUnderAgeScrollControl* Control();
-    static void SetUPElement(engine::SceneObject* entry);
-    static void SetCENTARElement(engine::SceneObject* entry);
-    static void SetDOWNElement(engine::SceneObject* entry);
+    // The anchors' slots; they are class-wide, whichever wheel is told.
+    void SetUPElement(engine::SceneObject* entry) override;
+    void SetCENTARElement(engine::SceneObject* entry) override;
+    void SetDOWNElement(engine::SceneObject* entry) override;
     static engine::SceneObject* UpElement();
     static engine::SceneObject* CentarElement();
     static engine::SceneObject* DownElement();
@@ -82,6 +88,7 @@ public:
     void OnClickArrowUP();
     void OnClickArrowDOWN();
     void OnBeginDrag();
+    void OnBeginDrag(const engine::PointerEventData&) override { OnBeginDrag(); }
     void OnDrag() {}
     void OnEndDrag() {}
 
@@ -98,6 +105,8 @@ private:
     void Snap();
     void ArmSnap();
     void MoveList(float dy);
+    void LayOut(engine::SceneObject& entry, int k, float height, float room);
+    void HideOutsideView();
 };
 
 }  // namespace Zintar

@@ -14,10 +14,19 @@
 #include "levelflow/loader/LevelLoader.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Engine.h"
+#include "levelflow/start/StartComponentTypes.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/MediaComponentTypes.h"
+#include "platform/engine/SceneDescription.h"
+#include "platform/engine/UiPointer.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "popups/agegate/ModalUnderAgeScreenPopup.h"
 #include "popups/agegate/ModalUnderAgeScrollControl.h"
+#include "popups/characters/WheelTriggers.h"
 
 namespace Zintar::testing {
 namespace {
@@ -89,7 +98,7 @@ protected:
         auto* root = engine::SceneObject::Create("Wheel");
         root->SetActive(false);
         auto* wheel = root->AddComponent<ModalUnderAgeScrollControl>();
-        wheel->scrollView = Child(*root, "Scroll")->AddComponent<UnderAgeScrollView>();
+        wheel->scrollView = Child(*root, "Scroll")->AddComponent<engine::ScrollRect>();
         wheel->ParentAnch = Child(*root, "List");
         wheel->CentarAnch = Child(*root, "Centre");
         wheel->UpAnch = Child(*root, "Up");
@@ -105,6 +114,64 @@ protected:
         root->SetActive(true);
         Frames(1);
         return wheel;
+    }
+    // The wheel as a scene lays it out: a 300-high scroll view holding the list,
+    // entries of 100, and the three anchors with their triggers one entry apart.
+    ModalUnderAgeScrollControl* LaidOutWheel() {
+        auto rectOn = [](engine::SceneObject& o, engine::Vector2 size) {
+            auto* r = o.AddComponent<engine::RectTransform>();
+            r->SetSizeDelta(size);
+            return r;
+        };
+        auto* root = engine::SceneObject::Create("Wheel");
+        root->SetActive(false);
+        rectOn(*root, {200, 300});
+        auto* scroll = root->AddComponent<engine::ScrollRect>();
+        scroll->horizontal = false;
+        scroll->inertia = false;
+        scroll->scrollSensitivity = 100;
+        auto* wheel = root->AddComponent<ModalUnderAgeScrollControl>();
+        wheel->scrollView = scroll;
+        auto* list = Child(*root, "List");
+        auto* content = rectOn(*list, {200, 0});
+        content->SetAnchorMin({0.5f, 1});
+        content->SetAnchorMax({0.5f, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetAnchoredPosition({0, 0});
+        scroll->content = content;
+        wheel->ParentAnch = list;
+        auto* tmpl = Child(*root, "Template");
+        rectOn(*tmpl, {200, 100});
+        auto* number = Child(*tmpl, "YearNumberText");
+        rectOn(*number, {200, 100});
+        number->AddComponent<engine::Text>();
+        wheel->ItemTamplateYear = tmpl;
+        auto anchor = [&](const char* name, float y) {
+            auto* a = Child(*root, name);
+            a->transform().SetLocalPosition({0, y, 0});
+            a->AddComponent<engine::BoxCollider2D>(engine::Vector2{200, 2})->isTrigger = true;
+            return a;
+        };
+        wheel->UpAnch = anchor("Up", 100);
+        wheel->UpAnch.Get()->AddComponent<AnchUPTriger>();
+        wheel->CentarAnch = anchor("Centre", 0);
+        wheel->CentarAnch.Get()->AddComponent<AnchCenterTriger>();
+        wheel->DownAnch = anchor("Down", -100);
+        wheel->DownAnch.Get()->AddComponent<AnchDownTriger>();
+        wheel->ArrowUpButton = Child(*root, "ArrowUp");
+        wheel->ArrowDownButton = Child(*root, "ArrowDown");
+        root->SetActive(true);
+        Frames(3);
+        return wheel;
+    }
+    static engine::PointerEventData Moved(engine::Vector2 delta, engine::Vector2 scroll = {}) {
+        engine::PointerEventData e;
+        e.delta = delta;
+        e.scrollDelta = scroll;
+        return e;
+    }
+    static float CentreOffset(ModalUnderAgeScrollControl& wheel, engine::SceneObject& entry) {
+        return entry.transform().position().y - wheel.CentarAnch.Get()->transform().position().y;
     }
     static engine::SceneObject* Entry(ModalUnderAgeScrollControl& wheel, int i) {
         auto* t = wheel.ParentAnch.Get()->transform().Find("item_" + std::to_string(i));
@@ -146,11 +213,11 @@ TEST_F(AgeGate, TheWheelReadsDashesOneToNinetyNineDashesOneToAHundredAndDropsIts
     EXPECT_EQ(wheel->ParentAnch.Get()->transform().GetChild(0)->name(), "item_-100") << "made in order";
 
     EXPECT_EQ(wheel->SelectedYear(), 0) << "no centre entry yet";
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 0));
+    wheel->SetCENTARElement(Entry(*wheel, 0));
     EXPECT_EQ(wheel->SelectedYear(), 0) << "a dash entry is no age";
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -87));
+    wheel->SetCENTARElement(Entry(*wheel, -87));
     EXPECT_EQ(wheel->SelectedYear(), 13);
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, 100));
+    wheel->SetCENTARElement(Entry(*wheel, 100));
     EXPECT_EQ(wheel->SelectedYear(), 100);
 }
 
@@ -169,7 +236,7 @@ TEST_F(AgeGate, TheAnswerStoresBothKeysSendsTheBirthYearAndAllowsSocialFeaturesF
         analytics->events.clear();
         auto* screen = Screen();
         EXPECT_EQ(EventNames(), std::vector<std::string>{"parentalGateStart"}) << c.age;
-        ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, c.entry));
+        wheel->SetCENTARElement(Entry(*wheel, c.entry));
         screen->OnClickAgeOkButton();
         EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), c.allowed) << c.age;
         EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1) << c.age;
@@ -185,7 +252,7 @@ TEST_F(AgeGate, WithoutAnAgeOnTheWheelOkDoesNothing) {
     auto* wheel = Wheel();
     auto* screen = Screen();
     screen->OnClickAgeOkButton();  // no centre entry
-    ModalUnderAgeScrollControl::SetCENTARElement(Entry(*wheel, -100));
+    wheel->SetCENTARElement(Entry(*wheel, -100));
     screen->OnClickAgeOkButton();  // a dash
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("isAgePromptAnswered"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("isSocialNetworkAllowed"));
@@ -241,23 +308,176 @@ TEST_F(AgeGate, TheArrowsShowByTheListPosition) {
 TEST_F(AgeGate, ADragArmsTheSnapOnceTheScrollingSlowsAndTheSnapSettlesOnTheCentre) {
     auto* wheel = Wheel();
     auto* entry = Entry(*wheel, 20);
-    ModalUnderAgeScrollControl::SetUPElement(Entry(*wheel, 19));
+    wheel->SetUPElement(Entry(*wheel, 19));
     wheel->OnBeginDrag();
     EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), nullptr);
-    wheel->scrollView.Get()->verticalVelocity = 300;
+    wheel->scrollView.Get()->velocity.y = 300;
     Frames(2);
     EXPECT_FALSE(wheel->SnapArmed()) << "still fast";
-    wheel->scrollView.Get()->verticalVelocity = -400;  // a fling the other way counts as slow
+    wheel->scrollView.Get()->velocity.y = -400;  // a fling the other way counts as slow
     Frames(1);
     EXPECT_TRUE(wheel->SnapArmed());
 
-    ModalUnderAgeScrollControl::SetCENTARElement(entry);
+    wheel->SetCENTARElement(entry);
     const float centre = wheel->CentarAnch.Get()->transform().position().y;
     const float before = std::abs(entry->transform().position().y - centre);
     Frames(240);
     EXPECT_LT(std::abs(entry->transform().position().y - centre), 0.05f);
     EXPECT_LT(std::abs(entry->transform().position().y - centre), before);
     EXPECT_FALSE(wheel->SnapArmed()) << "settled for 0.3 s inside the window";
+}
+
+TEST_F(AgeGate, TheEntriesStackInTheScrollContentAndTheWheelOpensOnTheMiddleDash) {
+    auto* wheel = LaidOutWheel();
+    auto* content = wheel->ParentAnch.Get()->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(content->sizeDelta().y, 2 * 100 + 201 * 100) << "room of half a viewport less half an entry at each end";
+    const float first = Entry(*wheel, -100)->transform().position().y;
+    for (int i : {-99, -1, 0, 1, 100})
+        EXPECT_FLOAT_EQ(first - Entry(*wheel, i)->transform().position().y, 100.0f * (i + 100)) << i;
+    ASSERT_NE(Entry(*wheel, 0)->GetComponent<engine::BoxCollider2D>(), nullptr) << "entries meet the anchors' triggers";
+
+    EXPECT_NEAR(CentreOffset(*wheel, *Entry(*wheel, 0)), 0, 0.01f) << "opened at the middle";
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 0));
+    EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), Entry(*wheel, -1));
+    EXPECT_EQ(ModalUnderAgeScrollControl::DownElement(), Entry(*wheel, 1));
+    EXPECT_EQ(wheel->SelectedYear(), 0);
+    auto shown = [](engine::SceneObject* entry) {
+        return entry->transform().Find("YearNumberText")->sceneObject().GetComponent<engine::Text>()->enabled();
+    };
+    EXPECT_TRUE(shown(Entry(*wheel, 1)));
+    EXPECT_FALSE(shown(Entry(*wheel, 2))) << "outside the 300-high view";
+    EXPECT_FALSE(shown(Entry(*wheel, -100)));
+}
+
+TEST_F(AgeGate, TheMouseWheelTurnsTheAnchorsToAnAgeAndOkAnswersIt) {
+    auto* wheel = LaidOutWheel();
+    auto* screen = Screen();
+    for (int notch = 0; notch < 13; ++notch) {
+        wheel->scrollView.Get()->OnScroll(Moved({}, {0, -1}));
+        Frames(1);
+    }
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 13));
+    EXPECT_EQ(wheel->SelectedYear(), 13);
+    Frames(30);
+    EXPECT_NEAR(Entry(*wheel, 13)->transform().localScale().x, 1, 0.001f) << "eased to full size at the centre";
+    EXPECT_NEAR(Entry(*wheel, 12)->transform().localScale().x, 0.45f, 0.01f);
+    screen->OnClickAgeOkButton();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1);
+}
+
+TEST_F(AgeGate, ADragStoppedBetweenNumbersSnapsOntoTheEntryAtTheCentreLine) {
+    auto* wheel = LaidOutWheel();
+    auto* view = wheel->scrollView.Get();
+    auto& object = view->sceneObject();
+    // The drag reaches every handler on the scroll view's object, as the pointer delivers it.
+    for (auto* h : object.GetComponents<engine::Component>())
+        if (auto* begin = dynamic_cast<engine::IBeginDragHandler*>(h)) begin->OnBeginDrag(Moved({}));
+    EXPECT_EQ(ModalUnderAgeScrollControl::UpElement(), nullptr) << "a begun drag clears the up and down slots";
+    view->OnDrag(Moved({0, 1230}));
+    Frames(1);
+    view->OnEndDrag(Moved({}));
+    Frames(1);
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 12));
+    EXPECT_TRUE(wheel->SnapArmed());
+    Frames(240);
+    EXPECT_FALSE(wheel->SnapArmed());
+    EXPECT_LT(std::abs(CentreOffset(*wheel, *Entry(*wheel, 12))), 0.05f);
+    EXPECT_EQ(wheel->SelectedYear(), 12);
+    Screen()->OnClickAgeOkButton();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 0);
+}
+
+// An age wheel as a scene file gives it: parts by path, the rest made by its type.
+nlohmann::json DescribedWheel(nlohmann::json settings, bool listRect = true) {
+    auto element = [](const char* name, nlohmann::json components, nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{{"name", name}, {"components", components}, {"children", children}};
+    };
+    const nlohmann::json rect = {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 100}}}}};
+    const nlohmann::json button = {{"type", "Button"}};
+    const nlohmann::json line = {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 2}}}}};
+    const nlohmann::json list = {{"type", "RectTransform"},
+                                 {"settings", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
+                                               {"sizeDelta", {200, 0}}}}};
+    return element("Wheel",
+                   {{{"type", "Canvas"}},
+                    {{"type", "RectTransform"}, {"settings", {{"sizeDelta", {200, 300}}}}},
+                    {{"type", "ModalUnderAgeScrollControl"}, {"settings", settings}}},
+                   {element("List", listRect ? nlohmann::json::array({list}) : nlohmann::json::array()),
+                    element("Template", {rect}, {element("YearNumberText", {rect, {{"type", "Text"}}})}),
+                    element("Centre", {line}), element("Up", {line}), element("Down", {line}),
+                    element("ArrowUp", {rect, {{"type", "Image"}}, button}), element("Plain", {rect})});
+}
+
+nlohmann::json WheelSettings() {
+    return {{"itemTemplate", "Template"}, {"list", "List"}, {"centreAnchor", "Centre"}, {"upAnchor", "Up"},
+            {"downAnchor", "Down"}, {"arrowUpButton", "ArrowUp"}, {"scrollSensitivity", 100}};
+}
+
+TEST_F(AgeGate, ADescribedWheelScrollsItsListAndItsAnchorsAndArrowWork) {
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    engine::LogCapture log;
+    engine::SceneDescription::Parse("Start", {{"objects", {DescribedWheel(WheelSettings())}}}).Build();
+    EXPECT_TRUE(log.Entries().empty());
+    auto* wheel = engine::SceneObject::Find("Wheel")->GetComponent<ModalUnderAgeScrollControl>();
+    ASSERT_NE(wheel, nullptr);
+    auto* view = wheel->scrollView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->sceneObject(), &wheel->sceneObject()) << "the wheel hears its scroll view's drags";
+    EXPECT_FALSE(view->horizontal);
+    EXPECT_FLOAT_EQ(view->scrollSensitivity, 100);
+    EXPECT_EQ(&view->content->sceneObject(), wheel->ParentAnch.Get());
+    for (auto* anchor : {wheel->UpAnch.Get(), wheel->CentarAnch.Get(), wheel->DownAnch.Get()}) {
+        auto* trigger = anchor->GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(trigger, nullptr) << anchor->name();
+        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_EQ(trigger->size(), (engine::Vector2{200, 2}));
+    }
+    EXPECT_NE(wheel->CentarAnch.Get()->GetComponent<AnchCenterTriger>(), nullptr);
+    EXPECT_NE(wheel->UpAnch.Get()->GetComponent<AnchUPTriger>(), nullptr);
+    EXPECT_NE(wheel->DownAnch.Get()->GetComponent<AnchDownTriger>(), nullptr);
+    Frames(3);
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement(), Entry(*wheel, 0));
+
+    EXPECT_TRUE(engine::UiPointer::Scroll(*Entry(*wheel, 0), Moved({}, {0, -5}))) << "from a number to the wheel";
+    Frames(2);
+    EXPECT_EQ(wheel->SelectedYear(), 5) << "five notches, five entries";
+    auto& list = wheel->ParentAnch.Get()->transform();
+    const float from = list.localPosition().y;
+    EXPECT_TRUE(engine::UiPointer::Press(*wheel->ArrowUpButton.Get()->GetComponent<engine::Button>()));
+    Frames(11);
+    EXPECT_FLOAT_EQ(list.localPosition().y - from, -132);
+}
+
+TEST_F(AgeGate, ADescribedWheelRefusesPartsItCannotUse) {
+    engine::MediaComponentTypes::Register();
+    StartComponentTypes::Register();
+    struct Case {
+        nlohmann::json settings;
+        bool listRect;
+        const char* error;
+    };
+    auto with = [](const char* key, nlohmann::json value) {
+        auto s = WheelSettings();
+        s[key] = value;
+        return s;
+    };
+    const Case cases[] = {
+        {with("list", ""), true, "ModalUnderAgeScrollControl: \"list\" is empty"},
+        {with("scrollSensitivity", 0), true, "\"scrollSensitivity\" must be above 0"},
+        {WheelSettings(), false, "\"list\" at 'List' has no RectTransform"},
+        {with("arrowUpButton", "Plain"), true, "\"arrowUpButton\" at 'Plain' has no Button"},
+        {with("centreAnchor", "Nowhere"), true, "\"centreAnchor\" finds nothing at 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        engine::LogCapture log;
+        engine::SceneDescription::Parse("Start", {{"objects", {DescribedWheel(c.settings, c.listRect)}}}).Build();
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Error, c.error));
+        if (auto* o = engine::SceneObject::Find("Wheel")) engine::Destroy(o);
+        Frames(1);
+    }
 }
 
 }  // namespace

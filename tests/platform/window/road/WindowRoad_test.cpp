@@ -10,8 +10,8 @@
 //
 // The start canvas is the shipped opening scene's ("TapToPlay"); clicks land
 // where the window draws its buttons, found through the drawer's own layout.
-// The age screen is answered in the preferences before it shows (its wheel
-// cannot be turned with the mouse yet), so it stays hidden. With
+// Most cases answer the age screen in the preferences before it shows, so it
+// stays hidden; a new player's case turns its wheel with the mouse. With
 // ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
 // PNGs (docs/level.png is the walking hero's).
 #include <gtest/gtest.h>
@@ -47,6 +47,7 @@
 #include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
+#include "popups/agegate/ModalUnderAgeScrollControl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -160,6 +161,27 @@ protected:
         WindowFrame();
         WindowFrame();
     }
+    void Motion(SDL_Point at) {
+        SDL_Event e{};
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = at.x;
+        e.motion.y = at.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // One notch of the mouse wheel over a point; towards the player (down) when notches is negative.
+    void WheelNotch(SDL_Point at, int notches) {
+        SDL_Event e{};
+        e.wheel.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.wheel.y = notches;
+        e.wheel.preciseY = static_cast<float>(notches);
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = at.x;
+        e.wheel.mouseY = at.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
     void Key(SDL_Keycode key) {
         SDL_Event e{};
         e.key.type = SDL_KEYDOWN;
@@ -206,12 +228,15 @@ protected:
         return {static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)};
     }
     // The shipped opening scene, up to its tap-to-play button (the bar fills in a second).
-    engine::Button* OpenStartScene() {
+    // A new player (answered false) has no age answers stored.
+    engine::Button* OpenStartScene(bool answered = true) {
         RunStartUp();
         if (HasFatalFailure()) return nullptr;
         StartComponentTypes::Register();
-        engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
-        engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+        if (answered) {
+            engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+            engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
+        }
         EXPECT_TRUE(engine::SceneManager::LoadScene("TapToPlay"));
         engine::Button* tap = nullptr;
         EXPECT_TRUE(WindowFramesUntil(
@@ -384,6 +409,71 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
 
 // A player who has won level 1: the door leads to the shipped map, drawn over its grass with the stations
 // painted from the stars, and a click on the next station asks for its pre-level popup.
+TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoTheCorridor) {
+    auto* tap = OpenStartScene(false);
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+    auto* age = canvas->transform().Find("AgeScreen");
+    ASSERT_NE(age, nullptr);
+    ASSERT_TRUE(age->sceneObject().activeInHierarchy()) << "a new player is asked the age";
+    auto* wheelObject = age->Find("Panel/AgeWheel");
+    ASSERT_NE(wheelObject, nullptr);
+    auto* wheel = wheelObject->sceneObject().GetComponent<ModalUnderAgeScrollControl>();
+    ASSERT_NE(wheel, nullptr);
+    for (int i = 0; i < 3; ++i) WindowFrame();
+    ASSERT_EQ(wheel->ParentAnch.Get()->transform().childCount(), 201);
+    EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement()->name(), "item_0") << "the wheel opens on its middle dash";
+
+    Click(CentreOf(tap->sceneObject()));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TapToPlay") << "no tap to play before the answer";
+    auto* ok = age->Find("Panel/Ok");
+    ASSERT_NE(ok, nullptr);
+    Click(CentreOf(ok->sceneObject()));
+    EXPECT_TRUE(age->sceneObject().activeInHierarchy()) << "OK on a dash answers nothing";
+
+    // Ten notches of the mouse wheel towards the player bring up the numbers 1 to 10.
+    const SDL_Point onWheel = CentreOf(wheelObject->sceneObject());
+    Motion(onWheel);
+    for (int notch = 0; notch < 10; ++notch) {
+        WheelNotch(onWheel, -1);
+        WindowFrame();
+    }
+    for (int i = 0; i < 3; ++i) WindowFrame();
+    EXPECT_EQ(wheel->SelectedYear(), 10);
+    Shot("0-age.png");
+
+    // Then a drag upwards by three entries, held still before letting go; the snap centres the number.
+    auto entry = [&](int i) { return &wheel->ParentAnch.Get()->transform().Find("item_" + std::to_string(i))->sceneObject(); };
+    const int spacing = CentreOf(*entry(11)).y - CentreOf(*entry(10)).y;
+    ASSERT_GT(spacing, 20) << "entries are laid out one under the other";
+    Mouse(SDL_MOUSEBUTTONDOWN, onWheel);
+    WindowFrame();
+    for (int step = 1; step <= 6; ++step) {
+        Motion({onWheel.x, onWheel.y - step * spacing / 2});
+        WindowFrame();
+    }
+    for (int i = 0; i < 60; ++i) WindowFrame();
+    Mouse(SDL_MOUSEBUTTONUP, {onWheel.x, onWheel.y - 3 * spacing});
+    ASSERT_TRUE(WindowFramesUntil([&] { return !wheel->SnapArmed(); }, 5 * 60)) << "the snap settles";
+    const int chosen = wheel->SelectedYear();
+    EXPECT_GE(chosen, 13);
+    EXPECT_LE(chosen, 14);
+    const float centreLine = wheel->CentarAnch.Get()->transform().position().y;
+    EXPECT_NEAR(ModalUnderAgeScrollControl::CentarElement()->transform().position().y, centreLine, 0.05f);
+
+    Click(CentreOf(ok->sceneObject()));
+    EXPECT_FALSE(age->sceneObject().activeInHierarchy()) << "the answered age screen goes";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isAgePromptAnswered", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 1) << "allowed from 13";
+
+    Click(CentreOf(tap->sceneObject()));
+    ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
+    EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    EXPECT_NE(engine::FindObjectOfType<DoorsController>(), nullptr);
+}
+
 TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOntoItsNextStation) {
     auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
