@@ -42,6 +42,7 @@
 #include "gameplay/watcher/WatcherBeam.h"
 #include "gameplay/watcher/WatcherBeamCone.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
+#include "levelflow/hud/LevelUI.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "levelflow/match/MatchStateModel.h"
@@ -626,6 +627,24 @@ TEST_P(WindowRoadFraming, TheLevelShowsTheWholeRoomItsPatronsAndTheWatchersHead)
         EXPECT_TRUE(c.seen(*pixel)) << c.what << ": " << Show(*pixel) << " at " << p.x << "," << p.y;
     }
     window->Present();
+
+    // The HUD's top row (level 1 hides its pause button): each element inside the window, none over another.
+    auto* hud = engine::FindObjectOfType<LevelUI>();
+    ASSERT_NE(hud, nullptr);
+    std::vector<std::pair<const char*, SDL_FRect>> row;
+    for (auto [what, object] : {std::pair<const char*, engine::SceneObject*>{"the meals", hud->scoreCounter.Get()},
+                                {"the score bar", &hud->scoreBarBg->sceneObject()},
+                                {"the clock", hud->timerCounter.Get()}}) {
+        ASSERT_NE(object, nullptr) << what;
+        const auto r = DrawnRect(*object);
+        ASSERT_TRUE(r) << what << " is not drawn";
+        EXPECT_TRUE(r->x >= 0 && r->y >= 0 && r->x + r->w <= width && r->y + r->h <= height && r->w > 20)
+            << what << " at " << r->x << "," << r->y << " " << r->w << "x" << r->h;
+        for (const auto& [other, o] : row)
+            EXPECT_FALSE(r->x < o.x + o.w && o.x < r->x + r->w && r->y < o.y + o.h && o.y < r->y + r->h)
+                << what << " lies over " << other;
+        row.emplace_back(what, *r);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowRoadFraming, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{540, 960}),
