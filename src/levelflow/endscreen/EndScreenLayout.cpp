@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "presentation/modals/AppModalView.h"
@@ -22,14 +25,43 @@ C* On(engine::SceneObject& parent, const std::string& name) {
 }
 std::shared_ptr<engine::Sprite> Sprite(const std::string& name) { return std::make_shared<engine::Sprite>(name, nullptr); }
 
+// A face of the screen: a rectangle as large as the popup, so its buttons are placed from the popup's centre.
+engine::SceneObject* Face(engine::SceneObject& root, const std::string& name, engine::Vector2 size) {
+    auto* o = Under(root, name);
+    o->AddComponent<engine::RectTransform>()->SetSizeDelta(size);
+    return o;
+}
+// A button calling the screen's handler by name, with its caption.
+void ButtonAt(engine::SceneObject& parent, const std::string& name, const std::string& caption, engine::Vector2 at,
+              engine::Vector2 size, engine::Color color, ModalPopupEndScreen& screen, const std::string& handler) {
+    auto* o = Under(parent, name);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
+    o->AddComponent<engine::Image>()->color = color;
+    o->AddComponent<engine::Button>()->onClick.AddPersistentListener(screen, handler);
+    auto* label = Under(*o, "Caption");
+    label->AddComponent<engine::RectTransform>()->SetSizeDelta(size);
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = caption;
+    text->fontSize = 40;
+    text->color = engine::Color{1, 1, 1, 1};
+}
+const engine::Color kGreen{0.22f, 0.66f, 0.29f, 1};
+const engine::Color kOrange{0.93f, 0.56f, 0.13f, 1};
+const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+
 }  // namespace
 
 ModalPopupEndScreen* EndScreenLayout::Build(engine::SceneObject& root) {
-    root.AddComponent<engine::RectTransform>()->SetSizeDelta({800, 1500});
+    // The screen takes 480 off its height when it starts: 1020 are shown.
+    const engine::Vector2 size{800, 1500}, shown{800, 1020};
+    root.AddComponent<engine::RectTransform>()->SetSizeDelta(size);
+    root.AddComponent<engine::Image>()->color = engine::Color{0.13f, 0.17f, 0.32f, 0.95f};
     root.AddComponent<AppModalView>();
     root.AddComponent<engine::Animator>();
     auto* s = root.AddComponent<ModalPopupEndScreen>();
-    s->winTopPart = Under(root, "WinTop");
+    s->winTopPart = Face(root, "WinTop", shown);
     s->winGrade = On<engine::Text>(*s->winTopPart, "Grade");
     s->mainWinImage = On<engine::Image>(*s->winTopPart, "WinPicture");
     s->duskoWinImage = Under(*s->winTopPart, "DuskoWin");
@@ -48,7 +80,7 @@ ModalPopupEndScreen* EndScreenLayout::Build(engine::SceneObject& root) {
         *fx[i] = On<engine::ParticleSystem>(*s->winTopPart, "StarFx" + std::to_string(i + 1));
     }
     s->earnedCoinsText = On<engine::Text>(*Under(*s->winTopPart, "CoinLine"), "Coins");
-    s->loseTopPart = Under(root, "LoseTop");
+    s->loseTopPart = Face(root, "LoseTop", shown);
     s->loseTitle = On<engine::Text>(*s->loseTopPart, "Title");
     s->mainLoseImage = On<engine::Image>(*s->loseTopPart, "LosePicture");
     s->duskoLoseImage = Under(*s->loseTopPart, "DuskoLose");
@@ -79,6 +111,13 @@ ModalPopupEndScreen* EndScreenLayout::Build(engine::SceneObject& root) {
     s->crossPromotionImage = On<engine::Image>(*Under(root, "CrossPromotion"), "Picture");
     s->crossPromotionImageWide = On<engine::Image>(*Under(root, "CrossPromotionWide"), "Picture");
     s->bottomPart = Under(root, "Bottom");
+    // The buttons of each face go with it: next and play again after a win, try again and leave after a
+    // failure; close on both.
+    ButtonAt(*s->winTopPart, "NextLevel", "NEXT", {190, -390}, {340, 120}, kGreen, *s, "OnClickHandlerNextLevel");
+    ButtonAt(*s->winTopPart, "Restart", "REPLAY", {-190, -390}, {340, 120}, kOrange, *s, "OnClickHandlerRestart");
+    ButtonAt(*s->loseTopPart, "Retry", "RETRY", {190, -390}, {340, 120}, kGreen, *s, "OnClickHandlerRetry");
+    ButtonAt(*s->loseTopPart, "Exit", "MAP", {-190, -390}, {340, 120}, kOrange, *s, "OnClickHandlerExit");
+    ButtonAt(root, "Close", "X", {350, 460}, {90, 90}, kGrey, *s, "OnClickHandlerCloseButton");
     return s;
 }
 

@@ -28,10 +28,28 @@ engine::Image* ImageOn(engine::SceneObject& parent, const std::string& name, flo
 }
 std::shared_ptr<engine::Sprite> Sprite(const std::string& name) { return std::make_shared<engine::Sprite>(name, nullptr); }
 
+// Anchors the object at a point of its parent (fractions), its centre `at` from there, `size` large.
+engine::RectTransform* Place(engine::SceneObject& o, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) rect = o.AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
+    return rect;
+}
+void Style(engine::Text& text, int fontSize) {
+    text.fontSize = fontSize;
+    text.color = engine::Color{1, 1, 1, 1};
+}
+const engine::Vector2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+
 }  // namespace
 
 LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     if (!canvas.GetComponent<engine::Canvas>()) canvas.AddComponent<engine::Canvas>();
+    // A square reference, so the HUD's top row fits a landscape and a portrait window alike.
+    if (!canvas.GetComponent<engine::RectTransform>()) canvas.AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1080});
     // The HUD is looked up by the components' references only, so it comes last.
     engine::SceneObject& c = canvas;
     auto* banner = Child(c, "ObjectiveBanner");
@@ -107,13 +125,54 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     ring->circleOrange = Sprite("CircleOrange");
     ring->circleRed = Sprite("CircleRed");
     ring->circlePink = Sprite("CirclePink");
-    auto* pause = Child(c, "PauseButton")->AddComponent<engine::Button>();
+    auto* pauseObject = Child(c, "PauseButton");
+    pauseObject->AddComponent<engine::Image>()->color = engine::Color{0.45f, 0.45f, 0.5f, 1};
+    auto* pause = pauseObject->AddComponent<engine::Button>();
+    auto* pauseLabel = TextOn(*pauseObject, "Label");
+    pauseLabel->text = "II";
     auto* outro = Child(c, "Outro");
     outro->SetActive(false);
     auto* win = Child(c, "WinDebug");
     win->AddComponent<engine::Button>();
     auto* lose = Child(c, "LoseDebug");
     lose->AddComponent<engine::Button>();
+    // The top row: meals left, the score bar (its star marks placed by the HUD), the clock and pause; the feed ring below.
+    Place(*banner, kCentre, {0, 120}, {600, 210});
+    Place(text1->sceneObject(), kCentre, {40, 45}, {480, 80});
+    Place(text2->sceneObject(), kCentre, {40, -45}, {480, 80});
+    Place(icon1->sceneObject(), kCentre, {-250, 45}, {70, 70});
+    Place(icon2->sceneObject(), kCentre, {-250, -45}, {70, 70});
+    Style(*text1, 40);
+    Style(*text2, 40);
+    Place(*scoreCounter, kTopLeft, {130, -60}, {200, 80});
+    Place(scoreIcon->sceneObject(), kCentre, {-55, 0}, {60, 60})->sceneObject().GetComponent<engine::Image>()->color =
+        engine::Color{0.93f, 0.56f, 0.13f, 1};
+    Place(scoreText->sceneObject(), kCentre, {35, 0}, {110, 80});
+    Style(*scoreText, 48);
+    // The bar's width is the one the HUD spaces its star marks on.
+    Place(*bar, kTop, {-40, -60}, {500, 44});
+    Place(background->sceneObject(), kCentre, {0, 0}, {500, 44});
+    background->color = engine::Color{0.15f, 0.15f, 0.2f, 0.9f};
+    // The HUD sets the fill's width as the score grows: it grows from the bar's left end.
+    Place(fill->sceneObject(), {0, 0.5f}, {0, 0}, {0, 44})->SetPivot({0, 0.5f});
+    fill->color = engine::Color{0.22f, 0.66f, 0.29f, 1};
+    Place(*timerPanel, kTopRight, {-230, -60}, {170, 80})->sceneObject().GetComponent<engine::Image>()->color =
+        engine::Color{0.15f, 0.15f, 0.2f, 0.9f};
+    Place(timer->sceneObject(), kCentre, {0, 0}, {170, 80});
+    Style(*timer, 48);
+    Place(*pauseObject, kTopRight, {-75, -60}, {90, 90});
+    Place(pauseLabel->sceneObject(), kCentre, {0, 0}, {90, 90});
+    Style(*pauseLabel, 48);
+    Place(clockFrozen->sceneObject(), kTopRight, {-230, -60}, {170, 80});
+    Place(*feedBar, kBottom, {0, 110}, {140, 140});
+    Place(ring->fillCircle->sceneObject(), kCentre, {0, 0}, {140, 140});
+    Place(*drop, kCentre, {0, -200}, {240, 80});
+    Place(dropText->sceneObject(), kCentre, {30, 0}, {160, 80});
+    Place(dropIcon->sceneObject(), kCentre, {-80, 0}, {60, 60});
+    Style(*dropText, 40);
+    dropText->color.a = 0;
+    Place(failText->sceneObject(), kCentre, {0, 0}, {800, 120});
+    Style(*failText, 56);
     // The booster notification is a view of the level's UI, listening from the level's start.
     LevelPopupLayouts::BuildBoosterNotification(c);
 

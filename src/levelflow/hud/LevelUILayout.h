@@ -1,8 +1,9 @@
 #pragma once
 // The level HUD's default layout, made in code until the level's UI scene is
 // drawn in an editor: every scene reference the HUD reads, and the booster
-// notification, under one canvas,
-// with placeholder sprites named after their roles (the window draws a sprite
+// notification, under one canvas (a 1080 x 1080 reference unless it has a
+// rectangle), the top row placed (meals, score bar, clock, pause) in plain
+// colours, with placeholder sprites named after their roles (the window draws a sprite
 // by its name). LevelUILayout is the scene component that makes it: when it is
 // created it builds the layout under its object and adds the HUD there, so a
 // level UI scene needs only this component (type "LevelUILayout").

@@ -246,6 +246,54 @@ ModalPopupEnergyRestored* LevelPopupLayouts::BuildLivesFull(SceneObject& root) {
     return popup;
 }
 
+ModalPopupPreLevel* LevelPopupLayouts::BuildPreLevel(SceneObject& root) {
+    // Tall enough for the start button's two places (-500 and -600 from the centre).
+    const engine::Vector2 size{900, 1330};
+    PopupRoot(root, size, "AnimEventPreLevelAnimationInFinished", "AnimEventPreLevelAnimationOutFinished", false);
+    root.AddComponent<MapUIAnimEvents>();
+    auto* popup = root.AddComponent<ModalPopupPreLevel>();
+    popup->title = TextAt(root, "Title", "", {0, 560}, {600, 110}, 72);
+    auto* grade = Under(root, "RedCircleGrade", {200, 560}, {110, 110});
+    grade->AddComponent<engine::Image>()->color = Color{0.85f, 0.2f, 0.2f, 1};
+    popup->redCircleGrade = grade;
+    popup->gradeText = TextAt(*grade, "Grade", "", {0, 0}, {110, 110}, 56);
+    popup->lights = ImageAt(root, "Lights", {0, 400}, {560, 200}, Color{1, 0.95f, 0.6f, 0.4f});
+    popup->lights->sprite = Sprite("Lights");
+    popup->starOn = Sprite("StarOn");
+    popup->starOff = Sprite("StarOff");
+    engine::Ref<engine::Image>* stars[] = {&popup->star1, &popup->star2, &popup->star3};
+    for (int i = 0; i < 3; ++i) {
+        // The fill reads the star's state; a sprite (on or off) replaces it where the art has one.
+        auto* star = ImageAt(root, "Star" + std::to_string(i + 1), {-170.0f + 170.0f * i, 400}, {90, 90},
+                             Color{1, 0.84f, 0.2f, 1});
+        star->sprite = popup->starOff;
+        *stars[i] = star;
+    }
+    auto* goal = Under(root, "GoalArea", {0, 170}, {800, 228});
+    goal->AddComponent<engine::Image>()->color = Color{0.2f, 0.25f, 0.45f, 1};
+    popup->goalScorePrefix = TextAt(*goal, "Prefix", "", {-300, 0}, {140, 140}, 80, kOrange);
+    popup->goalScore = TextAt(*goal, "Goal", "", {60, 0}, {560, 120}, 52);
+    auto* objective = Under(root, "ObjectiveRow", {0, -20}, {800, 120});
+    popup->objective1Image = ImageAt(*objective, "Icon", {-320, 0}, {100, 100}, kWhite);
+    popup->objective1Text = TextAt(*objective, "Objective", "", {60, 0}, {620, 110}, 40);
+    popup->modeBasicSprite = Sprite("ModeBasic");
+    popup->modeAngerManagmentSprite = Sprite("ModeAngerManagement");
+    popup->modeFirstToFinishSprite = Sprite("ModeFirstToFinish");
+    popup->modeNoWhereToRunSprite = Sprite("ModeNowhereToRun");
+    popup->modeBellyRumbleSpriteMale = Sprite("ModeBellyRumbleMale");
+    popup->modeBellyRumbleSpriteFemale = Sprite("ModeBellyRumbleFemale");
+    popup->modeRiotSprite = Sprite("ModeRiot");
+    popup->bottomPart = Under(root, "BottomPart", {0, -300}, {800, 200});
+    // Pressable once the slide-in has ended.
+    popup->startButton = ButtonAt(root, "Play", "PLAY", {0, -500}, {420, 130}, kGreen, *popup, "OnClickHandlerStart");
+    popup->closeButton =
+        ButtonAt(root, "Close", "X", {400, 615}, {90, 90}, kGrey, *popup, "OnClickHandlerClosePreLevel");
+    popup->startButton->interactable = false;
+    popup->closeButton->interactable = false;
+    popup->animator = root.GetComponent<engine::Animator>();
+    return popup;
+}
+
 ModalBoosterNotification* LevelPopupLayouts::BuildBoosterNotification(SceneObject& canvas) {
     // Out of sight until it plays: showing it moves it to the canvas's centre.
     auto* o = Under(canvas, "BoosterNotification", {0, 5000}, {300, 300});
@@ -273,6 +321,7 @@ void LevelPopupLayouts::RegisterTemplates() {
     Register(getMoreLivesPath, "GetMoreLivesPopup", &BuildGetMoreLives);
     Register(askForLivesPath, "AskForLivesPopup", &BuildAskForLives);
     Register(livesFullPath, "NotificationMaxEnergyPopup", &BuildLivesFull);
+    Register(preLevelPath, "PreLevelPopup", &BuildPreLevel);
 }
 
 }  // namespace Zintar

@@ -2,7 +2,7 @@
 // The default layouts of the level's lesser popups and of the booster
 // notification, made in code until they are drawn in an editor: the revive
 // offer, the pre-level booster offer, the out-of-lives, get-more-lives,
-// ask-for-lives and lives-full popups. Each popup root carries its rectangle,
+// ask-for-lives and lives-full popups, and the map's pre-level popup. Each popup root carries its rectangle,
 // a plain panel, its state machine, its relay and an animator whose
 // "AnimationIn" and "AnimationOut" clips end in the relay's events, so a
 // popup opened by the game comes in and goes out by itself; its buttons call
@@ -19,6 +19,7 @@
 #include "levelflow/popups/ModalPopupAskForLives.h"
 #include "levelflow/popups/ModalPopupPrelevelBooster.h"
 #include "levelflow/popups/ModalPopupRevive.h"
+#include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Zintar {
@@ -31,6 +32,7 @@ public:
     static constexpr const char* getMoreLivesPath = "Prefabs/Popup/Map/GetMoreLivesPopup";
     static constexpr const char* askForLivesPath = "Prefabs/Popup/Map/AskForLivesPopup";
     static constexpr const char* livesFullPath = "Prefabs/Popup/Map/NotificationMaxEnergyPopup";
+    static constexpr const char* preLevelPath = "Prefabs/Popup/Map/PreLevelPopup";
     // Seconds of each in and out clip.
     static constexpr float clipSeconds = 0.25f;
     // Seconds of the booster notification's clip (its end starts play).
@@ -43,10 +45,12 @@ public:
     static ModalPopupGetMoreLives* BuildGetMoreLives(engine::SceneObject& root);
     static ModalPopupAskForLives* BuildAskForLives(engine::SceneObject& root);
     static ModalPopupEnergyRestored* BuildLivesFull(engine::SceneObject& root);
+    // Its play and close buttons start not pressable, as the slide-in's end makes them pressable.
+    static ModalPopupPreLevel* BuildPreLevel(engine::SceneObject& root);
     // The notification as a child of the level's UI canvas, active and out of sight until it plays.
     static ModalBoosterNotification* BuildBoosterNotification(engine::SceneObject& canvas);
 
-    // Registers the six popup templates at their paths, each unless the content has one.
+    // Registers the seven popup templates at their paths, each unless the content has one.
     static void RegisterTemplates();
 };
 

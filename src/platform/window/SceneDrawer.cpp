@@ -392,7 +392,12 @@ void SceneDrawer::DrawWorld() {
 
 void SceneDrawer::VisitUi(const std::function<void(const UiElement&)>& visit) const {
     const float width = static_cast<float>(OutputWidth()), height = static_cast<float>(OutputHeight());
-    for (const SceneObject* root : Engine::Instance().RootObjects()) VisitTree(*root, nullptr, 1, width, height, visit);
+    // The scenes' canvases first, then those of the objects that outlive scene loads (the app's popups and
+    // overlays), so a popup is drawn over, and takes the clicks before, any scene's HUD.
+    const auto roots = Engine::Instance().RootObjects();
+    for (const bool persistent : {false, true})
+        for (const SceneObject* root : roots)
+            if (root->isPersistent() == persistent) VisitTree(*root, nullptr, 1, width, height, visit);
 }
 
 void SceneDrawer::DrawUi(const SceneObject* pressed) {

@@ -17,7 +17,8 @@
 //      then the enabled 2D trigger polygons and boxes (the watcher's cones)
 //      as translucent shapes (filled inside their outline, notches left clear);
 //   2. the UI: every root canvas (an enabled Canvas with none above it) in
-//      root order, its elements depth first in sibling order, so later
+//      root order, the scenes' roots before the persistent ones (the app's
+//      popups over any scene's HUD), its elements depth first in sibling order, so later
 //      siblings (popups opened later, a modal blocker and what is above it)
 //      cover earlier ones. Images fill their rectangle (their PNG, else their
 //      colour; Filled images only their fill amount), texts are centred in

@@ -14,6 +14,8 @@
 #include "economy/state/ProgressStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "levelflow/endscreen/EndScreenLayout.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/UiPointer.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/ParticleSystem.h"
@@ -243,6 +245,35 @@ TEST_F(EndScreenTest, TheLastButtonPressedDecidesAndReplaysPauseTheLevelFirst) {
         SlideOut();
         EXPECT_EQ(left, expected) << static_cast<int>(chosen);
     }
+}
+
+// The default layout's buttons: each face shows its own, and a press through the pointer chooses its action.
+TEST_F(EndScreenTest, EachFaceShowsItsButtonsAndAPressChoosesTheirAction) {
+    auto button = [&](const char* name) {
+        for (auto* b : screen->sceneObject().GetComponentsInChildren<engine::Button>(true))
+            if (b->sceneObject().name() == name) return b;
+        return static_cast<engine::Button*>(nullptr);
+    };
+    auto shown = [&](const char* name) { return button(name) && button(name)->sceneObject().activeInHierarchy(); };
+    ASSERT_NE(PlayTo("1", 9), nullptr);
+    for (const char* name : {"NextLevel", "Restart", "Close"}) EXPECT_TRUE(shown(name)) << name << " after a win";
+    for (const char* name : {"Retry", "Exit"}) EXPECT_FALSE(shown(name)) << name << " after a win";
+    const std::pair<const char*, Action> win[] = {
+        {"Restart", Action::RESTART}, {"Close", Action::CLOSE_BUTTON}, {"NextLevel", Action::NEXT_LEVEL}};
+    for (const auto& [name, action] : win) {
+        ASSERT_TRUE(engine::UiPointer::Press(*button(name))) << name;
+        EXPECT_EQ(screen->action, action) << name;
+    }
+
+    screen->PrepareEndScreenForSlide(Cause::FAIL_TIME_OUT);
+    for (const char* name : {"Retry", "Exit", "Close"}) EXPECT_TRUE(shown(name)) << name << " after a failure";
+    for (const char* name : {"NextLevel", "Restart"}) EXPECT_FALSE(shown(name)) << name << " after a failure";
+    ASSERT_TRUE(engine::UiPointer::Press(*button("Retry")));
+    EXPECT_EQ(screen->action, Action::RETRY);
+    ASSERT_TRUE(engine::UiPointer::Press(*button("Exit")));
+    EXPECT_EQ(screen->action, Action::EXIT);
+    SlideOut();
+    EXPECT_EQ(left, std::vector<std::string>{"map 1"});
 }
 
 TEST_F(EndScreenTest, ACompletedSyncClosesTheScreenWithoutLeavingTheLevel) {

@@ -29,6 +29,7 @@
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/layouts/LevelPopupLayouts.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -498,6 +499,56 @@ TEST_F(LevelPopupsRoad, OnTheMapGetMoreLivesFollowsTheLivesRefillsOnlyMissingOne
     EXPECT_TRUE(Model<EnergySystemService>()->IsEnergyFull());
 }
 
+// The map's pre-level popup on its default template: its buttons wait for the slide-in, then play starts
+// the match in the station's level and loads it once the slide-out has ended.
+TEST_F(LevelPopupsRoad, OnTheMapThePreLevelPopupsPlayButtonLoadsTheStationsLevelAfterItsSlideOut) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadedScenes({"Map", "MapUI"}));
+    Popups()->Add(std::make_shared<AppModalHandle<>>(std::string(LevelPopupLayouts::preLevelPath), IModalMaskType::Masked),
+                  true, false);
+    Signal<PreLevelPopupModalStarted>()->Dispatch(1);
+    Frame();
+    ASSERT_EQ(Front(), LevelPopupLayouts::preLevelPath);
+    auto* popup = engine::FindObjectOfType<ModalPopupPreLevel>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->title->text, "Level " + popup->levelName);
+    EXPECT_FALSE(popup->levelName.empty());
+    auto* play = ButtonOf(popup, "Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(play->interactable) << "pressable before the slide-in has ended";
+    ASSERT_TRUE(FramesUntil([&] { return play->interactable; }, 60)) << "the slide-in never ended";
+    EXPECT_TRUE(ButtonOf(popup, "Close")->interactable);
+    const std::string level = popup->levelName;
+    Press(popup, "Play");
+    EXPECT_EQ(Front(), LevelPopupLayouts::preLevelPath) << "still up while it slides out";
+    ASSERT_TRUE(LoadedScenes({"Game", "LevelUI"})) << "play never loaded the level";
+    EXPECT_EQ(Model<MatchStateModel>()->GetLevel(), std::optional<std::string>(level));
+    EXPECT_EQ(Front(), "");
+}
+
+// Its close button only closes: no match, the map stays.
+TEST_F(LevelPopupsRoad, OnTheMapThePreLevelPopupsCloseButtonLeavesTheMap) {
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    LevelLoaderBase::LoadMap();
+    ASSERT_TRUE(LoadedScenes({"Map", "MapUI"}));
+    Popups()->Add(std::make_shared<AppModalHandle<>>(std::string(LevelPopupLayouts::preLevelPath), IModalMaskType::Masked),
+                  true, false);
+    Signal<PreLevelPopupModalStarted>()->Dispatch(0);
+    auto* popup = engine::FindObjectOfType<ModalPopupPreLevel>();
+    ASSERT_NE(popup, nullptr);
+    auto* close = ButtonOf(popup, "Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return close->interactable; }, 60));
+    Press(popup, "Close");
+    ASSERT_TRUE(FramesUntil([&] { return Front().empty(); }, 60)) << "the popup never slid out";
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Map", "MapUI"}));
+    EXPECT_EQ(Model<MatchStateModel>()->GetLevel(), std::nullopt);
+}
+
 // Whether the template at the path is a popup of that view on its state machine.
 template <class Popup>
 bool Holds(const char* path) {
@@ -520,6 +571,7 @@ TEST(LevelPopupLayoutsRegistration, AContentTemplateIsKeptAndTheOtherPathsGetThe
     EXPECT_TRUE(Holds<ModalPopupGetMoreLives>(LevelPopupLayouts::getMoreLivesPath));
     EXPECT_TRUE(Holds<ModalPopupAskForLives>(LevelPopupLayouts::askForLivesPath));
     EXPECT_TRUE(Holds<ModalPopupEnergyRestored>(LevelPopupLayouts::livesFullPath));
+    EXPECT_TRUE(Holds<ModalPopupPreLevel>(LevelPopupLayouts::preLevelPath));
     engine::Engine::ResetForTests();
 }
 

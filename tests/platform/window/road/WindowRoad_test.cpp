@@ -41,7 +41,10 @@
 #include "gameplay/level/Game.h"
 #include "gameplay/watcher/WatcherBeam.h"
 #include "gameplay/watcher/WatcherBeamCone.h"
+#include "levelflow/endscreen/ModalPopupEndScreen.h"
+#include "levelflow/hud/LevelUI.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "levelflow/start/StartComponentTypes.h"
 #include "levelflow/start/StartScene.h"
@@ -64,6 +67,7 @@
 #include "platform/engine/Time.h"
 #include "platform/window/GameWindow.h"
 #include "presentation/modality/ModalityManager.h"
+#include "presentation/modality/ModalsCanvas.h"
 #include "server/time/ServerTime.h"
 
 namespace Zintar::testing {
@@ -518,6 +522,103 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
     EXPECT_EQ(asked, std::vector<int>{1}) << "the click on station 2 asks for its pre-level popup";
 }
 
+// The way back from a level: the next station's pre-level popup is played through its button, the level
+// fails on time, and the end screen's map button leads back to the map. Every click lands where the drawer
+// lays the button out; what it leads to shows it reached the button (the popups are drawn over the scenes' UI). The popups' clips
+// end through their relays; the level's briefing and the end screen's slide-in and slide-out, which have no
+// clips in the code-made layouts, are the relays' signals sent by hand.
+TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTheMap) {
+    // The kernel as shipped, with its popups' canvas, here at a portrait reference size the popups are made for.
+    engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
+        root.AddComponent<ObjectPool>();
+        root.AddComponent<ModalityManager>();
+        root.AddComponent<IocRoot>();
+        root.AddComponent<GameApplication>();
+        auto* canvas = engine::SceneObject::Create("ModalsCanvas");
+        canvas->transform().SetParent(&root.transform(), false);
+        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
+        canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<ModalsCanvas>();
+    });
+    auto* tap = OpenStartScene();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel("1");
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+    ASSERT_TRUE(levels->SetLevel(row));
+    Click(CentreOf(tap->sceneObject()));
+    ASSERT_TRUE(LoadUntil("CorridorUI"));
+    for (int i = 0; i < 5; ++i) WindowFrame();
+    Click({width / 2, height / 2});
+    ASSERT_TRUE(LoadUntil("MapUI"));
+    MapUI* map = nullptr;
+    ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
+                                  60));
+    ASSERT_TRUE(WindowFramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
+    for (int i = 0; i < 10; ++i) WindowFrame();
+
+    // A click at the centre of where the drawer lays the object out.
+    auto clickOn = [&](const engine::SceneObject& target, const char* what) {
+        const SDL_Point at = CentreOf(target);
+        ASSERT_TRUE(at.x >= 0 && at.x < width && at.y >= 0 && at.y < height) << what << " lies outside the window";
+        Click(at);
+    };
+    ASSERT_NE(map->allLevels[1].Get(), nullptr);
+    Click(CentreOf(map->allLevels[1].Get()->sceneObject()));
+    ModalPopupPreLevel* preLevel = nullptr;
+    ASSERT_TRUE(WindowFramesUntil(
+        [&] {
+            preLevel = engine::FindObjectOfType<ModalPopupPreLevel>();
+            return preLevel && preLevel->startButton->interactable;
+        },
+        60))
+        << "the pre-level popup never came in";
+    EXPECT_EQ(preLevel->title->text, "Level 2");
+    Shot("7-prelevel.png");
+    clickOn(preLevel->startButton->sceneObject(), "the pre-level play button");
+    ASSERT_TRUE(LoadUntil("LevelUI")) << "play never loaded the level";
+    EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("2"));
+
+    Game* game = nullptr;
+    ASSERT_TRUE(WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+    Get<InventoryStateModel>()->SetAllItemsUnUsed();
+    Get<BriefingFinished>()->Dispatch();
+    Get<BoosterNotificationAnimOutFinished>()->Dispatch();
+    ASSERT_EQ(game->state, Game::State::PLAYING);
+    WindowFrame();
+    Shot("8-level.png");
+    // The clock runs out with the revive offer spent: the level fails on its end screen.
+    game->levelData->reviveCounter = 1;
+    game->levelTimeLeft = 0.01f;
+    ModalPopupEndScreen* screen = nullptr;
+    ASSERT_TRUE(WindowFramesUntil(
+        [&] {
+            if (game->state == Game::State::WAITING_FOR_REVIVE) Get<ReviveFailed>()->Dispatch(ReasonForRevive::LEVEL_TIME_OUT);
+            screen = engine::FindObjectOfType<ModalPopupEndScreen>();
+            return screen && screen->sceneObject().activeInHierarchy();
+        },
+        10 * 60))
+        << "no end screen; the level's state " << static_cast<int>(game->state);
+    WindowFrame();
+    Get<EndScreenAnimationInFinished>()->Dispatch();
+    WindowFrame();
+    EXPECT_FALSE(screen->isWin);
+    Shot("9-endscreen.png");
+    engine::SceneObject* exit = nullptr;
+    for (auto* b : screen->GetComponentsInChildren<engine::Button>())
+        if (b->sceneObject().name() == "Exit") exit = &b->sceneObject();
+    ASSERT_NE(exit, nullptr) << "the failure's map button is shown";
+    clickOn(*exit, "the end screen's map button");
+    EXPECT_EQ(screen->action, ModalPopupEndScreen::ActionAfterAnimOut::EXIT);
+    Get<EndScreenAnimationOutFinished>()->Dispatch();
+    ASSERT_TRUE(LoadUntil("MapUI")) << "the map button never led back to the map";
+    ASSERT_TRUE(WindowFramesUntil([&] { return engine::FindObjectOfType<MapUI>() != nullptr; }, 60));
+    EXPECT_EQ(Game::game(), nullptr);
+    for (int i = 0; i < 10; ++i) WindowFrame();
+    Shot("10-map-again.png");
+}
+
 TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame) {
     auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
@@ -616,6 +717,24 @@ TEST_P(WindowRoadFraming, TheLevelShowsTheWholeRoomItsPatronsAndTheWatchersHead)
         EXPECT_TRUE(c.seen(*pixel)) << c.what << ": " << Show(*pixel) << " at " << p.x << "," << p.y;
     }
     window->Present();
+
+    // The HUD's top row (level 1 hides its pause button): each element inside the window, none over another.
+    auto* hud = engine::FindObjectOfType<LevelUI>();
+    ASSERT_NE(hud, nullptr);
+    std::vector<std::pair<const char*, SDL_FRect>> row;
+    for (auto [what, object] : {std::pair<const char*, engine::SceneObject*>{"the meals", hud->scoreCounter.Get()},
+                                {"the score bar", &hud->scoreBarBg->sceneObject()},
+                                {"the clock", hud->timerCounter.Get()}}) {
+        ASSERT_NE(object, nullptr) << what;
+        const auto r = DrawnRect(*object);
+        ASSERT_TRUE(r) << what << " is not drawn";
+        EXPECT_TRUE(r->x >= 0 && r->y >= 0 && r->x + r->w <= width && r->y + r->h <= height && r->w > 20)
+            << what << " at " << r->x << "," << r->y << " " << r->w << "x" << r->h;
+        for (const auto& [other, o] : row)
+            EXPECT_FALSE(r->x < o.x + o.w && o.x < r->x + r->w && r->y < o.y + o.h && o.y < r->y + r->h)
+                << what << " lies over " << other;
+        row.emplace_back(what, *r);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowRoadFraming, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{540, 960}),
