@@ -96,6 +96,14 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
             wheel += Vector2{e.wheel.preciseX * turn, e.wheel.preciseY * turn};
             position_ = toEngine(e.wheel.mouseX, e.wheel.mouseY);
         } else if (e.type == SDL_MOUSEMOTION) {
+            // While the finger is down only a move with the button held is the
+            // finger's; the system also reports the pointer's place without it
+            // (another window closing over this one, a late enter), and that
+            // must not drag the held touch away.
+            if (down_ && !(e.motion.state & SDL_BUTTON_LMASK)) {
+                queue_.pop_front();
+                continue;
+            }
             position_ = toEngine(e.motion.x, e.motion.y);
             if (down_) {
                 moved = true;

@@ -8,6 +8,7 @@
 //     release read by the same pump are given to two frames (Began in one,
 //     Ended in the next), so a quick click is never lost; later events wait;
 //   - while held, moves become one Moved touch per frame (the delta summed);
+//     a move reported without the left button held is ignored then;
 //     the mouse position and button are set alongside the touch;
 //   - UI: the pointer-down picks the topmost raycast target (SceneDrawer);
 //     a release over the same live object clicks it (UiPointer::Tap) inside

@@ -379,6 +379,30 @@ TEST_F(WindowTest, TheMouseIsOneFingerInScreenPixelsThatTheCameraMapsToTheWorld)
     EXPECT_NEAR(seen[1].world.x, 1, 0.03f);
     EXPECT_EQ(seen[2].phase, TouchPhase::Stationary);
     EXPECT_EQ(seen[3].phase, TouchPhase::Ended);
+
+    // A pointer move reported without the button (another window closing over
+    // this one) does not drag the held finger away.
+    seen.clear();
+    Push(SDL_MOUSEBUTTONDOWN, ScreenOf(2, 0));
+    window->PumpEvents();
+    record();
+    SDL_Event stray{};
+    stray.motion.type = SDL_MOUSEMOTION;
+    stray.motion.windowID = SDL_GetWindowID(window->sdlWindow());
+    stray.motion.x = ScreenOf(-4, 0).x;
+    stray.motion.y = ScreenOf(-4, 0).y;
+    stray.motion.state = 0;
+    ASSERT_EQ(SDL_PushEvent(&stray), 1) << SDL_GetError();
+    window->PumpEvents();
+    record();
+    Push(SDL_MOUSEBUTTONUP, ScreenOf(2, 0));
+    window->PumpEvents();
+    record();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].phase, TouchPhase::Stationary);
+    EXPECT_NEAR(seen[1].world.x, 2, 0.03f);
+    EXPECT_EQ(seen[2].phase, TouchPhase::Ended);
+    EXPECT_NEAR(seen[2].world.x, 2, 0.03f);
 }
 
 TEST_F(WindowTest, EscapeIsTheBackKeyForOneFrame) {
