@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "levelflow/endscreen/EndScreenLayout.h"
+#include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/scene/LevelUIAnimEvents.h"
 #include "map/relays/MapUIAnimEvents.h"
 #include "platform/engine/Animator.h"
@@ -100,7 +102,8 @@ engine::AnimatorStateTransition OnTrigger(const std::string& trigger, const std:
 // Hidden until "AnimationIn", whose clip ends in `inEvent`; "AnimationOut" from any state plays the
 // out clip, which ends in `outEvent`. Null events are left out.
 std::shared_ptr<const engine::AnimatorController> PopupController(const std::string& name, const char* inEvent,
-                                                                  const char* outEvent) {
+                                                                  const char* outEvent,
+                                                                  const std::vector<std::string>& bools = {}) {
     using P = engine::AnimatorControllerParameter;
     engine::AnimatorState hidden, shown;
     hidden.name = "Hidden";
@@ -109,7 +112,11 @@ std::shared_ptr<const engine::AnimatorController> PopupController(const std::str
     shown.loop = true;
     return std::make_shared<engine::AnimatorController>(
         name,
-        std::vector<P>{{.name = "AnimationIn"}, {.name = "AnimationOut"}},
+        [&] {
+            std::vector<P> parameters{{.name = "AnimationIn"}, {.name = "AnimationOut"}};
+            for (const auto& b : bools) parameters.push_back({.name = b, .type = engine::AnimatorControllerParameterType::Bool});
+            return parameters;
+        }(),
         std::vector<engine::AnimatorState>{hidden, Clip("In", LevelPopupLayouts::clipSeconds, inEvent, "Shown"), shown,
                                            Clip("Out", LevelPopupLayouts::clipSeconds, outEvent, "Hidden")},
         "Hidden",
@@ -145,6 +152,20 @@ void Register(const char* path, const char* name, Popup* (*build)(SceneObject&))
 }
 
 }  // namespace
+
+void LevelPopupLayouts::RegisterEndScreen() {
+    if (engine::Resources::Contains(ModalPopupEndScreen::templatePath)) return;
+    engine::Resources::AddTemplate(ModalPopupEndScreen::templatePath, "EndScreen", [](SceneObject& root) {
+        EndScreenLayout::Build(root);
+        if (auto* animator = root.GetComponent<engine::Animator>()) {
+            animator->SetRuntimeAnimatorController(PopupController(root.name(), "AnimEventEndScreenSlideInFinished",
+                                                                   "AnimEventEndScreenAnimationOutFinished", {"isWin"}));
+            // The level is over (and may be paused) while the screen is up.
+            animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+        }
+        root.AddComponent<LevelUIAnimEvents>();
+    });
+}
 
 ModalPopupRevive* LevelPopupLayouts::BuildRevive(SceneObject& root) {
     const engine::Vector2 size{600, 700};

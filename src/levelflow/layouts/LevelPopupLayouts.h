@@ -50,6 +50,11 @@ public:
     // The notification as a child of the level's UI canvas, active and out of sight until it plays.
     static ModalBoosterNotification* BuildBoosterNotification(engine::SceneObject& canvas);
 
+    // The end screen's default layout (EndScreenLayout) with in and out clips
+    // ending in the relay's events, so the game's end screen slides in and out
+    // by itself; registered unless the content (or an earlier registration) has one.
+    static void RegisterEndScreen();
+
     // Registers the seven popup templates at their paths, each unless the content has one.
     static void RegisterTemplates();
 };

@@ -41,6 +41,8 @@ void LevelComponentTypes::Register() {
     InboxComponentTypes::Register();
     FriendsComponentTypes::Register();
     LevelUILayout::Register();
+    // The animated end screen first: the plain layout then finds it registered.
+    LevelPopupLayouts::RegisterEndScreen();
     EndScreenLayout::RegisterTemplate();
     LevelPopupLayouts::RegisterTemplates();
     CharacterSelectionLayout::RegisterTemplates();

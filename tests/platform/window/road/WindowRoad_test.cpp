@@ -600,9 +600,8 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
         },
         10 * 60))
         << "no end screen; the level's state " << static_cast<int>(game->state);
-    WindowFrame();
-    Get<EndScreenAnimationInFinished>()->Dispatch();
-    WindowFrame();
+    // The screen slides in by its own clip.
+    for (int i = 0; i < 30; ++i) WindowFrame();
     EXPECT_FALSE(screen->isWin);
     Shot("9-endscreen.png");
     engine::SceneObject* exit = nullptr;
@@ -611,7 +610,7 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
     ASSERT_NE(exit, nullptr) << "the failure's map button is shown";
     clickOn(*exit, "the end screen's map button");
     EXPECT_EQ(screen->action, ModalPopupEndScreen::ActionAfterAnimOut::EXIT);
-    Get<EndScreenAnimationOutFinished>()->Dispatch();
+    // Its out clip's end closes it and takes the player to the map.
     ASSERT_TRUE(LoadUntil("MapUI")) << "the map button never led back to the map";
     ASSERT_TRUE(WindowFramesUntil([&] { return engine::FindObjectOfType<MapUI>() != nullptr; }, 60));
     EXPECT_EQ(Game::game(), nullptr);
