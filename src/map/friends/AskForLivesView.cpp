@@ -6,33 +6,15 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/MessageTable.h"
 #include "platform/ioc/InjectionBinder.h"
+#include "popups/frame/ListRows.h"
 
 namespace Zintar {
 
 namespace {
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (auto* o = object.Get()) o->SetActive(shown);
-}
-
-void DestroyChildren(const engine::Ref<engine::SceneObject>& parent) {
-    auto* p = parent.Get();
-    if (!p) return;
-    auto& t = p->transform();
-    for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(&t.GetChild(i)->sceneObject());
-}
-
-// Under the parent with rotation zero, scale 1 and last; z 0 unless the position is given.
-void Place(engine::SceneObject& object, engine::SceneObject& parent) {
-    auto& t = object.transform();
-    t.SetParent(&parent.transform(), false);
-    t.SetLocalRotation(engine::Quaternion::identity());
-    auto position = t.localPosition();
-    position.z = 0;
-    t.SetLocalPosition(position);
-    t.SetLocalScale(engine::Vector3::one());
-    t.SetAsLastSibling();
-}
+using ListRows::DestroyChildren;
+using ListRows::Place;
+using ListRows::SetShown;
 
 }  // namespace
 

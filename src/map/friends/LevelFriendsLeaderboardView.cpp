@@ -9,21 +9,14 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ioc/InjectionBinder.h"
+#include "popups/frame/ListRows.h"
 
 namespace Zintar {
 
 namespace {
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (auto* o = object.Get()) o->SetActive(shown);
-}
-
-void DestroyChildren(const engine::Ref<engine::SceneObject>& parent) {
-    auto* p = parent.Get();
-    if (!p) return;
-    auto& t = p->transform();
-    for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(&t.GetChild(i)->sceneObject());
-}
+using ListRows::DestroyChildren;
+using ListRows::SetShown;
 
 }  // namespace
 

@@ -7,34 +7,16 @@
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/Routine.h"
 #include "platform/ioc/InjectionBinder.h"
+#include "popups/frame/ListRows.h"
 #include "popups/frame/PopupFrame.h"
 
 namespace Zintar {
 
 namespace {
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (auto* o = object.Get()) o->SetActive(shown);
-}
-
-void DestroyChildren(const engine::Ref<engine::SceneObject>& parent) {
-    auto* p = parent.Get();
-    if (!p) return;
-    auto& t = p->transform();
-    for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(&t.GetChild(i)->sceneObject());
-}
-
-// Under the parent with rotation zero, z 0 (x and y kept), scale 1, last.
-void Place(engine::SceneObject& row, engine::SceneObject& parent) {
-    auto& t = row.transform();
-    t.SetParent(&parent.transform(), false);
-    t.SetLocalRotation(engine::Quaternion::identity());
-    auto position = t.localPosition();
-    position.z = 0;
-    t.SetLocalPosition(position);
-    t.SetLocalScale(engine::Vector3::one());
-    t.SetAsLastSibling();
-}
+using ListRows::DestroyChildren;
+using ListRows::Place;
+using ListRows::SetShown;
 
 engine::Routine ScrollToTopNextFrame(engine::Ref<engine::ScrollRect> scroll) {
     co_yield nullptr;

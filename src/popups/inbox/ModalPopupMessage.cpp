@@ -2,14 +2,13 @@
 
 #include "platform/engine/MessageTable.h"
 #include "platform/ioc/InjectionBinder.h"
+#include "popups/frame/ListRows.h"
 #include "popups/frame/PopupFrame.h"
 
 namespace Zintar {
 
 namespace {
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (auto* o = object.Get()) o->SetActive(shown);
-}
+using ListRows::SetShown;
 }  // namespace
 
 ModalPopupMessage::ModalPopupMessage(const ModalPopupMessage& other)
