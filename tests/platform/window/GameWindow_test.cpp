@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlEvents.h"
 #include "TempDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
@@ -32,6 +33,8 @@
 
 namespace engine::window {
 namespace {
+
+namespace sdl = Zintar::testing::sdl;
 
 constexpr int Width = 1280;
 constexpr int Height = 720;
@@ -117,35 +120,12 @@ protected:
         return pixel.value_or(Color32{});
     }
     void Push(Uint32 type, SDL_Point at) {
-        SDL_Event e{};
-        e.type = type;
-        const Uint32 id = SDL_GetWindowID(window->sdlWindow());
-        if (type == SDL_MOUSEMOTION) {
-            e.motion = {};
-            e.motion.type = type;
-            e.motion.windowID = id;
-            e.motion.x = at.x;
-            e.motion.y = at.y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button = {};
-            e.button.type = type;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = at.x;
-            e.button.y = at.y;
-        }
+        SDL_Event e = type == SDL_MOUSEMOTION ? sdl::Motion(window->sdlWindow(), at)
+                                              : sdl::Button(window->sdlWindow(), type, at);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.key.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_Event e = sdl::KeyDown(window->sdlWindow(), key);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     SDL_Point PlayButtonCentre() const { return {Width / 2, Height / 2 + 200}; }
@@ -386,12 +366,7 @@ TEST_F(WindowTest, TheMouseIsOneFingerInScreenPixelsThatTheCameraMapsToTheWorld)
     Push(SDL_MOUSEBUTTONDOWN, ScreenOf(2, 0));
     window->PumpEvents();
     record();
-    SDL_Event stray{};
-    stray.motion.type = SDL_MOUSEMOTION;
-    stray.motion.windowID = SDL_GetWindowID(window->sdlWindow());
-    stray.motion.x = ScreenOf(-4, 0).x;
-    stray.motion.y = ScreenOf(-4, 0).y;
-    stray.motion.state = 0;
+    SDL_Event stray = sdl::Motion(window->sdlWindow(), ScreenOf(-4, 0), /*held=*/false);
     ASSERT_EQ(SDL_PushEvent(&stray), 1) << SDL_GetError();
     window->PumpEvents();
     record();
@@ -557,14 +532,7 @@ protected:
         return c.r > 150 && c.g < 40 && c.b < 40;
     }
     void Wheel(float notches, SDL_Point at) {
-        SDL_Event e{};
-        e.wheel.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.wheel.y = static_cast<Sint32>(notches);
-        e.wheel.preciseY = notches;
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        e.wheel.mouseX = at.x;
-        e.wheel.mouseY = at.y;
+        SDL_Event e = sdl::Wheel(window->sdlWindow(), notches, at);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 

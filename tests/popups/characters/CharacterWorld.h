@@ -15,6 +15,7 @@
 #include "../../economy/general/GeneralFixture.h"
 #include "../../levelflow/popups/LevelPopupWorld.h"
 #include "../../social/achievements/RecordingSocialService.h"
+#include "../frame/PricedBilling.h"
 #include "analytics/catalogue/DeltaDNAEventsService.h"
 #include "contracts/analytics/NullAnalyticsProvider.h"
 #include "contracts/map/MapImagesHolder.h"
@@ -54,26 +55,6 @@ public:
                           text("storeEnteredSource"));
     }
     std::vector<std::string> entered;
-};
-
-// No in-app product is bought in these tests: billing only answers questions.
-class IdleBilling final : public IBillingService {
-public:
-    void InitBilling() override {}
-    void PurchaseItem(const std::string&) override {}
-    void RestorePurchases() override {}
-    void ConfirmPurchase(const std::string&) override {}
-    bool IsInitialised() const override { return true; }
-    void ClearTransactions() override {}
-    bool IsPurchaseInProgress() const override { return false; }
-    bool IsRestoreInProgress() const override { return false; }
-    std::string GetLocalizedPriceString(const std::string& id) const override { return "$" + id; }
-    std::string GetISOCurrencySymbol(const std::string&) const override { return "USD"; }
-    double GetPriceInLocalCurrency(const std::string&) const override { return 0; }
-    bool IsPurchased(const std::string&) const override { return false; }
-    bool IsConsumable(const std::string&) const override { return false; }
-    std::shared_ptr<PurchasedIAPSignal> purchasedIAPSignal() const override { return nullptr; }
-    std::shared_ptr<PurchasesRestoredSignal> purchasesRestoredSignal() const override { return nullptr; }
 };
 
 // The real store, unless the test scripts a failure; the answers are held
@@ -204,7 +185,7 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         real->inventoryStateModel = inventory;
         real->currencyStateModel = currencies;
         real->restrictionVerifier = verifier;
-        real->billingService = std::make_shared<IdleBilling>();
+        real->billingService = std::make_shared<PricedBilling>();
         real->requestPurchaseInAppItemSignal = std::make_shared<RequestPurchaseInAppItemSignal>();
         real->collectGameElementsSignal = Signal<CollectGameElementsSignal>();
         real->iapPurchaseDoneSignal = std::make_shared<IAPPurchaseDoneSignal>();

@@ -15,6 +15,7 @@
 
 #include "../../economy/general/GeneralFixture.h"
 #include "../../levelflow/popups/LevelPopupWorld.h"
+#include "../frame/PricedBilling.h"
 #include "contracts/popups/ShopFlags.h"
 #include "economy/energy/EnergyStateModel.h"
 #include "platform/engine/Debug.h"
@@ -79,26 +80,6 @@ class ScriptedAds final : public IRewardedAds {
 public:
     bool ready = true;
     bool IsAdReady() override { return ready; }
-};
-
-// The store's price texts: "$" and the product id.
-class PricedBilling final : public IBillingService {
-public:
-    void InitBilling() override {}
-    void PurchaseItem(const std::string&) override {}
-    void RestorePurchases() override {}
-    void ConfirmPurchase(const std::string&) override {}
-    bool IsInitialised() const override { return true; }
-    void ClearTransactions() override {}
-    bool IsPurchaseInProgress() const override { return false; }
-    bool IsRestoreInProgress() const override { return false; }
-    std::string GetLocalizedPriceString(const std::string& productId) const override { return "$" + productId; }
-    std::string GetISOCurrencySymbol(const std::string&) const override { return "USD"; }
-    double GetPriceInLocalCurrency(const std::string&) const override { return 0; }
-    bool IsPurchased(const std::string&) const override { return false; }
-    bool IsConsumable(const std::string&) const override { return false; }
-    std::shared_ptr<PurchasedIAPSignal> purchasedIAPSignal() const override { return nullptr; }
-    std::shared_ptr<PurchasesRestoredSignal> purchasesRestoredSignal() const override { return nullptr; }
 };
 
 inline nlohmann::json ShopItem(const std::string& id, const std::string& category, int index,

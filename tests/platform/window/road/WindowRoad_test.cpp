@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../../../kernel/ioc/IocFixture.h"
+#include "../SdlEvents.h"
 #include "contracts/economy/GameElementData.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
@@ -147,14 +148,7 @@ protected:
             240);
     }
     void Mouse(Uint32 type, SDL_Point at) {
-        SDL_Event e{};
-        e.button.type = type;
-        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = at.x;
-        e.button.y = at.y;
+        SDL_Event e = sdl::Button(window->sdlWindow(), type, at);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void Click(SDL_Point at) {
@@ -166,33 +160,16 @@ protected:
         WindowFrame();
     }
     void Motion(SDL_Point at) {
-        SDL_Event e{};
-        e.motion.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = at.x;
-        e.motion.y = at.y;
+        SDL_Event e = sdl::Motion(window->sdlWindow(), at);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // One notch of the mouse wheel over a point; towards the player (down) when notches is negative.
     void WheelNotch(SDL_Point at, int notches) {
-        SDL_Event e{};
-        e.wheel.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.wheel.y = notches;
-        e.wheel.preciseY = static_cast<float>(notches);
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        e.wheel.mouseX = at.x;
-        e.wheel.mouseY = at.y;
+        SDL_Event e = sdl::Wheel(window->sdlWindow(), static_cast<float>(notches), at);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.key.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_Event e = sdl::KeyDown(window->sdlWindow(), key);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // The window pixel showing a world point through the main camera.
