@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -61,6 +62,7 @@ CREATE TABLE IF NOT EXISTS player_states (
   name TEXT NOT NULL,
   body TEXT NOT NULL,
   changed INTEGER NOT NULL,
+  writer INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (player_id, name)
 );
 CREATE TABLE IF NOT EXISTS shared_rows (
@@ -69,6 +71,7 @@ CREATE TABLE IF NOT EXISTS shared_rows (
   row_id TEXT NOT NULL,
   body TEXT NOT NULL,
   changed INTEGER NOT NULL,
+  writer INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (player_id, table_name, row_id)
 );
 CREATE INDEX IF NOT EXISTS shared_rows_by_row ON shared_rows (table_name, row_id);
@@ -116,6 +119,27 @@ CREATE TABLE IF NOT EXISTS reports (
 );
 )sql";
 
+// Files made before the player rows carried change stamps in microseconds and
+// their writer (user_version 0) are brought up to date once.
+void Migrate(Database& db) {
+    Statement& version = db.Prepare("PRAGMA user_version");
+    const int64_t found = version.Step() ? version.Int(0) : 0;
+    version.Reset();
+    if (found >= 1) return;
+    Transaction transaction(db);
+    for (const char* table : {"player_states", "shared_rows"}) {
+        Statement& columns = db.Prepare(std::string("SELECT COUNT(*) FROM pragma_table_info('") + table +
+                                        "') WHERE name = 'writer'");
+        const bool hasWriter = columns.Step() && columns.Int(0) > 0;
+        columns.Reset();
+        if (!hasWriter)
+            db.Execute(std::string("ALTER TABLE ") + table + " ADD COLUMN writer INTEGER NOT NULL DEFAULT 0");
+        db.Execute(std::string("UPDATE ") + table + " SET changed = changed * 1000000");
+    }
+    db.Execute("PRAGMA user_version = 1");
+    transaction.Commit();
+}
+
 // ---- time ----
 
 int64_t ToSeconds(std::chrono::system_clock::time_point time) {
@@ -143,9 +167,10 @@ bool Digits(const std::string& text, std::size_t at, std::size_t count, int& val
     return true;
 }
 
-// "YYYY-MM-DDTHH:MM:SS", an optional fraction, then "Z" or an offset "+HH:MM" / "-HH:MM"
-// (or without the colon). Anything else: none.
-std::optional<int64_t> ParseStamp(const std::string& text) {
+// Microseconds since the epoch of "YYYY-MM-DDTHH:MM:SS", an optional fraction (its
+// first six digits count), then "Z" or an offset "+HH:MM" / "-HH:MM" (or without the
+// colon). Anything else: none.
+std::optional<int64_t> ParseStampMicros(const std::string& text) {
     int year, month, day, hour, minute, second;
     if (!Digits(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !Digits(text, 5, 2, month) ||
         text[7] != '-' || !Digits(text, 8, 2, day) || (text[10] != 'T' && text[10] != 't') ||
@@ -154,10 +179,16 @@ std::optional<int64_t> ParseStamp(const std::string& text) {
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
     std::size_t at = 19;
+    int64_t micros = 0;
     if (at < text.size() && text[at] == '.') {
         ++at;
         std::size_t start = at;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        int64_t scale = 100000;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            micros += (text[at] - '0') * scale;
+            scale /= 10;
+            ++at;
+        }
         if (at == start) return std::nullopt;
     }
     int64_t offset = 0;
@@ -179,7 +210,23 @@ std::optional<int64_t> ParseStamp(const std::string& text) {
     int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     int64_t days = static_cast<int64_t>(era) * 146097 + dayOfEra - 719468;
-    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return (days * 86400 + hour * 3600 + minute * 60 + second - offset) * 1000000 + micros;
+}
+
+// Whole seconds of a stamp (the config rows' stamps).
+std::optional<int64_t> ParseStamp(const std::string& text) {
+    std::optional<int64_t> micros = ParseStampMicros(text);
+    if (!micros) return std::nullopt;
+    return *micros >= 0 ? *micros / 1000000 : -((-*micros + 999999) / 1000000);
+}
+
+// A change stamp: the date-time with its six fraction digits, "YYYY-MM-DDTHH:MM:SS.ffffffZ".
+std::string IsoUtcMicros(int64_t micros) {
+    int64_t seconds = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+    std::string text = IsoUtc(seconds);
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, ".%06lldZ", static_cast<long long>(micros - seconds * 1000000));
+    return text.substr(0, text.size() - 1) + fraction;
 }
 
 // ---- text ----
@@ -443,6 +490,22 @@ struct GameServer::Impl {
 
     int64_t Now() const { return ToSeconds(options.clock()); }
 
+    // The last change stamp handed out (microseconds); each write of player rows and
+    // each stamp a reply gives takes the next one, so every stamp is unique and a
+    // row written after a reply is always newer than the reply's stamp.
+    int64_t lastChange = 0;
+    int64_t NextChange(int64_t now) {
+        lastChange = std::max(now * 1000000, lastChange + 1);
+        return lastChange;
+    }
+    void ReadLastChange() {
+        Statement& read = db->Prepare(
+            "SELECT MAX(COALESCE((SELECT MAX(changed) FROM player_states), 0), "
+            "COALESCE((SELECT MAX(changed) FROM shared_rows), 0))");
+        lastChange = read.Step() ? read.Int(0) : 0;
+        read.Reset();
+    }
+
     // ---- requests ----
 
     HttpReply Handle(const HttpRequest& request) {
@@ -553,8 +616,8 @@ struct GameServer::Impl {
         if (pathPlayer && ParseInt(*pathPlayer) != player) return Error(401, "the token is not this player's", now);
 
         switch (endpoint) {
-            case Endpoint::Download: return Download(*player, query, now);
-            case Endpoint::Upload: return Upload(*player, query, request.body, now);
+            case Endpoint::Download: return Download(*player, TokenId(request.Header("token")), query, now);
+            case Endpoint::Upload: return Upload(*player, TokenId(request.Header("token")), query, request.body, now);
             case Endpoint::ServerTime: return Ok(Json{{"serverTime", IsoUtc(now)}});
             case Endpoint::Country: return Ok(Json{{"country", options.country}});
             case Endpoint::UploadConfig: return UploadConfig(segments[2], request.body, now);
@@ -589,6 +652,16 @@ struct GameServer::Impl {
         int64_t player = find.Int(0);
         find.Reset();
         return player;
+    }
+
+    // The token's row number: the writer a player row remembers, so a device's own
+    // rows are not sent back to it as news.
+    int64_t TokenId(const std::string& token) {
+        Statement& find = db->Prepare("SELECT rowid FROM tokens WHERE token = ?");
+        find.Bind(1, token);
+        int64_t id = find.Step() ? find.Int(0) : 0;
+        find.Reset();
+        return id;
     }
 
     Result Login(const Query& query, int64_t now) {
@@ -644,8 +717,20 @@ struct GameServer::Impl {
     }
 
     static int64_t Since(const std::string& stamp) { return ParseStamp(stamp).value_or(INT64_MIN); }
+    static int64_t SinceMicros(const std::string& stamp) { return ParseStampMicros(stamp).value_or(INT64_MIN); }
 
-    Result Download(int64_t player, const Query& query, int64_t now) {
+    // Whether a row of `table` of the player changed after the stamp by another
+    // writer than this device (another device, or a relayed friend request).
+    bool OthersChanged(const char* table, int64_t player, int64_t writer, const std::string& stamp) {
+        Statement& find = db->Prepare(std::string("SELECT 1 FROM ") + table +
+                                      " WHERE player_id = ? AND changed > ? AND writer <> ? LIMIT 1");
+        find.Bind(1, player).Bind(2, SinceMicros(stamp)).Bind(3, writer);
+        bool found = find.Step();
+        find.Reset();
+        return found;
+    }
+
+    Result Download(int64_t player, int64_t writer, const Query& query, int64_t now) {
         if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
         Transaction transaction(*db);
         int64_t maxProgress = RaiseMaxProgress(player, query.Raw("maxProgress"));
@@ -659,15 +744,16 @@ struct GameServer::Impl {
 
         Json sharedData = Json::object();
         Statement& shared = db->Prepare(
-            "SELECT table_name, body FROM shared_rows WHERE player_id = ? AND changed >= ? ORDER BY table_name, row_id");
-        shared.Bind(1, player).Bind(2, Since(query.Raw("lastSharedUpdate")));
+            "SELECT table_name, body FROM shared_rows WHERE player_id = ? AND changed > ? AND writer <> ? "
+            "ORDER BY table_name, row_id");
+        shared.Bind(1, player).Bind(2, SinceMicros(query.Raw("lastSharedUpdate"))).Bind(3, writer);
         while (shared.Step()) sharedData[shared.Text(0)].push_back(ParseJson(shared.Text(1)));
         shared.Reset();
 
         Json playerData = Json::object();
         Statement& states = db->Prepare(
-            "SELECT name, body FROM player_states WHERE player_id = ? AND changed >= ? ORDER BY name");
-        states.Bind(1, player).Bind(2, Since(query.Raw("lastStateUpdate")));
+            "SELECT name, body FROM player_states WHERE player_id = ? AND changed > ? AND writer <> ? ORDER BY name");
+        states.Bind(1, player).Bind(2, SinceMicros(query.Raw("lastStateUpdate"))).Bind(3, writer);
         while (states.Step()) playerData[states.Text(0)] = ParseJson(states.Text(1));
         states.Reset();
 
@@ -677,10 +763,12 @@ struct GameServer::Impl {
         count.Reset();
         transaction.Commit();
 
+        // Everything of the player up to this stamp is on the device now.
+        const std::string stamp = IsoUtcMicros(NextChange(now));
         Json reply;
-        reply["lastStateUpdate"] = IsoUtc(now);
+        reply["lastStateUpdate"] = stamp;
         reply["lastConfigUpdate"] = IsoUtc(now);
-        reply["lastSharedStateUpdate"] = IsoUtc(now);
+        reply["lastSharedStateUpdate"] = stamp;
         reply["createdDate"] = CreatedDate(player);
         reply["maxProgress"] = maxProgress;
         reply["gameData"] = gameData;
@@ -692,12 +780,12 @@ struct GameServer::Impl {
     }
 
     void SaveShared(int64_t player, const std::string& table, const std::string& id, const std::string& body,
-                    int64_t now) {
+                    int64_t change, int64_t writer) {
         Statement& save = db->Prepare(
-            "INSERT INTO shared_rows (player_id, table_name, row_id, body, changed) VALUES (?, ?, ?, ?, ?) "
-            "ON CONFLICT (player_id, table_name, row_id) DO UPDATE SET body = excluded.body, changed = excluded.changed "
-            "WHERE body <> excluded.body");
-        save.Bind(1, player).Bind(2, table).Bind(3, id).Bind(4, body).Bind(5, now).Run();
+            "INSERT INTO shared_rows (player_id, table_name, row_id, body, changed, writer) VALUES (?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (player_id, table_name, row_id) DO UPDATE SET body = excluded.body, changed = excluded.changed, "
+            "writer = excluded.writer WHERE body <> excluded.body");
+        save.Bind(1, player).Bind(2, table).Bind(3, id).Bind(4, body).Bind(5, change).Bind(6, writer).Run();
     }
 
     // The other players a friend request names (sender and receiver), when they exist.
@@ -716,7 +804,7 @@ struct GameServer::Impl {
         return parties;
     }
 
-    Result Upload(int64_t player, const Query& query, const std::string& body, int64_t now) {
+    Result Upload(int64_t player, int64_t writer, const Query& query, const std::string& body, int64_t now) {
         if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
         Json upload;
         try {
@@ -749,21 +837,29 @@ struct GameServer::Impl {
             }
         }
         Transaction transaction(*db);
+        // The device's stamps move past this upload only when no other writer's
+        // change is waiting for it; otherwise its next download must still bring that.
+        const bool statesWaiting = OthersChanged("player_states", player, writer, query.Raw("lastStateUpdate"));
+        const bool sharedWaiting = OthersChanged("shared_rows", player, writer, query.Raw("lastSharedUpdate"));
+        const int64_t change = NextChange(now);
         Statement& save = db->Prepare(
-            "INSERT INTO player_states (player_id, name, body, changed) VALUES (?, ?, ?, ?) "
-            "ON CONFLICT (player_id, name) DO UPDATE SET body = excluded.body, changed = excluded.changed "
-            "WHERE body <> excluded.body");
-        for (const auto& [name, text] : states) save.Bind(1, player).Bind(2, name).Bind(3, text).Bind(4, now).Run();
+            "INSERT INTO player_states (player_id, name, body, changed, writer) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (player_id, name) DO UPDATE SET body = excluded.body, changed = excluded.changed, "
+            "writer = excluded.writer WHERE body <> excluded.body");
+        for (const auto& [name, text] : states)
+            save.Bind(1, player).Bind(2, name).Bind(3, text).Bind(4, change).Bind(5, writer).Run();
         for (const auto& [table, id, row] : rows) {
             std::string text = Text(*row);
-            SaveShared(player, table, id, text, now);
+            SaveShared(player, table, id, text, change, writer);
             // A friend request reaches the other player with that player's next download.
             if (table == "request_state")
-                for (int64_t other : RequestParties(player, *row)) SaveShared(other, table, id, text, now);
+                for (int64_t other : RequestParties(player, *row)) SaveShared(other, table, id, text, change, writer);
         }
         int64_t maxProgress = RaiseMaxProgress(player, query.Raw("maxProgress"));
         transaction.Commit();
         Json reply;
+        if (!statesWaiting) reply["lastStateUpdate"] = IsoUtcMicros(change);
+        if (!sharedWaiting) reply["lastSharedStateUpdate"] = IsoUtcMicros(change);
         reply["createdDate"] = CreatedDate(player);
         reply["maxProgress"] = maxProgress;
         reply["serverTime"] = IsoUtc(now);
@@ -959,7 +1055,7 @@ struct GameServer::Impl {
         row["playerName"] = name;
         row["bucket"] = registered / std::max(1, options.eventBucketSize) + 1;
         row["isConcluded"] = false;
-        SaveShared(player, "event_state", event, Text(row), now);
+        SaveShared(player, "event_state", event, Text(row), NextChange(now), 0);
         transaction.Commit();
         return Ok(row);
     }
@@ -1266,6 +1362,8 @@ void GameServer::Start() {
         try {
             impl_->db = std::make_unique<Database>(impl_->options.databasePath);
             impl_->db->Execute(kSchema);
+            Migrate(*impl_->db);
+            impl_->ReadLastChange();
             impl_->LoadContentFolder();
         } catch (const SqliteError& failure) {
             impl_->db.reset();

@@ -227,7 +227,12 @@ TEST_F(GameServerSwitchesTest, ClientsAtOnceEachGetTheirOwnRowsAndEveryAcknowled
     constexpr int kClients = 8;
     constexpr int kRounds = 25;
     std::vector<Player> players;
-    for (int i = 0; i < kClients; ++i) players.push_back(Login());
+    // Each player reads back through its second device: a device is not sent its own rows.
+    std::vector<Player> readers;
+    for (int i = 0; i < kClients; ++i) {
+        players.push_back(Login());
+        readers.push_back(Login(Id(players.back())));
+    }
     std::vector<int> acknowledged(kClients, -1);
     std::vector<int> wrongReads(kClients, 0);
     std::vector<std::thread> clients;
@@ -244,7 +249,7 @@ TEST_F(GameServerSwitchesTest, ClientsAtOnceEachGetTheirOwnRowsAndEveryAcknowled
                 if (!put || put->status != 200) continue;
                 acknowledged[i] = round;
                 auto got = own.Get((path + "?lastStateUpdate=&lastConfigUpdate=&lastSharedUpdate=&maxProgress=0").c_str(),
-                                   Headers(players[i].token));
+                                   Headers(readers[i].token));
                 if (!got || Json::parse(got->body)["playerData"]["progressState"] !=
                                 Json({{"owner", i}, {"round", round}}))
                     ++wrongReads[i];

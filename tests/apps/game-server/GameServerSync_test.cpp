@@ -3,6 +3,8 @@
 // repeated sends, the config tables, and what survives a restart.
 #include <fstream>
 
+#include "game-server/server/Sqlite.h"
+
 #include "ServerWorld.h"
 
 namespace zintar::gameserver::testing {
@@ -79,11 +81,11 @@ TEST_F(GameServerSyncTest, OnePlayersTokenNeitherReadsNorChangesAnotherPlayersRo
     EXPECT_EQ(Post("/events/7/players/" + Id(alice) + "?playerName=x", " ", bob.token).status, 401);
     EXPECT_EQ(Get("/players/" + Id(alice) + "/socialstate?type=Facebook&id=1&socialToken=t", bob.token).status, 401);
 
-    EXPECT_EQ(Download(alice).Parsed().at("playerData").at("progressState"), kProgress);
+    EXPECT_EQ(Download(Login(Id(alice))).Parsed().at("playerData").at("progressState"), kProgress);
     EXPECT_EQ(Download(bob).Parsed().at("playerData"), Json::object());
 }
 
-TEST_F(GameServerSyncTest, AnUploadComesBackInTheDownloadOfTheSameAndASecondDeviceAndAfterARestart) {
+TEST_F(GameServerSyncTest, AnUploadReachesTheDevicesNextStartAndASecondDeviceAfterARestartButNotItsOwnSession) {
     Player device = Login();
     Json upload = {{"playerData", {{"progressState", kProgress}, {"currencyState", {{"soft", 50}}}}},
                    {"listStateData", {{"level_state", {{{"id", "1"}, {"stars", 2}}, {{"id", 2}, {"stars", 3}}}}}}};
@@ -94,20 +96,96 @@ TEST_F(GameServerSyncTest, AnUploadComesBackInTheDownloadOfTheSameAndASecondDevi
     EXPECT_EQ(ack.at("serverTime"), "2026-01-10T12:00:00Z");
     EXPECT_EQ(ack.at("maxProgress"), 4);
     EXPECT_EQ(ack.at("createdDate"), "2026-01-10T12:00:00Z");
+    // Nothing of another writer waited, so the upload's own change stamp is the device's new stamp.
+    EXPECT_EQ(ack.at("lastStateUpdate"), "2026-01-10T12:00:00.000000Z");
+    EXPECT_EQ(ack.at("lastSharedStateUpdate"), "2026-01-10T12:00:00.000000Z");
 
     now += 60;
     RestartServer();
+    // The session that wrote the rows is not sent them back, whatever its stamp.
+    Json own = Download(device, "2015-01-01T12:00:00Z", "", "2015-01-01T12:00:00Z").Parsed();
+    EXPECT_EQ(own.at("playerData"), Json::object());
+    EXPECT_EQ(own.at("sharedData"), Json::object());
+    EXPECT_EQ(own.at("lastStateUpdate"), "2026-01-10T12:01:00.000000Z");
+    EXPECT_EQ(own.at("lastConfigUpdate"), "2026-01-10T12:01:00Z");
+
+    Player nextStart = Login(Id(device));
     Player secondDevice = Login(Id(device));
-    for (const Player& reader : {device, secondDevice}) {
+    for (const Player& reader : {nextStart, secondDevice}) {
         Json data = Download(reader, "2015-01-01T12:00:00Z", "", "2015-01-01T12:00:00Z").Parsed();
         EXPECT_EQ(data.at("playerData"), upload.at("playerData"));
         EXPECT_EQ(data.at("sharedData").at("level_state"), upload.at("listStateData").at("level_state"));
         EXPECT_EQ(data.at("maxProgress"), 4);
         EXPECT_EQ(data.at("runFullSync"), false);
-        EXPECT_EQ(data.at("lastStateUpdate"), "2026-01-10T12:01:00Z");
         EXPECT_EQ(data.at("lastConfigUpdate"), "2026-01-10T12:01:00Z");
-        EXPECT_EQ(data.at("lastSharedStateUpdate"), "2026-01-10T12:01:00Z");
+        // Change stamps are unique: each reply takes the next microsecond.
+        EXPECT_GT(data.at("lastStateUpdate").get<std::string>(), own.at("lastStateUpdate").get<std::string>());
+        EXPECT_EQ(data.at("lastSharedStateUpdate"), data.at("lastStateUpdate"));
     }
+    // With the upload's own stamp, a new session of the device gets nothing back either.
+    Player later = Login(Id(device));
+    Json after = Download(later, ack.at("lastStateUpdate"), "", ack.at("lastSharedStateUpdate")).Parsed();
+    EXPECT_EQ(after.at("playerData"), Json::object());
+    EXPECT_EQ(after.at("sharedData"), Json::object());
+}
+
+TEST_F(GameServerSyncTest, TwoDevicesOfOnePlayerEachGetTheOthersChangesOfTheSameSecondAndNeverTheirOwn) {
+    Player a = Login();
+    Player b = Login(Id(a));
+    auto stamps = [](const Reply& reply) {
+        Json body = reply.Parsed();
+        return std::pair{body.value("lastStateUpdate", std::string("none")),
+                         body.value("lastSharedStateUpdate", std::string("none"))};
+    };
+    auto upload = [&](const Player& device, const std::pair<std::string, std::string>& since, const Json& body) {
+        return Post("/players/" + Id(device) + "?lastStateUpdate=" + since.first + "&lastSharedUpdate=" +
+                        since.second + "&maxProgress=0",
+                    body.dump(), device.token);
+    };
+    auto download = [&](const Player& device, const std::pair<std::string, std::string>& since) {
+        return Download(device, since.first, "", since.second);
+    };
+    // Both devices up to date, all in one second of the clock.
+    auto aStamps = stamps(download(a, {"", ""}));
+    auto bStamps = stamps(download(b, {"", ""}));
+
+    Reply fromA = upload(a, aStamps, {{"playerData", {{"currencyState", {{"hard", 500}}}}}});
+    aStamps = stamps(fromA);
+    ASSERT_NE(aStamps.first, "none") << fromA.body;
+    // B uploads while A's change waits for it: B's stamps do not move past A's change.
+    Reply fromB = upload(b, bStamps, {{"playerData", {{"progressState", kProgress}}},
+                                      {"listStateData", {{"level_state", {{{"id", "1"}, {"stars", 3}}}}}}});
+    ASSERT_EQ(fromB.status, 200);
+    EXPECT_FALSE(fromB.Parsed().contains("lastStateUpdate")) << fromB.body;
+    EXPECT_TRUE(fromB.Parsed().contains("lastSharedStateUpdate")) << fromB.body;
+    if (fromB.Parsed().contains("lastSharedStateUpdate")) bStamps.second = stamps(fromB).second;
+
+    Json toB = download(b, bStamps).Parsed();
+    EXPECT_EQ(toB.at("playerData"), Json({{"currencyState", {{"hard", 500}}}}));
+    EXPECT_EQ(toB.at("sharedData"), Json::object());
+    Json toA = download(a, aStamps).Parsed();
+    EXPECT_EQ(toA.at("playerData"), Json({{"progressState", kProgress}}));
+    EXPECT_EQ(toA.at("sharedData"), Json({{"level_state", {{{"id", "1"}, {"stars", 3}}}}}));
+    // Once each has seen the other's change, nothing more is news.
+    EXPECT_EQ(download(a, stamps(download(a, aStamps))).Parsed().at("playerData"), Json::object());
+}
+
+TEST_F(GameServerSyncTest, AFileWhoseStampsAreWholeSecondsKeepsItsRowsInOrder) {
+    Player player = Login();
+    ASSERT_EQ(Upload(player, {{"playerData", {{"progressState", kProgress}}}}).status, 200);
+    server.reset();
+    client.reset();
+    {
+        // The file as the server before change stamps left it: seconds, no writer, version 0.
+        zintar::gameserver::Database old(DatabasePath());
+        old.Execute("UPDATE player_states SET changed = changed / 1000000, writer = 0; PRAGMA user_version = 0");
+        old.Execute("ALTER TABLE player_states DROP COLUMN writer");
+    }
+    StartServer();
+    Player reader = Login(Id(player));
+    EXPECT_EQ(Download(reader, "2026-01-10T11:59:59Z").Parsed().at("playerData"), Json({{"progressState", kProgress}}));
+    EXPECT_EQ(Download(reader, "2026-01-10T12:00:00Z").Parsed().at("playerData"), Json::object());
+    EXPECT_EQ(Sql("PRAGMA user_version"), "1");
 }
 
 TEST_F(GameServerSyncTest, ANewPlayerIsAskedForItsWholeStateUntilItHasUploadedOne) {
@@ -137,11 +215,12 @@ TEST_F(GameServerSyncTest, ARepeatedUploadLeavesTheRowsAndTheirStampsAsTheFirstL
     EXPECT_EQ(data.at("sharedData"), Json::object());
 }
 
-TEST_F(GameServerSyncTest, ADownloadBringsTheRowsChangedAtOrAfterItsStamp) {
+TEST_F(GameServerSyncTest, ADownloadBringsTheRowsChangedAfterItsStamp) {
     Player player = Login();
-    ASSERT_EQ(Upload(player, {{"playerData", {{"oldState", {{"v", 1}}}}}}).status, 200);  // 12:00:00Z
+    ASSERT_EQ(Upload(player, {{"playerData", {{"oldState", {{"v", 1}}}}}}).status, 200);  // 12:00:00.000000Z
     now += 2 * 3600;
-    ASSERT_EQ(Upload(player, {{"playerData", {{"newState", {{"v", 2}}}}}}).status, 200);  // 14:00:00Z
+    ASSERT_EQ(Upload(player, {{"playerData", {{"newState", {{"v", 2}}}}}}).status, 200);  // 14:00:00.000000Z
+    Player reader = Login(Id(player));
 
     struct Case {
         const char* stamp;
@@ -151,15 +230,17 @@ TEST_F(GameServerSyncTest, ADownloadBringsTheRowsChangedAtOrAfterItsStamp) {
         {"", {"newState", "oldState"}},                      // after a start over
         {"2015-01-01T12:00:00Z", {"newState", "oldState"}},  // after a player switch
         {"not a time", {"newState", "oldState"}},
-        {"2026-01-10T12:00:00Z", {"newState", "oldState"}},  // the stamp's own second is included
+        {"2026-01-10T11:59:59.999999Z", {"newState", "oldState"}},
+        {"2026-01-10T12:00:00Z", {"newState"}},  // a row of the stamp's own instant is known
         {"2026-01-10T13:00:00Z", {"newState"}},
         {"2026-01-10T15:00:00%2B02:00", {"newState"}},       // 13:00Z, the "+" escaped
         {"2026-01-10T15:00:00+02:00", {"newState"}},         // a raw "+" is not a space
-        {"2026-01-10T13:00:00.250Z", {"newState"}},
+        {"2026-01-10T13:59:59.9999995Z", {"newState"}},      // digits past the sixth do not count
+        {"2026-01-10T14:00:00.000000Z", {}},
         {"2026-01-10T14:00:01Z", {}},
     };
     for (const Case& c : cases) {
-        Json playerData = Download(player, c.stamp).Parsed().at("playerData");
+        Json playerData = Download(reader, c.stamp).Parsed().at("playerData");
         std::vector<std::string> names;
         for (const auto& item : playerData.items()) names.push_back(item.key());
         EXPECT_EQ(names, c.states) << c.stamp;
@@ -202,7 +283,7 @@ TEST_F(GameServerSyncTest, ARowThatSpellsTheErrorObjectDoesNotMakeTheReplyAnErro
     Player player = Login();
     Json state = {{"error", {{"code", 17}}}, {"note", "{\"error\":{"}};
     ASSERT_EQ(Upload(player, {{"playerData", {{"oddState", state}}}}).status, 200);
-    Reply reply = Download(player);
+    Reply reply = Download(Login(Id(player)));
     EXPECT_EQ(reply.body.find("{\"error\":{"), std::string::npos);
     EXPECT_EQ(reply.Parsed().at("playerData").at("oddState"), state);
 }
@@ -210,6 +291,7 @@ TEST_F(GameServerSyncTest, ARowThatSpellsTheErrorObjectDoesNotMakeTheReplyAnErro
 TEST_F(GameServerSyncTest, AFriendRequestReachesItsReceiverWithTheReceiversNextDownload) {
     Player sender = Login();
     Player receiver = Login();
+    Player sendersOtherDevice = Login(Id(sender));
     Player stranger = Login();
     Json request = {{"id", "req-1"}, {"sender", Id(sender)}, {"receiver", Id(receiver)}, {"type", 1}, {"status", 0}};
     ASSERT_EQ(Upload(sender, {{"playerData", Json::object()}, {"listStateData", {{"request_state", {request}}}}}).status,
@@ -222,6 +304,7 @@ TEST_F(GameServerSyncTest, AFriendRequestReachesItsReceiverWithTheReceiversNextD
     ASSERT_EQ(Upload(receiver, {{"playerData", Json::object()}, {"listStateData", {{"request_state", {request}}}}}).status,
               200);
     EXPECT_EQ(Download(sender).Parsed().at("sharedData").at("request_state"), Json::array({request}));
+    EXPECT_EQ(Download(sendersOtherDevice).Parsed().at("sharedData").at("request_state"), Json::array({request}));
 }
 
 class GameServerContentTest : public ServerWorld {
