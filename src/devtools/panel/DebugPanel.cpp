@@ -1,13 +1,13 @@
 #include "devtools/panel/DebugPanel.h"
 
 #include <cstdio>
-#include <regex>
 
 #include "contracts/social/ISocialService.h"
 #include "social/sync/SocialSync.h"
 #include "contracts/vexa/PublishingSignals.h"
 #include "data/models/ConfigurationService.h"
 #include "data/models/GeneralParameterConfigModel.h"
+#include "foundation/logging/SecretScrubber.h"
 #include "contracts/presentation/IModalityManager.h"
 #include "devtools/suites/TestSuites.h"
 #include "devtools/testrunner/TestViews.h"
@@ -233,15 +233,7 @@ std::string DebugPanel::MyEscapeURL(const std::string& text) {
     return out;
 }
 
-std::string DebugPanel::ScrubSecrets(const std::string& text) {
-    // "token":"...", token=..., token: ... (JSON members, queries, headers), any case.
-    static const std::regex jsonToken(R"re(("[A-Za-z_]*token"\s*:\s*)"[^"]*")re", std::regex::icase);
-    static const std::regex pairToken(R"re(\b([A-Za-z_]*token"?\s*[=:]\s*)[^\s&",;]+)re", std::regex::icase);
-    static const std::regex email(R"re([A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,})re");
-    std::string out = std::regex_replace(text, jsonToken, "$1\"***\"");
-    out = std::regex_replace(out, pairToken, "$1***");
-    return std::regex_replace(out, email, "***");
-}
+std::string DebugPanel::ScrubSecrets(const std::string& text) { return SecretScrubber::Scrub(text); }
 
 void DebugPanel::ReportLog() {
     const std::string address = generalParameterConfigModel

@@ -151,7 +151,7 @@ public:
 
     // Form-encodes UTF-8 text (a space as "+", a literal "+" encoded), then writes every "+" as "%20".
     static std::string MyEscapeURL(const std::string& text);
-    // The text with token values and e-mail addresses replaced by "***".
+    // The text with secret values and e-mail addresses replaced by "***" (SecretScrubber).
     static std::string ScrubSecrets(const std::string& text);
 
 protected:

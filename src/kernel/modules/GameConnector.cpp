@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/services/IServiceResolver.h"
+#include "foundation/logging/SecretScrubber.h"
 #include "platform/engine/Debug.h"
 #include "contracts/server/ServerErrorData.h"
 
@@ -82,7 +83,7 @@ engine::Routine GameConnector::HandshakeLoop(engine::Ref<GameConnector> self) {
 
 void GameConnector::HandleHandshakeResponse(RequestResult result, const std::string& response) {
     engine::Debug::Log(
-        [&] { return "HandleHandshakeResponse (result=" + ToString(result) + ")\nresponse=" + response; });
+        [&] { return "HandleHandshakeResponse (result=" + ToString(result) + ")\nresponse=" + SecretScrubber::Scrub(response); });
     if (result == RequestResult::Ok) {
         state_ = HandshakeLoopState::CanContinue;
         engine::Debug::Log("HandleGetVersionResponse - no update required");
@@ -93,7 +94,8 @@ void GameConnector::HandleHandshakeResponse(RequestResult result, const std::str
 
 void GameConnector::HandleErrorResponse(RequestResult result, const std::string& response) {
     engine::Debug::Log([&] {
-        return "GameConnector.HandleErrorResponse (result=" + ToString(result) + ")\nresponse: " + response;
+        return "GameConnector.HandleErrorResponse (result=" + ToString(result) + ")\nresponse: " +
+               SecretScrubber::Scrub(response);
     });
     std::string title;
     std::string message;

@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <deque>
-#include <regex>
 #include <stdexcept>
 
 #include "data/db/IGameDB.h"
 #include "foundation/logging/CoreLogger.h"
 #include "foundation/logging/IConfigurationSource.h"
+#include "foundation/logging/SecretScrubber.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/OutsideJson.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "platform/net/HttpRequest.h"
 #include "server/preferences/ZRPreferences.h"
@@ -399,7 +398,7 @@ ConnectionHandler::Classified ConnectionHandler::EvaluateRequestStatus(const net
             ok = false;
         }
         if (!ok) {
-            engine::Debug::LogWarning(std::string(Tag) + ": the ZRSTATUS header \"" + s +
+            engine::Debug::LogWarning(std::string(Tag) + ": the ZRSTATUS header \"" + SecretScrubber::Scrub(s) +
                                       "\" is not a decimal integer (handling as internal server error)");
             return {RequestResult::InternalServerError, body};
         }
@@ -419,36 +418,11 @@ ConnectionHandler::Classified ConnectionHandler::EvaluateRequestStatus(const net
     };
     for (const auto& [text, result] : Known)
         if (line == text) return {result, body};
-    Log("Got response status: \"" + line + "\" (handling as internal server error)");
+    Log("Got response status: \"" + SecretScrubber::Scrub(line) + "\" (handling as internal server error)");
     return {RequestResult::InternalServerError, body};
 }
 
-namespace {
-
-void MaskTokens(nlohmann::json& node) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (it.key() == "token")
-                it.value() = "***";
-            else
-                MaskTokens(it.value());
-        }
-    } else if (node.is_array()) {
-        for (auto& item : node) MaskTokens(item);
-    }
-}
-
-}  // namespace
-
-std::string ConnectionHandler::RedactTokens(const std::string& replyText) {
-    if (replyText.find("\"token\"") == std::string::npos) return replyText;
-    if (auto json = engine::OutsideJson::TryParse(replyText)) {
-        MaskTokens(*json);
-        return engine::OutsideJson::Dump(*json);
-    }
-    static const std::regex Member("\"token\"\\s*:\\s*(\"(\\\\.|[^\"\\\\])*\"?|[^,}\\]]*)");
-    return std::regex_replace(replyText, Member, "\"token\":\"***\"");
-}
+std::string ConnectionHandler::RedactTokens(const std::string& replyText) { return SecretScrubber::Scrub(replyText); }
 
 std::string ConnectionHandler::FirstCharToUpper(const std::string& input) {
     if (input.empty()) throw std::invalid_argument("ARGH!");

@@ -32,8 +32,8 @@
 //   - The log never shows the token header, the social token (the social
 //     connect URL is logged without its query) or a push token; upload and
 //     analytics bodies appear only in a Debug line of the module logger, cut.
-//     RedactTokens gives the text of a reply with its "token" members masked,
-//     for callers that log replies.
+//     RedactTokens gives the text of a reply with its secrets masked
+//     (SecretScrubber), for callers that log replies.
 //   - The configuration is read at Init: "server" (the base URL, ending with
 //     "/"; SetServerOverride replaces it), "clientVersion", "clientConfigVersion", "requestTimeout". Plain
 //     http is used only for a loopback base URL (the HTTP client's rule); TLS
@@ -125,8 +125,8 @@ public:
     // and the event's bucket and score (`eventId` empty: 0).
     RequestValues CurrentValues(const std::string& eventId) const;
 
-    // The reply text with the value of every "token" member masked ("***"); the text unchanged
-    // when it is not JSON and holds no "token".
+    // The reply text as a log may show it: secret values and e-mail addresses masked by
+    // SecretScrubber (one linear pass; any text, JSON or not, of any size).
     static std::string RedactTokens(const std::string& replyText);
     // The input with its first character in upper case; throws std::invalid_argument("ARGH!") when empty.
     static std::string FirstCharToUpper(const std::string& input);

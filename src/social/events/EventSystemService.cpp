@@ -200,7 +200,8 @@ promise::Promise<EventLeaderboardData> EventSystemService::GetTopLeaderboard(con
 
 void EventSystemService::HandleGetTopLeaderboardResponse(promise::Promise<EventLeaderboardData> promise,
                                                          RequestResult result, const std::string& response) {
-    Log("HandleGetTopLeaderboardResponse (result=" + ToString(result) + ")\nresponse=" + response);
+    Log("HandleGetTopLeaderboardResponse (result=" + ToString(result) + ")\nresponse=" +
+        ConnectionHandler::RedactTokens(response));
     EventLeaderboardData board;
     if (result == RequestResult::Ok) {
         try {
@@ -233,7 +234,8 @@ promise::Promise<EventLeaderboardData> EventSystemService::GetRankAndNeighbours(
 
 void EventSystemService::HandleGetRankAndNeighboursResponse(promise::Promise<EventLeaderboardData> promise,
                                                             RequestResult result, const std::string& response) {
-    Log("HandleGetRankAndNeighboursResponse (result=" + ToString(result) + ")\nresponse=" + response);
+    Log("HandleGetRankAndNeighboursResponse (result=" + ToString(result) + ")\nresponse=" +
+        ConnectionHandler::RedactTokens(response));
     if (result != RequestResult::Ok) {
         if (modelSyncService) modelSyncService->HandleErrorResponse(result, response);
         promise.Reject(response);

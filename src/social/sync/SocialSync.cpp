@@ -257,7 +257,7 @@ void SocialSync::HandleGetRelationshipsScoresResponse(const std::string& levelCo
         LogError("error getting relationships scores");
         return;
     }
-    Log("HandleGetRelationshipsScoresResponse (result=Ok)\nresponse=" + response.substr(0, 200));
+    Log("HandleGetRelationshipsScoresResponse (result=Ok)\nresponse=" + ConnectionHandler::RedactTokens(response.substr(0, 200)));
     const auto reply = engine::OutsideJson::TryParse(response);
     if (!reply || !reply->is_array()) {
         LogWarning("relationships scores response bad format A");

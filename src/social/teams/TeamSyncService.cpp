@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/models/GeneralParameterConfigModel.h"
+#include "foundation/logging/SecretScrubber.h"
 #include "platform/engine/Debug.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "server/country/RegionalService.h"
@@ -53,7 +54,8 @@ void Send(IRoutineRunner* runner, TeamSyncConnectionHandler* handler, const char
         return;
     }
     auto callback = [promise, word, read, onOk, failure](RequestResult result, const std::string& text) mutable {
-        Log(std::string("Handle") + word + "Response (result=" + ToString(result) + ")\nresponse=" + text);
+        Log(std::string("Handle") + word + "Response (result=" + ToString(result) + ")\nresponse=" +
+            SecretScrubber::Scrub(text));
         if (result != RequestResult::Ok) {
             promise.Reject(failure(text));
             return;

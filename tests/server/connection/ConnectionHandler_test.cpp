@@ -239,6 +239,41 @@ TEST_F(ConnectionTest, TheTokenAndTheStampsComeFromTheGameDatabaseAndSecretsStay
     EXPECT_EQ(ConnectionHandler::RedactTokens(answers[0].text), "{\"playerId\":1,\"token\":\"***\"}");
 }
 
+// Large replies that open like a token record and then are not JSON, as a
+// download, an upload or an error reply, with status 200 or 500: each reaches
+// its callback whole and is logged masked, as the services log their replies.
+TEST_F(ConnectionTest, AHugeBrokenTokenReplyIsHandedOverAndLoggedMasked) {
+    std::string escapes = "{\"token\":\"";
+    while (escapes.size() < 64 * 1024) escapes += "\\\"";
+    std::string unclosed = "{\"token\":\"SECRET" + std::string(20 * 1024, 'a');
+    std::string errorShaped = "{\"token\":\"SECRET\", \"error\":{" + std::string(16 * 1024, '[');
+    struct Case {
+        const char* what;
+        RequestType type;
+        const char* status;
+        const std::string* body;
+    };
+    const Case cases[] = {
+        {"download 200", RequestType::GetData, "HTTP/1.1 200 OK", &escapes},
+        {"download 500", RequestType::GetData, "HTTP/1.1 500 Internal Server Error", &unclosed},
+        {"upload 200", RequestType::SyncData, "HTTP/1.1 200 OK", &unclosed},
+        {"error reply 500", RequestType::SyncData, "HTTP/1.1 500 Internal Server Error", &errorShaped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawHttpServer server(RawReply(c.status, {"X-A: 1"}, *c.body));
+        Configure(server.Url("/"));
+        auto handler = Handler();
+        const std::size_t before = answers.size();
+        Send(*handler, c.type, "{}");
+        ASSERT_EQ(answers.size(), before + 1);
+        EXPECT_EQ(answers.back().text, *c.body);
+        const std::string logged = ConnectionHandler::RedactTokens(answers.back().text);
+        EXPECT_EQ(logged.rfind("{\"token\":\"***\"", 0), 0u);
+        EXPECT_EQ(logged.find("SECRET"), std::string::npos);
+    }
+}
+
 TEST_F(ConnectionTest, RequestsThatCannotBeSentEndAtOnceWithBadRequest) {
     RawHttpServer server(RawReply("HTTP/1.1 200 OK", {"ZRSTATUS: 200"}, "{}"));
     Configure(server.Url("/"));
@@ -294,9 +329,9 @@ TEST(ConnectionHandlerText, RedactTokensMasksEveryTokenMember) {
         const char* out;
     };
     const Case cases[] = {
-        {"{\"token\":\"abc\",\"a\":{\"token\":\"x\"}}", "{\"a\":{\"token\":\"***\"},\"token\":\"***\"}"},
+        {"{\"token\":\"abc\",\"a\":{\"token\":\"x\"}}", "{\"token\":\"***\",\"a\":{\"token\":\"***\"}}"},
         {"{\"tokens\":1}", "{\"tokens\":1}"},
-        {"not json \"token\": \"abc\", more", "not json \"token\":\"***\", more"},
+        {"not json \"token\": \"abc\", more", "not json \"token\": \"***\", more"},
         {"plain", "plain"},
     };
     for (const auto& c : cases) EXPECT_EQ(ConnectionHandler::RedactTokens(c.in), c.out) << c.in;
