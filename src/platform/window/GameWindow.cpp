@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <string_view>
+
 #include "platform/engine/Screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,24 +20,41 @@ namespace engine::window {
 
 namespace {
 
-bool sdlStarted = false;
+// Open windows; SDL runs while there is one.
+int openWindows = 0;
 
-// Started once and kept for the process: stopping SDL's video unloads the
-// display libraries it opened, whose caches would then read as leaks.
 bool StartSdl(std::string& error) {
-    if (sdlStarted) return true;
+    if (openWindows > 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        SDL_Quit();
         return false;
     }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf: ") + TTF_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
-    sdlStarted = true;
     return true;
+}
+
+// Closes the display connection, which also ends the threads of a GL driver
+// an accelerated renderer started; SDL's hints are cleared with it.
+void StopSdl() {
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+// SDL's own software renderer, by name: asked by flags alone, SDL may also
+// weigh the accelerated ones.
+int SoftwareDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -46,7 +65,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return nullptr;
     }
     if (!StartSdl(error)) return nullptr;
+    ++openWindows;
     std::unique_ptr<GameWindow> w(new GameWindow());
+    if (options.software) {
+        // Unless told otherwise SDL backs a software window's surface with a
+        // texture of an accelerated renderer, which starts the GL driver and
+        // its threads for a picture drawn on the CPU all the same.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    }
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, SDL_WINDOW_RESIZABLE);
     if (!w->window_) {
@@ -55,7 +81,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, SoftwareDriver(), SDL_RENDERER_SOFTWARE | vsync);
     if (!w->renderer_) {
         error = std::string("SDL renderer: ") + SDL_GetError();
         return nullptr;
@@ -73,6 +99,7 @@ GameWindow::~GameWindow() {
     art_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (--openWindows == 0) StopSdl();
 }
 
 int GameWindow::outputWidth() const {

@@ -9,8 +9,11 @@
 // agree with what is drawn. Closing the window requests Engine::Quit, which
 // the runner turns into the quit notice (the saves a device makes).
 //
-// SDL is started with the first window and kept for the process; a window
-// must be destroyed before the engine is reset.
+// SDL is started with the first window and quit after the last is destroyed
+// (its renderer, then the window, then SDL's libraries and the display), so
+// no thread of SDL or of a GL driver outlives the windows; a window must be
+// destroyed before the engine is reset. A software window never starts a GL
+// driver: its surface is SDL's own, not a texture of an accelerated renderer.
 #include <SDL.h>
 
 #include <filesystem>
@@ -34,7 +37,7 @@ struct WindowOptions {
     // Wait for the display's refresh on present.
     bool vsync = true;
     // SDL's software renderer (tests, the benchmark); else an accelerated one
-    // when there is one.
+    // when there is one (the player's window), the software one when not.
     bool software = false;
 };
 

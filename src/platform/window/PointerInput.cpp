@@ -46,10 +46,11 @@ void PointerInput::Take(const SDL_Event& event) {
 
 void PointerInput::Queue(Kind kind, SceneObject* target, Vector2 at, float pixelsPerUnit, Vector2 delta,
                          Vector2 scroll) {
-    // A frame's moves of one drag are one step.
-    if (kind == Kind::Drag && !pending_.empty() && pending_.back().kind == Kind::Drag &&
+    // A frame's moves of one drag are one step, its turns over one target one scroll.
+    if ((kind == Kind::Drag || kind == Kind::Scroll) && !pending_.empty() && pending_.back().kind == kind &&
         pending_.back().target.Get() == target) {
         pending_.back().data.delta += delta;
+        pending_.back().data.scrollDelta += scroll;
         pending_.back().data.position = at;
         return;
     }
@@ -85,16 +86,22 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
     bool moved = false;
     bool escape = false;
     Vector2 start = position_;
-    Vector2 wheel{};
     std::optional<TouchPhase> phase;
     while (!queue_.empty()) {
         const SDL_Event& e = queue_.front();
         if (e.type == SDL_KEYDOWN) {
             escape = true;
         } else if (e.type == SDL_MOUSEWHEEL) {
+            // Aimed where the pointer was as it turned: a move read after it
+            // (the system's own report of the pointer, late under load) does
+            // not take the turn elsewhere.
             const float turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            wheel += Vector2{e.wheel.preciseX * turn, e.wheel.preciseY * turn};
+            const Vector2 wheel{e.wheel.preciseX * turn, e.wheel.preciseY * turn};
             position_ = toEngine(e.wheel.mouseX, e.wheel.mouseY);
+            float scale = 1;
+            if (wheel.x != 0 || wheel.y != 0)
+                if (SceneObject* target = drawer_->UiTargetAt(position_, &scale))
+                    Queue(Kind::Scroll, target, position_, scale, {}, wheel);
         } else if (e.type == SDL_MOUSEMOTION) {
             // While the finger is down only a move with the button held is the
             // finger's; the system also reports the pointer's place without it
@@ -143,11 +150,6 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
             }
         }
         queue_.pop_front();
-    }
-    if (wheel.x != 0 || wheel.y != 0) {
-        float scale = 1;
-        if (SceneObject* target = drawer_->UiTargetAt(position_, &scale))
-            Queue(Kind::Scroll, target, position_, scale, {}, wheel);
     }
     if (escape) Input::PressKey(KeyCode::Escape);
     Input::SetMousePosition({position_.x, position_.y, 0});

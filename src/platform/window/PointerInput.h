@@ -20,9 +20,9 @@
 //     (UiPointer::DragReceiver), the drag begins on that receiver; each
 //     frame's moves become one drag step, the release its end; a drag is no
 //     click and shows nothing pressed;
-//   - the wheel: each frame's turns, summed, go to the topmost raycast target
-//     under the pointer (UiPointer::Scroll), up positive whichever way the
-//     system flips it;
+//   - the wheel: each turn goes to the topmost raycast target under the
+//     pointer where it turned (UiPointer::Scroll), a frame's turns over one
+//     target summed, up positive whichever way the system flips it;
 //   - UI events carry the target canvas's pixels per unit and are delivered
 //     in the order they happened, at the same hook;
 //   - other buttons and keys are ignored.

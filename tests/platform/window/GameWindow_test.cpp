@@ -444,10 +444,7 @@ TEST_F(WindowTest, TextsAreDrawnInTheirColourAndTheScreenFollowsTheWindow) {
     EXPECT_EQ(Screen::height(), Height);
 
     SDL_SetWindowSize(window->sdlWindow(), 800, 600);
-    for (int i = 0; i < 5 && Screen::width() != 800; ++i) {
-        SDL_Delay(20);
-        Frame();
-    }
+    Frame();
     EXPECT_EQ(Screen::width(), 800);
     EXPECT_EQ(Screen::height(), 600);
 }
@@ -543,8 +540,12 @@ protected:
 TEST_F(WindowScrollTest, TheWheelOverTheListMovesItsContentInTheNextFrameAndStopsAtTheTop) {
     ASSERT_TRUE(RedAt(InTopRow(150)));
     ASSERT_FALSE(RedAt(InTopRow(-60)));
-    // Two notches down over the list: 80 canvas units, 160 pixels up.
+    // Two notches down over the list: 80 canvas units, 160 pixels up. The
+    // system's own report of the pointer elsewhere, read after the turn (as
+    // it comes late under load), does not take the turn away from the list.
     Wheel(-2, InTopRow(100));
+    SDL_Event elsewhere = sdl::Motion(window->sdlWindow(), {Width - 20, 20}, false);
+    ASSERT_EQ(SDL_PushEvent(&elsewhere), 1) << SDL_GetError();
     window->PumpEvents();
     EXPECT_TRUE(RedAt(InTopRow(150))) << "the turn waits for the frame";
     Frame();
