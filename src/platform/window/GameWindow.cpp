@@ -3,13 +3,19 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// SDL and the display libraries under it (D-Bus, X11, fontconfig) keep
-// allocations for the life of the process; they are not the game's leaks.
+#include <dlfcn.h>
+#include <link.h>
+
+// SDL and the display libraries under it (D-Bus, X11, fontconfig, a GL
+// driver) keep allocations for the life of the process; they are not the
+// game's leaks.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libfontconfig\nleak:libGLX\nleak:libEGL\n"
            "leak:libGL\nleak:libLLVM\nleak:libgallium\nleak:libXi\nleak:libXrandr\nleak:libXcursor\n";
@@ -37,6 +43,25 @@ bool StartSdl(std::string& error) {
     }
     IMG_Init(IMG_INIT_PNG);
     return true;
+}
+
+// The leak check names a leak's library at exit, and one SDL has unloaded
+// (the GL driver an accelerated renderer opened) has no name left to be
+// suppressed by: in the sanitizer build every library loaded by now stays
+// mapped. Its threads still end with the display.
+void KeepLibrariesForTheLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* names) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &loaded);
+    // Opened after the walk: the walk holds the loader's lock.
+    for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 // Closes the display connection, which also ends the threads of a GL driver
@@ -94,6 +119,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
 }
 
 GameWindow::~GameWindow() {
+    if (openWindows == 1) KeepLibrariesForTheLeakCheck();
     input_.reset();
     drawer_.reset();
     art_.reset();
