@@ -193,10 +193,12 @@ void ModuleContainer::Init(int fromStage, int toStage, std::function<void()> han
         tasks.push_back(initializer);
         ++*remaining;
         CoreLogger::LogDebug(Log(), "located module {} - starting init", name);
+        initializing_.push_back(name);
         initializer->SubscribeDone([anchor, entry, name, remaining](TaskEnding ending) {
             --*remaining;
             ModuleContainer* self = anchor->container;
             if (!self) return;
+            std::erase(self->initializing_, name);
             if (TaskEndingExtensions::IsOk(ending)) {
                 CoreLogger::LogDebug(Log(), "successfully done with module {} ({}); {} modules remaining",
                                      name, ToString(ending), *remaining);

@@ -6,6 +6,7 @@
 // logger module GameApplication. Main thread only.
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 
     // The initialised modules, in the order they finished.
     std::vector<std::shared_ptr<IModule>> Modules() const;
+    // The names of the modules whose initialisation over frames has begun and not ended.
+    const std::vector<std::string>& Initializing() const { return initializing_; }
     IServiceResolver& ServiceResolver() const override { return *serviceResolver_; }
     ITaskFactory& TaskFactory() const override;
 
@@ -74,6 +77,7 @@ private:
     std::vector<Entry> modules_;
     std::vector<Entry> availableModules_;
     std::vector<Entry> failedModules_;
+    std::vector<std::string> initializing_;
     bool started_ = false;
     bool stopped_ = false;
     engine::Ref<ITaskFactory> taskFactory_;

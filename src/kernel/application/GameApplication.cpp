@@ -591,10 +591,17 @@ engine::Routine GameApplication::InitRoutine(engine::Ref<GameApplication> kernel
         co_return;
     }
 
+    // A late start-up is reported when it passes the time-out, then again at most every
+    // TimeoutWarningInterval seconds, each time naming what it still waits for.
+    float nextWarning = kernel->initTimeout;
     for (;;) {
         if (!kernel) co_return;
-        if (engine::Time::time() - startTime > kernel->initTimeout)
-            CoreLogger::LogWarning(Log(), "timeout in creating GameApplication object");
+        const float waited = engine::Time::time() - startTime;
+        if (!*stagesDone && waited > nextWarning) {
+            nextWarning = waited + TimeoutWarningInterval;
+            CoreLogger::LogWarning(Log(), "timeout in creating GameApplication object; waiting {} s for {}",
+                                   static_cast<int>(waited), kernel->StartupWaitsFor());
+        }
         if (*stagesDone) break;
         co_yield nullptr;
     }
@@ -605,6 +612,14 @@ engine::Routine GameApplication::InitRoutine(engine::Ref<GameApplication> kernel
     if (!kernel) co_return;
     s.initDone.Invoke();
     CoreLogger::LogDebug(Log(), "GameApplication succesfully finished Init!");
+}
+
+std::string GameApplication::StartupWaitsFor() const {
+    const std::vector<std::string>& modules = gameModules_->Initializing();
+    if (modules.empty()) return "the start-up steps";
+    std::string names;
+    for (const auto& name : modules) names += (names.empty() ? "" : ", ") + name;
+    return (modules.size() == 1 ? "the module " : "the modules ") + names;
 }
 
 engine::Routine GameApplication::WaitForIocServicesInit() {

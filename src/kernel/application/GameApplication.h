@@ -15,8 +15,10 @@
 // the logger configuration again and the end of the early-access period. Then
 // the modules are started, the kernel waits for IocServicesInitDone (set by the
 // start-up commands) and raises the static InitDone. A start-up that runs
-// longer than initTimeout seconds of game time logs
-// "timeout in creating GameApplication object" at every polling frame and keeps waiting.
+// longer than initTimeout seconds of game time logs the warning
+// "timeout in creating GameApplication object" (with what it waits for: the
+// modules still initialising) then, and again at most every
+// TimeoutWarningInterval seconds while it keeps waiting.
 //
 // Process-wide state (the instance, the early-access and in-progress flags,
 // InitDone, the configuration cache) sits behind one accessor; tests call
@@ -47,6 +49,8 @@ public:
     // --- settings of the kernel's template ---
     // Seconds of game time after which the start-up is reported as late.
     float initTimeout = 20;
+    // Seconds of game time at the least between two reports of a late start-up.
+    static constexpr float TimeoutWarningInterval = 5;
     // Whether CreateInstanceSync may run the start-up synchronously.
     bool AllowSynchronousCreation = true;
     // The scene named when synchronous creation is refused.
@@ -177,6 +181,8 @@ private:
     void Construct();
     static engine::Routine InitRoutine(engine::Ref<GameApplication> kernel, bool block);
     static engine::Routine WaitForIocServicesInitRoutine(engine::Ref<GameApplication> kernel);
+    // What an unfinished start-up waits for, in words: the modules initialising, else the start-up steps.
+    std::string StartupWaitsFor() const;
     static void LogServicePrepared(const std::string& service, TaskEnding ending, const std::string& provider);
     // The simple name of the object's concrete type.
     template <class T>

@@ -13,6 +13,9 @@ namespace {
 constexpr int ClientUpdateCode = 17;
 constexpr const char* MaintenanceTitle = "Server under maintenance";
 constexpr const char* MaintenanceMessage = "Server is under maintenance. Please try again in 1 hour.";
+// Any other answer (a server error, a redirect, a reply too large): a dialog the player can read.
+constexpr const char* ServerErrorTitle = "Server Error";
+constexpr const char* ServerErrorMessage = "The game server gave an answer the game cannot use. Please try again later.";
 
 GameConnector::ConnectionHandlerFactory& DefaultFactory() {
     static GameConnector::ConnectionHandlerFactory factory;
@@ -126,8 +129,12 @@ void GameConnector::HandleErrorResponse(RequestResult result, const std::string&
             message = MaintenanceMessage;
             break;
         default:
+            title = ServerErrorTitle;
+            message = ServerErrorMessage;
             break;
     }
+    engine::Debug::LogWarning("GameConnector: the version handshake failed (" + ToString(result) +
+                              "); the start-up waits for the player to retry or continue");
     ShowDialog(title, message);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The kernel module that asks the game server for its version before the
-// game starts. Anything but a plain success shows a blocking dialog with
-// "Retry" (a new request at the next step) and "Continue without handshake"
-// (the module's initialisation ends as a success); the kernel's start-up
-// waits meanwhile, looking at the state once a second, with no limit on retries.
+// game starts. Anything but a plain success is warned about once and shows a
+// blocking dialog with "Retry" (a new request at the next step) and "Continue
+// without handshake" (the module's initialisation ends as a success); the
+// kernel's start-up waits meanwhile, looking at the state once a second, with
+// no limit on retries. Every dialog has a title and a message: results with
+// no text of their own (a server error, a redirect, an unexpected status)
+// show "Server Error".
 #include <functional>
 #include <memory>
 #include <string>

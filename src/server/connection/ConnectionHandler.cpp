@@ -1,7 +1,11 @@
 #include "server/connection/ConnectionHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iomanip>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "data/db/IGameDB.h"
@@ -10,6 +14,7 @@
 #include "foundation/logging/SecretScrubber.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "platform/net/HttpRequest.h"
 #include "server/preferences/ZRPreferences.h"
@@ -137,7 +142,8 @@ void LogRequest(const ConnectionHandler::State& state, const ServerRequest& requ
 }
 
 // Sets the headers, logs and starts one exchange; none when the client refuses it.
-std::shared_ptr<net::HttpRequest> StartExchange(ConnectionHandler::State& state, const ServerRequest& request) {
+std::shared_ptr<net::HttpRequest> StartExchange(ConnectionHandler::State& state, const ServerRequest& request,
+                                                double timeout) {
     const std::string body = request.body.value_or("");
     if (state.db != nullptr) SetHeader(state.headers, "token", state.db->LoadSyncInfo("token"));
     SetHeader(state.headers, "Content-Length", std::to_string(body.size()));
@@ -148,7 +154,7 @@ std::shared_ptr<net::HttpRequest> StartExchange(ConnectionHandler::State& state,
         auto http = request.IsPost() ? net::HttpRequest::Post(state.requestUrl, body)
                                      : net::HttpRequest::Get(state.requestUrl);
         for (const auto& [name, value] : state.headers) http->SetRequestHeader(name, value);
-        http->SetTimeout(state.timeout);
+        http->SetTimeout(timeout);
         http->Send();
         return http;
     } catch (const std::exception& e) {
@@ -171,11 +177,49 @@ std::shared_ptr<net::HttpRequest> StartProbe(double timeout) {
     }
 }
 
+// A URL as the log names it: without its query, which may carry a social token.
+std::string Named(const std::string& url) { return url.substr(0, url.find('?')); }
+
+// "10 s", "0.25 s".
+std::string Seconds(double seconds) {
+    std::ostringstream text;
+    if (seconds == std::floor(seconds) && seconds < 1e12)
+        text << static_cast<long long>(seconds);
+    else
+        text << std::setprecision(3) << seconds;
+    text << " s";
+    return text.str();
+}
+
+// The log of one wait for an exchange: a line when it starts, then a warning at most every
+// WaitLogIntervalSeconds of real time while nothing has come back.
+class WaitLog {
+public:
+    WaitLog(std::string what, double timeout) : what_(std::move(what)), timeout_(timeout) {
+        started_ = engine::Time::realtimeAsDouble();
+        Log("waiting for " + what_ + " (time-out " + Seconds(timeout_) + ")");
+    }
+    void Tick() {
+        const double waited = engine::Time::realtimeAsDouble() - started_;
+        if (waited < nextWarning_) return;
+        nextWarning_ = waited + ConnectionHandler::WaitLogIntervalSeconds;
+        engine::Debug::LogWarning(std::string(ConnectionHandler::Tag) + ": still waiting for " + what_ + " after " +
+                                  Seconds(waited) + " (time-out " + Seconds(timeout_) + ")");
+    }
+
+private:
+    std::string what_;
+    double timeout_;
+    double started_ = 0;
+    double nextWarning_ = ConnectionHandler::WaitLogIntervalSeconds;
+};
+
 using Builder = std::function<std::optional<ServerRequest>()>;
 
 engine::Routine RunRequest(std::shared_ptr<ConnectionHandler::State> state, Builder build, std::string typeName,
                            IConnectionHandler::RequestCallback callback, int maxSends, float waitTime, bool retry,
-                           bool waitAfterLastFailure = false) {
+                           bool waitAfterLastFailure = false,
+                           double timeoutCap = std::numeric_limits<double>::infinity()) {
     Turn turn(state);
     while (!turn.IsFront()) co_yield nullptr;
     InFlight inFlight;
@@ -183,14 +227,28 @@ engine::Routine RunRequest(std::shared_ptr<ConnectionHandler::State> state, Buil
         std::optional<ServerRequest> request = build();
         ConnectionHandler::Classified outcome;
         if (request) {
-            auto http = StartExchange(*state, *request);
+            const double timeout = std::min(state->timeout, timeoutCap);
+            auto http = StartExchange(*state, *request, timeout);
             inFlight.Hold(http);
-            if (http) co_yield http;
+            if (http) {
+                WaitLog wait("the reply to " + request->logName + " from " + Named(state->requestUrl), timeout);
+                while (!http->isDone()) {
+                    wait.Tick();
+                    co_yield nullptr;
+                }
+            }
             bool reachable = false;
             if (ConnectionHandler::NeedsProbe(http.get())) {
-                auto probe = StartProbe(state->timeout);
+                const double probeTimeout = std::min(state->timeout, ConnectionHandler::ProbeTimeoutSeconds);
+                auto probe = StartProbe(probeTimeout);
                 inFlight.Hold(probe);
-                if (probe) co_yield probe;
+                if (probe) {
+                    WaitLog wait("the connectivity probe " + Named(probe->url()), probeTimeout);
+                    while (!probe->isDone()) {
+                        wait.Tick();
+                        co_yield nullptr;
+                    }
+                }
                 reachable = probe && probe->isDone() && probe->bytesReceived() > 0;
                 Log(std::string("Check internet connection result = ") + (reachable ? "True" : "False"));
             }
@@ -307,8 +365,10 @@ engine::Routine ConnectionHandler::SendRequest(RequestType type, RequestCallback
         const RequestValues values = ReadValues(*state, source.get(), eventRequest ? data : std::string());
         return ServerRequests::Build(type, values, data, connection ? &*connection : nullptr, uploadTableName);
     };
+    // The start-up waits on the version request: its sends are kept short.
+    const double cap = type == RequestType::GetVersion ? VersionTimeoutSeconds : std::numeric_limits<double>::infinity();
     return RunRequest(state_, std::move(build), ToString(type), std::move(callback), MaxRequestRetries,
-                      RequestFailWaitTime, true);
+                      RequestFailWaitTime, true, false, cap);
 }
 
 engine::Routine ConnectionHandler::SendBuilt(ServerRequest request, std::string typeName, RequestCallback callback) {

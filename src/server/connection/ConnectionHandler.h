@@ -15,8 +15,15 @@
 //     RequestFailWaitTime (0.5 s of game time, which stands still at time
 //     scale 0); every other result is handed over at once.
 //   - Every send has a finite time-out ("requestTimeout" seconds of the
-//     "connection" configuration, default 30); a send that times out counts
-//     as one that got no reply, and is retried as one.
+//     "connection" configuration, default 30; at most VersionTimeoutSeconds
+//     for GetVersion, and at most ProbeTimeoutSeconds for the connectivity
+//     probe); a send that times out counts as one that got no reply, and is
+//     retried as one. So a silent server holds the start-up's handshake for
+//     3 x (10 + 5) s and a little more, not minutes.
+//   - Every wait for an exchange (a send, the probe) is logged when it starts
+//     ("waiting for the reply to <log name> from <URL without its query>"),
+//     and, while nothing has come back, warned about at most every
+//     WaitLogIntervalSeconds of real time ("still waiting for ...").
 //   - One handler runs one request at a time: requests started while one is
 //     under way wait their turn, in the order they were started. A request
 //     routine stopped from outside gives up its turn and calls nothing.
@@ -68,6 +75,12 @@ public:
     // Used when the configuration names no server: a placeholder that names no real one.
     static constexpr const char* DefaultUrl = "https://game-server.invalid/";
     static constexpr double DefaultTimeoutSeconds = 30;
+    // Caps on the time-out: the version request, which the start-up waits on, and the
+    // connectivity probe, a ping that needs no long wait.
+    static constexpr double VersionTimeoutSeconds = 10;
+    static constexpr double ProbeTimeoutSeconds = 5;
+    // Real seconds between two warnings about one exchange that has not come back yet.
+    static constexpr double WaitLogIntervalSeconds = 5;
     static constexpr const char* Tag = "ConnectionHandler";
 
     int MaxRequestRetries = 3;

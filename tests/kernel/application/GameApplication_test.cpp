@@ -101,7 +101,8 @@ TEST_F(GameApplicationTest, StartUpRunsEveryQueueEntryStageAndModuleInOrder) {
     EXPECT_EQ(initDoneCount, 1);
 }
 
-TEST_F(GameApplicationTest, ALateStartUpWarnsAtEveryPollingFrameAndKeepsWaiting) {
+// A start-up held for good (a handshake waiting on a silent server) must not flood the log.
+TEST_F(GameApplicationTest, ALateStartUpWarnsOnceThenEveryFewSecondsNamingWhatItWaitsFor) {
     auto release = std::make_shared<bool>(false);
     AddKernelTemplate([this, release](engine::SceneObject& root) {
         root.GetComponent<GameApplication>()->initTimeout = 2;
@@ -111,16 +112,19 @@ TEST_F(GameApplicationTest, ALateStartUpWarnsAtEveryPollingFrameAndKeepsWaiting)
     });
     StartKernel();
     const float start = engine::Time::time();
-    int pollsPastTimeout = 0;
-    for (int i = 0; i < 40; ++i) {
+    std::vector<float> warnedAt;
+    for (int i = 0; i < 120; ++i) {  // 30 s of game time
         const std::size_t before = CountLines("timeout in creating GameApplication object");
         Frame(0.25f);
-        const bool late = engine::Time::time() - start > 2;
-        const std::size_t warned = CountLines("timeout in creating GameApplication object") - before;
-        EXPECT_EQ(warned, late ? 1u : 0u) << "at game time " << engine::Time::time();
-        if (late) ++pollsPastTimeout;
+        if (CountLines("timeout in creating GameApplication object") > before) warnedAt.push_back(engine::Time::time() - start);
     }
-    EXPECT_GT(pollsPastTimeout, 20);
+    ASSERT_EQ(warnedAt.size(), 6u);
+    EXPECT_GT(warnedAt[0], 2.0f);
+    EXPECT_LE(warnedAt[0], 2.5f);
+    for (std::size_t i = 1; i < warnedAt.size(); ++i)
+        EXPECT_GE(warnedAt[i] - warnedAt[i - 1], GameApplication::TimeoutWarningInterval - 0.01f) << i;
+    const std::string module = engine::TypeRegistry::Instance().SimpleNameOf(typeid(TestModule<1>));
+    EXPECT_TRUE(Has("timeout in creating GameApplication object; waiting 2 s for the module " + module)) << module;
     EXPECT_EQ(initDoneCount, 0);
     *release = true;
     ASSERT_TRUE(FramesUntil([&] { return initDoneCount == 1; }, 10));

@@ -9,7 +9,10 @@
 #include "kernel/modules/GameConnector.h"
 #include "kernel/modules/GameDbInitializer.h"
 #include "platform/engine/StreamingAssets.h"
+#include "LoopbackHttpServer.h"
+#include "StepUntil.h"
 #include "server/connection/ConnectionHandler.h"
+#include "server/reachability/NetworkCheck.h"
 #include "contracts/server/ServerErrorData.h"
 
 namespace Zintar::testing {
@@ -69,7 +72,9 @@ struct HandshakeFixture : KernelFixture {
         AddKernelTemplate([this, script, withDialog](engine::SceneObject& root) {
             if (withDialog) root.AddComponent<ScriptedDialogService>();
             auto* connector = root.AddComponent<GameConnector>();
-            connector->connectionHandlerFactory = [script] { return std::make_shared<ScriptedConnection>(script); };
+            connector->connectionHandlerFactory = connectionHandlerFactory;
+            if (!connector->connectionHandlerFactory)
+                connector->connectionHandlerFactory = [script] { return std::make_shared<ScriptedConnection>(script); };
             auto* ioc = root.AddComponent<TestModule<1>>();
             ioc->journal = journal;
             ioc->marksIocServicesReady = true;
@@ -80,6 +85,9 @@ struct HandshakeFixture : KernelFixture {
         kernel->StartCoroutine(kernel->Init(false));
     }
     GameConnector* Connector() const { return kernel->GetComponent<GameConnector>(); }
+
+    // The request layer of the handshake; none: the scripted one.
+    GameConnector::ConnectionHandlerFactory connectionHandlerFactory;
 };
 
 struct HandshakeCase {
@@ -93,6 +101,7 @@ struct HandshakeCase {
 struct HandshakeDialogTest : HandshakeFixture, ::testing::WithParamInterface<HandshakeCase> {};
 
 const char* const Maintenance = "Server is under maintenance. Please try again in 1 hour.";
+const char* const ServerError = "The game server gave an answer the game cannot use. Please try again later.";
 
 INSTANTIATE_TEST_SUITE_P(
     ReplyCodes, HandshakeDialogTest,
@@ -110,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         HandshakeCase{"NoErrorObject", RequestResult::OkWithErrorInside, R"({"status": "down"})",
                       "Server under maintenance", Maintenance},
         HandshakeCase{"CantReachServer", RequestResult::CantReachServer, "", "Server under maintenance", Maintenance},
-        HandshakeCase{"OtherStatus", static_cast<RequestResult>(503), "busy", "", ""}),
+        HandshakeCase{"ServerError", RequestResult::InternalServerError, "down", "Server Error", ServerError},
+        HandshakeCase{"Redirect", RequestResult::MovedPermanently, "", "Server Error", ServerError},
+        HandshakeCase{"OtherStatus", static_cast<RequestResult>(503), "busy", "Server Error", ServerError}),
     [](const ::testing::TestParamInfo<HandshakeCase>& info) { return std::string(info.param.label); });
 
 TEST_P(HandshakeDialogTest, EveryFailureHoldsTheStartUpInADialogWithRetryAndContinue) {
@@ -207,6 +218,33 @@ public:
 private:
     nlohmann::json connection_;
 };
+
+// The real request layer against a loopback server that takes the version request and never
+// answers, the probe included (the runner points the probe at the game server too).
+TEST_F(HandshakeFixture, ASilentServerIsNamedInTheLogAndEndsInAReadableDialog) {
+    zintar::testing::LoopbackHttpServer server;
+    zintar::testing::LoopbackHttpServer::Reply silent{200, "{}"};
+    silent.delay = std::chrono::hours(1);
+    server.On("GET", "/version", silent);
+    WriteResource("Framework/Config/connection.json",
+                  nlohmann::json{{"server", server.Url("/")}, {"requestTimeout", 0.2}}.dump());
+    NetworkCheck::SetNetworkCheckUrl(server.Url("/version"));
+    connectionHandlerFactory = [] { return std::make_shared<ConnectionHandler>(); };
+    engine::LogCapture log(true);
+    StartKernel();
+    ASSERT_TRUE(zintar::testing::StepUntil([&] { return !dialog->shown.empty(); },
+                                           {.frames = 0, .dt = 0.1f, .realSeconds = 30}));
+    EXPECT_EQ(dialog->shown.back().data.title, "Connection Error");
+    EXPECT_EQ(dialog->shown.back().data.message,
+              "Unable to connect with server. Check you internet connection and try again");
+    EXPECT_EQ(log.Count("waiting for the reply to GetVersionRequest from " + server.Url("/version") +
+                        " (time-out 0.2 s)"),
+              3u);
+    EXPECT_EQ(log.Count("waiting for the connectivity probe " + server.Url("/version") + " (time-out 0.2 s)"), 3u);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning,
+                             "GameConnector: the version handshake failed (NoInternet); the start-up waits"));
+    NetworkCheck::ResetForTests();
+}
 
 struct ConnectionHandlerTest : KernelFixture {};
 

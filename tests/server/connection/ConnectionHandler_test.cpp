@@ -124,6 +124,45 @@ TEST_F(ConnectionTest, ASendThatTimesOutCountsAsNoReplyAndIsRetried) {
     EXPECT_DOUBLE_EQ(Handler()->TimeoutSeconds(), ConnectionHandler::DefaultTimeoutSeconds);
 }
 
+// A server that takes the request and never answers: the wait is logged when it starts and
+// warned about every WaitLogIntervalSeconds of (stepped) real time, naming the server.
+TEST_F(ConnectionTest, AWaitIsLoggedOnceThenWarnedAboutEveryFewSecondsNamingTheServer) {
+    LoopbackHttpServer server;
+    Reply silent{200, "{}"};
+    silent.delay = std::chrono::hours(1);
+    server.On("GET", "/serverTime", silent);
+    server.On("GET", "/version", silent);
+    Configure(server.Url("/"), {{"requestTimeout", 1000}});
+    auto handler = Handler();
+    engine::LogCapture log;
+    auto request = runner_.StartRoutine(handler->SendRequest(RequestType::GetServerTime, {}, "", nullptr, ""));
+    ASSERT_TRUE(StepUntil([&] { return server.Requests().size() == 1; }, {.frames = 0, .dt = 0, .realSeconds = 10}));
+    const std::string what = "the reply to GetServerTime from " + server.Url("/serverTime");
+    StepUntil([] { return false; }, {.frames = 22, .dt = 1});
+    EXPECT_EQ(log.Count("waiting for " + what + " (time-out 1000 s)"), 1u);
+    EXPECT_EQ(log.Count("still waiting for " + what), 4u);
+    for (const char* after : {"after 5 s", "after 10 s", "after 15 s", "after 20 s"})
+        EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "still waiting for " + what + " " + after)) << after;
+    runner_.StopRoutine(request);
+
+    // The version request, which the start-up waits on, is kept short whatever the configuration says.
+    auto version = runner_.StartRoutine(handler->SendRequest(RequestType::GetVersion, {}, "", nullptr, ""));
+    EXPECT_TRUE(log.Contains("waiting for the reply to GetVersionRequest from " + server.Url("/version") +
+                             " (time-out 10 s)"));
+    runner_.StopRoutine(version);
+}
+
+TEST_F(ConnectionTest, TheConnectivityProbeWaitsFiveSecondsAtTheMost) {
+    RawHttpServer server("");
+    Configure(server.Url("/"));
+    auto handler = Handler();
+    engine::LogCapture log;
+    Send(*handler, RequestType::GetCountry);
+    EXPECT_EQ(log.Count("waiting for the reply to GetCountryRequest from " + server.Url("/country") + " (time-out 30 s)"),
+              3u);
+    EXPECT_EQ(log.Count("waiting for the connectivity probe " + NetworkCheck::NetworkCheckUrl() + " (time-out 5 s)"), 3u);
+}
+
 TEST_F(ConnectionTest, OneHandlerRunsItsRequestsOneAfterTheOther) {
     LoopbackHttpServer server;
     Reply slow{200, "{\"serverTime\":\"2015-01-01T12:00:00Z\"}", {{"ZRSTATUS", "200"}}};
