@@ -70,6 +70,26 @@ std::string SchemeFor(std::string_view wanted, std::string_view host) {
     return wanted == "http" && IsLoopbackHost(host) ? "http" : "https";
 }
 
+std::string HostOf(std::string_view url) {
+    const auto colon = url.find("://");
+    if (colon == std::string_view::npos) return {};
+    std::string_view authority = url.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const auto close = authority.find(']');
+        return std::string(authority.substr(0, close == std::string_view::npos ? close : close + 1));
+    }
+    return std::string(authority.substr(0, authority.rfind(':')));
+}
+
+std::string SecureUrl(std::string_view url) {
+    constexpr std::string_view Plain = "http://";
+    const bool plain = url.size() >= Plain.size() && HttpHeaders::NameEquals(url.substr(0, Plain.size()), Plain);
+    if (!plain || IsLoopbackHost(HostOf(url))) return std::string(url);
+    return "https" + std::string(url.substr(4));
+}
+
 // --- HttpHeaders ---
 
 bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {

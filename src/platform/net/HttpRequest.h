@@ -71,6 +71,14 @@ const char* ToString(HttpError error);
 bool IsLoopbackHost(std::string_view host);
 // "http" when asked for and the host is loopback; "https" otherwise.
 std::string SchemeFor(std::string_view wanted, std::string_view host);
+// The host of a URL with a "scheme://" as IsLoopbackHost reads it: user
+// information and port left out, an IPv6 address with its brackets; "" when
+// the URL has no "://".
+std::string HostOf(std::string_view url);
+// The URL as it may be requested with a secret on board: an http URL to a host
+// that is not loopback becomes https (the scheme compared without regard to
+// case); every other URL is returned unchanged.
+std::string SecureUrl(std::string_view url);
 
 // Header fields in order; names compare without regard to ASCII case.
 class HttpHeaders {

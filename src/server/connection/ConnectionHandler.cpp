@@ -166,7 +166,7 @@ std::shared_ptr<net::HttpRequest> StartExchange(ConnectionHandler::State& state,
 
 std::shared_ptr<net::HttpRequest> StartProbe(double timeout) {
     try {
-        auto probe = net::HttpRequest::Get(NetworkCheck::NetworkCheckUrl());
+        auto probe = net::HttpRequest::Get(net::SecureUrl(NetworkCheck::NetworkCheckUrl()));
         probe->SetTimeout(timeout);
         probe->Send();
         return probe;
@@ -286,7 +286,11 @@ void InitState(ConnectionHandler::State& state, IGameDB* db, IRoutineFactory* fa
     state.factory = factory;
     const auto config = ConfigurationSource::GetConfiguration("connection");
     const auto& override = ConnectionHandler::ServerOverride();
-    state.url = override ? *override : ConfigText(config, "server", ConnectionHandler::DefaultUrl);
+    const std::string asked = override ? *override : ConfigText(config, "server", ConnectionHandler::DefaultUrl);
+    state.url = net::SecureUrl(asked);
+    if (state.url != asked)
+        engine::Debug::LogWarning(std::string(ConnectionHandler::Tag) + ": plain http goes only to this machine; the game server " +
+                                  asked + " is asked over https (" + state.url + ")");
     state.timeout = ConfigSeconds(config, "requestTimeout", ConnectionHandler::DefaultTimeoutSeconds);
     state.headers.clear();
     SetHeader(state.headers, "token", "");

@@ -43,7 +43,9 @@
 //     (SecretScrubber), for callers that log replies.
 //   - The configuration is read at Init: "server" (the base URL, ending with
 //     "/"; SetServerOverride replaces it), "clientVersion", "clientConfigVersion", "requestTimeout". Plain
-//     http is used only for a loopback base URL (the HTTP client's rule); TLS
+//     http is used only for a loopback base URL: an http URL to any other host
+//     is used over https (net::SecureUrl), with a warning, so the token never
+//     goes out in the clear; the probe follows the same rule. TLS
 //     verification is always on.
 //   - The development config upload ("admin/gamedata/...") is sent only in
 //     development builds; elsewhere it is logged as an error, nothing is

@@ -74,17 +74,7 @@ bool Fetchable(const std::string& url, std::string& why) {
     const std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
     if (scheme == "https") return true;
     if (scheme == "http") {
-        const std::size_t hostStart = colon + 3;
-        std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-        std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-        if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-        std::string host = authority;
-        if (!host.empty() && host.front() == '[') {
-            host = host.substr(0, host.find(']') + 1);
-        } else if (auto port = host.rfind(':'); port != std::string::npos) {
-            host = host.substr(0, port);
-        }
-        if (net::IsLoopbackHost(host)) return true;
+        if (net::IsLoopbackHost(net::HostOf(url))) return true;
         why = "plain http is fetched only from this machine: " + url;
         return false;
     }

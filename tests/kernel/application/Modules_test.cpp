@@ -276,8 +276,23 @@ TEST_F(ConnectionHandlerTest, ReadsTheConnectionDocument) {
     ConnectionHandler::SetServerOverride("http://127.0.0.1:9/");
     ConnectionHandler overridden;
     overridden.Init(nullptr, *host);
-    ConnectionHandler::SetServerOverride(std::nullopt);
     EXPECT_EQ(overridden.Url(), "http://127.0.0.1:9/");
+
+    // Plain http goes only to this machine: another host, from the flag or the document, is asked over https.
+    engine::LogCapture log;
+    ConnectionHandler::SetServerOverride("http://game.example:8080/");
+    ConnectionHandler remote;
+    remote.Init(nullptr, *host);
+    ConnectionHandler::SetServerOverride(std::nullopt);
+    EXPECT_EQ(remote.Url(), "https://game.example:8080/");
+    ConfigurationSource::Install(std::make_shared<FixedSource>(nlohmann::json{{"server", "http://10.1.2.3/api/"}}));
+    ConnectionHandler configured;
+    configured.Init(nullptr, *host);
+    EXPECT_EQ(configured.Url(), "https://10.1.2.3/api/");
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning,
+                             "plain http goes only to this machine; the game server http://game.example:8080/ is asked "
+                             "over https (https://game.example:8080/)"));
+    EXPECT_EQ(log.Count("plain http goes only to this machine"), 2u);
 }
 
 TEST(RequestResultTest, NamesMembersAndNumbersTheRest) {

@@ -313,6 +313,30 @@ TEST_F(ConnectionTest, AHugeBrokenTokenReplyIsHandedOverAndLoggedMasked) {
     }
 }
 
+// "2130706433" is 127.0.0.1 written as one number: it reaches this machine but is no
+// loopback name, so the plain http base URL is taken over https and the token never
+// reaches the plain server in the clear.
+TEST_F(ConnectionTest, PlainHttpToAHostThatIsNotLoopbackGoesOverHttpsWithoutTheTokenInTheClear) {
+    GameDB db;
+    ASSERT_TRUE(db.InitDB());
+    ASSERT_TRUE(db.SaveSyncInfo("token", "TOKEN-123"));
+    RawHttpServer server(RawReply("HTTP/1.1 200 OK", {"ZRSTATUS: 200"}, "{}"));
+    Configure("http://2130706433:" + std::to_string(server.Port()) + "/", {{"requestTimeout", 0.5}});
+    engine::LogCapture log;
+    auto handler = Handler(&db);
+    EXPECT_EQ(handler->Url(), "https://2130706433:" + std::to_string(server.Port()) + "/");
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Warning, "plain http goes only to this machine"));
+    Send(*handler, RequestType::GetData);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].result, RequestResult::Ok);
+    EXPECT_EQ(handler->RequestUrl().rfind("https://", 0), 0u) << handler->RequestUrl();
+    ASSERT_FALSE(server.Requests().empty()) << "the server was reached";
+    for (const auto& request : server.Requests()) {
+        EXPECT_EQ(request.find("TOKEN-123"), std::string::npos);
+        EXPECT_NE(request.rfind("GET ", 0), 0u) << "a plain request went out";
+    }
+}
+
 TEST_F(ConnectionTest, RequestsThatCannotBeSentEndAtOnceWithBadRequest) {
     RawHttpServer server(RawReply("HTTP/1.1 200 OK", {"ZRSTATUS: 200"}, "{}"));
     Configure(server.Url("/"));

@@ -490,4 +490,27 @@ TEST(HttpLoopback, PlainHttpIsChosenOnlyForLoopbackHosts) {
         EXPECT_EQ(SchemeFor("http", c.host), c.loopback ? "http" : "https") << c.host;
         EXPECT_EQ(SchemeFor("https", c.host), "https") << c.host;
     }
+
+    // A URL with a secret on board: http to any other host goes over https.
+    struct UrlCase {
+        const char* url;
+        const char* host;
+        const char* secure;
+    };
+    const UrlCase urls[] = {
+        {"http://127.0.0.1:8080/api/", "127.0.0.1", "http://127.0.0.1:8080/api/"},
+        {"http://localhost/", "localhost", "http://localhost/"},
+        {"http://[::1]:9/v?q=1", "[::1]", "http://[::1]:9/v?q=1"},
+        {"http://game.example/api/", "game.example", "https://game.example/api/"},
+        {"HTTP://10.0.0.1:80/", "10.0.0.1", "https://10.0.0.1:80/"},
+        {"http://127.0.0.1@evil.example/", "evil.example", "https://127.0.0.1@evil.example/"},
+        {"http://evil.example#@127.0.0.1/", "evil.example", "https://evil.example#@127.0.0.1/"},
+        {"https://game.example/", "game.example", "https://game.example/"},
+        {"ftp://game.example/", "game.example", "ftp://game.example/"},
+        {"no scheme", "", "no scheme"},
+    };
+    for (const auto& c : urls) {
+        EXPECT_EQ(HostOf(c.url), c.host) << c.url;
+        EXPECT_EQ(SecureUrl(c.url), c.secure) << c.url;
+    }
 }
