@@ -780,6 +780,65 @@ bool GameDB::InsertState(const std::string& stateId, const std::string& data) {
     }
 }
 
+namespace {
+// The test a downloaded row must pass to be written over the local one: the local
+// row holds no change the server has not confirmed yet.
+std::string NotUnsent(const std::string& column) {
+    return "COALESCE(" + column + ", 0) NOT IN (" + std::to_string(Flag(SyncStatus::Outdated)) + ", " +
+           std::to_string(Flag(SyncStatus::InProgress)) + ")";
+}
+}  // namespace
+
+IGameDB::DownloadedRow GameDB::TakeDownloadedState(const std::string& stateId, const std::string& data) {
+    try {
+        Operation op(*this);
+        if (transactionDepth_ > 0) transactionWrites_.push_back(stateId);
+        auto written = ExecuteWithRetry("UPDATE state SET state_data = ?, state_sync = ? WHERE state_id = ? AND " +
+                                            NotUnsent("state_sync"),
+                                        {data, Flag(SyncStatus::Updated), stateId});
+        if (!written) return DownloadedRow::Failed;
+        if (*written > 0) return DownloadedRow::Written;
+        SqliteStatement lookup(Connection(), "SELECT COUNT(*) FROM state WHERE state_id = ?");
+        lookup.Bind(1, stateId);
+        return lookup.Step() && lookup.ColumnInt(0) > 0 ? DownloadedRow::KeptLocal : DownloadedRow::Skipped;
+    } catch (const std::exception& e) {
+        LogException("TakeDownloadedState", e);
+        return DownloadedRow::Failed;
+    }
+}
+
+IGameDB::DownloadedRow GameDB::TakeDownloadedShared(const std::string& tableName, const std::string& rowId,
+                                                    const std::string& data) {
+    if (!TableExists(tableName)) {
+        Debug::LogWarning("GameDB - Skipping save of non existing shared state table: " + tableName);
+        return DownloadedRow::Skipped;
+    }
+    try {
+        Operation op(*this);
+        const std::string table = QuoteIdentifier(tableName);
+        const std::string id = QuoteIdentifier(tableName + "_id");
+        const std::string column = QuoteIdentifier(tableName + "_data");
+        const std::string sync = QuoteIdentifier(tableName + "_sync");
+        auto written = ExecuteWithRetry("UPDATE " + table + " SET " + column + " = ? WHERE " + id + " = ? AND " + NotUnsent(sync),
+                                        {data, rowId});
+        if (!written) return DownloadedRow::Failed;
+        if (*written > 0) return DownloadedRow::Written;
+        bool exists = false;
+        {
+            // Closed before the write: a retry may reopen the connection.
+            SqliteStatement lookup(Connection(), "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?");
+            lookup.Bind(1, rowId);
+            exists = lookup.Step() && lookup.ColumnInt(0) > 0;
+        }
+        if (exists) return DownloadedRow::KeptLocal;
+        auto inserted = ExecuteWithRetry("INSERT INTO " + table + " (" + id + ", " + column + ") VALUES (?, ?)", {rowId, data});
+        return inserted.value_or(0) > 0 ? DownloadedRow::Written : DownloadedRow::Failed;
+    } catch (const std::exception& e) {
+        LogException("TakeDownloadedShared", e);
+        return DownloadedRow::Failed;
+    }
+}
+
 bool GameDB::RunInTransaction(const std::function<bool()>& work, std::vector<std::string>* writtenStates) {
     std::lock_guard lock(dbAccessLock_);
     if (transactionDepth_ > 0) {

@@ -73,6 +73,9 @@ public:
     bool UpdateState(const std::string& stateId, const std::string& data) override;
     bool SyncState(const std::string& stateId, const std::string& data) override;
     bool InsertState(const std::string& stateId, const std::string& data) override;
+    DownloadedRow TakeDownloadedState(const std::string& stateId, const std::string& data) override;
+    DownloadedRow TakeDownloadedShared(const std::string& table, const std::string& rowId,
+                                       const std::string& data) override;
     // BEGIN IMMEDIATE ... COMMIT on one connection held for the whole of `work`;
     // inside it a failed statement is not retried (a retry reconnects, which
     // would end the transaction) but fails the transaction.

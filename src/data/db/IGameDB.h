@@ -73,6 +73,18 @@ public:
     // the row exists already or the write fails.
     virtual bool InsertState(const std::string& stateId, const std::string& data) = 0;
 
+    // A row from the server's download. A local row that holds a change not yet
+    // confirmed uploaded (Outdated or InProgress) is never overwritten by it: it
+    // keeps its data and flag and goes with the next upload (KeptLocal). A state
+    // the database has no row for, and a shared table it lacks, are skipped.
+    enum class DownloadedRow { Written, KeptLocal, Skipped, Failed };
+    // Writes the state's data as Updated unless the local row is unsent.
+    virtual DownloadedRow TakeDownloadedState(const std::string& stateId, const std::string& data) = 0;
+    // Writes the shared row's data (its flag untouched; a new row gets the column
+    // default) unless the local row is unsent.
+    virtual DownloadedRow TakeDownloadedShared(const std::string& table, const std::string& rowId,
+                                               const std::string& data) = 0;
+
     // All or nothing: runs `work` as one SQLite transaction. What it writes is
     // kept only when `work` answers true and every write inside succeeded;
     // otherwise all of it is rolled back, and false is answered. A call made

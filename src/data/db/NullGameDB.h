@@ -16,6 +16,10 @@ public:
     bool UpdateState(const std::string&, const std::string&) override { return false; }
     bool SyncState(const std::string&, const std::string&) override { return false; }
     bool InsertState(const std::string&, const std::string&) override { return false; }
+    DownloadedRow TakeDownloadedState(const std::string&, const std::string&) override { return DownloadedRow::Failed; }
+    DownloadedRow TakeDownloadedShared(const std::string&, const std::string&, const std::string&) override {
+        return DownloadedRow::Failed;
+    }
     bool SaveConfig(const std::string&, const std::string&, const std::string&) override { return false; }
     bool SaveSharedState(const std::string&, const std::string&, const std::string&) override { return false; }
     int SetSyncStatus(SyncStatus, SyncStatus) override { return 0; }

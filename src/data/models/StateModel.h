@@ -5,6 +5,9 @@
 //
 // Wiring: construct with the database and the signal (or default-construct and
 // let an injector fill them through Inject), then call Init() once.
+//
+// The record's reader is registered by state name before main (StateRowReaders),
+// so the model sync refuses a downloaded row this model could not load.
 #include <algorithm>
 #include <concepts>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "data/db/IGameDB.h"
 #include "data/db/TypeName.h"
 #include "data/models/IStateData.h"
+#include "data/models/StateRowReaders.h"
 #include "data/models/SyncSignals.h"
 #include "foundation/debug/Debugger.h"
 #include "platform/engine/Debug.h"
@@ -74,6 +78,7 @@ public:
     void PostConstruct() { Init(); }
 
     virtual void Init() {
+        (void)readerRegistered_;
         Debugger::Assert(gameDB_ != nullptr && syncStateSignal != nullptr,
                          PlainTypeName(typeid(*this)) + ".Init() - the game database and the sync signal are required");
         Debugger::Assert(listenerId_ == 0, PlainTypeName(typeid(*this)) + ".Init() - already initialised");
@@ -144,6 +149,9 @@ protected:
 private:
     bool rowMissing_ = false;
     int listenerId_ = 0;
+    // The model's reader of its row, for the rows a download brings (StateRowReaders).
+    static inline const bool readerRegistered_ = StateRowReaders::Register(
+        [] { return T{}.GetStateName(); }, [](const nlohmann::json& row) { (void)row.template get<T>(); });
 };
 
 }  // namespace Zintar

@@ -13,12 +13,16 @@ void to_json(nlohmann::json& json, const PurchaseStateData& data) {
 }
 
 void from_json(const nlohmann::json& json, PurchaseStateData& data) {
-    data.grantedTransactions.clear();
+    PurchaseStateData read;
     const auto it = json.find("grantedTransactions");
-    if (it == json.end() || !it->is_array()) return;
-    for (const auto& entry : *it)
-        if (entry.is_string() && !entry.get_ref<const std::string&>().empty())
-            data.grantedTransactions.push_back(entry.get<std::string>());
+    if (it != json.end() && !it->is_null()) {
+        // A list read as empty would let every purchase be granted again: it does not read.
+        for (const auto& entry : it->get_ref<const nlohmann::json::array_t&>()) {
+            const std::string& id = entry.get_ref<const std::string&>();
+            if (!id.empty()) read.grantedTransactions.push_back(id);
+        }
+    }
+    data = std::move(read);
 }
 
 }  // namespace Zintar

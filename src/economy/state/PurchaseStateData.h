@@ -22,7 +22,9 @@ public:
     std::string ToLogString() const override;
 };
 
-// JSON: {"grantedTransactions": [...]}; a missing key or a non-text entry holds none.
+// JSON: {"grantedTransactions": [...]}; a missing key holds none, an empty text is
+// skipped; a value that is not a list of texts does not read (throws), so the row
+// is refused rather than taken as "nothing granted".
 void to_json(nlohmann::json& json, const PurchaseStateData& data);
 void from_json(const nlohmann::json& json, PurchaseStateData& data);
 

@@ -335,7 +335,9 @@ promise::Promise<void> ModelSyncService::TryConnectToServer() {
     if (syncType == SyncType::Continuous)
         routineFactory->StartRoutine([self, generation] { return Loop(self, generation); });
     else
-        routineFactory->StartRoutine([self, generation] { return Flow(self, generation, false); });
+        // The upload carries what the device kept since its last confirmed upload (the download keeps those
+        // rows), unless the configuration refused uploads.
+        routineFactory->StartRoutine([self, generation] { return Flow(self, generation, self->syncEnabled_); });
     return done;
 }
 
@@ -442,6 +444,7 @@ void ModelSyncService::SwitchUserAndRestartFlow(const std::string& newPlayerId) 
     ZRPreferences::Save();
     _gameDB->SaveSyncInfo(keyLastStateUpdate, ResetTimeStamp);
     _gameDB->SaveSyncInfo(keyLastSharedStateUpdate, ResetTimeStamp);
+    switchDownloadPending_ = true;
     timedOut_ = false;
     if (FlowRunning()) Log("SwitchUserAndRestartFlow - the running flow is cancelled");
     const int generation = ++generation_;
@@ -597,10 +600,12 @@ void ModelSyncService::HandleGetdataResponse(int generation, RequestResult resul
     const auto& reply = std::get<DownloadReply>(read);
     AppliedNames names;
     std::string reason;
-    if (!ApplyDownload(*_gameDB, reply, names, reason)) {
+    const LocalChanges local = switchDownloadPending_ ? LocalChanges::Replaced : LocalChanges::Kept;
+    if (!ApplyDownload(*_gameDB, reply, names, reason, local)) {
         HandleUnusableReply("HandleGetdataResponse", reason);
         return;
     }
+    switchDownloadPending_ = false;
     if (reply.stamps.lastConfigUpdate) SetClock(*reply.stamps.lastConfigUpdate, "lastConfigUpdate");
     if (!names.configs.empty() && syncConfigsSignal) syncConfigsSignal->Dispatch(names.configs);
     if (!names.shared.empty() && syncSharedStateSignal) syncSharedStateSignal->Dispatch(names.shared);

@@ -1,10 +1,11 @@
 #pragma once
 // The model sync: keeps the game database in step with the game server. It
 // starts idle in LoggingIn; the start-up's TryConnectToServer connects it in
-// the configured sync type (OnDemand: login and download once, then an upload
-// for each SyncData; Continuous: a loop that uploads every few seconds; Off:
-// nothing), and a player switch runs one flow (login, download, one upload
-// once Connected).
+// the configured sync type (OnDemand: login, download and an upload of what
+// the device changed since its last confirmed upload, then an upload for each
+// SyncData; Continuous: a loop that uploads every few seconds; Off: nothing),
+// and a player switch runs one flow (login, download, one upload once
+// Connected).
 //
 // Rules:
 // - Everything runs on the main thread in routines of the routine factory;
@@ -15,8 +16,11 @@
 // - A reply is handled only by the flow that sent it, and only while no wait
 //   for a state has given up (IsTimeOut); other replies are dropped.
 // - A download reply is checked whole before anything is written, and kept
-//   whole or not at all (SyncPayloads.h). The server wins: player states are
-//   saved as Updated over local changes.
+//   whole or not at all (SyncPayloads.h). A row the device changed and has not
+//   had confirmed (Outdated or InProgress) keeps the device's change, which the
+//   flow's upload then carries; only the download of a player switch replaces
+//   such rows with the other player's. A player state that does not read as its
+//   model's record is refused (logged) and the stored row kept.
 // - An upload confirms only the rows of its own batch; a failed, refused or
 //   dropped upload puts its rows back to Outdated at once. A download asking
 //   for a full sync marks every player state Outdated, and the flow's one
@@ -137,7 +141,7 @@ public:
     // the editor, only with the Welk settings' connection switch on) it reads
     // the configuration "connection" ("syncType", "syncLoopLength",
     // "syncEnabled"), then, unless the type is Off, waits for Connected and
-    // starts the loop (Continuous) or one flow without upload (OnDemand). The
+    // starts the loop (Continuous) or one flow with its upload (OnDemand). The
     // promise is fulfilled once: when the step completes without connecting,
     // when a download was applied, or when the wait gave up. Never rejected.
     // Called again while its first call's promise is pending, it gives that one.
@@ -215,6 +219,8 @@ private:
     bool requestInFlight_ = false;
     // The download asked for a full sync: the flow's upload follows even without `sync`.
     bool fullSyncRequested_ = false;
+    // A player switch waits for its download: that one takes the server's rows over unsent local ones.
+    bool switchDownloadPending_ = false;
     // Start-overs within the running flow; a server that keeps refusing new players stops the flow.
     int startOvers_ = 0;
     bool initialised_ = false;

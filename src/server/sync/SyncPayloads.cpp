@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "data/models/StateRowReaders.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/OutsideJson.h"
 
@@ -164,12 +165,56 @@ bool SaveStamps(IGameDB& db, const SyncStamps& stamps, bool maxProgressWhenHighe
     return save("maxProgress", text);
 }
 
-void SaveShared(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::string>& names) {
+void LogKeptLocal(const std::string& what) {
+    Log(what + " holds a change not yet uploaded; the device's change is kept and goes with the next upload");
+}
+
+// False (with the reason) only when a write failed.
+bool SaveShared(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::string>& names, LocalChanges local,
+                std::string& reason) {
     for (const auto& row : rows) {
         Log("Saving sharedItem: table=" + row.table + " id=" + row.id + " data=" + Cut(row.json));
-        db.SaveSharedState(row.table, row.id, row.json);
-        names.push_back(row.table);
+        if (local == LocalChanges::Replaced) {
+            db.SaveSharedState(row.table, row.id, row.json);
+            names.push_back(row.table);
+            continue;
+        }
+        switch (db.TakeDownloadedShared(row.table, row.id, row.json)) {
+            case IGameDB::DownloadedRow::Written:
+            case IGameDB::DownloadedRow::Skipped: names.push_back(row.table); break;
+            case IGameDB::DownloadedRow::KeptLocal: LogKeptLocal("the shared row " + row.id + " of " + row.table); break;
+            case IGameDB::DownloadedRow::Failed:
+                reason = "the shared row " + row.id + " of " + row.table + " could not be stored";
+                return false;
+        }
     }
+    return true;
+}
+
+bool SaveStates(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::string>& names, LocalChanges local,
+                std::string& reason) {
+    for (const auto& row : rows) {
+        std::string why;
+        if (!StateRowReaders::Reads(row.table, row.json, why)) {
+            engine::Debug::LogError("ModelSync: the downloaded player state " + row.table + " does not read (" +
+                                    Cut(why) + "); it is refused and the stored row is kept: " + Cut(row.json));
+            continue;
+        }
+        if (local == LocalChanges::Replaced) {
+            db.SyncState(row.table, row.json);
+            names.push_back(row.table);
+            continue;
+        }
+        switch (db.TakeDownloadedState(row.table, row.json)) {
+            case IGameDB::DownloadedRow::Written:
+            case IGameDB::DownloadedRow::Skipped: names.push_back(row.table); break;
+            case IGameDB::DownloadedRow::KeptLocal: LogKeptLocal("the player state " + row.table); break;
+            case IGameDB::DownloadedRow::Failed:
+                reason = "the player state " + row.table + " could not be stored";
+                return false;
+        }
+    }
+    return true;
 }
 
 void LogNullTables(const std::vector<std::string>& tables) {
@@ -219,7 +264,8 @@ ReadResult<UploadReply> ReadUploadReply(const std::string& text) {
     return result;
 }
 
-bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names, std::string& reason) {
+bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names, std::string& reason,
+                   LocalChanges local) {
     LogNullTables(reply.nullTables);
     AppliedNames written;
     const bool kept = db.RunInTransaction([&] {
@@ -228,13 +274,9 @@ bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names,
             db.SaveConfig(row.table, row.id, row.json);
             written.configs.push_back(row.table);
         }
-        SaveShared(db, reply.sharedRows, written.shared);
-        for (const auto& row : reply.stateRows) {
-            // The server wins: a local change not yet uploaded is overwritten.
-            db.SyncState(row.table, row.json);
-            written.states.push_back(row.table);
-        }
-        return SaveStamps(db, reply.stamps, true, reason);
+        return SaveShared(db, reply.sharedRows, written.shared, local, reason) &&
+               SaveStates(db, reply.stateRows, written.states, local, reason) &&
+               SaveStamps(db, reply.stamps, true, reason);
     });
     if (!kept) {
         if (reason.empty()) reason = "the database refused a write; nothing of the reply was kept";
@@ -249,7 +291,7 @@ bool ApplyUpload(IGameDB& db, const UploadReply& reply, const SyncUpdates& batch
     LogNullTables(reply.nullTables);
     AppliedNames written;
     const bool kept = db.RunInTransaction([&] {
-        SaveShared(db, reply.sharedRows, written.shared);
+        if (!SaveShared(db, reply.sharedRows, written.shared, LocalChanges::Kept, reason)) return false;
         if (!SaveStamps(db, reply.stamps, false, reason)) return false;
         if (db.SetSyncStatus(batch, SyncStatus::InProgress, SyncStatus::Updated) < 0) {
             reason = "the uploaded rows could not be marked Updated";

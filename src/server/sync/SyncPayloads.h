@@ -3,7 +3,8 @@
 // the requests themselves:
 // - a download reply is read and checked whole (ReadDownloadReply) before
 //   anything is written; ApplyDownload then writes its rows and, last, its
-//   stamps in one transaction, so a reply is kept whole or not at all;
+//   stamps in one transaction, so a reply is kept whole or not at all; a row
+//   the device changed and has not had confirmed keeps the device's change;
 // - the upload body is built from an outdated batch (BuildUploadBody), and an
 //   upload reply is read and checked the same way (ReadUploadReply) and applied
 //   with the confirmation of that batch's rows in one transaction (ApplyUpload);
@@ -71,12 +72,25 @@ struct AppliedNames {
     std::vector<std::string> states;
 };
 
+// What a download does to local rows that hold a change the server has not
+// confirmed yet (Outdated or InProgress).
+enum class LocalChanges {
+    // They win: kept with their flags, they go with the next upload (every download but a switch's).
+    Kept,
+    // The server's rows replace them: a player switch takes over another player's game.
+    Replaced,
+};
+
 // Writes the reply's rows, then its stamps ("maxProgress" only when higher
 // than the stored number), in one transaction. Config and shared rows of
 // tables the database lacks and states it has no row for are skipped by the
-// database. False (and the reason) when the stored "maxProgress" is not a
-// number while the reply has one, or a write fails: then nothing is kept.
-bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names, std::string& reason);
+// database. A player-state row that does not read as its model's record
+// (StateRowReaders) is refused with an error in the log and the stored row is
+// kept; the rest of the reply is applied. False (and the reason) when the
+// stored "maxProgress" is not a number while the reply has one, or a write
+// fails: then nothing is kept.
+bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names, std::string& reason,
+                   LocalChanges local = LocalChanges::Kept);
 
 // Writes the reply's shared rows and stamps (all as they come) and marks the
 // rows of `batch` that are still InProgress as Updated, in one transaction.

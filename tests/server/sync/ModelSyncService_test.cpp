@@ -506,11 +506,12 @@ TEST_F(ModelSyncTest, TheConnectStepOnlyCompletesInTheUploadSceneAndWithTheEdito
     WelkSettingsData::ResetForTests();
 }
 
-TEST_F(ModelSyncTest, OnDemandConnectsWithoutAnUploadAndThenUploadsOnEachSyncData) {
+TEST_F(ModelSyncTest, OnDemandConnectsWithAnUploadOfWhatTheDeviceKeptAndThenUploadsOnEachSyncData) {
     Configure({{"syncType", "OnDemand"}});
     ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
     ServeLogin();
-    ServeDownload({{"lastStateUpdate", "S1"}});
+    // The server's older copy of the row the device changed does not overwrite it.
+    ServeDownload({{"lastStateUpdate", "S1"}, {"playerData", {{"mapState", {{"door", 1}}}}}});
     ServeUpload({{"lastStateUpdate", "S2"}});
     auto done = service->TryConnectToServer();
     EXPECT_TRUE(done.IsPending());
@@ -519,19 +520,23 @@ TEST_F(ModelSyncTest, OnDemandConnectsWithoutAnUploadAndThenUploadsOnEachSyncDat
     RunFlow();
     EXPECT_TRUE(done.IsResolved());
     EXPECT_TRUE(again.IsResolved());
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /players/login", "GET /players/42"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /players/login", "GET /players/42", "POST /players/42"}));
     EXPECT_EQ(service->State(), State::Connected);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(service->IsTimeOut());
-    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Outdated)) << "no upload at connect";
-
-    service->SyncData();
-    RunFlow();
     ASSERT_EQ(Uploads().size(), 1u);
     EXPECT_EQ(json::parse(Uploads()[0].body), (json{{"playerData", {{"mapState", {{"door", 2}}}}}}));
+    EXPECT_EQ(json::parse(StateText("mapState")), (json{{"door", 2}}));
     EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Updated));
     EXPECT_EQ(Info("lastStateUpdate"), "S2");
-    EXPECT_EQ(Sent().size(), 3u) << "a connected service uploads without logging in again";
+
+    ASSERT_TRUE(db->UpdateState("mapState", R"({"door":3})"));
+    service->SyncData();
+    RunFlow();
+    ASSERT_EQ(Uploads().size(), 2u);
+    EXPECT_EQ(json::parse(Uploads()[1].body), (json{{"playerData", {{"mapState", {{"door", 3}}}}}}));
+    EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Updated));
+    EXPECT_EQ(Sent().size(), 4u) << "a connected service uploads without logging in again";
 }
 
 TEST_F(ModelSyncTest, OnDemandWithUploadsSwitchedOffRefusesSyncData) {

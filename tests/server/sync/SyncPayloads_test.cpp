@@ -81,9 +81,9 @@ TEST_F(SyncPayloadsTest, ADownloadWritesConfigsSharedRowsStatesAndStamps) {
     EXPECT_EQ(Config("item_config", "5"), R"({"index":2})");
     EXPECT_EQ(Shared("level_state", "L1"), R"({"id":"L1","stars":3})");
     EXPECT_EQ(Shared("event_state", "E1"), R"({"id":"E1","score":9})");
-    // The server wins over the local change, and the row counts as the server's.
-    EXPECT_EQ(State("progressState"), R"({"maxLevel":20})");
-    EXPECT_EQ(StateSync("progressState"), static_cast<int>(SyncStatus::Updated));
+    // The device's change not yet uploaded wins over the server's copy and still waits for its upload.
+    EXPECT_EQ(State("progressState"), R"({"maxLevel":3})");
+    EXPECT_EQ(StateSync("progressState"), static_cast<int>(SyncStatus::Outdated));
     EXPECT_EQ(State("energyState"), R"({"lives":4})");
     EXPECT_EQ(Info("lastStateUpdate"), "2026-01-02T03:04:05Z");
     EXPECT_EQ(Info("lastConfigUpdate"), "2026-01-01T00:00:00Z");
@@ -94,7 +94,52 @@ TEST_F(SyncPayloadsTest, ADownloadWritesConfigsSharedRowsStatesAndStamps) {
     // One entry per row; a table the database lacks is still named; an empty object state is not.
     EXPECT_EQ(names.configs, (std::vector<std::string>{"item_config", "item_config", "no_such_config"}));
     EXPECT_EQ(names.shared, (std::vector<std::string>{"level_state", "event_state"}));
-    EXPECT_EQ(names.states, (std::vector<std::string>{"energyState", "progressState"}));
+    EXPECT_EQ(names.states, (std::vector<std::string>{"energyState"}));
+}
+
+TEST_F(SyncPayloadsTest, ARowTheDeviceHasNotHadConfirmedKeepsItsChangeUnlessAPlayerSwitchReplacesIt) {
+    struct Case {
+        const char* what;
+        SyncStatus flag;
+        LocalChanges local;
+        bool server;  // the server's copy is written
+    };
+    const Case cases[] = {
+        {"confirmed", SyncStatus::Updated, LocalChanges::Kept, true},
+        {"never synced", SyncStatus::NoChange, LocalChanges::Kept, true},
+        {"changed, not uploaded", SyncStatus::Outdated, LocalChanges::Kept, false},
+        {"in an upload not yet answered", SyncStatus::InProgress, LocalChanges::Kept, false},
+        {"changed, then a player switch", SyncStatus::Outdated, LocalChanges::Replaced, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
+        ASSERT_TRUE(db->SaveSharedState("level_state", "L1", R"({"id":"L1","stars":2})"));
+        const std::string flag = std::to_string(static_cast<int>(c.flag));
+        Sql(Local(), "UPDATE state SET state_sync = " + flag + " WHERE state_id = 'mapState'");
+        Sql(Local(), "UPDATE level_state SET level_state_sync = " + flag);
+        AppliedNames names;
+        std::string reason;
+        ASSERT_TRUE(ApplyDownload(*db,
+                                  Download({{"playerData", {{"mapState", {{"door", 1}}}}},
+                                            {"sharedData", {{"level_state", {{{"id", "L1"}, {"stars", 1}}}}}}}),
+                                  names, reason, c.local))
+            << reason;
+        EXPECT_EQ(State("mapState"), c.server ? R"({"door":1})" : R"({"door":2})");
+        EXPECT_EQ(Shared("level_state", "L1"), c.server ? R"({"id":"L1","stars":1})" : R"({"id":"L1","stars":2})");
+        if (!c.server) {
+            EXPECT_EQ(StateSync("mapState"), static_cast<int>(c.flag));
+            EXPECT_EQ(SharedSync("level_state", "L1"), static_cast<int>(c.flag));
+        }
+        EXPECT_EQ(names.states.size(), c.server ? 1u : 0u);
+        EXPECT_EQ(names.shared.size(), c.server ? 1u : 0u);
+    }
+    // A shared row the device lacks is added.
+    AppliedNames names;
+    std::string reason;
+    ASSERT_TRUE(ApplyDownload(*db, Download({{"sharedData", {{"level_state", {{{"id", "L9"}, {"stars", 3}}}}}}}), names,
+                              reason));
+    EXPECT_EQ(Shared("level_state", "L9"), R"({"id":"L9","stars":3})");
 }
 
 TEST_F(SyncPayloadsTest, TheDownloadsMaxProgressIsKeptOnlyWhenHigherAndTheUploadsAsItComes) {
