@@ -222,10 +222,19 @@ GameElementList RewardService::ClaimItemConfigId(const std::string& rewardItemCo
         }
         granted.push_back(element);
     }
-    if (collectGameElementsSignal)
-        collectGameElementsSignal->Dispatch(granted);
-    else
+    if (!collectGameElementsSignal) {
         LogError("ClaimItemConfigId - no collect signal; the reward of " + rewardItemConfigId + " is not granted");
+        return {};
+    }
+    // The collect joins this transaction (and a claim's, when one runs): a refused grant fails it.
+    const bool kept = StateTransaction(gameDB, syncStatesSignal).Run([&] {
+        collectGameElementsSignal->Dispatch(granted);
+        return true;
+    });
+    if (!kept) {
+        LogError("ClaimItemConfigId - the reward of " + rewardItemConfigId + " was refused; nothing is granted");
+        return {};
+    }
     // A rewarded-video bonus serves one claim.
     rvFactors[entry->rewardConfigId] = false;
     return granted;

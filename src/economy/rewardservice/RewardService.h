@@ -8,9 +8,10 @@
 // The rewarded-video and social factors are held in memory only.
 //
 // A claim is one database transaction: the payout and the claim record are
-// kept together or not at all. When a write fails neither is kept (on file or
-// in the models, and an armed rewarded-video factor stays armed), and the
-// claim answers as not eligible: an empty grant.
+// kept together or not at all. When a write fails or a model refuses the
+// payout (an unreadable row, a balance that would leave 32 bits) neither is
+// kept (on file or in the models, and an armed rewarded-video factor stays
+// armed), and the claim answers as not eligible: an empty grant.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,7 +67,8 @@ public:
 
     // Claims the schedule's next entry; empty when not eligible.
     GameElementList CollectReward(const std::string& rewardConfigId);
-    // Pays one entry out through the collect path (factors applied) and returns the grant.
+    // Pays one entry out through the collect path (factors applied) and returns the
+    // grant; empty when the grant was refused (nothing of it is kept).
     GameElementList ClaimItemConfigId(const std::string& rewardItemConfigId);
 
     // Whether a Consecutive run is broken: more whole game days passed since the last claim than its delay.

@@ -99,6 +99,32 @@ bool CurrencyStateModel::FitsBalance(const CurrencyStateData& row, const GameEle
     return false;
 }
 
+bool CurrencyStateModel::CanIncrease(const GameElementList& amounts) const {
+    const CurrencyStateData* row = Row("IncreaseCurrency");
+    if (!row) return false;
+    // The sums per entry they land on (kind and key), tested as one amount each.
+    std::vector<GameElementData> totals;
+    for (const auto& amount : amounts) {
+        if (!Present(amount, "IncreaseCurrency")) return false;
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const GameElementData& total) {
+            return total.type == amount->type && total.key == amount->key;
+        });
+        if (it == totals.end()) {
+            totals.push_back(*amount);
+            continue;
+        }
+        const std::int64_t sum = std::int64_t{it->value} + amount->value;
+        if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min()) {
+            logger.LogError("CurrencyStateModel", "IncreaseCurrency refused: the amounts of " + amount->key +
+                                                      " together leave the range of a balance");
+            return false;
+        }
+        it->value = static_cast<std::int32_t>(sum);
+    }
+    return std::all_of(totals.begin(), totals.end(),
+                       [&](const GameElementData& total) { return FitsBalance(*row, total); });
+}
+
 bool CurrencyStateModel::IncreaseCurrency(const std::shared_ptr<GameElementData>& amount) {
     if (!Present(amount, "IncreaseCurrency")) return false;
     const CurrencyStateData* before = Row("IncreaseCurrency");

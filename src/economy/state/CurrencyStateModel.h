@@ -65,6 +65,11 @@ public:
     // Each element in order (each saves), then one more save: the last save's
     // result, or false when an element was absent or refused.
     bool IncreaseCurrency(const GameElementList& amounts);
+    // Whether every amount of the list could be added: the row can be read, no
+    // amount is absent, and each balance plus the sum of the amounts landing on
+    // it stays within 32 bits. Changes nothing; a refusal is logged as the
+    // increase would log it.
+    bool CanIncrease(const GameElementList& amounts) const;
 
     bool DecreaseCurrency(const std::shared_ptr<GameElementData>& amount);
     bool DecreaseCurrency(Currency currency, std::int32_t value);

@@ -11,9 +11,10 @@
 //
 // Exactly once:
 // - The grant and the granted transaction id are written in one database
-//   transaction. When a write fails nothing of it is kept (on file or in the
-//   models), billing is not told, and the store's waiting caller answers
-//   Error; billing delivers the purchase again at the next start.
+//   transaction. When a write fails or a model refuses the grant (an
+//   unreadable row, a balance that would leave 32 bits) nothing of it is kept
+//   (on file or in the models), billing is not told, and the store's waiting
+//   caller answers Error; billing delivers the purchase again at the next start.
 // - A transaction id already granted is never granted again: it is confirmed
 //   again (the store may not have heard) and nothing is granted.
 // - During a restore a non-consumable product is granted only when the player

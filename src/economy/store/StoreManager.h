@@ -19,8 +19,10 @@
 // charged. Alternative costs are used only for an item without costs.
 //
 // A purchase paid with costs is one database transaction: the charge and the
-// grant are kept together or not at all. When any of their writes fails,
-// neither is kept (on file or in the models) and the purchase answers Error.
+// grant are kept together or not at all. When any of their writes fails, or
+// a model refuses the grant (an unreadable row, a total that would leave 32
+// bits), neither is kept (on file or in the models) and the purchase answers
+// Error.
 #include <memory>
 #include <string>
 #include <vector>

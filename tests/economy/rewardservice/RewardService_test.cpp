@@ -150,6 +150,28 @@ TEST_F(RewardServiceTest, AClaimKeepsItsPayoutAndItsRecordTogetherOrNeither) {
     EXPECT_EQ(Balance(Currency::SOFT), 150);
 }
 
+// A claim whose payout the model refused (the currency row unreadable, or the
+// balance at its end) was recorded with nothing paid.
+TEST_F(RewardServiceTest, AClaimWhosePayoutAModelRefusesRecordsNothing) {
+    Schedule("daily", RewardType::NonConsecutive, DelayType::Hours, {24});
+    Entry("daily", "d1", 0, {Coins(100)});
+    At(2026, 3, 10, 10);
+    const std::string rows[] = {R"({"coins":"many","currencies":"lots"})",
+                                R"({"currencies":[{"type":0,"key":"SOFT","value":2147483600}]})"};
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        Sql(Local(), "UPDATE state SET state_data = '" + row + "' WHERE state_id = 'currencyState'");
+        Get<CurrencyStateModel>()->Load();
+        const std::string claims = StoredRewardState();
+        auto service = Service();
+        EXPECT_TRUE(service->CollectReward("daily").empty());
+        EXPECT_TRUE(service->ClaimItemConfigId("d1").empty());
+        EXPECT_EQ(StoredRewardState(), claims);
+        EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'"), row);
+        EXPECT_TRUE(service->VerifyDelayPassed("daily"));
+    }
+}
+
 TEST_F(RewardServiceTest, PayoutFactorsRoundHalvesToEvenAndAVideoBonusServesOneClaim) {
     // rvFactor 1.5, socialFactor 2 on both schedules; only "fd" lets both apply.
     Schedule("f", RewardType::NonConsecutive, DelayType::None, {});

@@ -66,10 +66,41 @@ TEST_F(CollectTest, APackPriceStandsForAZeroSoftEntryAndUnknownItemsAreRefused) 
     EXPECT_EQ(Balance("soft"), 0);
     EXPECT_EQ(Balance("SOFT"), 40);
 
-    Collect({E(GameElementType::Item, "Ghost", 1), nullptr, E(GameElementType::Item, "X", 2)});
+    // One refused element fails the whole list: nothing of it is kept, on file or in the models.
+    const std::string before = Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'inventoryState'");
+    Collect({E(GameElementType::Item, "X", 2), E(GameElementType::Item, "Ghost", 1)});
     EXPECT_FALSE(inventory->HasItem("Ghost"));
-    EXPECT_EQ(Quantity("X"), 2);
+    EXPECT_EQ(Quantity("X"), 0);
+    EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'inventoryState'"), before);
     EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "Attempted to access non existing item config"));
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "a grant was refused; nothing of it is kept"));
+    // An absent element is only skipped.
+    Collect({nullptr, E(GameElementType::Item, "X", 2)});
+    EXPECT_EQ(Quantity("X"), 2);
+}
+
+TEST_F(CollectTest, CurrencyTotalsThatWouldWrapAreRefusedBeforeAnythingIsWritten) {
+    Start();
+    Give("HARD", 2147483000);
+    const std::string before = Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'");
+    struct Case {
+        const char* what;
+        GameElementList grant;
+    };
+    const Case cases[] = {
+        {"one amount", {E(GameElementType::Currency, "HARD", 1000)}},
+        {"two that fit alone", {E(GameElementType::Currency, "HARD", 500), E(GameElementType::Item, "HardPack", 1)}},
+        {"with an item before them", {E(GameElementType::Item, "X", 1), E(GameElementType::Currency, "HARD", 700)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Collect(c.grant);
+        EXPECT_EQ(Balance("HARD"), 2147483000);
+        EXPECT_EQ(Quantity("X"), 0);
+        EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'"), before);
+    }
+    Collect({E(GameElementType::Currency, "HARD", 600)});
+    EXPECT_EQ(Balance("HARD"), 2147483600);
 }
 
 TEST_F(CollectTest, IncreasesAcceptNegativeAmounts) {

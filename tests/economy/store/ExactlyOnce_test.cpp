@@ -304,3 +304,57 @@ TEST_F(ExactlyOnceTest, AnInAppPurchaseOrARestoreKeepsAllOfItsWritesOrNone) {
 
 }  // namespace
 }  // namespace Zintar::testing
+
+namespace Zintar::testing {
+namespace {
+
+// A grant the model refuses (its row cannot be read, or the balance would wrap)
+// was recorded as done: the purchase confirmed with nothing added, the hat
+// answered Success with 10 SOFT charged. Now nothing is kept, the purchase
+// stays unconfirmed and the store's next delivery grants it once.
+TEST_F(ExactlyOnceTest, AGrantAModelRefusesKeepsNothingAndLeavesThePurchaseUnconfirmed) {
+    const std::string hardRow = R"({"currencies":[{"type":0,"key":"HARD","value":2147483600},{"type":0,"key":"SOFT","value":100}]})";
+    const std::string goodRow = R"({"currencies":[{"type":0,"key":"HARD","value":0},{"type":0,"key":"SOFT","value":100}]})";
+    struct Case {
+        const char* what;
+        const char* state;
+        std::string row;  // stored before the start
+        const char* item;
+        bool inApp;
+    };
+    const Case cases[] = {
+        {"in-app, the currency row unreadable", "currencyState", R"({"coins":"many","currencies":"lots"})", "Coins500", true},
+        {"in-app, the balance would wrap", "currencyState", hardRow, "Coins500", true},
+        {"coins, the inventory row unreadable", "inventoryState", R"({"items":"lots"})", "Hat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql(Local(), "UPDATE state SET state_data = '" + goodRow + "' WHERE state_id = 'currencyState'");
+        Sql(Local(), "UPDATE state SET state_data = '" + c.row + "' WHERE state_id = '" + c.state + "'");
+        Restart();
+        Frame();
+        const auto before = File();
+        const auto confirmations = ledger->confirmations.size();
+        auto answer = c.inApp ? BuyInApp(c.item) : Buy(c.item);
+        ASSERT_TRUE(answer->has_value());
+        EXPECT_EQ((*answer)->resultCode, BuyItemResultCode::Error);
+        EXPECT_EQ(File(), before);
+        EXPECT_EQ(ledger->confirmations.size(), confirmations);
+        if (c.inApp) EXPECT_NE(ledger->Unconfirmed("com.coins"), nullptr);
+        if (!c.inApp) EXPECT_EQ(Balance("SOFT"), 100);
+
+        // Mended, the next start's delivery grants it once and confirms it.
+        Sql(Local(), "UPDATE state SET state_data = '" + goodRow + "' WHERE state_id = 'currencyState'");
+        Sql(Local(), "UPDATE state SET state_data = '{}' WHERE state_id = 'inventoryState'");
+        Restart();
+        Frame();
+        EXPECT_EQ(ledger->Unconfirmed("com.coins"), nullptr);
+        if (c.inApp) EXPECT_EQ(Balance("HARD"), 500);
+        Restart();
+        Frame();
+        if (c.inApp) EXPECT_EQ(Balance("HARD"), 500);
+    }
+}
+
+}  // namespace
+}  // namespace Zintar::testing
