@@ -2,7 +2,8 @@
 // same work through the model and with raw C API calls (a connection per
 // operation in both, as the game database opens one per operation). The two
 // forms take turns round by round on the same file, so drift of the machine
-// and of the file touches both alike; every round prints its ratio.
+// and of the file touches both alike; every round prints its ratio. Beside
+// them, the time of a large config download saved through the game database.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -176,5 +177,24 @@ void BM_ConfigLoad1000_ModelOverRaw(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_ConfigLoad1000_ModelOverRaw)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A download of 22,286 config rows that are all on file already, saved in one transaction as
+// the model sync saves one: every save is an update by id, found through the table's id index.
+void BM_ConfigDownload22286(benchmark::State& state) {
+    constexpr int rows = 22286;
+    Workspace workspace(0);
+    auto download = [&](const std::string& data) {
+        return workspace.db->RunInTransaction([&] {
+            for (int i = 0; i < rows; ++i)
+                if (!workspace.db->SaveConfig("level_config", "bench_level" + std::to_string(i), data)) return false;
+            return true;
+        });
+    };
+    if (!download("{}")) state.SkipWithError("the first download was not saved");
+    int round = 0;
+    for (auto _ : state)
+        if (!download("{\"round\":" + std::to_string(++round) + "}")) state.SkipWithError("a row was not saved");
+}
+BENCHMARK(BM_ConfigDownload22286)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

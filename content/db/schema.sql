@@ -6,7 +6,7 @@
 -- The server token is not a sync_info row: it lives in the platform's secret store.
 
 CREATE TABLE db_version (db_version_version INTEGER NOT NULL);
-INSERT INTO db_version (db_version_version) VALUES (7);
+INSERT INTO db_version (db_version_version) VALUES (8);
 
 CREATE TABLE sync_info (
   sync_info_key TEXT PRIMARY KEY NOT NULL,
@@ -73,3 +73,34 @@ CREATE TABLE level_state (level_state_id TEXT NOT NULL, level_state_data TEXT NO
 CREATE TABLE relationship_score_state (relationship_score_state_id TEXT NOT NULL, relationship_score_state_data TEXT NOT NULL DEFAULT '', relationship_score_state_sync INTEGER NOT NULL DEFAULT 3);
 CREATE TABLE relationship_state (relationship_state_id TEXT NOT NULL, relationship_state_data TEXT NOT NULL DEFAULT '', relationship_state_sync INTEGER NOT NULL DEFAULT 3);
 CREATE TABLE request_state (request_state_id TEXT NOT NULL, request_state_data TEXT NOT NULL DEFAULT '', request_state_sync INTEGER NOT NULL DEFAULT 3);
+
+-- Rows are saved and replaced by id (a download may bring tens of thousands): every config
+-- and shared-state table has its ids indexed, so each save finds its row at once.
+CREATE INDEX achievement_config_id_index ON achievement_config (achievement_config_id);
+CREATE INDEX category_config_id_index ON category_config (category_config_id);
+CREATE INDEX collectible_config_id_index ON collectible_config (collectible_config_id);
+CREATE INDEX event_config_id_index ON event_config (event_config_id);
+CREATE INDEX general_parameter_config_id_index ON general_parameter_config (general_parameter_config_id);
+CREATE INDEX iap_config_id_index ON iap_config (iap_config_id);
+CREATE INDEX item_config_id_index ON item_config (item_config_id);
+CREATE INDEX item_group_config_id_index ON item_group_config (item_group_config_id);
+CREATE INDEX layout_config_id_index ON layout_config (layout_config_id);
+CREATE INDEX leaderboard_config_id_index ON leaderboard_config (leaderboard_config_id);
+CREATE INDEX level_config_id_index ON level_config (level_config_id);
+CREATE INDEX map_config_id_index ON map_config (map_config_id);
+CREATE INDEX outfit_config_id_index ON outfit_config (outfit_config_id);
+CREATE INDEX patron_config_id_index ON patron_config (patron_config_id);
+CREATE INDEX powerup_config_id_index ON powerup_config (powerup_config_id);
+CREATE INDEX rank_config_id_index ON rank_config (rank_config_id);
+CREATE INDEX reward_config_id_index ON reward_config (reward_config_id);
+CREATE INDEX reward_item_config_id_index ON reward_item_config (reward_item_config_id);
+CREATE INDEX text_config_id_index ON text_config (text_config_id);
+CREATE INDEX visual_style_config_id_index ON visual_style_config (visual_style_config_id);
+CREATE INDEX watcher_beam_config_id_index ON watcher_beam_config (watcher_beam_config_id);
+CREATE INDEX watcher_config_id_index ON watcher_config (watcher_config_id);
+CREATE INDEX welk_config_id_index ON welk_config (welk_config_id);
+CREATE INDEX event_state_id_index ON event_state (event_state_id);
+CREATE INDEX level_state_id_index ON level_state (level_state_id);
+CREATE INDEX relationship_score_state_id_index ON relationship_score_state (relationship_score_state_id);
+CREATE INDEX relationship_state_id_index ON relationship_state (relationship_state_id);
+CREATE INDEX request_state_id_index ON request_state (request_state_id);

@@ -120,13 +120,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         Access::statusLine(r) = line;
         headers.Clear();
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        // An obsolete folded line continues the field before it.
-        if (!headers.empty()) {
-            auto entries = headers.entries();
-            entries.back().second.append(" ").append(TrimSpace(line));
-            headers.Clear();
-            for (auto& [name, value] : entries) headers.Add(std::move(name), std::move(value));
-        }
+        // An obsolete folded line continues the field before it, in place: the
+        // fields are never copied, however many lines a reply folds.
+        headers.AppendToLast(" ");
+        headers.AppendToLast(TrimSpace(line));
     } else if (auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
         headers.Add(line.substr(0, colon), std::string(TrimSpace(std::string_view(line).substr(colon + 1))));
     }

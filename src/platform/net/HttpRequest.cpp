@@ -98,6 +98,10 @@ bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {
 
 void HttpHeaders::Add(std::string name, std::string value) { entries_.emplace_back(std::move(name), std::move(value)); }
 
+void HttpHeaders::AppendToLast(std::string_view text) {
+    if (!entries_.empty()) entries_.back().second.append(text);
+}
+
 void HttpHeaders::Set(std::string name, std::string value) {
     std::erase_if(entries_, [&](const Entry& e) { return NameEquals(e.first, name); });
     Add(std::move(name), std::move(value));

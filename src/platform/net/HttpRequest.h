@@ -86,6 +86,8 @@ public:
     using Entry = std::pair<std::string, std::string>;
 
     void Add(std::string name, std::string value);
+    // Appends to the value of the last field (an obsolete folded line); nothing when there is none.
+    void AppendToLast(std::string_view text);
     // Replaces every field of that name with one.
     void Set(std::string name, std::string value);
     // The value of the first field of that name.

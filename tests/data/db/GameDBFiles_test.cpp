@@ -176,6 +176,54 @@ TEST_F(GameDBFiles, UpgradeKeepsThePlayersDataAndTakesTheShippedConfig) {
     EXPECT_FALSE(fs::exists(db->WorkCopyPath()));
 }
 
+// A download saves its rows by id: every config and shared-state table has its id indexed,
+// and a player's file from before the indexes gets them with the upgrade, its state kept.
+TEST_F(GameDBFiles, RowsAreFoundByAnIndexedIdAndAnOlderFileGetsTheIndexesWithTheUpgrade) {
+    const auto tables = Column(Shipped(),
+                               "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                               "(name LIKE '%\\_config' ESCAPE '\\' OR name LIKE '%\\_state' ESCAPE '\\') ORDER BY name");
+    ASSERT_GT(tables.size(), 20u);
+    const auto indexed = [](const fs::path& file) {
+        return Column(file, "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_id\\_index' "
+                            "ESCAPE '\\' ORDER BY tbl_name");
+    };
+    EXPECT_EQ(indexed(Shipped()), tables);
+
+    // The file of a player of the version before: no indexes, some state of its own.
+    Start()->Terminate();
+    for (const auto& table : tables) Sql(Local(), "DROP INDEX " + table + "_id_index");
+    Sql(Local(),
+        "UPDATE state SET state_data = '{\"SOFT\":7}', state_sync = 1 WHERE state_id = 'currencyState';"
+        "INSERT INTO level_state VALUES ('L1', '{\"score\":10}', 1);");
+    ASSERT_TRUE(indexed(Local()).empty());
+    SetVersion(Shipped(), 2);
+    auto db = Start();
+    EXPECT_EQ(db->CheckDBVersion(Local().string()), 2);
+    EXPECT_EQ(indexed(Local()), tables);
+    EXPECT_EQ(Scalar(Local(), "SELECT state_data FROM state WHERE state_id = 'currencyState'"), R"({"SOFT":7})");
+    EXPECT_EQ(Scalar(Local(), "SELECT level_state_data FROM level_state WHERE level_state_id = 'L1'"), R"({"score":10})");
+
+    // A large download: every row saved once, each update found through the index (the plan
+    // below), so the cost grows with the rows, not with their square.
+    constexpr int Rows = 5000;
+    ASSERT_TRUE(db->RunInTransaction([&] {
+        for (int i = 0; i < Rows; ++i)
+            if (!db->SaveConfig("level_config", "row" + std::to_string(i), "{}")) return false;
+        for (int i = 0; i < Rows; i += 1000)
+            if (!db->SaveConfig("level_config", "row" + std::to_string(i), "{\"again\":1}")) return false;
+        return true;
+    }));
+    EXPECT_EQ(Scalar(Local(), "SELECT COUNT(*) FROM level_config WHERE level_config_id LIKE 'row%'"), std::to_string(Rows));
+    EXPECT_EQ(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = 'row1000'"),
+              R"({"again":1})");
+    Zintar::SqliteConnection connection(Local(), Zintar::SqliteConnection::Mode::ReadOnly, 1000);
+    Zintar::SqliteStatement plan(connection,
+                                 "EXPLAIN QUERY PLAN UPDATE level_config SET level_config_data = ? WHERE level_config_id = ?");
+    std::string steps;
+    while (plan.Step()) steps += plan.ColumnText(3) + "\n";
+    EXPECT_NE(steps.find("USING INDEX level_config_id_index"), std::string::npos) << steps;
+}
+
 TEST_F(GameDBFiles, FailedTableCopyLeavesTheLocalFileExactlyAsItWas) {
     Start()->Terminate();
     Sql(Local(), "UPDATE state SET state_data = '{\"SOFT\":7}' WHERE state_id = 'currencyState'");

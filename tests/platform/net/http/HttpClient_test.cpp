@@ -194,6 +194,23 @@ TEST_F(HttpTest, StatusLinesAndHeaderlessRepliesComeBackAsTheServerWroteThem) {
     EXPECT_EQ(Finish(HttpRequest::Get(folded.Url("/")))->GetResponseHeader("x-long"), "part one part two");
 }
 
+// A legal reply of 10,000 fields with three folded lines each: each line is taken in place,
+// so the reply costs its length, not its length times its fields.
+TEST_F(HttpTest, ManyFieldsWithFoldedLinesAreReadWhole) {
+    std::string reply = "HTTP/1.1 200 OK\r\n";
+    constexpr int Fields = 10000;
+    for (int i = 0; i < Fields; ++i) reply += "X-" + std::to_string(i) + ": v\r\n a\r\n b\r\n\tc\r\n";
+    reply += "Content-Length: 2\r\n\r\nok";
+    RawHttpServer server(reply);
+    auto request = Finish(HttpRequest::Get(server.Url("/many")));
+    ASSERT_EQ(request->error(), HttpError::None) << request->errorText();
+    EXPECT_EQ(request->responseHeaders().size(), static_cast<std::size_t>(Fields) + 1);
+    EXPECT_EQ(request->GetResponseHeader("x-0"), "v a b c");
+    EXPECT_EQ(request->GetResponseHeader("X-9999"), "v a b c");
+    EXPECT_EQ(request->GetResponseHeader("content-length"), "2");
+    EXPECT_EQ(request->body(), "ok");
+}
+
 TEST_F(HttpTest, BrokenRepliesTellWhetherAnythingArrived) {
     RawHttpServer silent("");
     auto dropped = Finish(HttpRequest::Get(silent.Url("/drop")));
