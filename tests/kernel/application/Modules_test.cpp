@@ -1,7 +1,8 @@
 // The kernel's modules: the server handshake against a scripted request
-// layer and dialog (each reply code, retry, continue, no dialog), the least
-// request layer, the server's error object, and the game database module on
-// a real database file.
+// layer and dialog (each reply code, retry, continue, no dialog) and through
+// the real request layer against loopback servers that misbehave (silent,
+// broken, redirecting, endless), the least request layer, the server's error
+// object, and the game database module on a real database file.
 #include "KernelTestSupport.h"
 
 #include <deque>
@@ -244,6 +245,64 @@ TEST_F(HandshakeFixture, ASilentServerIsNamedInTheLogAndEndsInAReadableDialog) {
     EXPECT_TRUE(log.Contains(engine::LogChannel::Warning,
                              "GameConnector: the version handshake failed (NoInternet); the start-up waits"));
     NetworkCheck::ResetForTests();
+}
+
+// Odd version replies through the real request layer from a loopback server: the game stays
+// up, logs the reply masked, and anything but a success ends in a dialog the player can read.
+struct HostileVersionCase {
+    const char* label;
+    std::string reply;
+    bool endless;
+    const char* title;  // none: the handshake succeeds
+};
+
+std::string BrokenTokenReply() {
+    std::string body = "{\"token\":\"SECRET";
+    while (body.size() < 20 * 1024) body += "\\\"";
+    return body;
+}
+
+struct HostileVersionTest : HandshakeFixture, ::testing::WithParamInterface<HostileVersionCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HostileVersionTest,
+    ::testing::Values(
+        HostileVersionCase{"BrokenTokenReplyOk",
+                           "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(BrokenTokenReply().size()) +
+                               "\r\nConnection: close\r\n\r\n" + BrokenTokenReply(),
+                           false, nullptr},
+        HostileVersionCase{"BrokenTokenReply500",
+                           "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " +
+                               std::to_string(BrokenTokenReply().size()) + "\r\nConnection: close\r\n\r\n" +
+                               BrokenTokenReply(),
+                           false, "Server Error"},
+        HostileVersionCase{"Redirect",
+                           "HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n"
+                           "Connection: close\r\n\r\n",
+                           false, "Server Error"},
+        HostileVersionCase{"PastTheSizeLimit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", true, "Server Error"}),
+    [](const ::testing::TestParamInfo<HostileVersionCase>& info) { return std::string(info.param.label); });
+
+TEST_P(HostileVersionTest, TheGameStaysUpAndShowsAReadableDialog) {
+    const auto& c = GetParam();
+    zintar::testing::RawHttpServer server(c.reply, c.endless);
+    WriteResource("Framework/Config/connection.json", nlohmann::json{{"server", server.Url("/")}}.dump());
+    NetworkCheck::SetNetworkCheckUrl(server.Url("/version"));
+    connectionHandlerFactory = [] { return std::make_shared<ConnectionHandler>(); };
+    engine::LogCapture log(true);
+    StartKernel();
+    ASSERT_TRUE(zintar::testing::StepUntil([&] { return initDone || !dialog->shown.empty(); },
+                                           {.frames = 0, .dt = 0.1f, .realSeconds = 60}));
+    NetworkCheck::ResetForTests();
+    EXPECT_FALSE(log.Contains("SECRET"));
+    if (c.title == nullptr) {
+        EXPECT_TRUE(dialog->shown.empty());
+        EXPECT_TRUE(log.Contains("HandleHandshakeResponse (result=Ok)\nresponse={\"token\":\"***\""));
+        return;
+    }
+    ASSERT_FALSE(dialog->shown.empty());
+    EXPECT_EQ(dialog->shown.back().data.title, c.title);
+    EXPECT_EQ(dialog->shown.back().data.message, ServerError);
 }
 
 struct ConnectionHandlerTest : KernelFixture {};
