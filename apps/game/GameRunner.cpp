@@ -241,47 +241,62 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool d
     return parsed;
 }
 
-int RunGame(const RunnerOptions& options) {
-    const fs::path dataDir = Absolute(options.dataDir ? *options.dataDir : engine::Application::persistentDataPath());
-    if (const auto problem = DataFolderProblem(dataDir)) {
-        std::cerr << "zintar_game: the data folder " << dataDir.string() << " cannot be used: " << *problem << "\n";
-        return 1;
-    }
-    engine::Application::SetPersistentDataPath(dataDir);
-    engine::Application::SetContentPath(ContentDir(options));
+const std::vector<std::string>& GameScenes() {
+    static const std::vector<std::string> scenes{StartScene, OpeningScene, "Load", "Corridor", "CorridorUI",
+                                                 "Map",      "MapUI",      "Game", "LevelUI"};
+    return scenes;
+}
 
-    const auto console = engine::Debug::GetSink();
-    engine::Debug::SetSink(std::make_shared<QuietLogSink>(console, options.verbose));
-    InstallStopHandlers();
+StartedGame StartGame(const RunnerOptions& options) {
+    StartedGame started;
+    started.dataDir = Absolute(options.dataDir ? *options.dataDir : engine::Application::persistentDataPath());
+    if (const auto problem = DataFolderProblem(started.dataDir)) {
+        started.error = "the data folder " + started.dataDir.string() + " cannot be used: " + *problem;
+        return started;
+    }
+    engine::Application::SetPersistentDataPath(started.dataDir);
+    engine::Application::SetContentPath(ContentDir(options));
 
     RegisterComponentTypes();
     ConnectionHandler::SetServerOverride(options.server);
     // The probe needs a peer on this machine too: the server's "version" answers without a token.
     if (options.server) NetworkCheck::SetNetworkCheckUrl(*options.server + "version");
     StartupBindings::Install();
-    engine::SceneManager::AddScene(StartScene);
-    engine::SceneManager::AddScene(OpeningScene);
-    // The level loader's own scenes: the loading scene, the level and its UI.
-    for (const char* scene : {"Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(scene);
+    for (const auto& scene : GameScenes()) engine::SceneManager::AddScene(scene);
 
-    engine::Debug::Log("zintar_game: data folder " + dataDir.string() + ", content " +
+    engine::Debug::Log("zintar_game: data folder " + started.dataDir.string() + ", content " +
                        engine::Application::contentPath().string());
     if (options.server) Say("game server " + *options.server);
-    if (!engine::SceneManager::LoadScene(StartScene)) {
-        std::cerr << "zintar_game: the first scene \"" << StartScene << "\" cannot be loaded\n";
+    if (!engine::SceneManager::LoadScene(StartScene))
+        started.error = std::string("the first scene \"") + StartScene + "\" cannot be loaded";
+    return started;
+}
+
+engine::window::WindowOptions GameWindowOptions(const RunnerOptions& options) {
+    engine::window::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.artFolder = engine::Application::contentPath() / "art";
+    return windowOptions;
+}
+
+int RunGame(const RunnerOptions& options) {
+    const auto console = engine::Debug::GetSink();
+    engine::Debug::SetSink(std::make_shared<QuietLogSink>(console, options.verbose));
+    InstallStopHandlers();
+    const StartedGame started = StartGame(options);
+    if (!started.ok()) {
+        std::cerr << "zintar_game: " << started.error << "\n";
         engine::Debug::SetSink(console);
         return 1;
     }
+    const fs::path& dataDir = started.dataDir;
 
     // The window, when there is to be one: a failure to open it leaves the run headless.
     std::unique_ptr<engine::window::GameWindow> window;
     if (!options.headless) {
-        engine::window::WindowOptions windowOptions;
-        windowOptions.width = options.width;
-        windowOptions.height = options.height;
-        windowOptions.artFolder = engine::Application::contentPath() / "art";
         std::string error;
-        window = engine::window::GameWindow::Open(windowOptions, error);
+        window = engine::window::GameWindow::Open(GameWindowOptions(options), error);
         if (window)
             Say("window " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()));
         else

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/GameWindow.h"
+
 namespace Zintar::Runner {
 
 struct RunnerOptions {
@@ -49,6 +51,32 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool d
 // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY, not empty).
 bool DisplayPresent();
 std::string Usage();
+
+// The scenes the game loads, the build list in its order: the first scene,
+// the opening scene, the loading scene, then the corridor's, the map's and the
+// level's, each followed by its UI scene. A scene missing here cannot be
+// loaded, so this is the one place that names them.
+const std::vector<std::string>& GameScenes();
+
+// What the start-up settled: the data folder taken, and the error text (empty
+// once the first scene is loaded).
+struct StartedGame {
+    std::filesystem::path dataDir;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// The start-up every run makes before its frame loop, and the road tests call
+// as their game's: the data folder checked (created when missing) and taken,
+// the content folder, the component types the kernel template and the scenes
+// name, the game server, the binding tables, the build list (GameScenes), then
+// the first scene loaded. The frames, the console and the window are the
+// caller's. Once per process, or again after every engine and kernel static
+// has been reset.
+StartedGame StartGame(const RunnerOptions& options);
+
+// The window a run opens: the options' size, the content's art (call after StartGame).
+engine::window::WindowOptions GameWindowOptions(const RunnerOptions& options);
 
 // Runs the game; the process exit code: 0 once the opening scene was
 // requested, 1 when the data folder cannot be used or the start-up did not

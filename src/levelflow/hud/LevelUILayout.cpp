@@ -4,6 +4,8 @@
 
 #include "gameplay/feeding/FeedBar.h"
 #include "levelflow/layouts/LevelPopupLayouts.h"
+#include "levelflow/scene/LevelUIAnimEvents.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
@@ -44,6 +46,18 @@ void Style(engine::Text& text, int fontSize) {
 }
 const engine::Vector2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
+// Where the objective banner shows during the briefing, and where it waits out of sight.
+const engine::Vector2 kBannerShown{0, 120}, kBannerAway{0, 2000};
+
+// The banner comes in when its in clip starts and leaves the screen once its out clip has played.
+class BannerPlacement final : public engine::StateMachineBehaviour {
+public:
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int) override {
+        if (auto* rect = animator.sceneObject().GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition(state.IsName("Hidden") ? kBannerAway : kBannerShown);
+    }
+};
+
 }  // namespace
 
 LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
@@ -54,7 +68,11 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     engine::SceneObject& c = canvas;
     auto* banner = Child(c, "ObjectiveBanner");
     banner->AddComponent<engine::RectTransform>()->SetSizeDelta({600, 210});
-    auto* bannerAnimator = banner->AddComponent<engine::Animator>();
+    // Its clips end in the relay's events: the out clip's end is the briefing's.
+    auto* bannerAnimator = banner->AddComponent<engine::Animator>(LevelPopupLayouts::InOutController(
+        "ObjectiveBanner", "AnimEventObjectiveMsgSlideInFinished", "AnimEventObjectiveMsgSlideOutFinished",
+        std::make_shared<BannerPlacement>()));
+    banner->AddComponent<LevelUIAnimEvents>();
     auto* text1 = TextOn(*banner, "Objective1");
     auto* text2 = TextOn(*banner, "Objective2");
     auto* icon1 = ImageOn(*banner, "ObjectiveIcon1");
@@ -137,7 +155,7 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     auto* lose = Child(c, "LoseDebug");
     lose->AddComponent<engine::Button>();
     // The top row: meals left, the score bar (its star marks placed by the HUD), the clock and pause; the feed ring below.
-    Place(*banner, kCentre, {0, 120}, {600, 210});
+    Place(*banner, kCentre, kBannerAway, {600, 210});
     Place(text1->sceneObject(), kCentre, {40, 45}, {480, 80});
     Place(text2->sceneObject(), kCentre, {40, -45}, {480, 80});
     Place(icon1->sceneObject(), kCentre, {-250, 45}, {70, 70});

@@ -101,15 +101,20 @@ engine::AnimatorStateTransition OnTrigger(const std::string& trigger, const std:
 }
 // Hidden until "AnimationIn", whose clip ends in `inEvent`; "AnimationOut" from any state plays the
 // out clip, which ends in `outEvent`. Null events are left out.
-std::shared_ptr<const engine::AnimatorController> PopupController(const std::string& name, const char* inEvent,
-                                                                  const char* outEvent,
-                                                                  const std::vector<std::string>& bools = {}) {
+// Every state carries `onEnter`, when given.
+std::shared_ptr<const engine::AnimatorController> PopupController(
+    const std::string& name, const char* inEvent, const char* outEvent, const std::vector<std::string>& bools = {},
+    const std::shared_ptr<engine::StateMachineBehaviour>& onEnter = nullptr) {
     using P = engine::AnimatorControllerParameter;
     engine::AnimatorState hidden, shown;
     hidden.name = "Hidden";
     hidden.loop = true;
     shown.name = "Shown";
     shown.loop = true;
+    std::vector<engine::AnimatorState> states{hidden, Clip("In", LevelPopupLayouts::clipSeconds, inEvent, "Shown"), shown,
+                                              Clip("Out", LevelPopupLayouts::clipSeconds, outEvent, "Hidden")};
+    if (onEnter)
+        for (auto& state : states) state.behaviours.push_back(onEnter);
     return std::make_shared<engine::AnimatorController>(
         name,
         [&] {
@@ -117,8 +122,7 @@ std::shared_ptr<const engine::AnimatorController> PopupController(const std::str
             for (const auto& b : bools) parameters.push_back({.name = b, .type = engine::AnimatorControllerParameterType::Bool});
             return parameters;
         }(),
-        std::vector<engine::AnimatorState>{hidden, Clip("In", LevelPopupLayouts::clipSeconds, inEvent, "Shown"), shown,
-                                           Clip("Out", LevelPopupLayouts::clipSeconds, outEvent, "Hidden")},
+        std::move(states),
         "Hidden",
         std::vector<engine::AnimatorStateTransition>{OnTrigger("AnimationOut", "Out"), OnTrigger("AnimationIn", "In")});
 }
@@ -152,6 +156,12 @@ void Register(const char* path, const char* name, Popup* (*build)(SceneObject&))
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::AnimatorController> LevelPopupLayouts::InOutController(
+    const std::string& name, const char* inEvent, const char* outEvent,
+    const std::shared_ptr<engine::StateMachineBehaviour>& onEnter) {
+    return PopupController(name, inEvent, outEvent, {}, onEnter);
+}
 
 void LevelPopupLayouts::RegisterEndScreen() {
     if (engine::Resources::Contains(ModalPopupEndScreen::templatePath)) return;

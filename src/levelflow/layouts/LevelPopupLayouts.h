@@ -19,7 +19,11 @@
 #include "levelflow/popups/ModalPopupAskForLives.h"
 #include "levelflow/popups/ModalPopupPrelevelBooster.h"
 #include "levelflow/popups/ModalPopupRevive.h"
+#include <memory>
+#include <string>
+
 #include "levelflow/prelevel/ModalPopupPreLevel.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Zintar {
@@ -49,6 +53,15 @@ public:
     static ModalPopupPreLevel* BuildPreLevel(engine::SceneObject& root);
     // The notification as a child of the level's UI canvas, active and out of sight until it plays.
     static ModalBoosterNotification* BuildBoosterNotification(engine::SceneObject& canvas);
+
+    // A state graph "Hidden" -> "In" -> "Shown" -> "Out" -> "Hidden": the
+    // trigger "AnimationIn" plays the in clip (clipSeconds long), which ends
+    // in `inEvent`; "AnimationOut", from any state, the out clip, which ends
+    // in `outEvent` (null events are left out). `onEnter`, when given, is told
+    // of every state entered.
+    static std::shared_ptr<const engine::AnimatorController> InOutController(
+        const std::string& name, const char* inEvent, const char* outEvent,
+        const std::shared_ptr<engine::StateMachineBehaviour>& onEnter = nullptr);
 
     // The end screen's default layout (EndScreenLayout) with in and out clips
     // ending in the relay's events, so the game's end screen slides in and out

@@ -100,7 +100,7 @@ void LevelLoader::OnDestroyed() {
 }
 
 void LevelLoader::OnUpdate() {
-    if (operation_) CheckAsyncOperationProgress();
+    if (!loads_.empty()) CheckAsyncOperationProgress();
 }
 
 bool LevelLoader::SwitchTo(Switch target) {
@@ -163,53 +163,53 @@ void LevelLoader::LoadLoaderScene() {
     SetShown(loadingBar, true);
     SetBar(0);
     offset_ = 0;
+    // A new sequence replaces whatever was still loading.
+    loads_.clear();
     Begin("Load", engine::LoadSceneMode::Single);
 }
 
 void LevelLoader::LoadMainScene() {
-    offset_ = divider_;
     Begin(currentMainScene_, engine::LoadSceneMode::Single);
-}
-
-void LevelLoader::LoadAdditiveScene() {
-    offset_ += divider_;
-    Begin(additiveScenes_.front(), engine::LoadSceneMode::Additive);
+    // The UI scenes are read alongside the main scene and built right after it,
+    // in the same frame and in list order: a scene's reading takes frames, and
+    // the level controller starts its briefing three frames after its scene is
+    // built, which a UI scene loaded only after it would miss.
+    for (const auto& scene : additiveScenes_) Begin(scene, engine::LoadSceneMode::Additive);
 }
 
 void LevelLoader::Begin(const std::string& scene, engine::LoadSceneMode mode) {
-    toLoad_ = scene;
     // A refused load (logged by the engine) leaves the current scene shown
-    // and no check running, rather than waiting for ever.
-    operation_ = engine::SceneManager::LoadSceneAsync(scene, mode);
+    // and no check running for it, rather than waiting for ever.
+    if (auto operation = engine::SceneManager::LoadSceneAsync(scene, mode)) loads_.push_back({scene, std::move(operation)});
 }
 
 void LevelLoader::CheckAsyncOperationProgress() {
-    SetBar(operation_->progress() * divider_ + offset_);
-    if (!operation_->isDone()) return;
-    operation_.reset();
-    engine::Resources::UnloadUnusedAssets();
-    const std::string finished = toLoad_;
-    if (IsPendingAdditive(finished)) {
-        additiveScenes_.erase(std::find(additiveScenes_.begin(), additiveScenes_.end(), finished));
-        if (!additiveScenes_.empty()) {
-            LoadAdditiveScene();
-        } else {
-            if (lastAdditiveSceneLoaded) lastAdditiveSceneLoaded->Dispatch();
-            RemoveLoadingPanel();
+    // Each finished load moves the bar on by a whole step; running ones by their share of one.
+    float running = 0;
+    for (const auto& load : loads_) running += load.operation->progress();
+    SetBar(running * divider_ + offset_);
+    // In request order: the main scene's end comes before its UI scenes'.
+    for (const auto& load : std::vector(loads_)) {
+        if (!load.operation->isDone()) continue;
+        std::erase_if(loads_, [&](const RunningLoad& l) { return l.operation == load.operation; });
+        offset_ += divider_;
+        engine::Resources::UnloadUnusedAssets();
+        if (IsPendingAdditive(load.scene)) {
+            additiveScenes_.erase(std::find(additiveScenes_.begin(), additiveScenes_.end(), load.scene));
+            if (additiveScenes_.empty()) {
+                if (lastAdditiveSceneLoaded) lastAdditiveSceneLoaded->Dispatch();
+                RemoveLoadingPanel();
+            }
         }
+        if (IsMasked(load.scene)) LoadMainScene();
     }
-    if (IsMasked(finished)) LoadMainScene();
 }
 
 void LevelLoader::OnLevelLoaded(int level) {
     (void)level;
+    // The main scene is in; its UI scenes, when it has any, end the sequence as they finish.
     const std::string active = engine::SceneManager::GetActiveScene().name();
-    if (!IsMasked(active) && additiveScenes_.empty()) {
-        RemoveLoadingPanel();
-    } else if (!additiveScenes_.empty() && !IsMasked(toLoad_)) {
-        // The main scene is in: its additive scenes follow at once.
-        LoadAdditiveScene();
-    }
+    if (!IsMasked(active) && additiveScenes_.empty()) RemoveLoadingPanel();
 }
 
 void LevelLoader::SetBar(float amount) {

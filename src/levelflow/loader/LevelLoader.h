@@ -5,10 +5,13 @@
 // the map, and keeps what the corridor, map, level and end screen hand to one
 // another across loads (LevelLoaderBase, the chosen door, the door block).
 //
-// A sequence loads "Load" singly, then its main scene singly, then its
-// additive scenes one after the other. The bar is split in equal steps, one
-// for "Load", one for the main scene and one per additive scene, and ends
-// exactly full. A new StartLoading restarts the chain from "Load" at any point.
+// A sequence loads "Load" singly, then its main scene singly with its
+// additive (UI) scenes read alongside it: they are built in the same frame,
+// right after the main scene and in list order, so a UI scene has started
+// before the main scene's first frame ends (the level's HUD hears the level's
+// briefing). The sequence ends when the last of them has loaded. The bar is
+// split in equal steps, one for "Load", one for the main scene and one per
+// additive scene, and ends exactly full. A new StartLoading restarts the chain from "Load" at any point.
 // The first loader created is the live one and survives scene loads; a
 // second one destroys its own object. Main thread only.
 #include <memory>
@@ -133,7 +136,6 @@ private:
     void LoadCustomScene(const std::string& sceneName);
     void LoadLoaderScene();
     void LoadMainScene();
-    void LoadAdditiveScene();
     void Begin(const std::string& scene, engine::LoadSceneMode mode);
     void CheckAsyncOperationProgress();
     void SetBar(float amount);
@@ -144,8 +146,12 @@ private:
     std::vector<std::string> workingSceneList_;
     std::string currentMainScene_;
     std::vector<std::string> additiveScenes_;
-    std::string toLoad_;
-    std::shared_ptr<engine::AsyncOperation> operation_;
+    struct RunningLoad {
+        std::string scene;
+        std::shared_ptr<engine::AsyncOperation> operation;
+    };
+    // The loads under way, in request order.
+    std::vector<RunningLoad> loads_;
     float divider_ = 0.5f;
     float offset_ = 0;
     float progrssBarAmount_ = 0;

@@ -88,11 +88,13 @@ protected:
         return child;
     }
     // Steps frames until the panel is hidden, recording the bar each frame.
-    std::vector<float> RunChain(int maxFrames = 60) {
+    // The bar after each frame; `scenes`, when given, gets the loaded scenes after each frame.
+    std::vector<float> RunChain(int maxFrames = 60, std::vector<std::vector<std::string>>* scenes = nullptr) {
         std::vector<float> bars;
         for (int i = 0; i < maxFrames && panel->activeSelf(); ++i) {
             engine::Engine::Instance().Tick(1.0f / 60);
             bars.push_back(loader->progressBarAmount());
+            if (scenes) scenes->push_back(LoadedScenes());
         }
         return bars;
     }
@@ -142,18 +144,23 @@ TEST_F(LevelLoaderTest, AMapSequenceLoadsLoadThenTheMapThenItsUiAndTheBarRunsInT
     EXPECT_FLOAT_EQ(bars.back(), 1.0f);
     EXPECT_FLOAT_EQ(fillRect->sizeDelta().x, 672.0f);
     for (size_t i = 1; i < bars.size(); ++i) EXPECT_GE(bars[i], bars[i - 1] - 1e-6f) << "never moves back, frame " << i;
-    // The intermediate load ends at one third, the main one at two thirds.
+    // The intermediate load ends at one third; the main scene and its UI scene then load side by side.
     EXPECT_NE(std::find_if(bars.begin(), bars.end(), [](float v) { return std::fabs(v - 1.0f / 3) < 1e-5f; }), bars.end());
-    EXPECT_NE(std::find_if(bars.begin(), bars.end(), [](float v) { return std::fabs(v - 2.0f / 3) < 1e-5f; }), bars.end());
     EXPECT_EQ(engine::SceneObject::Find("LevelLoader"), &loader->sceneObject()) << "the loader survives the loads";
 }
 
 TEST_F(LevelLoaderTest, ALevelWithTwoUiScenesMovesInQuartersAndAMainOnlySequenceRaisesNoLastAdditive) {
     LevelLoader::LoadLevel();
     EXPECT_EQ(checker->plays, 1) << "every level load counts one play";
-    const auto bars = RunChain();
+    std::vector<std::vector<std::string>> scenes;
+    const auto bars = RunChain(60, &scenes);
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Game", "LevelUI", "Popups"}));
-    for (float quarter : {0.25f, 0.5f, 0.75f, 1.0f})
+    // The UI scenes are built in the frame the level's scene is, after it: the level's first frames have its HUD.
+    for (const auto& loaded : scenes) {
+        if (std::find(loaded.begin(), loaded.end(), "Game") == loaded.end()) continue;
+        EXPECT_EQ(loaded, (std::vector<std::string>{"Game", "LevelUI", "Popups"}));
+    }
+    for (float quarter : {0.25f, 1.0f})
         EXPECT_NE(std::find_if(bars.begin(), bars.end(), [&](float v) { return std::fabs(v - quarter) < 1e-5f; }),
                   bars.end())
             << quarter;

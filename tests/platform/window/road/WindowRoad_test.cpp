@@ -1,19 +1,19 @@
-// The game's own road played through the window, on the full tables and the
-// shipped scenes: the mouse clicks the start canvas's tap-to-play, the
-// corridor opens, a click on its first door takes the new player into level
-// 1, where a held click on a seat walks the hero there, into the watcher's
-// sweep, which ends the level. Frames are read back
-// from the software renderer where a player would look; Escape and the
-// window's close button arrive as synthesised SDL events. The level is also
-// entered at a landscape and a portrait size, where the whole room, its
-// patrons and the watcher's head must lie inside the window.
+// The game's own road played through the window, started as scripts/play
+// starts it (GameRoad.h): the mouse clicks the start canvas's tap-to-play,
+// the corridor opens, a click on its first door takes the new player into
+// level 1, whose briefing ends by its banner's own clips, where a held click
+// on a seat walks the hero there, into the watcher's sweep, which ends the
+// level. Frames are read back from the software renderer where a player
+// would look; Escape and the window's close button arrive as synthesised SDL
+// events. The level is also entered at a landscape and a portrait size, where
+// the whole room, its patrons and the watcher's head must lie inside the
+// window.
 //
-// The start canvas is the shipped opening scene's ("TapToPlay"); clicks land
-// where the window draws its buttons, found through the drawer's own layout.
-// Most cases answer the age screen in the preferences before it shows, so it
-// stays hidden; a new player's case turns its wheel with the mouse. With
-// ZINTAR_WINDOW_SHOTS=<folder> the frames read back are also saved there as
-// PNGs (docs/level.png is the walking hero's).
+// Clicks land where the window draws its buttons, found through the drawer's
+// own layout. Most cases start as a player who answered the age screen
+// before (its stored answer), so it stays hidden; a new player's case turns
+// its wheel with the mouse. With ZINTAR_WINDOW_SHOTS=<folder> the frames read
+// back are also saved there as PNGs.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -27,27 +27,21 @@
 #include <string>
 #include <vector>
 
-#include "../../../kernel/ioc/IocFixture.h"
-#include "../SdlEvents.h"
+#include "GameRoad.h"
 #include "contracts/economy/GameElementData.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
-#include "contracts/gameplay/ReasonForRevive.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
-#include "contracts/levelflow/LoaderSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
 #include "economy/levels/LevelStateModel.h"
-#include "economy/state/InventoryStateModel.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/watcher/WatcherBeam.h"
 #include "gameplay/watcher/WatcherBeamCone.h"
 #include "levelflow/endscreen/ModalPopupEndScreen.h"
 #include "levelflow/hud/LevelUI.h"
-#include "levelflow/loader/LevelLoader.h"
 #include "levelflow/prelevel/ModalPopupPreLevel.h"
 #include "levelflow/match/MatchStateModel.h"
-#include "levelflow/start/StartComponentTypes.h"
 #include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
@@ -55,122 +49,28 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
 #include "platform/engine/Image.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
-#include "platform/engine/Tags.h"
-#include "platform/engine/Time.h"
-#include "platform/window/GameWindow.h"
-#include "presentation/modality/ModalityManager.h"
-#include "presentation/modality/ModalsCanvas.h"
+#include "platform/engine/Transform.h"
 #include "server/time/ServerTime.h"
 
 namespace Zintar::testing {
 namespace {
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
-
-bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 14) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Show(engine::Color32 c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-class WindowRoad : public IocTest {
+class WindowRoad : public GameRoad {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
-            << "the window tests need a display: run them through scripts/test (which starts Xvfb) or xvfb-run";
-        IocTest::SetUp();
-        LevelLoaderBase::ResetForTests();
-        engine::Random::InitState(11);
-        engine::Tags::Define("TouchBlocker");
-        engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
-            root.AddComponent<ObjectPool>();
-            root.AddComponent<ModalityManager>();
-            root.AddComponent<IocRoot>();
-            root.AddComponent<GameApplication>();
-        });
-        for (const char* shipped : {"TapToPlay", "Load", "Corridor", "CorridorUI", "Map", "MapUI", "Game", "LevelUI"})
-            engine::SceneManager::AddScene(shipped);
-        engine::window::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.software = true;
-        options.vsync = false;
-        options.artFolder = std::filesystem::path(ZINTAR_ART_DIR);
-        std::string error;
-        window = engine::window::GameWindow::Open(options, error);
-        ASSERT_TRUE(window) << error;
+        GameRoad::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(engine::Screen::width(), width);
         ASSERT_EQ(engine::Screen::height(), height);
     }
-    void TearDown() override {
-        window.reset();
-        engine::Input::SetTouches({});
-        engine::Time::SetTimeScale(1.0f);
-        LevelLoaderBase::ResetForTests();
-        IocTest::TearDown();
-    }
-    template <class T>
-    std::shared_ptr<T> Get() {
-        return GameBinder().GetInstance<T>();
-    }
-    // One engine frame, then the window's part: draw, present, read the input.
-    void WindowFrame() {
-        engine::Engine::Instance().Tick(kFrame);
-        window->AfterFrame();
-    }
-    bool WindowFramesUntil(const std::function<bool()>& condition, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            WindowFrame();
-        }
-        return condition();
-    }
-    bool LoadUntil(const std::string& last) {
-        return WindowFramesUntil(
-            [&] {
-                for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-                    if (engine::SceneManager::GetSceneAt(i).name() == last)
-                        return LevelLoader::Loader()->progressBarAmount() >= 1.0f;
-                return false;
-            },
-            240);
-    }
-    void Mouse(Uint32 type, SDL_Point at) {
-        SDL_Event e = sdl::Button(window->sdlWindow(), type, at);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Click(SDL_Point at) {
-        Mouse(SDL_MOUSEBUTTONDOWN, at);
-        WindowFrame();
-        WindowFrame();
-        Mouse(SDL_MOUSEBUTTONUP, at);
-        WindowFrame();
-        WindowFrame();
-    }
-    void Motion(SDL_Point at) {
-        SDL_Event e = sdl::Motion(window->sdlWindow(), at);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    // One notch of the mouse wheel over a point; towards the player (down) when notches is negative.
-    void WheelNotch(SDL_Point at, int notches) {
-        SDL_Event e = sdl::Wheel(window->sdlWindow(), static_cast<float>(notches), at);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Key(SDL_Keycode key) {
-        SDL_Event e = sdl::KeyDown(window->sdlWindow(), key);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    void Preset() override {
+        if (answered) PresetAgeAnswered();
     }
     // The window pixel showing a world point through the main camera.
     static SDL_Point ScreenOf(engine::Vector3 world) {
@@ -182,74 +82,45 @@ protected:
         const float y = (world.y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight();
         return {static_cast<int>(x), camera->pixelHeight() - static_cast<int>(y)};
     }
-    engine::Color32 PixelAfterDraw(SDL_Point p) {
-        window->Draw();
-        const auto pixel = window->ReadPixel(p.x, p.y);
-        EXPECT_TRUE(pixel) << "pixel " << p.x << "," << p.y;
-        window->Present();
-        return pixel.value_or(engine::Color32{});
-    }
-    void Shot(const char* name) {
-        if (const char* folder = std::getenv("ZINTAR_WINDOW_SHOTS")) {
-            window->Draw();
-            window->SavePng(std::filesystem::path(folder) / name);
-            window->Present();
-        }
-    }
-    // Where the window draws a UI element: its rectangle in SDL pixels, as the drawer lays it out.
-    std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const {
-        std::optional<SDL_FRect> found;
-        window->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
-            if (e.object == &object) found = e.rect;
-        });
-        return found;
-    }
-    SDL_Point CentreOf(const engine::SceneObject& object) const {
-        const auto r = DrawnRect(object).value_or(SDL_FRect{-100, -100, 0, 0});
-        return {static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)};
-    }
-    // The shipped opening scene, up to its tap-to-play button (the bar fills in a second).
-    // A new player (answered false) has no age answers stored.
-    engine::Button* OpenStartScene(bool answered = true) {
-        RunStartUp();
-        if (HasFatalFailure()) return nullptr;
-        StartComponentTypes::Register();
-        if (answered) {
-            engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
-            engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", 0);
-        }
-        EXPECT_TRUE(engine::SceneManager::LoadScene("TapToPlay"));
+    // The shipped opening scene, up to its tap-to-play button (the bar fills in a second), reached by the
+    // start-up itself.
+    engine::Button* OpenStartScene() {
         engine::Button* tap = nullptr;
-        EXPECT_TRUE(WindowFramesUntil(
-            [&] {
-                auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
-                auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
-                tap = start ? start->tapToPlayButton.Get() : nullptr;
-                return tap && tap->sceneObject().activeInHierarchy();
-            },
-            3 * 60))
+        EXPECT_TRUE(WaitUntil([&] {
+            auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+            auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
+            tap = start ? start->tapToPlayButton.Get() : nullptr;
+            return tap && tap->sceneObject().activeInHierarchy();
+        }))
             << "the shipped start canvas shows its tap-to-play button";
-        EXPECT_NE(LevelLoader::Loader(), nullptr);
         return tap;
+    }
+    // The level's briefing ends by the banner's own clips; then the level plays.
+    ::testing::AssertionResult BriefingEnds(Game* game) {
+        if (FramesUntil([&] { return game->state == Game::State::PLAYING; }, 10 * 60))
+            return ::testing::AssertionSuccess();
+        auto* hud = engine::FindObjectOfType<LevelUI>();
+        auto* banner = hud ? hud->objectiveMsgAnimator.Get() : nullptr;
+        return ::testing::AssertionFailure() << "the level's state stays " << static_cast<int>(game->state)
+                                             << ", the banner's clip "
+                                             << (banner ? banner->GetCurrentAnimatorStateInfo(0).name : "(none)")
+                                             << " at " << (banner ? banner->GetCurrentAnimatorStateInfo(0).normalizedTime : -1);
     }
     // From the start scene through the corridor's first door into level 1, at its briefing.
     Game* EnterLevelOne() {
         auto* tap = OpenStartScene();
         if (!tap || HasFatalFailure()) return nullptr;
         Click(CentreOf(tap->sceneObject()));
-        EXPECT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
-        for (int i = 0; i < 5; ++i) WindowFrame();
+        EXPECT_TRUE(WaitForScene("CorridorUI")) << "the tap-to-play click opens the corridor";
+        Frames(5);
         Click({width / 2, height / 2});
-        EXPECT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
+        EXPECT_TRUE(WaitForScene("LevelUI")) << "the door's click loads the level";
         Game* game = nullptr;
-        EXPECT_TRUE(
-            WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+        EXPECT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
         return game;
     }
 
-    int width = Width;
-    int height = Height;
-    std::unique_ptr<engine::window::GameWindow> window;
+    bool answered = true;
 };
 
 TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHeroToASeat) {
@@ -263,8 +134,8 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     EXPECT_FALSE(age->sceneObject().activeInHierarchy()) << "an answered age screen hides itself";
     // The button's green left of its label, and the canvas's background beside it.
     const SDL_Point tapEdge{static_cast<int>(tapRect->x + 12), static_cast<int>(tapRect->y + tapRect->h / 2)};
-    EXPECT_TRUE(Near(PixelAfterDraw(tapEdge), {26, 191, 51, 255})) << "the tap-to-play button";
-    EXPECT_TRUE(Near(PixelAfterDraw({tapEdge.x - 30, tapEdge.y}), {41, 33, 77, 255})) << "the start background";
+    EXPECT_TRUE(Near(Pixel(tapEdge), {26, 191, 51, 255})) << "the tap-to-play button";
+    EXPECT_TRUE(Near(Pixel({tapEdge.x - 30, tapEdge.y}), {41, 33, 77, 255})) << "the start background";
     Shot("1-start.png");
 
     // The sound toggle in the corner: its icon shows the muted note after a click, the note again after another.
@@ -278,9 +149,9 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     EXPECT_EQ(icon->sprite->name(), "MusicOn");
 
     Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
+    ASSERT_TRUE(WaitForScene("CorridorUI")) << "the tap-to-play click opens the corridor";
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
-    for (int i = 0; i < 5; ++i) WindowFrame();
+    Frames(5);
     auto* doors = engine::FindObjectOfType<DoorsController>();
     ASSERT_NE(doors, nullptr);
     ASSERT_TRUE(doors->tapEnabled());
@@ -288,20 +159,17 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
 
     // A click on the first door, in the middle of the corridor: a new player goes straight into level 1.
     Click({width / 2, height / 2});
-    ASSERT_TRUE(LoadUntil("LevelUI")) << "the door's click loads the level";
+    ASSERT_TRUE(WaitForScene("LevelUI")) << "the door's click loads the level";
     EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("1"));
 
     Game* game = nullptr;
-    ASSERT_TRUE(WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
-    Get<InventoryStateModel>()->SetAllItemsUnUsed();
-    Get<BriefingFinished>()->Dispatch();
-    Get<BoosterNotificationAnimOutFinished>()->Dispatch();
-    ASSERT_EQ(game->state, Game::State::PLAYING);
+    ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+    ASSERT_TRUE(BriefingEnds(game)) << "the briefing ends by the banner's clips";
     auto* heroObject = game->heroObject();
     ASSERT_NE(heroObject, nullptr);
     auto* hero = heroObject->GetComponent<Hero>();
     ASSERT_NE(hero, nullptr);
-    WindowFrame();
+    Frame();
     Shot("3-level.png");
 
     // What a player sees: the hero's blue body below its head, the patrons' orange ones on their seats, the
@@ -309,7 +177,7 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
     const engine::Color32 heroBlue{40, 110, 220, 255}, patronOrange{235, 140, 40, 255}, cushion{150, 92, 52, 255};
     const auto heroStart = heroObject->transform().position();
     const auto below = [](engine::Vector3 p, float by) { return engine::Vector3{p.x, p.y - by, 0}; };
-    window->Draw();
+    window().Draw();
     struct Case {
         const char* what;
         SDL_Point at;
@@ -320,12 +188,12 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
         {"a free seat", ScreenOf({-5, 3.78f, 0}), cushion},
     };
     for (const auto& c : cases) {
-        const auto pixel = window->ReadPixel(c.at.x, c.at.y);
+        const auto pixel = window().ReadPixel(c.at.x, c.at.y);
         ASSERT_TRUE(pixel) << c.what;
         EXPECT_TRUE(Near(*pixel, c.expected)) << c.what << ": " << Show(*pixel) << " where " << Show(c.expected)
                                               << " was expected";
     }
-    window->Present();
+    window().Present();
 
     // The watcher's beam: level 1 sets it no time to appear, so it is given one, as the difficulty
     // intervention does; its cone then lies over the floor below it, translucent yellow. The hero waits in
@@ -339,50 +207,46 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
         return static_cast<WatcherBeamCone*>(nullptr);
     };
     auto* beam = watchers.front();
-    ASSERT_TRUE(WindowFramesUntil(
+    ASSERT_TRUE(FramesUntil(
         [&] { return beamOn() && beam->currentWidth >= 0.8f * beam->config.widthParam; }, 10 * 60))
         << "the watcher's beam never opened; its state " << static_cast<int>(beam->state);
     Shot("5-beam.png");
     // Along a line across the room four units below the cone's tip, some floor lies in the cone.
     const auto tip = beamOn()->transform().position();
-    window->Draw();
+    window().Draw();
     int inCone = 0, floor = 0;
     for (float x = -9.5f; x <= 9.5f; x += 0.1f) {
         const SDL_Point p = ScreenOf({x, tip.y - 4, 0});
-        const auto pixel = window->ReadPixel(p.x, p.y).value_or(engine::Color32{});
+        const auto pixel = window().ReadPixel(p.x, p.y).value_or(engine::Color32{});
         if (Near(pixel, {218, 188, 101, 255}) || Near(pixel, {210, 179, 95, 255})) ++inCone;
         if (Near(pixel, {196, 170, 132, 255}, 3) || Near(pixel, {182, 156, 118, 255}, 3)) ++floor;
     }
-    window->Present();
+    window().Present();
     EXPECT_GT(inCone, 5) << "the cone's translucent yellow over the floor";
     EXPECT_GT(floor, 20) << "the floor beside the cone";
 
     // A held click on a seat walks the hero there, and the window draws it where it went.
     EXPECT_FALSE(hero->isWalking());
     const SDL_Point seat = ScreenOf({-5, -1, 0});
-    Mouse(SDL_MOUSEBUTTONDOWN, seat);
-    ASSERT_TRUE(WindowFramesUntil([&] { return hero->isWalking(); }, 30)) << "the hero walks to the clicked seat";
-    for (int i = 0; i < 20; ++i) WindowFrame();
+    Press(seat);
+    ASSERT_TRUE(FramesUntil([&] { return hero->isWalking(); }, 30)) << "the hero walks to the clicked seat";
+    Frames(20);
     Shot("4-walking.png");
     const auto moved = heroObject->transform().position();
     EXPECT_GT((moved - heroStart).magnitude(), 0.5f) << "the hero has left its start";
-    EXPECT_TRUE(Near(PixelAfterDraw(ScreenOf(below(moved, 0.44f))), heroBlue)) << "the hero is drawn where it walked";
-    EXPECT_FALSE(Near(PixelAfterDraw(ScreenOf(below(heroStart, 0.44f))), heroBlue)) << "and no longer where it was";
+    EXPECT_TRUE(Near(Pixel(ScreenOf(below(moved, 0.44f))), heroBlue)) << "the hero is drawn where it walked";
+    EXPECT_FALSE(Near(Pixel(ScreenOf(below(heroStart, 0.44f))), heroBlue)) << "and no longer where it was";
 
     // Held on, the hero stays at that seat until the level is over.
     bool won = false;
     std::optional<LevelEndCause> endScreen;
     Get<LevelWon>()->AddListener([&](bool) { won = true; });
     Get<ShowEndScreen>()->AddListener([&](LevelEndCause cause) { endScreen = cause; });
-    ASSERT_TRUE(WindowFramesUntil([&] { return game->state != Game::State::PLAYING; }, 40 * 60))
+    ASSERT_TRUE(FramesUntil([&] { return game->state != Game::State::PLAYING; }, 40 * 60))
         << game->mealsEaten << " meals";
-    Mouse(SDL_MOUSEBUTTONUP, seat);
-    // A caught hero is offered a revive first; refused (what the revive popup's close sends), the level ends.
-    ASSERT_TRUE(WindowFramesUntil(
-        [&] { return endScreen.has_value() || game->state == Game::State::WAITING_FOR_REVIVE; }, 6 * 60))
-        << static_cast<int>(game->state);
-    if (!endScreen) Get<ReviveFailed>()->Dispatch(ReasonForRevive::CAUGHT);
-    ASSERT_TRUE(WindowFramesUntil([&] { return endScreen.has_value(); }, 6 * 60)) << static_cast<int>(game->state);
+    Release(seat);
+    // A caught hero is offered a revive first; left to run out, the offer ends the level.
+    ASSERT_TRUE(FramesUntil([&] { return endScreen.has_value(); }, 30 * 60)) << static_cast<int>(game->state);
     // The seat lies in the sweep's way: the beam catches the hero there, and the level ends on its end screen.
     EXPECT_FALSE(won);
     EXPECT_EQ(*endScreen, LevelEndCause::FAIL_CAUGHT);
@@ -390,8 +254,13 @@ TEST_F(WindowRoad, TheMouseTapsToPlayOpensTheCorridorEntersLevelOneAndWalksTheHe
 
 // A player who has won level 1: the door leads to the shipped map, drawn over its grass with the stations
 // painted from the stars, and a click on the next station asks for its pre-level popup.
-TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoTheCorridor) {
-    auto* tap = OpenStartScene(false);
+class NewPlayerRoad : public WindowRoad {
+protected:
+    NewPlayerRoad() { answered = false; }
+};
+
+TEST_F(NewPlayerRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoTheCorridor) {
+    auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
     auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
@@ -402,7 +271,7 @@ TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoThe
     ASSERT_NE(wheelObject, nullptr);
     auto* wheel = wheelObject->sceneObject().GetComponent<ModalUnderAgeScrollControl>();
     ASSERT_NE(wheel, nullptr);
-    for (int i = 0; i < 3; ++i) WindowFrame();
+    Frames(3);
     ASSERT_EQ(wheel->ParentAnch.Get()->transform().childCount(), 201);
     EXPECT_EQ(ModalUnderAgeScrollControl::CentarElement()->name(), "item_0") << "the wheel opens on its middle dash";
 
@@ -415,12 +284,8 @@ TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoThe
 
     // Ten notches of the mouse wheel towards the player bring up the numbers 1 to 10.
     const SDL_Point onWheel = CentreOf(wheelObject->sceneObject());
-    Motion(onWheel);
-    for (int notch = 0; notch < 10; ++notch) {
-        WheelNotch(onWheel, -1);
-        WindowFrame();
-    }
-    for (int i = 0; i < 3; ++i) WindowFrame();
+    for (int notch = 0; notch < 10; ++notch) Wheel(onWheel, -1);
+    Frames(3);
     EXPECT_EQ(wheel->SelectedYear(), 10);
     Shot("0-age.png");
 
@@ -428,15 +293,15 @@ TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoThe
     auto entry = [&](int i) { return &wheel->ParentAnch.Get()->transform().Find("item_" + std::to_string(i))->sceneObject(); };
     const int spacing = CentreOf(*entry(11)).y - CentreOf(*entry(10)).y;
     ASSERT_GT(spacing, 20) << "entries are laid out one under the other";
-    Mouse(SDL_MOUSEBUTTONDOWN, onWheel);
-    WindowFrame();
+    Press(onWheel);
+    Frame();
     for (int step = 1; step <= 6; ++step) {
-        Motion({onWheel.x, onWheel.y - step * spacing / 2});
-        WindowFrame();
+        Move({onWheel.x, onWheel.y - step * spacing / 2});
+        Frame();
     }
-    for (int i = 0; i < 60; ++i) WindowFrame();
-    Mouse(SDL_MOUSEBUTTONUP, {onWheel.x, onWheel.y - 3 * spacing});
-    ASSERT_TRUE(WindowFramesUntil([&] { return !wheel->SnapArmed(); }, 5 * 60)) << "the snap settles";
+    Frames(60);
+    Release({onWheel.x, onWheel.y - 3 * spacing});
+    ASSERT_TRUE(FramesUntil([&] { return !wheel->SnapArmed(); }, 5 * 60)) << "the snap settles";
     const int chosen = wheel->SelectedYear();
     EXPECT_GE(chosen, 13);
     EXPECT_LE(chosen, 14);
@@ -449,9 +314,9 @@ TEST_F(WindowRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsIntoThe
     EXPECT_EQ(engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", -1), 1) << "allowed from 13";
 
     Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(LoadUntil("CorridorUI")) << "the tap-to-play click opens the corridor";
+    ASSERT_TRUE(WaitForScene("CorridorUI")) << "the tap-to-play click opens the corridor";
     EXPECT_EQ(engine::SceneObject::Find("CanvasTapToPlay"), nullptr);
-    for (int i = 0; i < 5; ++i) WindowFrame();
+    Frames(5);
     EXPECT_NE(engine::FindObjectOfType<DoorsController>(), nullptr);
 }
 
@@ -467,16 +332,16 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
     Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { asked.push_back(index); });
 
     Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(LoadUntil("CorridorUI"));
-    for (int i = 0; i < 5; ++i) WindowFrame();
+    ASSERT_TRUE(WaitForScene("CorridorUI"));
+    Frames(5);
     ASSERT_TRUE(engine::FindObjectOfType<DoorsController>()->tapEnabled());
     Click({width / 2, height / 2});
-    ASSERT_TRUE(LoadUntil("MapUI")) << "the first door takes a player past level 1 to the map";
+    ASSERT_TRUE(WaitForScene("MapUI")) << "the first door takes a player past level 1 to the map";
     MapUI* map = nullptr;
-    ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
+    ASSERT_TRUE(FramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
                                   60));
-    ASSERT_TRUE(WindowFramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
-    for (int i = 0; i < 10; ++i) WindowFrame();
+    ASSERT_TRUE(FramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
+    Frames(10);
     Shot("6-map.png");
 
     auto* done = map->allLevels[0].Get() ? &map->allLevels[0].Get()->sceneObject() : nullptr;
@@ -489,10 +354,10 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
     auto face = [](const SDL_FRect& r) {
         return SDL_Point{static_cast<int>(r.x + r.w * 0.25f), static_cast<int>(r.y + r.h / 2)};
     };
-    EXPECT_TRUE(Near(PixelAfterDraw(face(*doneRect)), {80, 190, 100, 255})) << Show(PixelAfterDraw(face(*doneRect)));
-    EXPECT_TRUE(Near(PixelAfterDraw(face(*nextRect)), {250, 200, 60, 255})) << Show(PixelAfterDraw(face(*nextRect)));
-    EXPECT_TRUE(Near(PixelAfterDraw({width / 2 - 200, height / 2}), {143, 199, 120, 255}))
-        << "the map camera's grass: " << Show(PixelAfterDraw({width / 2 - 200, height / 2}));
+    EXPECT_TRUE(Near(Pixel(face(*doneRect)), {80, 190, 100, 255})) << Show(Pixel(face(*doneRect)));
+    EXPECT_TRUE(Near(Pixel(face(*nextRect)), {250, 200, 60, 255})) << Show(Pixel(face(*nextRect)));
+    EXPECT_TRUE(Near(Pixel({width / 2 - 200, height / 2}), {143, 199, 120, 255}))
+        << "the map camera's grass: " << Show(Pixel({width / 2 - 200, height / 2}));
 
     asked.clear();
     Click(CentreOf(*next));
@@ -505,18 +370,6 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
 // end through their relays; the level's briefing and the end screen's slide-in and slide-out, which have no
 // clips in the code-made layouts, are the relays' signals sent by hand.
 TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTheMap) {
-    // The kernel as shipped, with its popups' canvas, here at a portrait reference size the popups are made for.
-    engine::Resources::AddTemplate(KernelTemplate, "Zintar_Application", [](engine::SceneObject& root) {
-        root.AddComponent<ObjectPool>();
-        root.AddComponent<ModalityManager>();
-        root.AddComponent<IocRoot>();
-        root.AddComponent<GameApplication>();
-        auto* canvas = engine::SceneObject::Create("ModalsCanvas");
-        canvas->transform().SetParent(&root.transform(), false);
-        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
-        canvas->AddComponent<engine::Canvas>();
-        canvas->AddComponent<ModalsCanvas>();
-    });
     auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
@@ -525,15 +378,15 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
     row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
     ASSERT_TRUE(levels->SetLevel(row));
     Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(LoadUntil("CorridorUI"));
-    for (int i = 0; i < 5; ++i) WindowFrame();
+    ASSERT_TRUE(WaitForScene("CorridorUI"));
+    Frames(5);
     Click({width / 2, height / 2});
-    ASSERT_TRUE(LoadUntil("MapUI"));
+    ASSERT_TRUE(WaitForScene("MapUI"));
     MapUI* map = nullptr;
-    ASSERT_TRUE(WindowFramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
+    ASSERT_TRUE(FramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && map->allLevels.size() >= 2; },
                                   60));
-    ASSERT_TRUE(WindowFramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
-    for (int i = 0; i < 10; ++i) WindowFrame();
+    ASSERT_TRUE(FramesUntil([&] { return !map->pinAnimating(); }, 6 * 60));
+    Frames(10);
 
     // A click at the centre of where the drawer lays the object out.
     auto clickOn = [&](const engine::SceneObject& target, const char* what) {
@@ -544,7 +397,7 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
     ASSERT_NE(map->allLevels[1].Get(), nullptr);
     Click(CentreOf(map->allLevels[1].Get()->sceneObject()));
     ModalPopupPreLevel* preLevel = nullptr;
-    ASSERT_TRUE(WindowFramesUntil(
+    ASSERT_TRUE(FramesUntil(
         [&] {
             preLevel = engine::FindObjectOfType<ModalPopupPreLevel>();
             return preLevel && preLevel->startButton->interactable;
@@ -554,31 +407,26 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
     EXPECT_EQ(preLevel->title->text, "Level 2");
     Shot("7-prelevel.png");
     clickOn(preLevel->startButton->sceneObject(), "the pre-level play button");
-    ASSERT_TRUE(LoadUntil("LevelUI")) << "play never loaded the level";
+    ASSERT_TRUE(WaitForScene("LevelUI")) << "play never loaded the level";
     EXPECT_EQ(Get<MatchStateModel>()->GetLevel(), std::optional<std::string>("2"));
 
     Game* game = nullptr;
-    ASSERT_TRUE(WindowFramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
-    Get<InventoryStateModel>()->SetAllItemsUnUsed();
-    Get<BriefingFinished>()->Dispatch();
-    Get<BoosterNotificationAnimOutFinished>()->Dispatch();
-    ASSERT_EQ(game->state, Game::State::PLAYING);
-    WindowFrame();
+    ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
+    ASSERT_TRUE(BriefingEnds(game)) << "the briefing ends by the banner's clips";
+    Frame();
     Shot("8-level.png");
-    // The clock runs out with the revive offer spent: the level fails on its end screen.
-    game->levelData->reviveCounter = 1;
-    game->levelTimeLeft = 0.01f;
+    // The hero waits where it starts: the level fails (caught or out of time), the revive offer runs out,
+    // and the failure's end screen comes in.
     ModalPopupEndScreen* screen = nullptr;
-    ASSERT_TRUE(WindowFramesUntil(
+    ASSERT_TRUE(FramesUntil(
         [&] {
-            if (game->state == Game::State::WAITING_FOR_REVIVE) Get<ReviveFailed>()->Dispatch(ReasonForRevive::LEVEL_TIME_OUT);
             screen = engine::FindObjectOfType<ModalPopupEndScreen>();
             return screen && screen->sceneObject().activeInHierarchy();
         },
-        10 * 60))
+        120 * 60))
         << "no end screen; the level's state " << static_cast<int>(game->state);
     // The screen slides in by its own clip.
-    for (int i = 0; i < 30; ++i) WindowFrame();
+    Frames(30);
     EXPECT_FALSE(screen->isWin);
     Shot("9-endscreen.png");
     engine::SceneObject* exit = nullptr;
@@ -588,10 +436,10 @@ TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTh
     clickOn(*exit, "the end screen's map button");
     EXPECT_EQ(screen->action, ModalPopupEndScreen::ActionAfterAnimOut::EXIT);
     // Its out clip's end closes it and takes the player to the map.
-    ASSERT_TRUE(LoadUntil("MapUI")) << "the map button never led back to the map";
-    ASSERT_TRUE(WindowFramesUntil([&] { return engine::FindObjectOfType<MapUI>() != nullptr; }, 60));
+    ASSERT_TRUE(WaitForScene("MapUI")) << "the map button never led back to the map";
+    ASSERT_TRUE(FramesUntil([&] { return engine::FindObjectOfType<MapUI>() != nullptr; }, 60));
     EXPECT_EQ(Game::game(), nullptr);
-    for (int i = 0; i < 10; ++i) WindowFrame();
+    Frames(10);
     Shot("10-map-again.png");
 }
 
@@ -600,17 +448,15 @@ TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame)
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
     Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(LoadUntil("CorridorUI"));
-    for (int i = 0; i < 5; ++i) WindowFrame();
+    ASSERT_TRUE(WaitForScene("CorridorUI"));
+    Frames(5);
     int quitAsked = 0;
     MainBinder().GetInstance<QuitAppModalOpen>()->AddListener([&] { ++quitAsked; });
     Key(SDLK_ESCAPE);
-    WindowFrame();
-    WindowFrame();
     EXPECT_EQ(quitAsked, 1) << "one Escape in the corridor asks once whether to quit";
 
     // The window's close button: the real-time runner's quit notice, on which the game saves its clock.
-    const auto saved = engine::Application::persistentDataPath() / "PlayerPrefs.json";
+    const auto saved = dataDir() / "PlayerPrefs.json";
     auto savedText = [&] {
         std::ifstream prefs(saved);
         return std::string((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
@@ -618,21 +464,7 @@ TEST_F(WindowRoad, EscapeInTheCorridorAsksToQuitAndClosingTheWindowSavesTheGame)
     engine::PlayerPrefs::DeleteKey(ServerTime::TimeDiff);
     ASSERT_TRUE(engine::PlayerPrefs::Save());
     ASSERT_EQ(savedText().find(ServerTime::TimeDiff), std::string::npos);
-    int frames = 0;
-    engine::Engine::RunOptions options;
-    options.maxFrames = 600;
-    options.afterFrame = [&] {
-        window->AfterFrame();
-        if (++frames == 3) {
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            e.window.windowID = SDL_GetWindowID(window->sdlWindow());
-            SDL_PushEvent(&e);
-        }
-    };
-    EXPECT_EQ(engine::Engine::Instance().RunRealtime(options), 4) << "the quit follows the frame after the close";
-    EXPECT_TRUE(window->closed());
+    CloseWindow();
     const std::string text = savedText();
     EXPECT_NE(text.find(ServerTime::TimeDiff), std::string::npos) << "the saved preferences: " << text;
 }
@@ -652,7 +484,7 @@ protected:
 TEST_P(WindowRoadFraming, TheLevelShowsTheWholeRoomItsPatronsAndTheWatchersHead) {
     Game* game = EnterLevelOne();
     ASSERT_NE(game, nullptr);
-    WindowFrame();
+    Frame();
     Shot(("framing-" + std::to_string(width) + "x" + std::to_string(height) + ".png").c_str());
 
     // The watcher's figure: its picture's head (skin) just below the picture's top.
@@ -681,18 +513,18 @@ TEST_P(WindowRoadFraming, TheLevelShowsTheWholeRoomItsPatronsAndTheWatchersHead)
         {"the left patron", {-5, -1.44f, 0}, [&](engine::Color32 c) { return Near(c, patronOrange); }},
         {"the right patron", {5, -1.44f, 0}, [&](engine::Color32 c) { return Near(c, patronOrange); }},
     };
-    window->Draw();
+    window().Draw();
     for (const auto& c : cases) {
         const SDL_Point p = ScreenOf(c.world);
         if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) {
             ADD_FAILURE() << c.what << " lies outside the window, at " << p.x << "," << p.y;
             continue;
         }
-        const auto pixel = window->ReadPixel(p.x, p.y);
+        const auto pixel = window().ReadPixel(p.x, p.y);
         ASSERT_TRUE(pixel) << c.what;
         EXPECT_TRUE(c.seen(*pixel)) << c.what << ": " << Show(*pixel) << " at " << p.x << "," << p.y;
     }
-    window->Present();
+    window().Present();
 
     // The HUD's top row (level 1 hides its pause button): each element inside the window, none over another.
     auto* hud = engine::FindObjectOfType<LevelUI>();

@@ -1,0 +1,357 @@
+#include "GameRoad.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "../../../kernel/ioc/IocFixture.h"
+#include "../SdlEvents.h"
+#include "TempDir.h"
+#include "levelflow/loader/LevelLoader.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+
+namespace Zintar::testing {
+
+namespace fs = std::filesystem;
+
+LocalGameServer::LocalGameServer(const fs::path& dataDir, const fs::path& contentDir) {
+    const std::string program = ZINTAR_GAME_SERVER;
+    const std::string db = (dataDir / "game-server.db").string();
+    const std::string content = contentDir.string();
+    const fs::path log = dataDir / "game-server.log";
+    const std::string logName = log.string();
+    std::vector<std::string> args{program, "--db", db, "--port", "0", "--content-dir", content};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The server stops with the test, however the test ends; its lines go
+        // to the data folder, never to the test's output, which the test
+        // runner reads until every holder has closed it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+        const int out = ::open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0) ::_exit(126);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        error_ = "the server " + program + " could not be started";
+        return;
+    }
+    pid_ = pid;
+    // Its first line names the port: "zintar_game_server: listening on http://127.0.0.1:PORT".
+    const std::regex listening("^zintar_game_server: listening on (http://127\\.0\\.0\\.1:[0-9]+)\n");
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(log);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::smatch match;
+        if (std::regex_search(text, match, listening)) {
+            url_ = match[1].str() + "/";
+            return;
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    error_ = "the local game server did not start: " + text;
+}
+
+LocalGameServer::~LocalGameServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+}
+
+namespace {
+
+// Every process-wide static a start-up fills, cleared so the next one starts as a new process would.
+void ResetGameStatics() {
+    ResetIocStatics();
+    LevelLoaderBase::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::Input::ResetForTests();
+    engine::Time::ResetForTests();
+    engine::Random::ResetForTests();
+}
+
+// The data folder of a test: removed with the fixture's process-wide holder.
+std::unique_ptr<zintar::testing::TempDir>& DataFolder() {
+    static std::unique_ptr<zintar::testing::TempDir> folder;
+    return folder;
+}
+
+}  // namespace
+
+void GameRoad::SetUp() {
+    ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        << "the window road needs a display: run it through scripts/test (which starts Xvfb) or xvfb-run";
+    DataFolder() = std::make_unique<zintar::testing::TempDir>("zintar-road");
+    dataDir_ = DataFolder()->path() / "data";
+    options_.dataDir = dataDir_;
+    options_.width = width;
+    options_.height = height;
+    if (withServer) {
+        fs::create_directories(dataDir_);
+        // The content the game takes (scripts/play gives the server the same).
+        const char* content = std::getenv("ZINTAR_CONTENT_DIR");
+        server_ = std::make_unique<LocalGameServer>(dataDir_, content && *content ? content : ZINTAR_ART_DIR "/..");
+        ASSERT_FALSE(server_->url().empty()) << server_->error();
+        options_.server = server_->url();
+    }
+    Start();
+}
+
+void GameRoad::TearDown() {
+    Stop();
+    server_.reset();
+    DataFolder().reset();
+}
+
+void GameRoad::PresetAgeAnswered(bool socialAllowed) {
+    engine::PlayerPrefs::SetInt("isAgePromptAnswered", 1);
+    engine::PlayerPrefs::SetInt("isSocialNetworkAllowed", socialAllowed ? 1 : 0);
+}
+
+void GameRoad::Start() {
+    ResetGameStatics();
+    fs::create_directories(dataDir_);
+    engine::Application::SetPersistentDataPath(dataDir_);
+    Preset();
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    engine::PlayerPrefs::ResetForTests();
+
+    const auto started = Runner::StartGame(options_);
+    ASSERT_TRUE(started.ok()) << started.error;
+    // Seeded after the start-up, so every road plays the same game.
+    engine::Random::InitState(11);
+    auto windowOptions = Runner::GameWindowOptions(options_);
+    windowOptions.software = true;
+    windowOptions.vsync = false;
+    std::string error;
+    window_ = engine::window::GameWindow::Open(windowOptions, error);
+    ASSERT_TRUE(window_) << error;
+}
+
+void GameRoad::Stop() {
+    window_.reset();
+    engine::Engine::ResetForTests();
+    ResetGameStatics();
+}
+
+void GameRoad::Frame() {
+    engine::Engine::Instance().Tick(kFrame);
+    window_->AfterFrame();
+}
+
+void GameRoad::Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool GameRoad::FramesUntil(const std::function<bool()>& condition, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (condition()) return true;
+        Frame();
+    }
+    return condition();
+}
+
+bool GameRoad::WaitUntil(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+bool GameRoad::SceneShown(std::string_view scene) const {
+    bool loaded = false;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        if (engine::SceneManager::GetSceneAt(i).name() == scene) loaded = true;
+    if (!loaded) return false;
+    auto* loader = LevelLoader::Loader();
+    return !loader || loader->progressBarAmount() >= 1.0f;
+}
+
+bool GameRoad::WaitForScene(std::string_view scene, double seconds) {
+    return WaitUntil([&] { return SceneShown(scene); }, seconds);
+}
+
+void GameRoad::Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void GameRoad::Press(SDL_Point at) { Push(sdl::Button(window_->sdlWindow(), SDL_MOUSEBUTTONDOWN, at)); }
+void GameRoad::Release(SDL_Point at) { Push(sdl::Button(window_->sdlWindow(), SDL_MOUSEBUTTONUP, at)); }
+void GameRoad::Move(SDL_Point at, bool held) { Push(sdl::Motion(window_->sdlWindow(), at, held)); }
+
+void GameRoad::Click(SDL_Point at) {
+    Press(at);
+    Frames(2);
+    Release(at);
+    Frames(2);
+}
+
+void GameRoad::Drag(SDL_Point from, SDL_Point to, int steps) {
+    Press(from);
+    Frame();
+    for (int step = 1; step <= steps; ++step) {
+        Move({from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
+        Frame();
+    }
+    Release(to);
+    Frames(2);
+}
+
+void GameRoad::Wheel(SDL_Point at, int notches) {
+    Move(at, false);
+    Push(sdl::Wheel(window_->sdlWindow(), static_cast<float>(notches), at));
+    Frame();
+}
+
+void GameRoad::Key(SDL_Keycode key) {
+    Push(sdl::KeyDown(window_->sdlWindow(), key));
+    Frames(2);
+}
+
+std::optional<SDL_FRect> GameRoad::DrawnRect(const engine::SceneObject& object) const {
+    std::optional<SDL_FRect> found;
+    window_->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
+        if (e.object == &object) found = e.rect;
+    });
+    return found;
+}
+
+SDL_Point GameRoad::CentreOf(const engine::SceneObject& object) const {
+    const auto r = DrawnRect(object);
+    if (!r) return {-1, -1};
+    return {static_cast<int>(r->x + r->w / 2), static_cast<int>(r->y + r->h / 2)};
+}
+
+namespace {
+
+bool Shown(const engine::window::SceneDrawer::UiElement& e, int width, int height) {
+    const auto* text = e.object->GetComponent<engine::Text>();
+    if (!text || !text->enabled() || text->text.empty() || e.alpha <= 0 || text->color.a <= 0) return false;
+    if (!e.object->activeInHierarchy()) return false;
+    return e.rect.x < width && e.rect.y < height && e.rect.x + e.rect.w > 0 && e.rect.y + e.rect.h > 0;
+}
+
+}  // namespace
+
+engine::SceneObject* GameRoad::TextObject(std::string_view text) const {
+    engine::SceneObject* found = nullptr;
+    window_->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
+        if (!found && Shown(e, window_->outputWidth(), window_->outputHeight()) &&
+            e.object->GetComponent<engine::Text>()->text.find(text) != std::string::npos)
+            found = e.object;
+    });
+    return found;
+}
+
+std::optional<SDL_FRect> GameRoad::TextOnScreen(std::string_view text) const {
+    auto* object = TextObject(text);
+    return object ? DrawnRect(*object) : std::nullopt;
+}
+
+std::vector<std::string> GameRoad::DrawnTexts() const {
+    std::vector<std::string> texts;
+    window_->drawer().VisitUi([&](const engine::window::SceneDrawer::UiElement& e) {
+        if (Shown(e, window_->outputWidth(), window_->outputHeight()))
+            texts.push_back(e.object->GetComponent<engine::Text>()->text);
+    });
+    return texts;
+}
+
+bool GameRoad::ClickText(std::string_view text) {
+    const auto r = TextOnScreen(text);
+    if (!r) return false;
+    Click({static_cast<int>(r->x + r->w / 2), static_cast<int>(r->y + r->h / 2)});
+    return true;
+}
+
+engine::Color32 GameRoad::Pixel(SDL_Point at) {
+    window_->Draw();
+    const auto pixel = window_->ReadPixel(at.x, at.y);
+    EXPECT_TRUE(pixel) << "pixel " << at.x << "," << at.y;
+    window_->Present();
+    return pixel.value_or(engine::Color32{});
+}
+
+bool GameRoad::Near(engine::Color32 a, engine::Color32 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string GameRoad::Show(engine::Color32 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+void GameRoad::Shot(const std::string& name) {
+    if (const char* folder = std::getenv("ZINTAR_WINDOW_SHOTS")) {
+        window_->Draw();
+        window_->SavePng(fs::path(folder) / name);
+        window_->Present();
+    }
+}
+
+void GameRoad::CloseWindow() {
+    // The runner's loop: frames until the close button's quit, which the game saves on.
+    int frames = 0;
+    engine::Engine::RunOptions run;
+    run.maxFrames = 600;
+    run.afterFrame = [&] {
+        window_->AfterFrame();
+        if (++frames == 1) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+            SDL_PushEvent(&e);
+        }
+    };
+    engine::Engine::Instance().RunRealtime(run);
+    EXPECT_TRUE(window_->closed()) << "the close button stops the game";
+    Stop();
+}
+
+void GameRoad::Restart() { Start(); }
+
+ioc::InjectionBinder& GameRoad::MainBinder() const {
+    auto* kernel = dynamic_cast<GameApplication*>(GameApplication::Instance());
+    if (!kernel) throw std::logic_error("GameRoad: the game's kernel is not up");
+    return kernel->GetComponent<IocRoot>()->MainContext()->injectionBinder();
+}
+
+ioc::InjectionBinder& GameRoad::GameBinder() const {
+    auto* kernel = dynamic_cast<GameApplication*>(GameApplication::Instance());
+    if (!kernel) throw std::logic_error("GameRoad: the game's kernel is not up");
+    return kernel->GetComponent<IocRoot>()->GameRoot()->gameContext()->injectionBinder();
+}
+
+}  // namespace Zintar::testing

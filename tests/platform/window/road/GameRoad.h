@@ -1,0 +1,160 @@
+#pragma once
+// The road harness: the shipped game started exactly as scripts/play starts
+// it, played by a synthesised mouse and keyboard through its window, and read
+// back where a player looks. A road test derives its fixture from GameRoad (or
+// uses it as it is) in its own file beside this one (tests/platform/window/road,
+// every *_test.cpp there joins window_road_tests).
+//
+// What SetUp makes: a fresh data folder, the local game server on a free
+// loopback port with its database in that folder (as scripts/play does; set
+// `withServer` false in the fixture's constructor for a game with no peer),
+// the runner's own start-up (Runner::StartGame: its component types, binding
+// tables, build list and the shipped content) and a private software window
+// of `width` x `height`. Nothing is registered or dispatched by the harness;
+// the game comes up in its first scene and goes on by itself to the opening
+// scene. A preset (`Preset`, before SetUp's start-up) writes stored
+// preferences as a returning player's device would hold them, e.g. the age
+// already answered.
+//
+// Frames: each Frame() is one engine frame of 1/60 s, then the window's part
+// (draw, present, take the input). Frames are stepped, never timed; waits for
+// the server (another process) also bound the real time. Input goes in as SDL
+// events, taken at the end of the frame they are pushed in, so a click is a
+// press, two frames, a release and two frames.
+//
+// Finding things: DrawnRect gives an object's rectangle as the drawer lays it
+// out; TextOnScreen finds a drawn text (visible, inside the window); Pixel
+// reads the frame back. With ZINTAR_WINDOW_SHOTS=<folder>, Shot saves PNGs.
+//
+// Close and restart: CloseWindow closes the window by its close button and
+// runs the frames the runner runs until the game stops (it saves on the way);
+// Restart then starts the game again, in the same process, on the same data
+// folder and server, as a player reopening it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameRunner.h"
+#include "platform/engine/Color.h"
+#include "platform/ioc/InjectionBinder.h"
+#include "platform/window/GameWindow.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Zintar::testing {
+
+// The local game server, as scripts/play starts it: its database in the data
+// folder, on a free loopback port; stopped (SIGTERM, then waited for) with the object.
+class LocalGameServer {
+public:
+    // Starts it; `url()` is empty (and `error()` says why) when it did not start.
+    LocalGameServer(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
+    ~LocalGameServer();
+    LocalGameServer(const LocalGameServer&) = delete;
+    LocalGameServer& operator=(const LocalGameServer&) = delete;
+    // "http://127.0.0.1:PORT/".
+    const std::string& url() const { return url_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int pid_ = -1;
+    std::string url_;
+    std::string error_;
+};
+
+class GameRoad : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Called before each start-up with the data folder taken and nothing else started.
+    virtual void Preset() {}
+    // A returning player's answered age screen, written as the preferences it leaves (call from Preset).
+    static void PresetAgeAnswered(bool socialAllowed = false);
+
+    // ---- frames
+    void Frame();
+    void Frames(int count);
+    // Frames until the condition holds, at most `limit`; whether it held.
+    bool FramesUntil(const std::function<bool()>& condition, int limit);
+    // As FramesUntil, also bounded by real seconds, for what waits on the server.
+    bool WaitUntil(const std::function<bool()>& condition, double seconds = 30);
+    // The scene is loaded and the loader's bar is full (or no loader is busy).
+    bool SceneShown(std::string_view scene) const;
+    bool WaitForScene(std::string_view scene, double seconds = 30);
+
+    // ---- input, in window pixels
+    void Press(SDL_Point at);
+    void Release(SDL_Point at);
+    void Move(SDL_Point at, bool held = true);
+    void Click(SDL_Point at);
+    // Pressed, moved there in `steps` frames, released.
+    void Drag(SDL_Point from, SDL_Point to, int steps = 8);
+    // Notches of the mouse wheel over a point; away from the player when positive.
+    void Wheel(SDL_Point at, int notches);
+    void Key(SDL_Keycode key);
+
+    // ---- what a player sees
+    std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const;
+    // The centre of the drawn rectangle, or (-1, -1) when it is not drawn.
+    SDL_Point CentreOf(const engine::SceneObject& object) const;
+    // The first drawn text (in drawing order) whose string contains `text`,
+    // enabled, shown (alpha above 0) and at least partly inside the window.
+    std::optional<SDL_FRect> TextOnScreen(std::string_view text) const;
+    // The object that draws that text.
+    engine::SceneObject* TextObject(std::string_view text) const;
+    // Every text drawn now, in drawing order.
+    std::vector<std::string> DrawnTexts() const;
+    // Clicks the middle of a drawn text (a button's label); false when no such text is drawn.
+    bool ClickText(std::string_view text);
+    // The pixel as the next frame draws it.
+    engine::Color32 Pixel(SDL_Point at);
+    static bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 14);
+    static std::string Show(engine::Color32 c);
+    void Shot(const std::string& name);
+
+    // ---- the game's life
+    void CloseWindow();
+    void Restart();
+
+    // The kernel's binders, to read the model and listen to signals; the road
+    // itself only clicks and types.
+    ioc::InjectionBinder& MainBinder() const;
+    ioc::InjectionBinder& GameBinder() const;
+    template <class T>
+    std::shared_ptr<T> Get() const {
+        return GameBinder().template GetInstance<T>();
+    }
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    engine::window::GameWindow& window() const { return *window_; }
+    const Runner::RunnerOptions& options() const { return options_; }
+
+    int width = 1280;
+    int height = 720;
+    bool withServer = true;
+
+private:
+    void Start();
+    void Stop();
+    void Push(SDL_Event e);
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<LocalGameServer> server_;
+    Runner::RunnerOptions options_;
+    std::unique_ptr<engine::window::GameWindow> window_;
+};
+
+}  // namespace Zintar::testing
