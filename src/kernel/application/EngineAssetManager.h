@@ -7,7 +7,8 @@
 // GetResource with isCascading first asks the framework folders (through the
 // loader the kernel gives it), most specific first, and keeps that resource
 // only when it is of the type asked for; otherwise, and without the cascade,
-// the plain path counts.
+// the plain path counts. The kernel's lookup is quiet: a popup packed at its
+// plain path warns nothing; a name found nowhere is warned once, here.
 #include <functional>
 #include <memory>
 #include <string>

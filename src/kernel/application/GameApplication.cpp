@@ -163,9 +163,14 @@ public:
 
 namespace {
 
-// The asset manager's cascade looks through the kernel's framework folders.
+// The asset manager's cascade looks through the kernel's framework folders
+// quietly: a popup packed at its plain path is no miss, and the asset manager
+// warns when neither place has the name.
 AssetManagement::FrameworkResourceLoader FrameworkResources() {
-    return [](const std::string& name) { return GameApplication::LoadFrameworkResource(name); };
+    return [](const std::string& name) -> engine::SceneObject* {
+        const auto found = GameApplication::LoadCascadingFrameworkResource<engine::SceneObject>(name);
+        return found.empty() ? nullptr : found.front();
+    };
 }
 
 }  // namespace

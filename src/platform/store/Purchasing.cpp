@@ -8,9 +8,15 @@
 namespace store {
 
 namespace {
+// The editor variant's store: what it sells shows a price, as a test store's products do.
+std::shared_ptr<ScriptedStore> Simulated() {
+    auto store = std::make_shared<ScriptedStore>();
+    store->PriceUndescribed(ScriptedStore::SimulatedPrice);
+    return store;
+}
 // Never destroyed: services that outlive static destruction may still detach.
 std::shared_ptr<ScriptedStore>& Current() {
-    static auto* store = new std::shared_ptr<ScriptedStore>(std::make_shared<ScriptedStore>());
+    static auto* store = new std::shared_ptr<ScriptedStore>(Simulated());
     return *store;
 }
 }  // namespace
@@ -19,7 +25,7 @@ ScriptedStore& Purchasing::Store() { return *Current(); }
 std::shared_ptr<ScriptedStore> Purchasing::SharedStore() { return Current(); }
 
 void Purchasing::UseStore(std::shared_ptr<ScriptedStore> store) {
-    Current() = store ? std::move(store) : std::make_shared<ScriptedStore>();
+    Current() = store ? std::move(store) : Simulated();
 }
 
 const std::string& ProductDefinition::StoreSpecificId(const std::string& storeName) const {
@@ -101,7 +107,12 @@ Product ScriptedStore::Make(const ProductDefinition& definition) const {
     Product product;
     product.definition = definition;
     const std::string& storeId = definition.StoreSpecificId(storeName_);
-    if (auto it = metadata_.find(storeId); it != metadata_.end()) product.metadata = it->second;
+    if (auto it = metadata_.find(storeId); it != metadata_.end()) {
+        product.metadata = it->second;
+    } else if (!undescribedPrice_.empty()) {
+        product.metadata.localizedPriceString = undescribedPrice_;
+        product.metadata.localizedTitle = definition.id;
+    }
     // The newest transaction of the product gives its receipt: an owned
     // non-consumable or subscription, or any unconfirmed one.
     for (auto it = transactions_.rbegin(); it != transactions_.rend(); ++it) {

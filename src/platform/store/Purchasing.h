@@ -144,8 +144,14 @@ public:
     ~ScriptedStore() override;
 
     // --- scripting ---
-    // Metadata of a store-specific id; ids never described have none (price text empty, 0).
+    // Metadata of a store-specific id; ids never described have none (price text empty, 0),
+    // unless a placeholder price is set.
     void Describe(const std::string& storeId, ProductMetadata metadata);
+    // Undescribed ids show this price text (and its title, the product id), as a
+    // test store prices what it sells; the simulated store the game starts with
+    // uses SimulatedPrice. Empty: none.
+    void PriceUndescribed(std::string priceText) { undescribedPrice_ = std::move(priceText); }
+    static constexpr const char* SimulatedPrice = "$0.99";
     // The next initialisations fail with this reason; none again succeeds.
     void FailInitialization(std::optional<InitializationFailureReason> reason);
     // The next purchase ends with this failure instead of a transaction.
@@ -192,6 +198,7 @@ private:
 
     std::string storeName_;
     std::map<std::string, ProductMetadata> metadata_;
+    std::string undescribedPrice_;
     std::map<std::string, SubscriptionInfo> subscriptions_;
     std::optional<InitializationFailureReason> initFailure_;
     std::deque<PurchaseFailureReason> purchaseFailures_;

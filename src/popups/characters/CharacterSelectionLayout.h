@@ -4,7 +4,11 @@
 // reads, its buttons bound to the popup's handlers by name, the carousel's
 // centre trigger, and a cell (picture holders, button, spot light, checkmark,
 // call-to-action mark, collider for the centre trigger). A costume group
-// names the cell with its "prefabPath" asset.
+// names the cell with its "prefabPath" asset. Every part has its size, place,
+// colour and font on the 1080 x 1920 popup canvas: the popup covers the
+// canvas (the scene behind hides its camera while it is open), the header
+// holds the coins and the close button, then the hero tabs, the preview with
+// its buy part, and the carousel at the foot.
 #include "platform/engine/SceneObject.h"
 #include "popups/characters/ModalPopupCharacterSelection.h"
 

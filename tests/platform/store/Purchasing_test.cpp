@@ -63,6 +63,22 @@ TEST_F(PurchasingTest, InitialisationArrivesOnDeliveryWithTheCatalogueAndItsMeta
     EXPECT_EQ(products[1].metadata.localizedPriceString, "");
 }
 
+// The store the game starts with prices what it sells, so a shop row shows a price;
+// a described product keeps its own metadata.
+TEST_F(PurchasingTest, TheSimulatedStorePricesWhatNobodyDescribed) {
+    Purchasing::UseStore(nullptr);
+    auto& simulated = Purchasing::Store();
+    simulated.Describe("com.game.coins", {"$1.99", "Coins", "A pile", "USD", 1.99});
+    Purchasing::Initialize(listener, Catalogue(), simulated);
+    simulated.Deliver();
+    ASSERT_NE(listener.controller, nullptr);
+    EXPECT_EQ(listener.controller->WithId("com.game.coins")->metadata.localizedPriceString, "$1.99");
+    EXPECT_EQ(listener.controller->WithId("com.game.noads")->metadata.localizedPriceString,
+              ScriptedStore::SimulatedPrice);
+    simulated.Detach(listener);
+    Purchasing::UseStore(nullptr);
+}
+
 TEST_F(PurchasingTest, InitialisationFailsWithTheScriptedReasonUntilCleared) {
     store.FailInitialization(InitializationFailureReason::AppNotKnown);
     Start();

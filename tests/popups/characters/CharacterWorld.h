@@ -144,7 +144,16 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
         engine::Resources::AddTemplate("Test/CharacterSelectionPopup", "CharacterSelectionPopup",
                                        [this](engine::SceneObject& root) {
                                            root.AddComponent<CharacterContextHolder>()->held = &context;
-                                           CharacterSelectionLayout::Build(root);
+                                           auto* built = CharacterSelectionLayout::Build(root);
+                                           // The contents hang from the view's middle, so no cell meets the
+                                           // centre trigger until a case moves one there.
+                                           for (auto* content : {built->charactersContent.Get(), built->dancesContent.Get()}) {
+                                               auto* rect = content->GetComponent<engine::RectTransform>();
+                                               rect->SetAnchorMin({0.5f, 0.5f});
+                                               rect->SetAnchorMax({0.5f, 0.5f});
+                                               rect->SetPivot({0.5f, 0.5f});
+                                               rect->SetAnchoredPosition({0, 0});
+                                           }
                                        });
         engine::SceneManager::AddScene("Map", [] {
             auto* holder = engine::SceneObject::Create("MapImagesHolder")->AddComponent<MapImagesHolder>();

@@ -1,0 +1,98 @@
+// Every shipped popup as a player sees it: opened on the shipped content
+// through the popup manager with its started signal, then laid out by the
+// window's drawer. Each must be drawn, keep its parts inside the window and
+// its frame, and set every text at 24 px or more in a box that holds its
+// words whole and its lines.
+#include <algorithm>
+
+#include "DrawnUi.h"
+#include "ShippedPopupWorld.h"
+
+#include "contracts/popups/MenuPopupSignals.h"
+#include "contracts/popups/RewardPopupSignals.h"
+#include "contracts/popups/ShopSignals.h"
+
+namespace Zintar::testing {
+namespace {
+
+class PopupDrawing : public ShippedPopupTemplates {
+protected:
+    void ExpectDrawnAndFitting(const std::shared_ptr<AppModalHandle<>>& handle, const std::string& what) {
+        ASSERT_TRUE(Shown(handle)) << what << " did not open";
+        std::string faults;
+        for (const auto& fault : ui.Faults(handle->View()->sceneObject())) faults += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << what << ":" << faults;
+    }
+    DrawnUi ui;
+};
+
+TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
+    ASSERT_TRUE(ui.ready()) << "no software renderer or no DejaVu font";
+    struct Case {
+        const char* path;
+        std::function<void()> started;
+        IModalMaskType mask = IModalMaskType::Masked;
+    };
+    const std::vector<Case> cases = {
+        {PopupPaths::Settings, Dispatcher<SettingsPopupModalStarted>()},
+        {PopupPaths::Credits, Dispatcher<ModalCreditsAnimationIN>()},
+        {PopupPaths::DailyReward, Dispatcher<DailyRewardModalStarted>(), IModalMaskType::NonMasked},
+        {PopupPaths::QuitApp, Dispatcher<QuitAppModalStarted>()},
+        {PopupPaths::RestoringPurchases, nullptr},
+        {PopupPaths::RewardNotification, Dispatcher<RewardNotificationPopupModalStarted>()},
+        {PopupPaths::ShopNotification,
+         [this] {
+             GameBinder().GetInstance<BuyNotificationPopupStarted>()->Dispatch(BuyItemResultCode::InsufficientCurrency,
+                                                                              "StarterPack", "SOFT");
+         }},
+        {PopupPaths::RateUs, Dispatcher<RateUsModalStarted>()},
+        {PopupPaths::Prompt,
+         [this] { GameBinder().GetInstance<PromptModalStarted>()->Dispatch(true, false); },
+         IModalMaskType::NonMasked},
+        {PopupPaths::CharacterSelection, Dispatcher<CharacterSelectionModalStarted>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        auto handle = Open(c.path, c.started, c.mask);
+        ExpectCleanLoad(log);
+        ExpectDrawnAndFitting(handle, c.path);
+        if (handle && handle->View()) {
+            handle->View()->Close();
+            Settle();
+        }
+    }
+}
+
+TEST_F(PopupDrawing, EachShopTabIsDrawnWithItsRowsInsideTheList) {
+    ASSERT_TRUE(ui.ready());
+    auto handle = Open(PopupPaths::Shop, [&] {
+        GameBinder().GetInstance<ShopModalStarted>()->Dispatch(ShopTabs::NONE, std::string());
+    });
+    ExpectDrawnAndFitting(handle, "the upgrades tab");
+    auto* shop = ViewOf<ModalPopupShop>(handle);
+    ASSERT_NE(shop, nullptr);
+    auto shows = [&](const std::vector<std::string>& wanted) {
+        const auto texts = ui.Texts(handle->View()->sceneObject());
+        for (const auto& w : wanted)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), w), texts.end()) << "\"" << w << "\" is not drawn";
+    };
+    shows({"Invisibility", "100", "Starter pack", "$0.99"});
+    struct Tab {
+        const char* button;
+        const char* name;
+        std::vector<std::string> texts;
+    };
+    for (const auto& tab : {Tab{"Frame/FreeStuffTab", "the free-stuff tab", {"All classes", "$0.99"}},
+                            Tab{"Frame/StoreTab", "the store tab", {"500 coins", "50 gems", "$0.99"}},
+                            Tab{"Frame/UpgradesTab", "the upgrades tab again", {"Invisibility"}}}) {
+        Press(handle, tab.button);
+        Settle();
+        ExpectDrawnAndFitting(handle, tab.name);
+        SCOPED_TRACE(tab.name);
+        shows(tab.texts);
+    }
+}
+
+}  // namespace
+}  // namespace Zintar::testing
