@@ -7,9 +7,11 @@
 //     blocks input while showing nothing;
 //   - a drawn element outside the window, or outside the nearest image
 //     above it (its frame);
-//   - a text under 24 px on the 1080-wide canvas, a word wider than its box
-//     (the drawer would split it across lines), or lines that overflow the box.
+//   - a text under 24 px on the 1080-wide canvas (24 units of its canvas), a
+//     word wider than its box (the drawer would split it across lines), or
+//     lines that overflow the box.
 // Texts() lists the visible texts in drawing order, as a player reads them.
+// HasPicture() tells whether a sprite name has a picture in the art folder.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -55,7 +57,14 @@ public:
 
     bool ready() const { return renderer_ && art_->hasFont(); }
 
-    std::vector<std::string> Faults(const engine::SceneObject& root) const {
+    // What Faults() looks at beyond the texts.
+    struct Checks {
+        bool frame;      // a frame of the root is drawn
+        bool placement;  // parts inside the window and their frames
+    };
+
+    std::vector<std::string> Faults(const engine::SceneObject& root) const { return Faults(root, Checks{true, true}); }
+    std::vector<std::string> Faults(const engine::SceneObject& root, Checks checks) const {
         std::vector<std::string> faults;
         const auto elements = Elements(root);
         bool drawn = false;
@@ -69,9 +78,12 @@ public:
             SDL_FRect shown = e.rect;
             if (showsText) {
                 const std::string where = Path(*e.object, root) + " \"" + text->text + "\"";
+                // The size rule is in canvas units (a pixel of the 1080-wide popup canvas); the
+                // fit is measured in the pixels the drawer uses.
+                if (text->fontSize < MinTextPixels)
+                    faults.push_back(where + ": " + std::to_string(text->fontSize) + " px, under " +
+                                     Number(MinTextPixels));
                 const float pixels = text->fontSize * e.scale;
-                if (pixels + 0.5f < MinTextPixels)
-                    faults.push_back(where + ": " + Number(pixels) + " px, under " + Number(MinTextPixels));
                 const int size = std::max(1, static_cast<int>(std::lround(pixels)));
                 std::istringstream words(text->text);
                 for (std::string word; words >> word;) {
@@ -89,6 +101,7 @@ public:
                 shown = {e.rect.x + (e.rect.w - lines.width) / 2, e.rect.y + (e.rect.h - lines.height) / 2,
                          static_cast<float>(lines.width), static_cast<float>(lines.height)};
             }
+            if (!checks.placement) continue;
             const std::string name = Path(*e.object, root);
             if (!Inside(shown, SDL_FRect{0, 0, Width, Height}))
                 faults.push_back(name + ": drawn outside the window at " + Describe(shown));
@@ -96,9 +109,12 @@ public:
                 faults.push_back(name + ": drawn at " + Describe(shown) + ", outside its frame " +
                                  Path(*frame->object, root) + " at " + Describe(frame->rect));
         }
-        if (!drawn) faults.push_back(root.name() + ": no frame of it is drawn");
+        if (checks.frame && !drawn) faults.push_back(root.name() + ": no frame of it is drawn");
         return faults;
     }
+
+    // Whether an image whose sprite has this name is drawn as a picture (not a plain colour).
+    bool HasPicture(const std::string& sprite) const { return art_->Picture(sprite) != nullptr; }
 
     std::vector<std::string> Texts(const engine::SceneObject& root) const {
         std::vector<std::string> texts;

@@ -11,6 +11,7 @@
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "contracts/popups/ShopSignals.h"
+#include "presentation/sound/SoundManager.h"
 
 namespace Zintar::testing {
 namespace {
@@ -92,6 +93,29 @@ TEST_F(PopupDrawing, EachShopTabIsDrawnWithItsRowsInsideTheList) {
         SCOPED_TRACE(tab.name);
         shows(tab.texts);
     }
+}
+
+// The sound button's icon is a picture that tells the sound's state and changes when pressed.
+TEST_F(PopupDrawing, TheSoundButtonShowsWhetherTheSoundPlaysAndChangesWhenPressed) {
+    auto handle = Open(PopupPaths::Settings, Dispatcher<SettingsPopupModalStarted>());
+    ASSERT_TRUE(Shown(handle));
+    auto icon = [&] {
+        auto* image = handle->View()->transform().Find("Frame/Sound/Icon")->sceneObject().GetComponent<engine::Image>();
+        return image && image->sprite ? image->sprite->name() : std::string("(none)");
+    };
+    auto sound = GameBinder().GetInstance<SoundManager>();
+    EXPECT_FALSE(sound->IsLayerMuted(SoundLayer::Main));
+    EXPECT_EQ(icon(), "SoundOn");
+    EXPECT_TRUE(ui.HasPicture(icon()));
+    Press(handle, "Frame/Sound");
+    Frame();
+    EXPECT_TRUE(sound->IsLayerMuted(SoundLayer::Main));
+    EXPECT_EQ(icon(), "SoundOff");
+    EXPECT_TRUE(ui.HasPicture(icon()));
+    Press(handle, "Frame/Sound");
+    Frame();
+    EXPECT_FALSE(sound->IsLayerMuted(SoundLayer::Main));
+    EXPECT_EQ(icon(), "SoundOn");
 }
 
 }  // namespace
