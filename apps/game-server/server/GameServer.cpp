@@ -1373,8 +1373,12 @@ void GameServer::Start() {
             throw;
         }
     }
+    HttpServerOptions transport;
+    transport.workers = impl_->options.workers;
+    transport.requestTimeout = impl_->options.requestTimeout;
+    transport.idleTimeout = impl_->options.idleTimeout;
     auto http = std::make_unique<HttpServer>([this](const HttpRequest& request) { return impl_->Handle(request); },
-                                             impl_->options.workers);
+                                             transport);
     impl_->port = http->Listen(impl_->options.host, impl_->options.port);
     impl_->http = std::move(http);
 }

@@ -115,6 +115,11 @@ struct GameServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;
     int workers = 8;
+    // A request must arrive whole within this of its first byte (else 408), and a reply be
+    // taken whole within this; a connection with no request under way closes after
+    // `idleTimeout`. The time a request takes inside the server counts against neither.
+    std::chrono::milliseconds requestTimeout{10000};
+    std::chrono::milliseconds idleTimeout{30000};
     // The answer of "country".
     std::string country = "US";
     // The "version" member of the version reply.

@@ -1,9 +1,10 @@
 #pragma once
 // A small HTTP/1.1 server on plain TCP for the local game server: one poller
-// thread (epoll, one-shot per connection) hands readable connections to a
-// fixed pool of workers; a worker reads one request, asks the handler for the
-// reply and writes it, then gives the connection back to the poller, so idle
-// keep-alive connections hold no thread.
+// thread (epoll, one-shot per connection) hands connections that can read or
+// write to a fixed pool of workers; a worker takes what the socket holds
+// without blocking, answers every request that is whole and gives the
+// connection back to the poller as soon as the socket would block, so a
+// client that sends or reads slowly holds no thread.
 //
 // It is written on sockets rather than on a library server because the game
 // server's tests need replies that no well-behaved server library sends: any
@@ -11,14 +12,23 @@
 // answer, a body cut off after some bytes.
 //
 // Rules:
-// - Requests need Content-Length for a body (no chunked request bodies:
-//   answered 411 and closed). Headers are capped at 64 KiB, bodies at 32 MiB
-//   (431 / 413, closed). A client that stalls mid-request is dropped after
-//   10 s. "Expect: 100-continue" is answered before the body is read.
+// - Requests need Content-Length for a body, sent once (no chunked request
+//   bodies: answered 411; two Content-Length fields, a line ended by a bare LF
+//   or a malformed line: 400). Headers are capped at 64 KiB, bodies at 32 MiB
+//   (431 / 413). A refused request's connection is closed after the refusal.
+//   "Expect: 100-continue" is answered before the body is read.
+// - Deadlines (HttpServerOptions): a request must arrive whole within
+//   `requestTimeout` of its first byte (else 408 and closed), a reply must be
+//   taken whole within `requestTimeout` (else closed), and a connection with
+//   no request under way is closed after `idleTimeout`. The time a handler
+//   takes counts against none of them.
+// - When accepting fails for want of descriptors or memory, the listening
+//   socket rests for `acceptRetry` before the next try (no busy loop); the
+//   connections already open are served meanwhile.
 // - The target is kept as it came (`target`, `path`, `query`): decoding is the
 //   handler's, value by value.
-// - Stop() ends the poller, wakes every worker (delays end early, blocked
-//   reads are shut down), joins them and closes every connection.
+// - Stop() ends the poller, wakes every worker (delays end early), joins them
+//   and closes every connection.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,11 +79,18 @@ struct HttpReply {
 // "OK", "Not Found", ... for the codes the game knows; "Status" for others.
 const char* ReasonPhrase(int status);
 
+struct HttpServerOptions {
+    int workers = 8;
+    std::chrono::milliseconds requestTimeout{10000};
+    std::chrono::milliseconds idleTimeout{30000};
+    std::chrono::milliseconds acceptRetry{100};
+};
+
 class HttpServer {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
 
-    HttpServer(Handler handler, int workers);
+    HttpServer(Handler handler, HttpServerOptions options);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -82,30 +99,60 @@ public:
     // Throws std::runtime_error when the address cannot be bound.
     int Listen(const std::string& host, int port);
     void Stop();
+    // Failed accept calls so far (each one rests the listening socket).
+    std::size_t AcceptFailures() const { return acceptFailures_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // What follows once the pending bytes of `out` are sent.
+    enum class After { Serve, Close, Linger };
+
     struct Connection {
         int fd = -1;
         std::string in;
+        std::size_t headScanned = 0;  // bytes of `in` already searched for the end of the headers
         bool continueSent = false;
+        std::string out;
+        std::size_t outSent = 0;
+        After after = After::Serve;
+        // Refused: what the client still sends is read and thrown away until it closes, so
+        // that the close does not reset the connection before the client has read the refusal.
+        bool lingering = false;
+        std::size_t drained = 0;
+        // Waiting in the poller, which closes it at `deadline`; false while a worker has it.
+        bool armed = false;
+        Clock::time_point deadline;
+        Clock::time_point since;         // the current wait's start: idle, writing or lingering
+        Clock::time_point requestStart;  // the first byte of the request in `in`
     };
 
+    enum class Flushed { Done, Blocked, Failed };
+
     void PollLoop();
+    void Accept();
+    void Sweep(Clock::time_point now);
     void WorkLoop();
     void Serve(Connection* connection);
-    bool Send(int fd, const std::string& bytes);
-    bool WriteReply(Connection* connection, const HttpReply& reply, bool keepAlive);
-    void Rearm(Connection* connection);
+    Flushed Flush(Connection* connection);
+    // The reply's bytes into `out`; false: the connection is to close at once.
+    bool Compose(Connection* connection, const HttpReply& reply, bool keepAlive);
+    void Refuse(Connection* connection, int status);
+    void Arm(Connection* connection, uint32_t events, Clock::time_point deadline);
     void Close(Connection* connection);
+    void CloseLocked(Connection* connection);
     void Wait(std::chrono::milliseconds delay);
+    std::chrono::milliseconds Linger() const;
 
     Handler handler_;
-    int workerCount_;
+    HttpServerOptions options_;
     int listenFd_ = -1;
     int epollFd_ = -1;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     bool started_ = false;
+    std::atomic<std::size_t> acceptFailures_{0};
+    bool listenResting_ = false;  // poller thread only
+    Clock::time_point listenResumes_;
     std::thread poller_;
     std::vector<std::thread> workers_;
 
@@ -113,6 +160,8 @@ private:
     std::condition_variable queueReady_;
     std::deque<Connection*> ready_;
 
+    // Guards the set and each connection's `armed` and `deadline` (and the epoll
+    // registration that goes with them).
     std::mutex connectionsMutex_;
     std::set<Connection*> connections_;
 

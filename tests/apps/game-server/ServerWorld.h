@@ -3,16 +3,19 @@
 // in-process on a free loopback port, with a clock the test sets, and the
 // clients that talk to it: cpp-httplib for ordinary requests (no URL
 // rewriting, so the bytes of a query go out as written) and a raw socket
-// exchange for the replies no HTTP client shows as they are.
+// connection (RawConnection) for the replies no HTTP client shows as they
+// are and for clients that misbehave.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +45,72 @@ struct Player {
     int64_t id = 0;
     std::string token;
 };
+
+// A connection of its own to the server, written and read byte for byte.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool Connected() const { return connected_; }
+    // False once the server no longer takes bytes (closed or reset).
+    bool Send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Reads until `text` has arrived (or the connection ends); returns all read so far.
+    std::string ReadUntil(const std::string& text) {
+        while (received_.find(text) == std::string::npos && ReadSome()) {
+        }
+        return received_;
+    }
+    // Everything until the server closes the connection.
+    std::string ReadAll() {
+        while (ReadSome()) {
+        }
+        return received_;
+    }
+
+    // Everything until the server closes (or resets) the connection; none when it is still
+    // open after `cap` (a bound for a broken server, not a measure).
+    std::optional<std::string> ReadUntilClosed(std::chrono::seconds cap = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + cap;
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd wait{fd_, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                received_.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            return received_;  // the end, or a reset
+        }
+        return std::nullopt;
+    }
+    int Fd() const { return fd_; }
+
+private:
+    bool ReadSome() {
+        char buffer[4096];
+        ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        received_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    int fd_ = -1;
+    bool connected_ = false;
+    std::string received_;
+};
+
 
 class ServerWorld : public ::testing::Test {
 protected:
@@ -118,48 +187,6 @@ protected:
         return Post("/players/" + Id(player) + "?lastStateUpdate=&lastSharedUpdate=&maxProgress=" + maxProgress,
                     body.dump(), player.token);
     }
-
-    // A connection of its own to the server, written and read byte for byte.
-    class RawConnection {
-    public:
-        explicit RawConnection(int port) {
-            fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-            timeval timeout{10, 0};
-            ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-            connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        }
-        ~RawConnection() { ::close(fd_); }
-        bool Connected() const { return connected_; }
-        void Send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-        // Reads until `text` has arrived (or the connection ends); returns all read so far.
-        std::string ReadUntil(const std::string& text) {
-            while (received_.find(text) == std::string::npos && ReadSome()) {
-            }
-            return received_;
-        }
-        // Everything until the server closes the connection.
-        std::string ReadAll() {
-            while (ReadSome()) {
-            }
-            return received_;
-        }
-
-    private:
-        bool ReadSome() {
-            char buffer[4096];
-            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            received_.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        }
-        int fd_ = -1;
-        bool connected_ = false;
-        std::string received_;
-    };
 
     // One request on its own connection; everything the server sent back until it closed.
     std::string RawExchange(const std::string& request) const {
