@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  --port N            the loopback port; 0 (default) takes a free one\n"
     "  --content-dir DIR   config tables to serve: DIR/db/rows/*_config.json (or DIR/*_config.json)\n"
     "  --country CODE      the answer of the country lookup (default US)\n"
+    "  --dev               serve the config upload (admin/gamedata/...), which changes\n"
+    "                      the config rows every player downloads\n"
     "  --help              this text\n"
     "A development peer for the game on this machine, not a production service.\n";
 
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
         if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (flag == "--dev") {
+            options.development = true;
+            continue;
         }
         if (i + 1 >= argc) return Usage(flag == "--db" || flag == "--port" || flag == "--content-dir" || flag == "--country"
                                             ? flag + " needs a value"

@@ -43,7 +43,6 @@ Shared& Server() {
         zintar::gameserver::GameServerOptions options;
         options.databasePath = (shared.folder / "server.db").string();
         options.contentDir = ZINTAR_SOURCE_CONTENT_DIR;
-        options.journalCapacity = 0;
         options.workers = 8;
         shared.server = std::make_unique<zintar::gameserver::GameServer>(options);
         shared.server->Start();

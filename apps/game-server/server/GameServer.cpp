@@ -1,5 +1,6 @@
 #include "game-server/server/GameServer.h"
 
+#include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "game-server/server/HttpServer.h"
@@ -28,6 +32,13 @@ namespace fs = std::filesystem;
 constexpr const char* kErrorMarker = "{\"error\":{";
 constexpr const char* kPlayerNotFound = "User not foundPlayer not found";
 constexpr int kMaxJsonDepth = 256;
+// Reports are a few hundred bytes; the store keeps the newest.
+constexpr std::size_t kMaxReportBytes = 16 * 1024;
+constexpr int kKeptReports = 1000;
+// Score sums stop at the bounds of the client's 32-bit numbers.
+std::string Bounded(const std::string& sum) {
+    return "MAX(-2147483648, MIN(2147483647, " + sum + "))";
+}
 constexpr int kEventTopLines = 10;
 constexpr int kEventNeighboursAround = 2;
 constexpr int kTeamListLimit = 50;
@@ -52,8 +63,8 @@ CREATE TABLE IF NOT EXISTS players (
   max_progress INTEGER NOT NULL DEFAULT 0,
   name TEXT NOT NULL DEFAULT ''
 );
-CREATE TABLE IF NOT EXISTS tokens (
-  token TEXT PRIMARY KEY NOT NULL,
+CREATE TABLE IF NOT EXISTS token_hashes (
+  hash TEXT PRIMARY KEY NOT NULL,
   player_id INTEGER NOT NULL,
   issued TEXT NOT NULL
 );
@@ -323,12 +334,116 @@ std::string Text(const Json& json, int indent = -1) {
     return json.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-// JSON from outside: a syntax error or nesting deeper than kMaxJsonDepth throws.
-Json ParseJson(const std::string& text) {
-    return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) throw std::invalid_argument("JSON nested too deeply");
+// The value of a new last member `key` of `object`, appended without the search for an
+// equal key that the ordered object's own insert makes (a search per key makes a large
+// object quadratic). The caller knows the key is new, or repairs repeats (below).
+Json& AppendMember(Json& object, std::string key, Json value) {
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    members.emplace_back(std::move(key), std::move(value));
+    return members.back().second;
+}
+
+// A key sent twice in one object keeps its first place and takes its last value, as
+// the library's own parser has it.
+void MergeRepeatedKeys(Json& object) {
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    if (members.size() < 2) return;
+    bool repeated = false;
+    if (members.size() <= 16) {
+        for (std::size_t i = 1; i < members.size() && !repeated; ++i)
+            for (std::size_t j = 0; j < i && !repeated; ++j) repeated = members[i].first == members[j].first;
+    } else {
+        std::unordered_set<std::string_view> seen;
+        for (const auto& member : members)
+            if (!seen.insert(member.first).second) repeated = true;
+    }
+    if (!repeated) return;
+    Json::object_t::Container merged;
+    std::unordered_map<std::string, std::size_t> at;
+    for (auto& member : members) {
+        auto [place, added] = at.emplace(member.first, merged.size());
+        if (added)
+            merged.emplace_back(member.first, std::move(member.second));
+        else
+            merged[place->second].second = std::move(member.second);
+    }
+    members.swap(merged);
+}
+
+// Builds a document in one pass over the text, refusing nesting deeper than kMaxJsonDepth.
+class JsonBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return Put(nullptr) != nullptr; }
+    bool boolean(bool value) { return Put(value) != nullptr; }
+    bool number_integer(number_integer_t value) { return Put(value) != nullptr; }
+    bool number_unsigned(number_unsigned_t value) { return Put(value) != nullptr; }
+    bool number_float(number_float_t value, const string_t&) { return Put(value) != nullptr; }
+    bool string(string_t& value) { return Put(std::move(value)) != nullptr; }
+    bool binary(binary_t& value) { return Put(Json::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(string_t& key) {
+        member_ = &AppendMember(*open_.back(), std::move(key), nullptr);
         return true;
-    });
+    }
+    bool end_object() {
+        MergeRepeatedKeys(*open_.back());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
+        error_ = failure.what();
+        return false;
+    }
+
+    Json& Root() { return root_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    Json* Put(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.get_ref<Json::array_t&>().push_back(std::move(value));
+            return &parent.get_ref<Json::array_t&>().back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+    bool Open(Json container) {
+        if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            error_ = "JSON nested too deeply";
+            return false;
+        }
+        open_.push_back(Put(std::move(container)));
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;  // the containers not closed yet, outermost first
+    Json* member_ = nullptr;   // the value of the object member whose key came last
+    std::string error_;
+};
+
+// JSON from outside: a syntax error or nesting deeper than kMaxJsonDepth throws
+// std::invalid_argument. Linear in the text.
+Json ParseJson(const std::string& text) {
+    JsonBuilder builder;
+    if (!Json::sax_parse(text, &builder)) throw std::invalid_argument(builder.Error());
+    return std::move(builder.Root());
 }
 
 // The text of a row's "id": a string as it is, an integer in decimal; none for other forms.
@@ -384,6 +499,22 @@ std::string NewToken() {
         token.push_back(hex[byte & 15]);
     }
     return token;
+}
+
+// The SHA-256 of a token in hex: what the file keeps instead of the token. Tokens are 32
+// random bytes, so a hash without salt is as hard to turn back as the token is to guess.
+std::string TokenHash(const std::string& token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text.push_back(hex[digest[i] >> 4]);
+        text.push_back(hex[digest[i] & 15]);
+    }
+    return text;
 }
 
 struct Result {
@@ -487,6 +618,29 @@ struct GameServer::Impl {
     mutable std::mutex switchMutex;
     std::map<Endpoint, Fault> faults;
     std::deque<JournalEntry> journal;
+    std::size_t journalSize = 0;  // the bytes of its entries
+
+    static std::size_t Bytes(const JournalEntry& entry) {
+        std::size_t bytes = entry.method.size() + entry.path.size() + entry.query.size() + entry.body.size();
+        for (const auto& [name, value] : entry.headers) bytes += name.size() + value.size();
+        return bytes;
+    }
+
+    // Into the journal, the oldest entries out until it fits its bound (switchMutex held).
+    void Record(Endpoint endpoint, const HttpRequest& request) {
+        JournalEntry entry{endpoint, request.method, request.path, request.query, request.headers, {}, false};
+        const std::size_t rest = Bytes(entry);
+        if (rest >= options.journalBytes) return;
+        entry.bodyCut = rest + request.body.size() > options.journalBytes;
+        entry.body = request.body.substr(0, options.journalBytes - rest);
+        const std::size_t bytes = rest + entry.body.size();
+        while (!journal.empty() && journalSize + bytes > options.journalBytes) {
+            journalSize -= Bytes(journal.front());
+            journal.pop_front();
+        }
+        journalSize += bytes;
+        journal.push_back(std::move(entry));
+    }
 
     int64_t Now() const { return ToSeconds(options.clock()); }
 
@@ -514,10 +668,7 @@ struct GameServer::Impl {
         std::optional<Fault> fault;
         {
             std::lock_guard lock(switchMutex);
-            if (options.journalCapacity > 0) {
-                journal.push_back({endpoint, request.method, request.path, request.query, request.headers, request.body});
-                while (journal.size() > options.journalCapacity) journal.pop_front();
-            }
+            if (options.journalBytes > 0) Record(endpoint, request);
             auto found = faults.find(endpoint);
             if (found != faults.end()) {
                 fault = found->second;
@@ -602,25 +753,39 @@ struct GameServer::Impl {
         const Query query(request.query);
         const int64_t now = Now();
         if (endpoint == Endpoint::Unknown) return Error(404, "no such endpoint: " + request.method + " " + request.path, now);
-        std::lock_guard lock(dbMutex);
         if (endpoint == Endpoint::Version) return Ok(Json{{"version", options.version}});
         if (endpoint == Endpoint::Probe) return Ok(Json{{"ok", true}});
-        if (endpoint == Endpoint::Login) return Login(query, now);
-
-        std::optional<int64_t> player = PlayerForToken(request.Header("token"));
+        std::optional<int64_t> player;
+        {
+            std::lock_guard lock(dbMutex);
+            if (endpoint == Endpoint::Login) return Login(query, now);
+            player = PlayerForToken(request.Header("token"));
+        }
         if (!player) return Error(401, "the token is missing or unknown", now);
         // A player named in the path must be the token's player.
         std::optional<std::string> pathPlayer;
         if (segments[0] == "players") pathPlayer = segments[1];
         if (endpoint == Endpoint::EventRegister) pathPlayer = segments[3];
         if (pathPlayer && ParseInt(*pathPlayer) != player) return Error(401, "the token is not this player's", now);
+        if (endpoint == Endpoint::UploadConfig && !options.development)
+            return Error(403, "the config upload is served only by a server started for development", now);
+        if (endpoint == Endpoint::Report && request.body.size() > kMaxReportBytes)
+            return Error(413, "a report is at most " + std::to_string(kMaxReportBytes) + " bytes", now);
 
+        // Bodies are read before the database is locked: a large one holds up no other request.
+        PreparedUpload upload;
+        Json body;
+        if (endpoint == Endpoint::Upload) upload = PrepareUpload(ParseBody(request.body, "the upload"));
+        if (endpoint == Endpoint::TeamAdd) body = ParseBody(request.body, "the team");
+        if (endpoint == Endpoint::UploadConfig) body = ParseBody(request.body, "the config rows");
+
+        std::lock_guard lock(dbMutex);
         switch (endpoint) {
             case Endpoint::Download: return Download(*player, TokenId(request.Header("token")), query, now);
-            case Endpoint::Upload: return Upload(*player, TokenId(request.Header("token")), query, request.body, now);
+            case Endpoint::Upload: return Upload(*player, TokenId(request.Header("token")), query, upload, now);
             case Endpoint::ServerTime: return Ok(Json{{"serverTime", IsoUtc(now)}});
             case Endpoint::Country: return Ok(Json{{"country", options.country}});
-            case Endpoint::UploadConfig: return UploadConfig(segments[2], request.body, now);
+            case Endpoint::UploadConfig: return UploadConfig(segments[2], body, now);
             case Endpoint::SocialLink: return SocialLink(*player, query, now);
             case Endpoint::RelationshipsScore:
                 return Ok(Json::array({Json{{"id", segments[3]}, {"scores", Json::array()}}}));
@@ -628,7 +793,7 @@ struct GameServer::Impl {
             case Endpoint::EventRegister: return EventRegister(*player, segments[1], query.Form("playerName"), now);
             case Endpoint::EventTop: return EventTop(*player, segments[1], segments[3]);
             case Endpoint::EventNeighbors: return EventNeighbors(*player, segments[1], segments[3], query);
-            case Endpoint::TeamAdd: return TeamAdd(*player, request.body, now);
+            case Endpoint::TeamAdd: return TeamAdd(*player, body, now);
             case Endpoint::TeamJoin:
                 return TeamJoin(*player, segments[1], query.Form("playerName"), query.Form("playerImage"), now);
             case Endpoint::TeamSearch: return TeamSearch(query.Form("query"), now);
@@ -646,8 +811,8 @@ struct GameServer::Impl {
 
     std::optional<int64_t> PlayerForToken(const std::string& token) {
         if (token.empty()) return std::nullopt;
-        Statement& find = db->Prepare("SELECT player_id FROM tokens WHERE token = ?");
-        find.Bind(1, token);
+        Statement& find = db->Prepare("SELECT player_id FROM token_hashes WHERE hash = ?");
+        find.Bind(1, TokenHash(token));
         if (!find.Step()) return std::nullopt;
         int64_t player = find.Int(0);
         find.Reset();
@@ -657,8 +822,8 @@ struct GameServer::Impl {
     // The token's row number: the writer a player row remembers, so a device's own
     // rows are not sent back to it as news.
     int64_t TokenId(const std::string& token) {
-        Statement& find = db->Prepare("SELECT rowid FROM tokens WHERE token = ?");
-        find.Bind(1, token);
+        Statement& find = db->Prepare("SELECT rowid FROM token_hashes WHERE hash = ?");
+        find.Bind(1, TokenHash(token));
         int64_t id = find.Step() ? find.Int(0) : 0;
         find.Reset();
         return id;
@@ -678,8 +843,8 @@ struct GameServer::Impl {
             player = *id;
         }
         std::string token = NewToken();
-        Statement& issue = db->Prepare("INSERT INTO tokens (token, player_id, issued) VALUES (?, ?, ?)");
-        issue.Bind(1, token).Bind(2, player).Bind(3, IsoUtc(now)).Run();
+        Statement& issue = db->Prepare("INSERT INTO token_hashes (hash, player_id, issued) VALUES (?, ?, ?)");
+        issue.Bind(1, TokenHash(token)).Bind(2, player).Bind(3, IsoUtc(now)).Run();
         transaction.Commit();
         Json reply;
         reply["playerId"] = player;
@@ -730,6 +895,19 @@ struct GameServer::Impl {
         return found;
     }
 
+    // (table name, row) pairs ordered by table into {table: [rows]}.
+    static void AppendRows(Statement& read, Json& tables) {
+        std::string table;
+        Json* rows = nullptr;
+        while (read.Step()) {
+            if (!rows || read.Text(0) != table) {
+                table = read.Text(0);
+                rows = &AppendMember(tables, table, Json::array());
+            }
+            rows->push_back(ParseJson(read.Text(1)));
+        }
+    }
+
     Result Download(int64_t player, int64_t writer, const Query& query, int64_t now) {
         if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
         Transaction transaction(*db);
@@ -739,7 +917,9 @@ struct GameServer::Impl {
         Statement& configs = db->Prepare(
             "SELECT table_name, body FROM config_rows WHERE changed >= ? ORDER BY table_name, ord");
         configs.Bind(1, Since(query.Raw("lastConfigUpdate")));
-        while (configs.Step()) gameData[configs.Text(0)].push_back(ParseJson(configs.Text(1)));
+        // The rows come table by table, and state names once each: each table or state is
+        // appended as the object's last member, without a search through the ones before.
+        AppendRows(configs, gameData);
         configs.Reset();
 
         Json sharedData = Json::object();
@@ -747,14 +927,14 @@ struct GameServer::Impl {
             "SELECT table_name, body FROM shared_rows WHERE player_id = ? AND changed > ? AND writer <> ? "
             "ORDER BY table_name, row_id");
         shared.Bind(1, player).Bind(2, SinceMicros(query.Raw("lastSharedUpdate"))).Bind(3, writer);
-        while (shared.Step()) sharedData[shared.Text(0)].push_back(ParseJson(shared.Text(1)));
+        AppendRows(shared, sharedData);
         shared.Reset();
 
         Json playerData = Json::object();
         Statement& states = db->Prepare(
             "SELECT name, body FROM player_states WHERE player_id = ? AND changed > ? AND writer <> ? ORDER BY name");
         states.Bind(1, player).Bind(2, SinceMicros(query.Raw("lastStateUpdate"))).Bind(3, writer);
-        while (states.Step()) playerData[states.Text(0)] = ParseJson(states.Text(1));
+        while (states.Step()) AppendMember(playerData, states.Text(0), ParseJson(states.Text(1)));
         states.Reset();
 
         Statement& count = db->Prepare("SELECT COUNT(*) FROM player_states WHERE player_id = ?");
@@ -788,40 +968,43 @@ struct GameServer::Impl {
         save.Bind(1, player).Bind(2, table).Bind(3, id).Bind(4, body).Bind(5, change).Bind(6, writer).Run();
     }
 
-    // The other players a friend request names (sender and receiver), when they exist.
-    std::vector<int64_t> RequestParties(int64_t player, const Json& row) {
-        std::vector<int64_t> parties;
-        for (const char* key : {"sender", "receiver"}) {
-            auto found = row.find(key);
-            if (found == row.end()) continue;
-            std::optional<int64_t> id;
-            if (found->is_number_integer()) id = found->get<int64_t>();
-            if (found->is_string()) id = ParseInt(found->get<std::string>());
-            if (id && *id != player && PlayerExists(*id) &&
-                std::find(parties.begin(), parties.end(), *id) == parties.end())
-                parties.push_back(*id);
+    static Json ParseBody(const std::string& text, const std::string& what) {
+        try {
+            return ParseJson(text);
+        } catch (const std::invalid_argument& failure) {
+            throw BadRequest(what + " is not JSON: " + failure.what());
         }
-        return parties;
     }
 
-    Result Upload(int64_t player, int64_t writer, const Query& query, const std::string& body, int64_t now) {
-        if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
-        Json upload;
-        try {
-            upload = ParseJson(body);
-        } catch (const std::exception& failure) {
-            throw BadRequest(std::string("the upload is not JSON: ") + failure.what());
-        }
-        if (!upload.is_object()) throw BadRequest("the upload is not a JSON object");
-        // Everything is checked before anything is written.
+    struct UploadRow {
+        std::string table, id, text;
+        // A friend request's parties, as its row names them.
+        std::optional<int64_t> sender, receiver;
+    };
+
+    struct PreparedUpload {
         std::vector<std::pair<std::string, std::string>> states;
-        std::vector<std::tuple<std::string, std::string, const Json*>> rows;
+        std::vector<UploadRow> rows;
+    };
+
+    static std::optional<int64_t> PlayerIdIn(const Json& row, const char* key) {
+        auto found = row.find(key);
+        if (found == row.end()) return std::nullopt;
+        if (found->is_number_integer()) return found->get<int64_t>();
+        if (found->is_string()) return ParseInt(found->get<std::string>());
+        return std::nullopt;
+    }
+
+    // Everything is checked, and made the text it is stored as, before anything is written.
+    static PreparedUpload PrepareUpload(const Json& upload) {
+        if (!upload.is_object()) throw BadRequest("the upload is not a JSON object");
+        PreparedUpload prepared;
         if (auto found = upload.find("playerData"); found != upload.end()) {
             if (!found->is_object()) throw BadRequest("\"playerData\" is not an object");
             for (const auto& [name, row] : found->items()) {
                 if (!ValidName(name)) throw BadRequest("bad state name \"" + name + "\"");
                 if (!row.is_object()) throw BadRequest("the state \"" + name + "\" is not an object");
-                states.emplace_back(name, Text(row));
+                prepared.states.emplace_back(name, Text(row));
             }
         }
         if (auto found = upload.find("listStateData"); found != upload.end()) {
@@ -832,10 +1015,41 @@ struct GameServer::Impl {
                 for (const Json& row : list) {
                     std::optional<std::string> id = RowId(row);
                     if (!id) throw BadRequest("a row of \"" + table + "\" has no \"id\"");
-                    rows.emplace_back(table, *id, &row);
+                    UploadRow entry{table, *id, Text(row), std::nullopt, std::nullopt};
+                    if (table == "request_state") {
+                        entry.sender = PlayerIdIn(row, "sender");
+                        entry.receiver = PlayerIdIn(row, "receiver");
+                    }
+                    prepared.rows.push_back(std::move(entry));
                 }
             }
         }
+        return prepared;
+    }
+
+    // The other player a friend request reaches: only from its sender or receiver, to the
+    // other party when that player exists, and never over a different request of the same
+    // id that player holds (ids are made on each device and may meet).
+    std::optional<int64_t> RelayTo(int64_t player, const UploadRow& row) {
+        if (!row.sender || !row.receiver || (*row.sender != player && *row.receiver != player)) return std::nullopt;
+        const int64_t other = *row.sender == player ? *row.receiver : *row.sender;
+        if (other == player || !PlayerExists(other)) return std::nullopt;
+        Statement& held = db->Prepare(
+            "SELECT body FROM shared_rows WHERE player_id = ? AND table_name = 'request_state' AND row_id = ?");
+        held.Bind(1, other).Bind(2, row.id);
+        std::optional<std::string> body;
+        if (held.Step()) body = held.Text(0);
+        held.Reset();
+        if (body) {
+            Json stored = ParseJson(*body);
+            if (PlayerIdIn(stored, "sender") != row.sender || PlayerIdIn(stored, "receiver") != row.receiver)
+                return std::nullopt;
+        }
+        return other;
+    }
+
+    Result Upload(int64_t player, int64_t writer, const Query& query, const PreparedUpload& upload, int64_t now) {
+        if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
         Transaction transaction(*db);
         // The device's stamps move past this upload only when no other writer's
         // change is waiting for it; otherwise its next download must still bring that.
@@ -846,14 +1060,14 @@ struct GameServer::Impl {
             "INSERT INTO player_states (player_id, name, body, changed, writer) VALUES (?, ?, ?, ?, ?) "
             "ON CONFLICT (player_id, name) DO UPDATE SET body = excluded.body, changed = excluded.changed, "
             "writer = excluded.writer WHERE body <> excluded.body");
-        for (const auto& [name, text] : states)
+        for (const auto& [name, text] : upload.states)
             save.Bind(1, player).Bind(2, name).Bind(3, text).Bind(4, change).Bind(5, writer).Run();
-        for (const auto& [table, id, row] : rows) {
-            std::string text = Text(*row);
-            SaveShared(player, table, id, text, change, writer);
+        for (const UploadRow& row : upload.rows) {
+            SaveShared(player, row.table, row.id, row.text, change, writer);
             // A friend request reaches the other player with that player's next download.
-            if (table == "request_state")
-                for (int64_t other : RequestParties(player, *row)) SaveShared(other, table, id, text, change, writer);
+            if (row.table == "request_state")
+                if (std::optional<int64_t> other = RelayTo(player, row))
+                    SaveShared(*other, row.table, row.id, row.text, change, writer);
         }
         int64_t maxProgress = RaiseMaxProgress(player, query.Raw("maxProgress"));
         transaction.Commit();
@@ -864,6 +1078,32 @@ struct GameServer::Impl {
         reply["maxProgress"] = maxProgress;
         reply["serverTime"] = IsoUtc(now);
         return Ok(reply);
+    }
+
+    // A file from before tokens were kept as hashes: each token becomes its hash (the
+    // players stay logged in) and the clear ones are overwritten, in the file and its log.
+    void HashClearTokens() {
+        Statement& old = db->Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tokens'");
+        bool found = old.Step();
+        old.Reset();
+        if (!found) return;
+        db->Execute("PRAGMA secure_delete = ON");
+        {
+            Transaction transaction(*db);
+            // The row numbers stay: rows remember the token that wrote them by its number.
+            std::vector<std::tuple<int64_t, std::string, int64_t, std::string>> tokens;
+            Statement& read = db->Prepare("SELECT rowid, token, player_id, issued FROM tokens");
+            while (read.Step()) tokens.emplace_back(read.Int(0), read.Text(1), read.Int(2), read.Text(3));
+            read.Reset();
+            Statement& save = db->Prepare(
+                "INSERT OR IGNORE INTO token_hashes (rowid, hash, player_id, issued) VALUES (?, ?, ?, ?)");
+            for (const auto& [row, token, player, issued] : tokens)
+                save.Bind(1, row).Bind(2, TokenHash(token)).Bind(3, player).Bind(4, issued).Run();
+            db->Execute("DROP TABLE tokens");
+            transaction.Commit();
+        }
+        db->Execute("VACUUM");
+        db->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     }
 
     // ---- config ----
@@ -931,7 +1171,7 @@ struct GameServer::Impl {
         }
     }
 
-    Result UploadConfig(const std::string& serverTable, const std::string& body, int64_t now) {
+    Result UploadConfig(const std::string& serverTable, const Json& rows, int64_t now) {
         std::vector<std::string> tables(std::begin(kConfigTables), std::end(kConfigTables));
         Statement& stored = db->Prepare("SELECT DISTINCT table_name FROM config_rows");
         while (stored.Step()) tables.push_back(stored.Text(0));
@@ -940,12 +1180,6 @@ struct GameServer::Impl {
         for (const std::string& candidate : tables)
             if (ServerTableName(candidate) == serverTable) table = candidate;
         if (table.empty()) return Error(404, "no config table is named " + serverTable, now);
-        Json rows;
-        try {
-            rows = ParseJson(body);
-        } catch (const std::exception& failure) {
-            throw BadRequest(std::string("the config rows are not JSON: ") + failure.what());
-        }
         try {
             SaveConfigRows(table, ConfigRows(table, rows), false, now);
         } catch (const std::invalid_argument& bad) {
@@ -1111,7 +1345,8 @@ struct GameServer::Impl {
 
     std::optional<Team> FindTeam(const std::string& id, int64_t now) {
         Statement& read = db->Prepare(
-            "SELECT id, name, country, assets, properties, CASE WHEN score_day = ? THEN score ELSE 0 END, "
+            "SELECT id, name, country, assets, properties, " + Bounded("CASE WHEN score_day = ? THEN score ELSE 0 END") +
+            ", "
             "(SELECT COUNT(*) FROM team_members WHERE team_id = teams.id) FROM teams WHERE id = ?");
         read.Bind(1, UtcDay(now)).Bind(2, id);
         std::optional<Team> team;
@@ -1150,7 +1385,8 @@ struct GameServer::Impl {
 
     Json MemberJson(const Team& team, int64_t player, int64_t now) {
         Statement& read = db->Prepare(
-            "SELECT name, image, CASE WHEN score_day = ? THEN score ELSE 0 END FROM team_members WHERE player_id = ?");
+            "SELECT name, image, " + Bounded("CASE WHEN score_day = ? THEN score ELSE 0 END") +
+            " FROM team_members WHERE player_id = ?");
         read.Bind(1, UtcDay(now)).Bind(2, player);
         Json member;
         if (read.Step())
@@ -1160,13 +1396,7 @@ struct GameServer::Impl {
         return member;
     }
 
-    Result TeamAdd(int64_t player, const std::string& body, int64_t now) {
-        Json data;
-        try {
-            data = ParseJson(body);
-        } catch (const std::exception& failure) {
-            throw BadRequest(std::string("the team is not JSON: ") + failure.what());
-        }
+    Result TeamAdd(int64_t player, const Json& data, int64_t now) {
         if (!data.is_object()) throw BadRequest("the team is not a JSON object");
         Json info = data.value("teamInfo", Json::object());
         if (!info.is_object()) throw BadRequest("\"teamInfo\" is not an object");
@@ -1317,14 +1547,16 @@ struct GameServer::Impl {
         if (!repeated) {
             const std::string day = UtcDay(now);
             db->Prepare(
-                  "UPDATE teams SET score = CASE WHEN score_day = ?1 THEN score ELSE 0 END + ?2, score_day = ?1 "
+                  "UPDATE teams SET score = " + Bounded("CASE WHEN score_day = ?1 THEN score ELSE 0 END + ?2") +
+                  ", score_day = ?1 "
                   "WHERE id = ?3")
                 .Bind(1, day)
                 .Bind(2, *score)
                 .Bind(3, id)
                 .Run();
             db->Prepare(
-                  "UPDATE team_members SET score = CASE WHEN score_day = ?1 THEN score ELSE 0 END + ?2, score_day = ?1, "
+                  "UPDATE team_members SET score = " + Bounded("CASE WHEN score_day = ?1 THEN score ELSE 0 END + ?2") +
+                  ", score_day = ?1, "
                   "last_add = ?2, last_add_at = ?3 WHERE player_id = ?4")
                 .Bind(1, day)
                 .Bind(2, *score)
@@ -1340,12 +1572,15 @@ struct GameServer::Impl {
     // ---- reports ----
 
     Result Report(int64_t player, const std::string& kind, const std::string& body, int64_t now) {
+        Transaction transaction(*db);
         db->Prepare("INSERT INTO reports (player_id, kind, body, received) VALUES (?, ?, ?, ?)")
             .Bind(1, player)
             .Bind(2, kind)
             .Bind(3, body)
             .Bind(4, IsoUtc(now))
             .Run();
+        db->Prepare("DELETE FROM reports WHERE seq <= ?").Bind(1, db->LastInsertId() - kKeptReports).Run();
+        transaction.Commit();
         return Ok(Json::object());
     }
 };
@@ -1364,6 +1599,7 @@ void GameServer::Start() {
             impl_->db->Execute(kSchema);
             Migrate(*impl_->db);
             impl_->ReadLastChange();
+            impl_->HashClearTokens();
             impl_->LoadContentFolder();
         } catch (const SqliteError& failure) {
             impl_->db.reset();
@@ -1424,6 +1660,7 @@ std::vector<JournalEntry> GameServer::Journal() const {
 void GameServer::ClearJournal() {
     std::lock_guard lock(impl_->switchMutex);
     impl_->journal.clear();
+    impl_->journalSize = 0;
 }
 
 void GameServer::SetConfigTable(const std::string& table, const std::string& rowsJson) {
@@ -1433,7 +1670,7 @@ void GameServer::SetConfigTable(const std::string& table, const std::string& row
     Json rows;
     try {
         rows = ParseJson(rowsJson);
-    } catch (const Json::exception& failure) {
+    } catch (const std::invalid_argument& failure) {
         throw std::invalid_argument(std::string("the rows are not JSON: ") + failure.what());
     }
     impl_->SaveConfigRows(table, Impl::ConfigRows(table, rows), true, impl_->Now());

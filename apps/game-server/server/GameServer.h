@@ -13,7 +13,8 @@
 // - Login ("players/login") issues the player id and a new token; every other
 //   request but "version" (which the game always sends with an empty token)
 //   and the probe ("/", "ping") needs a token it issued, and a request naming a player in its path is
-//   served only for that player's token (401 otherwise).
+//   served only for that player's token (401 otherwise). The file keeps a
+//   SHA-256 of each token, never the token, and is the owner's only (0600).
 // - Query values are read as the client writes them: "%xx" is decoded, "+"
 //   stays "+" in stamps, ids, tokens and numbers, and is a space only in the
 //   form-encoded names ("playerName", "playerEmail", "playerImage", "query").
@@ -24,10 +25,23 @@
 //   rows changed at or after the stamp it was given (all rows for an empty or
 //   unreadable stamp) and answers the current time as the new stamps.
 //
+// Rules it keeps against a hostile client:
+// - A player's upload writes that player's rows; a friend request row reaches
+//   the other player it names only when the uploader is its sender or
+//   receiver and the other player holds no different request of that id.
+// - The config upload ("admin/gamedata/...") changes what every player
+//   downloads: it is served only by a server started for development (403).
+// - Request bodies are parsed in one linear pass (nesting at most 256 deep)
+//   before the database is locked; team and member score sums stay within
+//   32 bits (they stop at the bound); a report is at most 16 KiB (413) and
+//   the newest 1,000 are kept.
+// - The transport's deadlines and limits are HttpServer's (HttpServer.h).
+//
 // Test switches: a Fault per endpoint changes the reply (status line, status
 // code, `ZRSTATUS` value or its absence, body, no headers, dropped, cut short,
-// delayed), for a number of replies or until cleared; the journal keeps every
-// request (method, raw path and query, headers, body) in arrival order.
+// delayed), for a number of replies or until cleared; the journal, when a test
+// asks for one (`journalBytes`), keeps the requests (method, raw path and
+// query, headers, body) in arrival order, the newest within its bytes.
 // Every public operation is thread-safe.
 #include <chrono>
 #include <cstddef>
@@ -100,6 +114,8 @@ struct JournalEntry {
     std::string query;  // raw, after "?"
     std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
     std::string body;
+    // The request was larger than the whole journal: `body` holds its first bytes only.
+    bool bodyCut = false;
 
     // The first header of that name (compared without regard to case), or "".
     std::string Header(const std::string& name) const;
@@ -124,8 +140,11 @@ struct GameServerOptions {
     std::string country = "US";
     // The "version" member of the version reply.
     std::string version = "1.0";
-    // Journal entries kept (the oldest go first); 0 keeps none.
-    std::size_t journalCapacity = 10000;
+    // The journal's bound in bytes (of methods, paths, queries, headers and bodies); the
+    // oldest entries go first. 0: no journal (the program keeps none).
+    std::size_t journalBytes = 0;
+    // The config upload is served (it replaces rows every player downloads).
+    bool development = false;
     // Players per event bucket.
     int eventBucketSize = 50;
     // The server's clock; empty: the system clock.

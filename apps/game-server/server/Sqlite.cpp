@@ -1,5 +1,12 @@
 #include "game-server/server/Sqlite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace zintar::gameserver {
 namespace {
 
@@ -54,6 +61,18 @@ void Statement::Reset() {
 }
 
 Database::Database(const std::string& path) {
+    // The owner's only, the file and its journal files (SQLite gives those the file's mode,
+    // but ones left from before keep theirs).
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const bool owned = ::fchmod(fd, 0600) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!owned) throw SqliteError("cannot make " + path + " the owner's only: " + std::strerror(error));
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        if (::chmod((path + suffix).c_str(), 0600) != 0 && errno != ENOENT)
+            throw SqliteError("cannot make " + path + suffix + " the owner's only: " + std::strerror(errno));
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";

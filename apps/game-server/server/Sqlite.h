@@ -41,7 +41,7 @@ private:
 
 class Database {
 public:
-    // Opens or creates the file; WAL journal, NORMAL synchronous (a commit is safe
+    // Opens or creates the file, made the owner's only (0600) with its journal files; WAL journal, NORMAL synchronous (a commit is safe
     // from a crash of this process, an fsync per checkpoint, not per commit).
     explicit Database(const std::string& path);
     ~Database();

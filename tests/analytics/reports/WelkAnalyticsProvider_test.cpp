@@ -29,6 +29,7 @@ protected:
         ConnectionTest::SetUp();
         GameServerOptions options;
         options.databasePath = (folder_.path() / "server.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         server = std::make_unique<GameServer>(options);
         server->Start();
         Configure(server->BaseUrl(), {{"requestTimeout", 2.0}});

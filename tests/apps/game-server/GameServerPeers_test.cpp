@@ -1,14 +1,19 @@
-// The local game server against clients that misbehave, on real sockets:
-// clients that send their request slowly or not at all, readers that never
-// take their reply, a process out of descriptors, and requests whose framing
-// is ambiguous. The limits are set short (or out of the way) per test; the
-// tests wait for what the server does (a reply, a closed connection), each
-// wait bounded by a generous cap, and assert no durations.
+// The local game server against clients that misbehave, on real sockets and
+// a real file: clients that send their request slowly or not at all, readers
+// that never take their reply, a process out of descriptors, requests whose
+// framing is ambiguous, uploads built to be slow to read or to write into
+// other players' rows, score sums past 32 bits, large reports, and the tokens
+// in the server's file. The limits are set short (or out of the way) per
+// test; the tests wait for what the server does (a reply, a closed
+// connection), each wait bounded by a generous cap, and assert no durations.
+#include <openssl/evp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <dirent.h>
-
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -138,6 +143,202 @@ TEST_F(GameServerPeersTest, FramingThatCouldBeReadTwoWaysIsRefusedAtOnce) {
         EXPECT_EQ(reply->rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << what << ": " << *reply;
     }
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM players"), "0");
+}
+
+// A state or shared-rows upload of the rows given, as one JSON text.
+std::string UploadText(const std::string& playerData, const std::string& listStateData) {
+    return R"({"playerData":{)" + playerData + R"(},"listStateData":{)" + listStateData + "}}";
+}
+
+TEST_F(GameServerPeersTest, LargeUploadsAreReadInOnePassAndStoredWhole) {
+    // As many rows in one array, and as many states in one object: either took the old
+    // parser a time that grew with the square of their number (the time itself is the
+    // benchmark's to measure; this is the whole of them arriving).
+    constexpr int kCount = 20000;
+    client->set_read_timeout(300, 0);
+    Player player = Login();
+    std::string rows, states;
+    for (int i = 0; i < kCount; ++i) {
+        rows += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"s":1})";
+        states += (i ? "," : "") + std::string(R"("s)") + std::to_string(i) + R"(":{"n":1})";
+    }
+    Reply reply = Post("/players/" + Id(player) + "?lastStateUpdate=&lastSharedUpdate=&maxProgress=0",
+                       UploadText(states, R"("level_state":[)" + rows + "]"), player.token);
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 200);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM shared_rows"), std::to_string(kCount));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM player_states"), std::to_string(kCount));
+    Json download = Download(Login(Id(player))).Parsed();  // another device: the rows are news to it
+    EXPECT_EQ(download.at("sharedData").at("level_state").size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(download.at("playerData").size(), static_cast<std::size_t>(kCount));
+}
+
+TEST_F(GameServerPeersTest, TheOnePassParserKeepsKeyOrderMergesRepeatedKeysAndRefusesDeepNesting) {
+    Player player = Login();
+    auto upload = [&](const std::string& text) {
+        return Post("/players/" + Id(player) + "?lastStateUpdate=&lastSharedUpdate=&maxProgress=0", text, player.token);
+    };
+    ASSERT_EQ(upload(UploadText(R"("order":{"z":1,"a":{"y":2,"b":3}},"twice":{"x":1,"k":2,"x":3})", "")).status, 200);
+    EXPECT_EQ(Sql("SELECT body FROM player_states WHERE name = 'order'"), R"({"z":1,"a":{"y":2,"b":3}})");
+    // A key sent twice keeps its first place and its last value.
+    EXPECT_EQ(Sql("SELECT body FROM player_states WHERE name = 'twice'"), R"({"x":3,"k":2})");
+
+    // The state sits two levels down: 254 more make the deepest that is read.
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_EQ(upload(UploadText(R"("deep":{"v":)" + nested(253) + "}", "")).status, 200);
+    Reply tooDeep = upload(UploadText(R"("deeper":{"v":)" + nested(254) + "}", ""));
+    EXPECT_EQ(tooDeep.status, 400);
+    EXPECT_NE(tooDeep.body.find("nested too deeply"), std::string::npos) << tooDeep.body;
+    EXPECT_EQ(upload(R"({"playerData":{"a":{}})").status, 400);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM player_states WHERE name IN ('deeper', 'a')"), "0");
+}
+
+TEST_F(GameServerPeersTest, AFriendRequestReachesOnlyItsOtherPartyAndNeverOverAnotherRequestOfThatId) {
+    Player ann = Login();
+    Player bob = Login();
+    Player eve = Login();
+    auto send = [&](const Player& from, const Json& row) {
+        return Upload(from, {{"playerData", Json::object()}, {"listStateData", {{"request_state", {row}}}}}).status;
+    };
+    // The player's copy of a request, as the server holds it.
+    auto held = [&](const Player& player, const Json& row) -> std::optional<Json> {
+        std::optional<std::string> body = Sql("SELECT body FROM shared_rows WHERE table_name = 'request_state' AND player_id = " +
+                                              Id(player) + " AND row_id = '" + row.at("id").get<std::string>() + "'");
+        return body ? std::optional<Json>(Json::parse(*body)) : std::nullopt;
+    };
+    Json annToBob = {{"id", "20260110_120000_gift_500"}, {"sender", Id(ann)}, {"receiver", Id(bob)}, {"type", 1}, {"status", 0}};
+    ASSERT_EQ(send(ann, annToBob), 200);
+    ASSERT_EQ(Download(bob).Parsed().at("sharedData").at("request_state"), Json::array({annToBob}));
+
+    // Another request made with the same id (ids are made on each device) stays the
+    // uploader's own: it does not replace the one Bob holds.
+    Json eveToBob = annToBob;
+    eveToBob["sender"] = Id(eve);
+    eveToBob["type"] = 2;
+    ASSERT_EQ(send(eve, eveToBob), 200);
+    EXPECT_EQ(held(bob, annToBob), annToBob);
+    EXPECT_EQ(held(eve, eveToBob), eveToBob);
+
+    // A row naming two other players reaches neither of them.
+    Json forged = {{"id", "20260110_120001_askFor_100"}, {"sender", Id(ann)}, {"receiver", Id(bob)}, {"type", 2}, {"status", 0}};
+    ASSERT_EQ(send(eve, forged), 200);
+    EXPECT_EQ(held(bob, forged), std::nullopt);
+    EXPECT_EQ(held(ann, forged), std::nullopt);
+    EXPECT_EQ(held(eve, forged), forged);
+
+    // The same request's progress still goes back to its sender.
+    annToBob["status"] = 2;
+    ASSERT_EQ(send(bob, annToBob), 200);
+    EXPECT_EQ(held(ann, annToBob), annToBob);
+    EXPECT_EQ(Download(ann).Parsed().at("sharedData").at("request_state"), Json::array({annToBob}));
+}
+
+TEST_F(GameServerPeersTest, TeamScoreSumsStopAtTheBoundsOfThirtyTwoBits) {
+    Player ann = Login();
+    Player bob = Login();
+    ASSERT_EQ(Post("/teams", R"({"id":"owls","teamInfo":{"name":"Owls","countryId":"DE"}})", ann.token).status, 200);
+    for (const Player* player : {&ann, &bob})
+        ASSERT_EQ(Post("/teams/owls/players?playerName=P&playerImage=", " ", player->token).status, 200);
+    auto add = [&](const Player& player, int64_t score) {
+        now += 10;  // not a repeat of the one before
+        return Post("/teams/owls/score?score=" + std::to_string(score), " ", player.token);
+    };
+    EXPECT_EQ(add(ann, INT32_MAX).Parsed(), Json({{"score", INT32_MAX}}));
+    EXPECT_EQ(add(ann, INT32_MAX).Parsed(), Json({{"score", INT32_MAX}}));
+    EXPECT_EQ(add(bob, 5).Parsed(), Json({{"score", INT32_MAX}}));
+    Json members = Get("/teams/owls/leaderboard", ann.token).Parsed();
+    EXPECT_EQ(members[0].at("score"), INT32_MAX);
+    EXPECT_EQ(members[1].at("score"), 5);
+    // Taking away still counts from the bound, and the other way stops as well.
+    EXPECT_EQ(add(ann, -10).Parsed(), Json({{"score", INT32_MAX - 10}}));
+    for (int i = 0; i < 3; ++i) add(bob, INT32_MIN);
+    EXPECT_EQ(Get("/teams/owls", ann.token).Parsed().at("score"), INT32_MIN);
+    EXPECT_EQ(Get("/teams/owls/leaderboard", ann.token).Parsed()[1].at("score"), INT32_MIN);
+}
+
+TEST_F(GameServerPeersTest, ReportsAreBoundedInSizeAndTheNewestThousandAreKept) {
+    Player player = Login();
+    EXPECT_EQ(Post("/analytics/levelReport", std::string(16 * 1024, 'a'), player.token).status, 200);
+    Reply tooLarge = Post("/analytics/levelReport", std::string(16 * 1024 + 1, 'a'), player.token);
+    EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_EQ(tooLarge.zrStatus, "413");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM reports"), "1");
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_EQ(Post("/analytics/levelReport", R"({"n":)" + std::to_string(i) + "}", player.token).status, 200);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM reports"), "1000");
+    EXPECT_EQ(Sql("SELECT body FROM reports ORDER BY seq LIMIT 1"), R"({"n":1})") << "the oldest went first";
+    EXPECT_EQ(Sql("SELECT body FROM reports ORDER BY seq DESC LIMIT 1"), R"({"n":1000})");
+}
+
+std::string Sha256(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+class GameServerFileTest : public ServerWorld {
+protected:
+    // The server's file and its journal files, as bytes.
+    std::string FileBytes() const {
+        std::string bytes;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::ifstream in(DatabasePath() + suffix, std::ios::binary);
+            bytes += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return bytes;
+    }
+    mode_t Mode(const std::string& suffix = "") const {
+        struct stat info {};
+        if (::stat((DatabasePath() + suffix).c_str(), &info) != 0) return 0;
+        return info.st_mode & 0777;
+    }
+    void Write(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(GameServerFileTest, TheFileKeepsTokenHashesOnlyAndIsTheOwnersOnly) {
+    Player player = Login();
+    EXPECT_EQ(Get("/serverTime", player.token).status, 200);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM token_hashes WHERE hash = '" + Sha256(player.token) + "'"), "1");
+    EXPECT_EQ(FileBytes().find(player.token), std::string::npos);
+    EXPECT_EQ(Mode(), 0600u);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (Mode(suffix) != 0) {
+            EXPECT_EQ(Mode(suffix), 0600u) << suffix;
+        }
+    }
+    // A hash is no token.
+    EXPECT_EQ(Get("/serverTime", Sha256(player.token)).status, 401);
+}
+
+TEST_F(GameServerFileTest, AFileWithClearTokensFromBeforeIsHashedInPlaceAndItsPlayersStayLoggedIn) {
+    Player player = Login();
+    server.reset();
+    const std::string clear = std::string(32, 'c') + std::string(32, 'd');
+    Write("CREATE TABLE tokens (token TEXT PRIMARY KEY NOT NULL, player_id INTEGER NOT NULL, issued TEXT NOT NULL);"
+          "INSERT INTO tokens VALUES ('" + clear + "', " + Id(player) + ", '2026-01-01T00:00:00Z');");
+    ASSERT_EQ(::chmod(DatabasePath().c_str(), 0644), 0);
+    ASSERT_NE(FileBytes().find(clear), std::string::npos);
+
+    StartServer();
+    EXPECT_EQ(Get("/serverTime", clear).status, 200);
+    EXPECT_EQ(Get("/players/" + Id(player) + "?lastStateUpdate=&lastConfigUpdate=&lastSharedUpdate=&maxProgress=0", clear)
+                  .status,
+              200);
+    EXPECT_EQ(Get("/serverTime", player.token).status, 200);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tokens'"), "0");
+    EXPECT_EQ(FileBytes().find(clear), std::string::npos);
+    EXPECT_EQ(Mode(), 0600u);
 }
 
 // The transport alone, with a handler that answers "/big" with more than any socket

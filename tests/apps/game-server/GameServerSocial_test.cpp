@@ -247,7 +247,12 @@ TEST_F(GameServerSocialTest, ReportsAreStoredAsTheyCame) {
     EXPECT_EQ(Post("/analytics/levelReport", report).status, 401);
 }
 
-TEST_F(GameServerSocialTest, AConfigUploadFindsItsTableByTheServerNameAndIsHarmlessToRepeat) {
+class GameServerDevelopmentTest : public ServerWorld {
+protected:
+    void Configure(GameServerOptions& options) override { options.development = true; }
+};
+
+TEST_F(GameServerDevelopmentTest, AConfigUploadFindsItsTableByTheServerNameAndIsHarmlessToRepeat) {
     Player player = Login();
     const std::string row = R"([{"data":"e30=","id":"7"}])";
     for (int send = 0; send < 2; ++send) EXPECT_EQ(Post("/admin/gamedata/WatcherBeam", row, player.token).status, 200);
@@ -261,6 +266,17 @@ TEST_F(GameServerSocialTest, AConfigUploadFindsItsTableByTheServerNameAndIsHarml
     EXPECT_EQ(Post("/admin/gamedata/Nothing", row, player.token).status, 404);
     EXPECT_EQ(Post("/admin/gamedata/Level", R"([{"noId":1}])", player.token).status, 400);
     EXPECT_EQ(Post("/admin/gamedata/Level", "{", player.token).status, 400);
+}
+
+TEST_F(GameServerSocialTest, WithoutDevelopmentAPlayersConfigUploadChangesNoOnesCatalogue) {
+    server->SetConfigTable("iap_config", R"([{"id":"pack","price":5}])");
+    Player player = Login();
+    Player other = Login();
+    Reply refused = Post("/admin/gamedata/IAP", R"([{"id":"pack","price":0}])", player.token);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.zrStatus, "403");
+    EXPECT_EQ(refused.Parsed().at("error").at("code"), 403);
+    EXPECT_EQ(Download(other).Parsed().at("gameData").at("iap_config"), Json::parse(R"([{"id":"pack","price":5}])"));
 }
 
 }  // namespace

@@ -268,17 +268,47 @@ TEST_F(GameServerSwitchesTest, ClientsAtOnceEachGetTheirOwnRowsAndEveryAcknowled
 
 class GameServerSmallJournalTest : public ServerWorld {
 protected:
-    void Configure(GameServerOptions& options) override { options.journalCapacity = 2; }
+    void Configure(GameServerOptions& options) override { options.journalBytes = kBytes; }
+    static constexpr std::size_t kBytes = 4000;
+
+    static std::size_t Bytes(const JournalEntry& entry) {
+        std::size_t bytes = entry.method.size() + entry.path.size() + entry.query.size() + entry.body.size();
+        for (const auto& [name, value] : entry.headers) bytes += name.size() + value.size();
+        return bytes;
+    }
 };
 
-TEST_F(GameServerSmallJournalTest, TheJournalKeepsTheNewestEntriesWithinItsCapacity) {
-    Get("/version?n=1");
-    Get("/version?n=2");
-    Get("/version?n=3");
+TEST_F(GameServerSmallJournalTest, TheJournalKeepsTheNewestEntriesWithinItsBytes) {
+    for (int n = 1; n <= 3; ++n) Post("/nowhere?n=" + std::to_string(n), std::string(1500, 'a'));
     std::vector<JournalEntry> journal = server->Journal();
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0].query, "n=2");
     EXPECT_EQ(journal[1].query, "n=3");
+    EXPECT_LE(Bytes(journal[0]) + Bytes(journal[1]), kBytes);
+
+    // A request larger than the whole journal keeps the first bytes of its body only.
+    Post("/nowhere?n=4", std::string(8 << 20, 'b'));
+    journal = server->Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].query, "n=4");
+    EXPECT_TRUE(journal[0].bodyCut);
+    EXPECT_EQ(Bytes(journal[0]), kBytes);
+    EXPECT_EQ(journal[0].body, std::string(journal[0].body.size(), 'b'));
+    server->ClearJournal();
+    Post("/nowhere?n=5", "x");
+    ASSERT_EQ(server->Journal().size(), 1u);
+    EXPECT_FALSE(server->Journal()[0].bodyCut);
+}
+
+class GameServerNoJournalTest : public ServerWorld {
+protected:
+    void Configure(GameServerOptions& options) override { options.journalBytes = 0; }
+};
+
+TEST_F(GameServerNoJournalTest, WithoutAskingForOneThereIsNoJournal) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Post("/nowhere", std::string(1 << 20, 'a')).status, 404);
+    EXPECT_TRUE(server->Journal().empty());
+    EXPECT_TRUE(GameServerOptions{}.journalBytes == 0) << "the program keeps none";
 }
 
 TEST_F(GameServerSwitchesTest, MalformedHttpIsAnsweredAndClosedAndTheServerGoesOn) {

@@ -123,6 +123,7 @@ protected:
         GameServerOptions options;
         options.databasePath = DatabasePath();
         options.clock = [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now.load())); };
+        options.journalBytes = 1 << 20;
         Configure(options);
         server = std::make_unique<GameServer>(options);
         server->Start();

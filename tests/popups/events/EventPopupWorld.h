@@ -67,6 +67,7 @@ struct EventPopupWorld : MetaPopupWorld {
         NetworkCheck::SetNetworkCheckUrl(probe.Url("/ping"));
         GameServerOptions options;
         options.databasePath = (folder.path() / "server.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         server = std::make_unique<GameServer>(options);
         server->Start();
         ConfigurationSource::Install(std::make_shared<::zintar::testing::FixedConfiguration>(

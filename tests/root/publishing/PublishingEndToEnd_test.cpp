@@ -433,6 +433,7 @@ TEST_F(PublishingEndToEnd, TheLevelReviveAndCinemaReportsReachTheLocalGameServer
     zintar::testing::TempDir folder{"zintar-publishing-server"};
     zintar::gameserver::GameServerOptions options;
     options.databasePath = (folder.path() / "server.db").string();
+    options.journalBytes = 16 << 20;  // the test reads the journal
     zintar::gameserver::GameServer server(options);
     server.Start();
     ConnectionHandler::SetServerOverride(server.BaseUrl());

@@ -28,6 +28,7 @@ protected:
         ConnectionTest::SetUp();
         GameServerOptions options;
         options.databasePath = (folder_.path() / "server.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         options.country = "DE";
         server = std::make_unique<GameServer>(options);
         server->Start();

@@ -50,7 +50,8 @@ protected:
     void StartServer() {
         server.reset();
         server = std::make_unique<GameServer>(
-            zintar::gameserver::GameServerOptions{.databasePath = (serverDir->path() / "players.db").string()});
+            zintar::gameserver::GameServerOptions{.databasePath = (serverDir->path() / "players.db").string(),
+                                                  .journalBytes = 16 << 20});
         server->Start();
         ConfigurationSource::Install(std::make_shared<zintar::testing::FixedConfigurationSource>(
             json{{"connection", {{"server", server->BaseUrl()}, {"requestTimeout", 5}}}}));

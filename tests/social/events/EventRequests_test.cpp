@@ -25,6 +25,7 @@ protected:
         EventWorld::SetUp();
         GameServerOptions options;
         options.databasePath = (folder_.path() / "server.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         options.eventBucketSize = 3;
         server = std::make_unique<GameServer>(options);
         server->Start();

@@ -44,6 +44,7 @@ protected:
         GameDbTest::SetUp();
         zintar::gameserver::GameServerOptions options;
         options.databasePath = (serverDir.path() / "players.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         server = std::make_unique<GameServer>(options);
         server->Start();
         Configure(json::object());

@@ -49,6 +49,7 @@ protected:
         ConnectionTest::SetUp();
         zintar::gameserver::GameServerOptions options;
         options.databasePath = (folder_.path() / "server.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         options.country = "DE";
         server = std::make_unique<zintar::gameserver::GameServer>(options);
         server->Start();

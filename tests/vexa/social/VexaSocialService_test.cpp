@@ -32,6 +32,7 @@ protected:
         VexaTest::SetUp();
         zintar::gameserver::GameServerOptions options;
         options.databasePath = (serverDir.path() / "s.db").string();
+        options.journalBytes = 16 << 20;  // the test reads the journal
         server = std::make_unique<GameServer>(options);
         server->Start();
         UseProbe(server->BaseUrl() + "ping");
