@@ -3,7 +3,9 @@
 // its previous download) and uploading a changed state row. Reports upload
 // round trips per second and the 50th / 99th percentile latency of both
 // requests, then checks in the server's SQLite file that every acknowledged
-// upload is there (the run fails when one is missing).
+// upload is there (the run fails when one is missing). A second benchmark
+// sends one upload of many small rows (the form a hostile client would use to
+// hold the server up) and reports how long its round trip takes.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -191,6 +193,41 @@ void BM_DownloadAndUploadRoundTrips(benchmark::State& state) {
         state.SkipWithError("requests failed");
     }
 }
+void BM_OneUploadOfManySmallRows(benchmark::State& state) {
+    Shared& shared = Server();
+    const int64_t count = state.range(0);
+    std::string body = R"({"playerData":{},"listStateData":{"level_state":[)";
+    for (int64_t i = 0; i < count; ++i) {
+        if (i > 0) body += ',';
+        body.append(R"({"id":)").append(std::to_string(i)).append(R"(,"s":1})");
+    }
+    body += "]}}";
+    httplib::Client client("127.0.0.1", shared.server->Port());
+    client.set_read_timeout(3600, 0);
+    client.set_write_timeout(3600, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto login = client.Post("/players/login?playerId=0&platform=Android", " ", "application/json");
+        if (!login || login->status != 200) {
+            state.SkipWithError("login failed");
+            return;
+        }
+        Json identity = Json::parse(login->body);
+        const httplib::Headers headers{{"token", identity.at("token").get<std::string>()}};
+        const std::string path = "/players/" + std::to_string(identity.at("playerId").get<int64_t>()) +
+                                 "?lastStateUpdate=&lastSharedUpdate=&maxProgress=1";
+        state.ResumeTiming();
+        auto uploaded = client.Post(path.c_str(), headers, body, "application/json");
+        if (!uploaded || uploaded->status != 200) {
+            state.SkipWithError("the upload failed");
+            return;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(count);
+    state.counters["body_MiB"] = static_cast<double>(body.size()) / (1 << 20);
+}
+BENCHMARK(BM_OneUploadOfManySmallRows)->Arg(200000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DownloadAndUploadRoundTrips)
     ->Threads(kClients)
     ->Iterations(kRounds)

@@ -504,9 +504,11 @@ std::string NewToken() {
 // The SHA-256 of a token in hex: what the file keeps instead of the token. Tokens are 32
 // random bytes, so a hash without salt is as hard to turn back as the token is to guess.
 std::string TokenHash(const std::string& token) {
+    // Fetched once: the implicit fetch of EVP_sha256() takes a lock on every call.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+    if (sha256 == nullptr || EVP_Digest(token.data(), token.size(), digest, &size, sha256, nullptr) != 1)
         throw std::runtime_error("SHA-256 failed");
     static const char* hex = "0123456789abcdef";
     std::string text;
@@ -755,12 +757,10 @@ struct GameServer::Impl {
         if (endpoint == Endpoint::Unknown) return Error(404, "no such endpoint: " + request.method + " " + request.path, now);
         if (endpoint == Endpoint::Version) return Ok(Json{{"version", options.version}});
         if (endpoint == Endpoint::Probe) return Ok(Json{{"ok", true}});
-        std::optional<int64_t> player;
-        {
-            std::lock_guard lock(dbMutex);
-            if (endpoint == Endpoint::Login) return Login(query, now);
-            player = PlayerForToken(request.Header("token"));
-        }
+        std::unique_lock lock(dbMutex);
+        if (endpoint == Endpoint::Login) return Login(query, now);
+        int64_t writer = 0;
+        const std::optional<int64_t> player = PlayerForToken(request.Header("token"), writer);
         if (!player) return Error(401, "the token is missing or unknown", now);
         // A player named in the path must be the token's player.
         std::optional<std::string> pathPlayer;
@@ -772,17 +772,19 @@ struct GameServer::Impl {
         if (endpoint == Endpoint::Report && request.body.size() > kMaxReportBytes)
             return Error(413, "a report is at most " + std::to_string(kMaxReportBytes) + " bytes", now);
 
-        // Bodies are read before the database is locked: a large one holds up no other request.
+        // Bodies are read with the database unlocked: a large one holds up no other request.
         PreparedUpload upload;
         Json body;
-        if (endpoint == Endpoint::Upload) upload = PrepareUpload(ParseBody(request.body, "the upload"));
-        if (endpoint == Endpoint::TeamAdd) body = ParseBody(request.body, "the team");
-        if (endpoint == Endpoint::UploadConfig) body = ParseBody(request.body, "the config rows");
-
-        std::lock_guard lock(dbMutex);
+        if (endpoint == Endpoint::Upload || endpoint == Endpoint::TeamAdd || endpoint == Endpoint::UploadConfig) {
+            lock.unlock();
+            if (endpoint == Endpoint::Upload) upload = PrepareUpload(ParseBody(request.body, "the upload"));
+            if (endpoint == Endpoint::TeamAdd) body = ParseBody(request.body, "the team");
+            if (endpoint == Endpoint::UploadConfig) body = ParseBody(request.body, "the config rows");
+            lock.lock();
+        }
         switch (endpoint) {
-            case Endpoint::Download: return Download(*player, TokenId(request.Header("token")), query, now);
-            case Endpoint::Upload: return Upload(*player, TokenId(request.Header("token")), query, upload, now);
+            case Endpoint::Download: return Download(*player, writer, query, now);
+            case Endpoint::Upload: return Upload(*player, writer, query, upload, now);
             case Endpoint::ServerTime: return Ok(Json{{"serverTime", IsoUtc(now)}});
             case Endpoint::Country: return Ok(Json{{"country", options.country}});
             case Endpoint::UploadConfig: return UploadConfig(segments[2], body, now);
@@ -809,24 +811,17 @@ struct GameServer::Impl {
 
     // ---- players ----
 
-    std::optional<int64_t> PlayerForToken(const std::string& token) {
+    // The token's player, and the token's row number in `writer`: the writer a player row
+    // remembers, so a device's own rows are not sent back to it as news.
+    std::optional<int64_t> PlayerForToken(const std::string& token, int64_t& writer) {
         if (token.empty()) return std::nullopt;
-        Statement& find = db->Prepare("SELECT player_id FROM token_hashes WHERE hash = ?");
+        Statement& find = db->Prepare("SELECT player_id, rowid FROM token_hashes WHERE hash = ?");
         find.Bind(1, TokenHash(token));
         if (!find.Step()) return std::nullopt;
         int64_t player = find.Int(0);
+        writer = find.Int(1);
         find.Reset();
         return player;
-    }
-
-    // The token's row number: the writer a player row remembers, so a device's own
-    // rows are not sent back to it as news.
-    int64_t TokenId(const std::string& token) {
-        Statement& find = db->Prepare("SELECT rowid FROM token_hashes WHERE hash = ?");
-        find.Bind(1, TokenHash(token));
-        int64_t id = find.Step() ? find.Int(0) : 0;
-        find.Reset();
-        return id;
     }
 
     Result Login(const Query& query, int64_t now) {

@@ -250,11 +250,10 @@ void HttpServer::PollLoop() {
                 for (Connection* connection : woken) connection->armed = false;
             }
             std::lock_guard lock(queueMutex_);
-            for (Connection* connection : woken) ready_.push_back(connection);
-            if (woken.size() == 1)
+            for (Connection* connection : woken) {
+                ready_.push_back(connection);
                 queueReady_.notify_one();
-            else
-                queueReady_.notify_all();
+            }
         }
         const Clock::time_point now = Clock::now();
         if (listenResting_ && now >= listenResumes_) {
@@ -376,6 +375,10 @@ void HttpServer::Serve(Connection* connection) {
             if (after == After::Linger) {
                 ::shutdown(connection->fd, SHUT_WR);
                 connection->lingering = true;
+            } else if (connection->in.empty()) {
+                // Answered, nothing more read: the poller says when the next request comes.
+                Arm(connection, EPOLLIN, connection->since + options_.idleTimeout);
+                return;
             }
         }
         if (connection->lingering) {

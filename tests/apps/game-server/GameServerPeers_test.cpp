@@ -323,21 +323,24 @@ TEST_F(GameServerFileTest, TheFileKeepsTokenHashesOnlyAndIsTheOwnersOnly) {
 
 TEST_F(GameServerFileTest, AFileWithClearTokensFromBeforeIsHashedInPlaceAndItsPlayersStayLoggedIn) {
     Player player = Login();
+    Player second = Login(Id(player));
     server.reset();
-    const std::string clear = std::string(32, 'c') + std::string(32, 'd');
-    Write("CREATE TABLE tokens (token TEXT PRIMARY KEY NOT NULL, player_id INTEGER NOT NULL, issued TEXT NOT NULL);"
-          "INSERT INTO tokens VALUES ('" + clear + "', " + Id(player) + ", '2026-01-01T00:00:00Z');");
+    // The file as it was before: the tokens in the clear, open to everyone who reads the folder.
+    Write("DROP TABLE token_hashes;"
+          "CREATE TABLE tokens (token TEXT PRIMARY KEY NOT NULL, player_id INTEGER NOT NULL, issued TEXT NOT NULL);"
+          "INSERT INTO tokens VALUES ('" + player.token + "', " + Id(player) + ", '2026-01-01T00:00:00Z');"
+          "INSERT INTO tokens VALUES ('" + second.token + "', " + Id(player) + ", '2026-01-01T00:00:00Z');");
     ASSERT_EQ(::chmod(DatabasePath().c_str(), 0644), 0);
-    ASSERT_NE(FileBytes().find(clear), std::string::npos);
+    ASSERT_NE(FileBytes().find(player.token), std::string::npos);
 
     StartServer();
-    EXPECT_EQ(Get("/serverTime", clear).status, 200);
-    EXPECT_EQ(Get("/players/" + Id(player) + "?lastStateUpdate=&lastConfigUpdate=&lastSharedUpdate=&maxProgress=0", clear)
-                  .status,
-              200);
-    EXPECT_EQ(Get("/serverTime", player.token).status, 200);
+    EXPECT_EQ(Download(player).status, 200);
+    EXPECT_EQ(Get("/serverTime", second.token).status, 200);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tokens'"), "0");
-    EXPECT_EQ(FileBytes().find(clear), std::string::npos);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM token_hashes"), "2");
+    const std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.find(player.token), std::string::npos);
+    EXPECT_EQ(bytes.find(second.token), std::string::npos);
     EXPECT_EQ(Mode(), 0600u);
 }
 
