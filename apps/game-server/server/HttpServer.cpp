@@ -324,6 +324,7 @@ void HttpServer::Sweep(Clock::time_point now) {
             continue;
         }
         connection->out.clear();
+        connection->after = After::Serve;
         ::shutdown(connection->fd, SHUT_WR);
         connection->lingering = true;
         connection->since = now;

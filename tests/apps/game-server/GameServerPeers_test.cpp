@@ -423,7 +423,11 @@ TEST_F(HttpServerPeersTest, OutOfDescriptorsTheListenerRestsInsteadOfSpinningAnd
     Start({.workers = 2, .requestTimeout = 10s, .idleTimeout = 1h, .acceptRetry = retry});
     // Sockets made now, connected when the process has no descriptor left to accept them.
     std::vector<int> clients;
-    for (int i = 0; i < 3; ++i) clients.push_back(::socket(AF_INET, SOCK_STREAM, 0));
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(::socket(AF_INET, SOCK_STREAM, 0));
+        timeval cap{60, 0};  // a bound for a server that never answers
+        ::setsockopt(clients.back(), SOL_SOCKET, SO_RCVTIMEO, &cap, sizeof cap);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
