@@ -340,8 +340,11 @@ TEST_F(ExactlyOnceTest, AGrantAModelRefusesKeepsNothingAndLeavesThePurchaseUncon
         EXPECT_EQ((*answer)->resultCode, BuyItemResultCode::Error);
         EXPECT_EQ(File(), before);
         EXPECT_EQ(ledger->confirmations.size(), confirmations);
-        if (c.inApp) EXPECT_NE(ledger->Unconfirmed("com.coins"), nullptr);
-        if (!c.inApp) EXPECT_EQ(Balance("SOFT"), 100);
+        if (c.inApp) {
+            EXPECT_NE(ledger->Unconfirmed("com.coins"), nullptr);
+        } else {
+            EXPECT_EQ(Balance("SOFT"), 100);
+        }
 
         // Mended, the next start's delivery grants it once and confirms it.
         Sql(Local(), "UPDATE state SET state_data = '" + goodRow + "' WHERE state_id = 'currencyState'");
@@ -349,10 +352,14 @@ TEST_F(ExactlyOnceTest, AGrantAModelRefusesKeepsNothingAndLeavesThePurchaseUncon
         Restart();
         Frame();
         EXPECT_EQ(ledger->Unconfirmed("com.coins"), nullptr);
-        if (c.inApp) EXPECT_EQ(Balance("HARD"), 500);
+        if (c.inApp) {
+            EXPECT_EQ(Balance("HARD"), 500);
+        }
         Restart();
         Frame();
-        if (c.inApp) EXPECT_EQ(Balance("HARD"), 500);
+        if (c.inApp) {
+            EXPECT_EQ(Balance("HARD"), 500);
+        }
     }
 }
 

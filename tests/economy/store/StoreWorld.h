@@ -210,6 +210,12 @@ protected:
     // The next start: the models read the file again; billing, initialised,
     // delivers what the store holds unconfirmed on the next frame.
     void Restart() {
+        Stop();
+        Start();
+        billing->InitBilling();
+    }
+    // The game stopped: its models and contexts are gone; the file and the store's ledger stay.
+    void Stop() {
         store.reset();
         currency.reset();
         inventory.reset();
@@ -219,8 +225,6 @@ protected:
         game.reset();
         main.reset();
         ioc::Context::ResetForTests();
-        Start();
-        billing->InitBilling();
     }
 
     template <class... T>
