@@ -139,7 +139,9 @@ TEST_F(ShippedLevels, EveryLevelOfTheMapHasARowWhoseIdsSeatsAndBeamsResolve) {
     EXPECT_NE(beams->GetWatcherBeamConfigById("Kittrel beam"), nullptr);
 }
 
-TEST_F(ShippedLevels, TheSampleLevelsAreTheOnesTheirScenariosNeed) {
+// The first levels each add one thing to a plain level: the beam, a short clock, leaving
+// patrons, an objective; each clock leaves room for its stars (the winnable-levels test plays them).
+TEST_F(ShippedLevels, TheFirstLevelsAddOneThingEachToAPlainLevel) {
     struct Case {
         const char* id;
         GameDefinitions::GameModes mode;
@@ -148,8 +150,8 @@ TEST_F(ShippedLevels, TheSampleLevelsAreTheOnesTheirScenariosNeed) {
         const char* patron;
     };
     using M = GameDefinitions::GameModes;
-    for (const Case& c : {Case{"1", M::BASIC, 60, 1000, "p_calm"}, Case{"2", M::BASIC, 60, 2, "p_calm"},
-                          Case{"3", M::BASIC, 5, 1000, "p_calm"}, Case{"4", M::BASIC, 60, 1000, "p_leaver"},
+    for (const Case& c : {Case{"1", M::BASIC, 60, 1000, "p_calm"}, Case{"2", M::BASIC, 60, 3, "p_calm"},
+                          Case{"3", M::BASIC, 40, 1000, "p_calm"}, Case{"4", M::BASIC, 60, 1000, "p_leaver"},
                           Case{"5", M::ANGER_MANAGEMENT, 60, 1000, "p_touchy"}}) {
         const LevelConfigData* level = levels->GetLevelConfigById(c.id);
         ASSERT_NE(level, nullptr) << c.id;

@@ -613,6 +613,7 @@ TEST_F(PlayedLevelTest, MealsAboveOneStarWhenTheClockRunsOutAreAFeebleWin) {
 }
 
 TEST_F(PlayedLevelTest, AnUntouchedLevelTimesOutIntoAFinalFailureWithoutTakingALifeBeforeLevelFive) {
+    Config("level_config", "3", LevelRow("3", {{"timer", 5}}));
     ASSERT_NE(Played("3"), nullptr);
     currency->IncreaseCurrency(CurrenciesType::energy, 2);
     const int lives = Lives();

@@ -549,8 +549,12 @@ TEST_F(TutorialTest, AHeartsLevelHasItsStepButNoRuleStartsIt) {
 }
 
 TEST_F(TutorialTest, ATimeOutShowsTheReminderEveryTimeEvenWithoutATutorial) {
-    // Level 3: no tutorial, 5 s; an ad revive brings a second time-out.
+    // Level 3 with no tutorial and a 5 s clock; an ad revive brings a second time-out.
     ads->ready = true;
+    nlohmann::json row =
+        nlohmann::json::parse(Scalar(Local(), "SELECT level_config_data FROM level_config WHERE level_config_id = '3'"));
+    row["timer"] = 5;
+    Sql(Local(), "UPDATE level_config SET level_config_data = '" + row.dump() + "' WHERE level_config_id = '3'");
     ASSERT_NE(Played("3"), nullptr);
     ASSERT_TRUE(Shown(Step::REMINDER_LEVEL_FAILED_DUE_TIME_OUT)) << "no reminder at the time-out";
     EXPECT_EQ(tutorial->baloonText->text, "Woah, be careful! You should think about the time!");
