@@ -3,8 +3,9 @@
 // clients, each on its own thread and stopped by its destructor.
 //
 //   LoopbackHttpServer  cpp-httplib serving scripted replies per route: status,
-//                       body, response headers, a delay before answering, or a
-//                       body that breaks off; every request is recorded.
+//                       body, response headers, a delay before answering, a
+//                       reply held until the test releases it, or a body that
+//                       breaks off; every request is recorded.
 //                       Optionally over TLS with a given certificate and key.
 //   RawHttpServer       answers every connection with the exact bytes given
 //                       (odd status lines, replies without headers, garbage),
@@ -53,6 +54,9 @@ public:
         std::string contentType = "text/plain";
         // Waited before answering; cut short when the server stops.
         std::chrono::milliseconds delay{0};
+        // Not answered until Release() (or the server stops): "still on its
+        // way" for as long as the test needs, whatever the machine's load.
+        bool held = false;
         // Announce the whole body but send only this many bytes, then drop the connection.
         long breakAfter = -1;
     };
@@ -109,6 +113,20 @@ public:
         return requests_;
     }
 
+    // Requests of held routes waiting for their reply now.
+    int Held() const {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    // Lets every reply held so far go; later requests of a held route are held again.
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            ++releases_;
+        }
+        wake_.notify_all();
+    }
+
 private:
     static bool EqualNoCase(const std::string& a, const std::string& b) {
         if (a.size() != b.size()) return false;
@@ -135,7 +153,7 @@ private:
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!server_->is_running()) {
             if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("loopback server: did not start");
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -155,6 +173,12 @@ private:
             }
             reply = it->second;
             if (reply.delay.count() > 0) wake_.wait_for(lock, reply.delay, [this] { return stopping_; });
+            if (reply.held) {
+                const std::uint64_t arrived = releases_;
+                ++held_;
+                wake_.wait(lock, [&] { return stopping_ || releases_ != arrived; });
+                --held_;
+            }
             if (stopping_) return;
         }
         res.status = reply.status;
@@ -180,6 +204,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    int held_ = 0;
+    std::uint64_t releases_ = 0;
     std::map<std::string, Reply> routes_;
     std::vector<Recorded> requests_;
 };

@@ -17,6 +17,18 @@ protected:
         std::size_t at = reply.find("\r\n\r\n");
         return at == std::string::npos ? "" : reply.substr(at + 4);
     }
+    // Whether a request to the endpoint has reached the server (its journal
+    // keeps it before any delay); the other thread's request is awaited, not
+    // guessed at with a sleep.
+    bool Arrived(Endpoint endpoint) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const JournalEntry& entry : server->Journal())
+                if (entry.endpoint == endpoint) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
 };
 
 TEST_F(GameServerSwitchesTest, EachFaultFormIsSentAsItSays) {
@@ -167,7 +179,7 @@ TEST_F(GameServerSwitchesTest, ADelayedReplyComesLateAndOthersAreServedMeanwhile
         EXPECT_TRUE(result && result->status == 200);
         slowDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Arrived(Endpoint::ServerTime));
     EXPECT_EQ(Get("/country", player.token).status, 200);
     EXPECT_FALSE(slowDone.load());  // the delay holds one reply, not the server
     waiting.join();
@@ -181,14 +193,15 @@ TEST_F(GameServerSwitchesTest, StoppingEndsADelayedReplyAtOnce) {
     server->SetFault(Endpoint::ServerTime, stuck);
     std::thread waiting([&] {
         httplib::Client other("127.0.0.1", server->Port());
-        other.set_read_timeout(60, 0);
+        other.set_read_timeout(120, 0);
         EXPECT_FALSE(other.Get("/serverTime", Headers(player.token)));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Arrived(Endpoint::ServerTime));
     auto started = std::chrono::steady_clock::now();
     server->Stop();
     waiting.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Far below the ten minutes of the delay and the client's own two.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(1));
 }
 
 TEST_F(GameServerSwitchesTest, TheJournalKeepsEveryRequestAsItCame) {

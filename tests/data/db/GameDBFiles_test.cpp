@@ -1,8 +1,11 @@
 // Installing, upgrading and opening the local database file.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
-#include <thread>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "CaseName.h"
 #include "GameDbFixture.h"
@@ -383,17 +386,47 @@ TEST_F(GameDBFiles, LockedFileIsRetriedAndNeverCopiedOrDeleted) {
     EXPECT_TRUE(db->UpdateState("currencyState", "{}"));
 }
 
+// SQLite's default file system for the life of the object, but for its
+// sleep: the busy handler's waits run a step of the test's instead, and take
+// no time. A lock let go while a writer waits, with no thread and no clock.
+class WaitsRunAStep {
+public:
+    explicit WaitsRunAStep(std::function<void()> step) {
+        vfs_ = *sqlite3_vfs_find(nullptr);
+        vfs_.zName = "zintar-waits-run-a-step";
+        vfs_.xSleep = [](sqlite3_vfs*, int microseconds) {
+            ++current_->waits_;
+            if (current_->step_) std::exchange(current_->step_, nullptr)();
+            return microseconds;
+        };
+        step_ = std::move(step);
+        current_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~WaitsRunAStep() {
+        sqlite3_vfs_unregister(&vfs_);
+        current_ = nullptr;
+    }
+    WaitsRunAStep(const WaitsRunAStep&) = delete;
+    WaitsRunAStep& operator=(const WaitsRunAStep&) = delete;
+    int waits() const { return waits_; }
+
+private:
+    static inline WaitsRunAStep* current_ = nullptr;
+    sqlite3_vfs vfs_{};
+    std::function<void()> step_;
+    int waits_ = 0;
+};
+
 TEST_F(GameDBFiles, BusyTimeoutWaitsForAShortLock) {
+    std::optional<Zintar::SqliteConnection> holder;
+    WaitsRunAStep firstWait([&] { holder->Execute("ROLLBACK"); });
     auto db = Start();  // the game's 1000 ms
-    Zintar::SqliteConnection holder(Local(), Zintar::SqliteConnection::Mode::ReadWrite, 0);
-    holder.Execute("BEGIN EXCLUSIVE");
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        holder.Execute("ROLLBACK");
-    });
+    holder.emplace(Local(), Zintar::SqliteConnection::Mode::ReadWrite, 0);
+    holder->Execute("BEGIN EXCLUSIVE");
     engine::LogCapture log;
     EXPECT_TRUE(db->UpdateState("currencyState", R"({"a":1})"));
-    release.join();
+    EXPECT_GE(firstWait.waits(), 1) << "the write waited for the lock";
     EXPECT_FALSE(log.Contains("GameDB Query failed"));
 }
 

@@ -10,15 +10,14 @@
 // as its relay would. What a leg changes is read back after a restart.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../hud/LevelUiWorld.h"
 #include "LoopbackHttpServer.h"
+#include "StepUntil.h"
 #include "contracts/economy/Currency.h"
 #include "contracts/gameplay/ActorSignals.h"
 #include "economy/energy/EnergySystemService.h"
@@ -173,11 +172,10 @@ protected:
     // The network check's probe answered (it runs on another thread).
     void Online() {
         auto network = Model<NetworkCheck>();
-        for (int i = 0; i < 400 && !network->HasInternetConnection(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(network->HasInternetConnection()) << "the loopback probe never answered";
+        // Frames of the game's own length; the real-time cap only catches a probe that never answers.
+        ASSERT_TRUE(zintar::testing::StepUntil([&] { return network->HasInternetConnection(); },
+                                               {.frames = 0, .dt = kFrame, .realSeconds = 30}))
+            << "the loopback probe never answered";
     }
     // The process ends and starts again on the same data folder.
     void Restart() {

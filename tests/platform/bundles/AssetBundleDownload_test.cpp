@@ -144,9 +144,9 @@ TEST_F(BundleDownloadTest, AReplyLongerThanAnyBundleIsRefused) {
 }
 
 TEST_F(BundleDownloadTest, DisposingAnExchangeInFlightEndsItWithoutABundle) {
-    LoopbackHttpServer::Reply slow{200, BundleText("slow", {"x"})};
-    slow.delay = std::chrono::milliseconds(3000);
-    server.On("GET", "/slow.enginebundle", slow);
+    LoopbackHttpServer::Reply held{200, BundleText("slow", {"x"})};
+    held.held = true;
+    server.On("GET", "/slow.enginebundle", held);
     auto download = AssetBundleDownload::LoadFromCacheOrDownload(server.Url("/slow.enginebundle"), 1);
     zintar::testing::Frames(2);
     EXPECT_FALSE(download->isDone());

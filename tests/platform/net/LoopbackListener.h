@@ -44,7 +44,7 @@ public:
     int Port() const { return port_; }
 
     // Accepts the next pending connection; false when none arrives in time.
-    bool Accept(std::chrono::milliseconds wait = std::chrono::milliseconds(5000)) {
+    bool Accept(std::chrono::milliseconds wait = std::chrono::milliseconds(30000)) {
         CloseConnection();
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
@@ -61,7 +61,7 @@ public:
     // Reads until `count` CR LF terminated lines have arrived (or the wait ends);
     // returns the complete lines without their CR LF.
     std::vector<std::string> ReadLines(std::size_t count,
-                                       std::chrono::milliseconds wait = std::chrono::milliseconds(5000)) {
+                                       std::chrono::milliseconds wait = std::chrono::milliseconds(30000)) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (CompleteLines() < count) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

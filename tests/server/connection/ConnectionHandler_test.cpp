@@ -165,19 +165,20 @@ TEST_F(ConnectionTest, TheConnectivityProbeWaitsFiveSecondsAtTheMost) {
 
 TEST_F(ConnectionTest, OneHandlerRunsItsRequestsOneAfterTheOther) {
     LoopbackHttpServer server;
-    Reply slow{200, "{\"serverTime\":\"2015-01-01T12:00:00Z\"}", {{"ZRSTATUS", "200"}}};
-    slow.delay = std::chrono::milliseconds(300);
-    server.On("GET", "/serverTime", slow);
+    Reply held{200, "{\"serverTime\":\"2015-01-01T12:00:00Z\"}", {{"ZRSTATUS", "200"}}};
+    held.held = true;
+    server.On("GET", "/serverTime", held);
     server.On("GET", "/country", Reply{200, "{\"country\":\"DE\"}", {{"ZRSTATUS", "200"}}});
     Configure(server.Url("/"));
     auto handler = Handler();
     Start(*handler, RequestType::GetServerTime);
     Start(*handler, RequestType::GetCountry);
     EXPECT_EQ(handler->PendingRequests(), 2u);
-    ASSERT_TRUE(StepUntil([&] { return server.Requests().size() == 1; }, {.frames = 0, .dt = 0.01f, .realSeconds = 5}));
+    ASSERT_TRUE(StepUntil([&] { return server.Held() == 1; }, {.frames = 0, .dt = 0.01f, .realSeconds = 10}));
     // While the first is in flight the second has not gone out.
     StepUntil([] { return false; }, {.frames = 5, .dt = 0.01f});
     EXPECT_EQ(server.Requests().size(), 1u);
+    server.Release();
     Wait();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_NE(answers[0].text.find("serverTime"), std::string::npos);

@@ -219,13 +219,14 @@ TEST_F(ModelSyncTest, ARowSavedWhileItsUploadIsOnItsWayWaitsForTheNextOne) {
     ASSERT_TRUE(db->UpdateState("rateUsState", R"({"asked":false})"));
     ServeLogin();
     ServeDownload(json::object());
-    LoopbackHttpServer::Reply slow{200, "{}"};
-    slow.delay = std::chrono::milliseconds(400);
-    server.On("POST", "/players/42", slow);
+    LoopbackHttpServer::Reply held{200, "{}"};
+    held.held = true;
+    server.On("POST", "/players/42", held);
     service->SwitchUserAndRestartFlow("0");
-    ASSERT_TRUE(zintar::testing::StepUntil([&] { return Uploads().size() == 1; },
-                                           {.frames = 0, .dt = 0.1f, .realSeconds = 10}));
+    ASSERT_TRUE(Until([&] { return server.Held() == 1; }));
     ASSERT_TRUE(db->UpdateState("mapState", R"({"door":3})"));
+    ServeUpload();
+    server.Release();
     RunFlow();
     EXPECT_EQ(StateSync("rateUsState"), static_cast<int>(SyncStatus::Updated));
     EXPECT_EQ(StateSync("mapState"), static_cast<int>(SyncStatus::Outdated));
@@ -311,31 +312,34 @@ TEST_F(ModelSyncTest, AWaitThatGivesUpDropsTheLateReplies) {
     // A switch clears it; a download slower than the next wait arrives after it gave up.
     ASSERT_TRUE(db->UpdateState("mapState", R"({"door":2})"));
     ServeLogin();
-    LoopbackHttpServer::Reply slow{200, json{{"lastStateUpdate", "late"}, {"playerData", {{"mapState", {{"door", 1}}}}}}.dump()};
-    slow.delay = std::chrono::milliseconds(1500);
-    server.On("GET", "/players/42", slow);
+    LoopbackHttpServer::Reply late{200, json{{"lastStateUpdate", "late"}, {"playerData", {{"mapState", {{"door", 1}}}}}}.dump()};
+    late.held = true;
+    server.On("GET", "/players/42", late);
     service->SwitchUserAndRestartFlow("0");
     EXPECT_FALSE(service->IsTimeOut());
-    ASSERT_TRUE(zintar::testing::StepUntil([&] { return service->State() == State::GettingSync; },
-                                           {.frames = 0, .dt = 0.1f, .realSeconds = 10}));
+    ASSERT_TRUE(Until([&] { return server.Held() == 1; }));
+    EXPECT_EQ(service->State(), State::GettingSync);
     auto wait = std::make_shared<engine::Routine>(service->WaitForState(State::Connected));
     RoutineFactory::Instance().StartRoutine([wait] { return std::move(*wait); });
+    ASSERT_TRUE(zintar::testing::StepUntil([&] { return service->IsTimeOut(); }, {.frames = 100, .dt = 0.1f}));
+    server.Release();
     RunFlow();
-    EXPECT_TRUE(service->IsTimeOut());
     EXPECT_EQ(Info("lastStateUpdate"), ModelSyncService::ResetTimeStamp);
     EXPECT_EQ(StateText("mapState"), R"({"door":2})");
     EXPECT_EQ(Uploads().size(), 0u);
 }
 
 TEST_F(ModelSyncTest, ASecondSwitchCancelsTheRunningFlow) {
-    LoopbackHttpServer::Reply slowLogin{200, kLogin};
-    slowLogin.delay = std::chrono::milliseconds(300);
-    server.On("POST", "/players/login", slowLogin);
+    LoopbackHttpServer::Reply heldLogin{200, kLogin};
+    heldLogin.held = true;
+    server.On("POST", "/players/login", heldLogin);
     ServeDownload({{"lastStateUpdate", "S1"}});
     ServeUpload();
     service->SwitchUserAndRestartFlow("1");
-    engine::Engine::Instance().Tick(0.1f);
+    ASSERT_TRUE(Until([&] { return server.Held() == 1; }));
+    ServeLogin();
     service->SwitchUserAndRestartFlow("2");
+    server.Release();
     RunFlow();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /players/login", "POST /players/login", "GET /players/42",
                                                 "POST /players/42"}));
@@ -609,16 +613,18 @@ TEST_F(ModelSyncTest, TheContinuousLoopNeverHammersTheServer) {
         const auto all = Sent();
         return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     };
-    LoopbackHttpServer::Reply slow{200, kLogin};
-    slow.delay = std::chrono::milliseconds(1500);
-    server.On("POST", "/players/login", slow);
+    LoopbackHttpServer::Reply late{200, kLogin};
+    late.held = true;
+    server.On("POST", "/players/login", late);
     ServeDownload(json::object());
     Configure({{"syncLoopLength", 1}});
     auto done = service->TryConnectToServer();
-    ASSERT_TRUE(Until([&] { return done.IsResolved(); }));
+    ASSERT_TRUE(Until([&] { return server.Held() == 1; }));
+    ASSERT_TRUE(zintar::testing::StepUntil([&] { return done.IsResolved(); }, {.frames = 100, .dt = 0.1f}));
     EXPECT_TRUE(service->IsTimeOut());
-    ASSERT_TRUE(Until([&] { return sentSince().size() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    EXPECT_EQ(sentSince(), (std::vector<std::string>{"POST /players/login"}));
+    server.Release();
+    ASSERT_TRUE(Until([&] { return server.Held() == 0; }));
     Play(5);
     EXPECT_EQ(sentSince(), (std::vector<std::string>{"POST /players/login"}));
     EXPECT_EQ(service->State(), State::LoggingIn);
