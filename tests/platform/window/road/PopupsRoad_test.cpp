@@ -27,15 +27,21 @@ class PopupsRoad : public GameRoad {
 protected:
     void Preset() override { PresetAgeAnswered(); }
 
-    // From the start scene's tap-to-play button into the corridor.
-    void IntoTheCorridor() {
+    // The start scene's tap-to-play button once it shows, or null.
+    engine::Button* TapToPlay() {
         engine::Button* tap = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(WaitUntil([&] {
             auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
             auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
             tap = start ? start->tapToPlayButton.Get() : nullptr;
             return tap && tap->sceneObject().activeInHierarchy();
         })) << "the start canvas shows its tap-to-play button";
+        return tap;
+    }
+    // From the start scene's tap-to-play button into the corridor.
+    void IntoTheCorridor() {
+        auto* tap = TapToPlay();
+        ASSERT_NE(tap, nullptr);
         Click(CentreOf(tap->sceneObject()));
         ASSERT_TRUE(WaitForScene("CorridorUI")) << "the tap-to-play click opens the corridor";
         Frames(10);
@@ -88,21 +94,14 @@ protected:
 };
 
 TEST_F(DailyRewardRoad, TheMapOffersTheDaysRewardByItselfAndCollectAddsItsCoins) {
-    engine::Button* tap = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
-        auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
-        tap = start ? start->tapToPlayButton.Get() : nullptr;
-        return tap && tap->sceneObject().activeInHierarchy();
-    }));
+    ASSERT_NE(TapToPlay(), nullptr);
     // Level 1 was won on that first day, so the first door leads to its map.
     auto levels = Get<LevelStateModel>();
     auto row = levels->GetLevel("1");
     row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
     ASSERT_TRUE(levels->SetLevel(row));
-    Click(CentreOf(tap->sceneObject()));
-    ASSERT_TRUE(WaitForScene("CorridorUI"));
-    Frames(5);
+    IntoTheCorridor();
+    ASSERT_FALSE(HasFatalFailure());
     Click({width / 2, height / 2});
     ASSERT_TRUE(WaitForScene("MapUI")) << "the first door leads to the map";
     ASSERT_TRUE(WaitUntil([&] { return Shows("DAILY REWARD"); }, 20)) << "no daily reward came; drawn: " << Drawn();
