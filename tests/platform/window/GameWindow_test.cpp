@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -592,6 +593,42 @@ TEST_F(WindowScrollTest, DraggingTheRowsButtonScrollsTheListAndIsNoClick) {
     Frame();
     Frame();
     EXPECT_EQ(rowClicks, 1);
+}
+
+int ThreadCount() {
+    int threads = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+    return threads;
+}
+
+// The leak check at exit stops every thread left; a GL driver's pool of them
+// made that step crash under load. A software window starts none, and
+// closing the last window, the player's accelerated one too, ends whatever
+// the display's driver started.
+TEST(WindowThreads, ASoftwareWindowStartsNoThreadAndClosingTheLastWindowLeavesNone) {
+    ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        << "the window tests need a display: run them through scripts/test (which starts Xvfb) or xvfb-run";
+    const int before = ThreadCount();
+    for (const bool software : {true, false}) {
+        SCOPED_TRACE(software ? "software" : "accelerated");
+        WindowOptions options;
+        options.width = 320;
+        options.height = 240;
+        options.software = software;
+        options.vsync = false;
+        std::string error;
+        auto window = GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        for (int i = 0; i < 3; ++i) {
+            Engine::Instance().Tick(1.0f / 60);
+            window->AfterFrame();
+        }
+        if (software) {
+            EXPECT_EQ(ThreadCount(), before) << "a software window started threads (a GL driver?)";
+        }
+        window.reset();
+        EXPECT_EQ(ThreadCount(), before);
+    }
 }
 
 TEST(ArtLibraryNames, OnlyPlainFileNamesAreLookedUp) {
