@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/watcher/WarningBubble.h"
 #include "gameplay/watcher/Watcher.h"
 #include "gameplay/watcher/WatcherBeam.h"
 #include "gameplay/watcher/WatcherBeamCone.h"
@@ -30,6 +31,11 @@ void WatcherComponentTypes::Register() {
         s.Read("cone", pair->conePath);
         s.Read("spotlight", pair->spotlightPath);
         return pair;
+    });
+    ComponentTypes::Register("WarningBubble", [](const ComponentSettings& s) {
+        auto bubble = std::make_shared<WarningBubble>();
+        s.Read("mark", bubble->markPath);
+        return bubble;
     });
     ComponentTypes::Register("WatcherBeamCone", [](const ComponentSettings& s) {
         auto cone = std::make_shared<WatcherBeamCone>();

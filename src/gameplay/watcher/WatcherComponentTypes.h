@@ -8,6 +8,7 @@
 //                                 no bubble: the principal's beam)
 //   WatcherBeamConeAndSpotlight  "cone", "spotlight" (defaults "cone", "spotlight")
 //   WatcherBeamCone              "isPrincipal"
+//   WarningBubble                "mark" (default "mark"): the mark it shows
 namespace Zintar {
 
 class WatcherComponentTypes {

@@ -18,6 +18,7 @@
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/config/LevelConfigModel.h"
 #include "gameplay/level/Game.h"
+#include "gameplay/watcher/WarningBubble.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/match/MatchStateModel.h"
 #include "map/config/MapConfigModel.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/NavAgent2D.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
@@ -271,6 +273,45 @@ TEST_F(WinnableLevels, TheConeThatCatchesTheHeroIsTheConeOnTheScreen) {
     engine::Input::SetTouches({});
     ASSERT_TRUE(FramesUntil([&] { return ended; }, 10 * 60));
   }
+}
+
+// Before the teacher's beam opens, its warning marks are on the screen over the watcher: one
+// for each blink of the beam's warning, each an enabled sprite on an active object, upright
+// above the watcher, and none while the beam is idle or open.
+TEST_F(WinnableLevels, TheWarningMarksShowOverTheWatcherBeforeTheBeamOpens) {
+    Game* game = Enter("2", 1);
+    ASSERT_NE(game, nullptr);
+    WatcherBeam* beam = nullptr;
+    for (auto* b : engine::FindObjectsOfType<WatcherBeam>())
+        if (b->warningAnimator) beam = b;
+    ASSERT_NE(beam, nullptr) << "no teacher's beam";
+    auto* bubble = beam->warningAnimator->sceneObject().GetComponent<WarningBubble>();
+    ASSERT_NE(bubble, nullptr) << "the shipped bubble shows no marks";
+    engine::Transform* markAt = bubble->transform().Find(bubble->markPath);
+    ASSERT_NE(markAt, nullptr);
+    const engine::SceneObject& mark = markAt->sceneObject();
+    const auto* sprite = mark.GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr) << "the mark draws nothing";
+    auto drawn = [&] { return mark.activeInHierarchy() && sprite->enabled(); };
+
+    int marks = 0, idleFrames = 0;
+    bool was = false;
+    for (int i = 0; i < 20 * 60 && beam->state != WatcherBeam::State::SPREADING; ++i) {
+        Frame();
+        const bool now = drawn();
+        if (now && !was) {
+            ++marks;
+            const auto at = mark.transform().position(), from = beam->transform().position();
+            EXPECT_GT(at.y, from.y + 1) << "the mark hangs over the watcher";
+            EXPECT_NEAR(mark.transform().eulerAngles().z, 0.0f, 0.5f) << "the mark stands upright";
+        }
+        if (now && beam->state == WatcherBeam::State::IDLE) ++idleFrames;
+        was = now;
+    }
+    ASSERT_EQ(beam->state, WatcherBeam::State::SPREADING) << "the beam never opened";
+    EXPECT_EQ(marks, beam->config.numberOfBlinks) << "one mark for each blink of the warning";
+    EXPECT_EQ(idleFrames, 0) << "no mark while the beam is idle";
+    EXPECT_FALSE(drawn()) << "the mark is gone once the beam opens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, WinnableLevels, ::testing::Range(1, kLevels + 1),
