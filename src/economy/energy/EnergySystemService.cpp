@@ -71,7 +71,20 @@ void EnergySystemService::Init() {
                          energyConsumedCompleteSignal && generalParameterConfigModel && serverTime && logger,
                      "EnergySystemService.Init() - the currency and energy models, both energy signals, the general "
                      "parameters, the server clock and a logger are required");
+    StartTheClockOfAnUnchargedRecord();
     AdjustForShiftInServerTime();
+}
+
+void EnergySystemService::StartTheClockOfAnUnchargedRecord() {
+    if (!energyStateModel->GetState()) return;
+    try {
+        // The zero date of a new row, or that date moved by an earlier shift adjustment.
+        if (serverTime->ToLocal(energyStateModel->LastChargeTime()).Year() > 1) return;
+    } catch (const std::exception&) {
+        return;  // an unreadable time restarts the clock where it is read
+    }
+    Log("Init - the lives record names no charge yet; the recharge clock starts now");
+    SetLastChargeTime(Now());
 }
 
 int EnergySystemService::MaxEnergy() const { return generalParameterConfigModel->GetInt(MaxEnergyParameter, 0); }

@@ -9,9 +9,11 @@
 //  - ChargeEnergy (a refill bought with coins or money, a gift) always adds
 //    its lives, up to the maximum unless overcharging is allowed.
 //  - The time-based recharge of TimeLeftUntilNextCharge skips the very first
-//    charge after installation: it is computed from the zero date of a new
-//    energy row, so it only starts the clock. An explicit charge before it
-//    starts the clock as well, so it also uses up that first-run skip.
+//    charge after installation: it only starts the clock. An explicit charge
+//    before it starts the clock as well, so it also uses up that first-run skip.
+//  - A record that names no charge yet (the zero date of a new row, year 1,
+//    or that date moved by an earlier shift adjustment) gets the time of the
+//    start at Init, so no year-1 charge time is kept, shifted or synced.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,6 +104,7 @@ public:
 private:
     void Charge(int energyToCharge, bool allowOvercharge, bool timeBased);
     void SetLastChargeTime(const Data::DateTime& time);
+    void StartTheClockOfAnUnchargedRecord();
     Data::DateTime Now() const;
     void Log(const std::string& message) const;
     void LogError(const std::string& message) const;

@@ -6,7 +6,10 @@
 #include "map/board/GateListElement.h"
 #include "map/board/MapModelScrollCopier.h"
 #include "map/board/MapNativeBackHandler.h"
+#include "economy/views/EnergyCounterView.h"
 #include "map/board/MapUI.h"
+#include "map/relays/MapUIAnimEvents.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/ResourceFiles.h"
 
 namespace Zintar {
@@ -23,6 +26,7 @@ std::shared_ptr<engine::Component> MakeMapUI(const engine::ComponentSettings& s)
     s.Read("gateIndexes", ui->gateIndexes);
     s.Read("gateRequirements", ui->gateRequirements);
     s.Read("links", ui->sceneLinks);
+    s.Read("clicks", ui->clickLinks);
     std::map<std::string, std::string> sprites;
     if (s.Read("sprites", sprites)) {
         auto pick = [&sprites](const char* key) {
@@ -68,6 +72,34 @@ std::shared_ptr<engine::Component> MakeHill(const engine::ComponentSettings& s) 
     return hill;
 }
 
+// The object at `path` below `from` (the object itself for an empty path); logged when missing.
+engine::SceneObject* At(engine::SceneObject& from, const std::string& path) {
+    if (path.empty()) return &from;
+    auto* found = from.transform().Find(path);
+    if (!found) engine::Debug::LogWarning("EnergyCounterView - nothing at " + path + " below " + from.name());
+    return found ? &found->sceneObject() : nullptr;
+}
+
+// The lives counter's texts and heart sets, by path below the counter's object.
+void PlaceEnergyCounter(engine::Component& component, const engine::ComponentSettings& s) {
+    auto& view = static_cast<EnergyCounterView&>(component);
+    auto& self = view.sceneObject();
+    std::string path;
+    if (s.Read("energyCounter", path))
+        if (auto* o = At(self, path)) view.energyCounter = engine::Ref<engine::Text>(o->GetComponent<engine::Text>());
+    if (s.Read("timerCounter", path))
+        if (auto* o = At(self, path)) view.timerCounter = engine::Ref<engine::Text>(o->GetComponent<engine::Text>());
+    auto list = [&](const char* key, std::vector<engine::Ref<engine::SceneObject>>& into) {
+        std::vector<std::string> paths;
+        if (!s.Read(key, paths)) return;
+        for (const auto& p : paths)
+            if (auto* o = At(self, p)) into.emplace_back(o);
+    };
+    list("fullEnergyList", view.fullEnergyList);
+    list("partialEnergyList", view.partialEnergyList);
+    list("emptyEnergyList", view.emptyEnergyList);
+}
+
 }  // namespace
 
 void MapComponentTypes::Register() {
@@ -82,8 +114,18 @@ void MapComponentTypes::Register() {
     });
     ComponentTypes::Register<MapModelScrollCopier>("MapModelScrollCopier");
     ComponentTypes::Register<MapNativeBackHandler>("MapNativeBackHandler");
-    ComponentTypes::Register<TutorialMapUI>("TutorialMapUI");
+    ComponentTypes::Register("TutorialMapUI", [](const engine::ComponentSettings& s) {
+        auto tutorial = std::make_shared<TutorialMapUI>();
+        s.Read("links", tutorial->sceneLinks);
+        s.Read("positionHolders", tutorial->positionHolderLinks);
+        s.Read("arrows", tutorial->arrowLinks);
+        return tutorial;
+    });
     ComponentTypes::Register<MapImagesHolder>("MapImagesHolder");
+    ComponentTypes::Register<MapUIAnimEvents>("MapUIAnimEvents");
+    ComponentTypes::Register(
+        "EnergyCounterView", [](const engine::ComponentSettings&) { return std::make_shared<EnergyCounterView>(); },
+        PlaceEnergyCounter);
     ComponentTypes::Register<GateListElement>("GateListElement");
 }
 

@@ -56,6 +56,33 @@ void MapUI::ResolveSceneLinks() {
         if (button) hudButtons.push_back({link.kind, engine::Ref<engine::Button>(button), link.hasParent});
     }
     hudButtonLinks.clear();
+    for (const auto& [path, method] : clickLinks) {
+        auto* object = Below(root, path);
+        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+            button->onClick.AddPersistentListener(*this, method);
+        else if (object)
+            engine::Debug::LogWarning("MapUI - the object at " + path + " has no button for " + method);
+    }
+    clickLinks.clear();
+}
+
+const engine::MessageTable* MapUI::Messages() const {
+    static const engine::MessageTable table =
+        engine::MessageTable(GameView::Messages())
+            .Add("OnClickHandlerShop", &MapUI::OnClickHandlerShop)
+            .Add("OnClickHandlerMogwin", &MapUI::OnClickHandlerMogwin)
+            .Add("OnClickHandlerYearBook", &MapUI::OnClickHandlerYearBook)
+            .Add("OnClickHandlerMessage", &MapUI::OnClickHandlerMessage)
+            .Add("OnClickHandlerSettings", &MapUI::OnClickHandlerSettings)
+            .Add("OnClickHandlerEvents", &MapUI::OnClickHandlerEvents)
+            .Add("OnClickHandlerEnergy", &MapUI::OnClickHandlerEnergy)
+            .Add("OpenGetMoreLivesPopup", &MapUI::OpenGetMoreLivesPopup)
+            .Add("OnClickHandlerWatchRewardVideo", &MapUI::OnClickHandlerWatchRewardVideo)
+            .Add("OnClickHandlerBackOnCorridor", &MapUI::OnClickHandlerBackOnCorridor)
+            .Add("OnClickHandlerWinDebug", &MapUI::OnClickHandlerWinDebug)
+            .Add("OnClickHandlerDebugMaxHearts", &MapUI::OnClickHandlerDebugMaxHearts)
+            .Add("OnClickHandlerDebugSpendHeart", &MapUI::OnClickHandlerDebugSpendHeart);
+    return &table;
 }
 
 }  // namespace Zintar

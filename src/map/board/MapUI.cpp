@@ -50,7 +50,7 @@ MapUI::MapUI(const MapUI& other)
       mapCamera(other.mapCamera), hudCamera(other.hudCamera), winDebugButtonImage(other.winDebugButtonImage),
       backToCorridorDebugButton(other.backToCorridorDebugButton),
       spendHeartDebugButton(other.spendHeartDebugButton), maxheartsDebugButton(other.maxheartsDebugButton),
-      sceneLinks(other.sceneLinks), hudButtonLinks(other.hudButtonLinks) {}
+      sceneLinks(other.sceneLinks), hudButtonLinks(other.hudButtonLinks), clickLinks(other.clickLinks) {}
 
 void MapUI::Inject(ioc::Injector& in) {
     GameView::Inject(in);

@@ -169,6 +169,9 @@ public:
         bool hasParent = false;
     };
     std::vector<HudButtonLink> hudButtonLinks;
+    // Button path → handler name ("Hud/Shop/Button": "OnClickHandlerShop"):
+    // the button's click calls that handler of this view.
+    std::map<std::string, std::string> clickLinks;
     void ResolveSceneLinks();
 
     // --- Injected ---
@@ -309,6 +312,8 @@ public:
     bool IsMysteryBoxAvailableInShop() const;
 
     void RemapReferences(const engine::CloneMap& map) override;
+    // The OnClickHandler... operations by name, for the buttons of scene data.
+    const engine::MessageTable* Messages() const override;
 
 protected:
     void OnCreate() override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "contracts/map/MapImagesHolder.h"
 #include "map/corridor/CorridorNativeBackHandler.h"
 #include "map/corridor/DoorsController.h"
 #include "map/corridor/TiledWall.h"
@@ -42,6 +43,7 @@ void CorridorComponentTypes::Register() {
     ComponentTypes::Register<CorridorNativeBackHandler>("CorridorNativeBackHandler");
     ComponentTypes::Register<TiledWall>("TiledWall");
     ComponentTypes::Register<MapUIAnimEvents>("MapUIAnimEvents");
+    ComponentTypes::Register<MapImagesHolder>("MapImagesHolder");
     ComponentTypes::Register("TouchGestureDetector", [](const ComponentSettings& s) {
         auto detector = std::make_shared<engine::TouchGestureDetector>();
         s.Read("tapRadius", detector->tapRadius);

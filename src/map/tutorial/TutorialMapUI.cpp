@@ -1,6 +1,7 @@
 #include "map/tutorial/TutorialMapUI.h"
 
 #include "platform/engine/BuildInfo.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/YieldInstruction.h"
@@ -34,7 +35,77 @@ TutorialMapUI::TutorialMapUI(const TutorialMapUI& other)
       shopTutorialPosHolder(other.shopTutorialPosHolder),
       characterSelTutorialPosHolder(other.characterSelTutorialPosHolder),
       goToCorridorTutorialPosHolder(other.goToCorridorTutorialPosHolder),
-      allTutorialosArrows(other.allTutorialosArrows) {}
+      allTutorialosArrows(other.allTutorialosArrows), sceneLinks(other.sceneLinks),
+      positionHolderLinks(other.positionHolderLinks), arrowLinks(other.arrowLinks) {}
+
+namespace {
+
+engine::SceneObject* Below(engine::Transform& root, const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto* found = path == root.sceneObject().name() ? &root : root.Find(path);
+    if (!found) engine::Debug::LogWarning("TutorialMapUI - the scene has no object at " + path);
+    return found ? &found->sceneObject() : nullptr;
+}
+
+template <class T>
+void Link(engine::Transform& root, const std::map<std::string, std::string>& links, const char* key, engine::Ref<T>& ref) {
+    if (ref) return;
+    const auto it = links.find(key);
+    if (it == links.end()) return;
+    auto* object = Below(root, it->second);
+    if (!object) return;
+    if constexpr (std::is_same_v<T, engine::SceneObject>)
+        ref = engine::Ref<engine::SceneObject>(object);
+    else if (auto* component = object->GetComponent<T>())
+        ref = engine::Ref<T>(component);
+}
+
+}  // namespace
+
+void TutorialMapUI::ResolveSceneLinks() {
+    auto& root = transform().root();
+    Link(root, sceneLinks, "EnergyObject", EnergyObject);
+    Link(root, sceneLinks, "MessageButton", MessageButton);
+    Link(root, sceneLinks, "SettingsButton", SettingsButton);
+    Link(root, sceneLinks, "EventButton", EventButton);
+    Link(root, sceneLinks, "DailyRewardButton", DailyRewardButton);
+    Link(root, sceneLinks, "MeButton", MeButton);
+    Link(root, sceneLinks, "ShopButton", ShopButton);
+    Link(root, sceneLinks, "GoToCorridorButton", GoToCorridorButton);
+    Link(root, sceneLinks, "RemovePopupButton", RemovePopupButton);
+    Link(root, sceneLinks, "baloonText", baloonText);
+    Link(root, sceneLinks, "tutorialHand", tutorialHand);
+    Link(root, sceneLinks, "tutorialArrowShop", tutorialArrowShop);
+    Link(root, sceneLinks, "tutorialArrowEvents", tutorialArrowEvents);
+    Link(root, sceneLinks, "tutorialArrowLifes", tutorialArrowLifes);
+    Link(root, sceneLinks, "headAndBaloon", headAndBaloon);
+    Link(root, sceneLinks, "TutorialMapAnimator", TutorialMapAnimator);
+    Link(root, sceneLinks, "TutorialDuskoAnimator", TutorialDuskoAnimator);
+    Link(root, sceneLinks, "tutorialDarkOverlay", tutorialDarkOverlay);
+    Link(root, sceneLinks, "shopTutorialPosHolder", shopTutorialPosHolder);
+    Link(root, sceneLinks, "characterSelTutorialPosHolder", characterSelTutorialPosHolder);
+    Link(root, sceneLinks, "goToCorridorTutorialPosHolder", goToCorridorTutorialPosHolder);
+    for (const auto& path : positionHolderLinks)
+        if (auto* object = Below(root, path)) tutorialPostionHolders.emplace_back(object);
+    for (const auto& path : arrowLinks)
+        if (auto* object = Below(root, path))
+            if (auto* pulsar = object->GetComponent<Pulsar>()) allTutorialosArrows.emplace_back(pulsar);
+    if (auto* button = RemovePopupButton.Get()) button->onClick.AddPersistentListener(*this, "OnClickHandlerRemovePopup");
+    sceneLinks.clear();
+    positionHolderLinks.clear();
+    arrowLinks.clear();
+}
+
+const engine::MessageTable* TutorialMapUI::Messages() const {
+    static const engine::MessageTable table = engine::MessageTable(GameView::Messages())
+                                                  .Add("OnClickHandlerRemovePopup", &TutorialMapUI::OnClickHandlerRemovePopup);
+    return &table;
+}
+
+void TutorialMapUI::OnCreate() {
+    GameView::OnCreate();
+    ResolveSceneLinks();
+}
 
 void TutorialMapUI::Inject(ioc::Injector& in) {
     GameView::Inject(in);

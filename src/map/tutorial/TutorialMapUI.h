@@ -9,6 +9,7 @@
 // A message asked for while another shows or closes is dropped; the step's
 // other effects (analytics, pointers, records) still happen. Timed events
 // have no service yet, so no events are ever available to teach.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,14 @@ public:
         goToCorridorTutorialPosHolder;
     std::vector<engine::Ref<Pulsar>> allTutorialosArrows;
 
+    // Scene descriptions name the references by path below the scene's root
+    // object ("Map/Hud/Shop"), keyed by field name; "tutorialPostionHolders"
+    // and "allTutorialosArrows" take lists of paths. Resolved at creation into
+    // the references that are still empty; a path that names nothing is logged.
+    std::map<std::string, std::string> sceneLinks;
+    std::vector<std::string> positionHolderLinks, arrowLinks;
+    void ResolveSceneLinks();
+
     // State.
     bool eventsAreDisabled = true;
     bool allowFadeInPopup = true;
@@ -93,8 +102,10 @@ public:
     bool EventsAvailable() const { return false; }
 
     void RemapReferences(const engine::CloneMap& map) override;
+    const engine::MessageTable* Messages() const override;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void AddListeners() override;
     void RemoveListeners() override;

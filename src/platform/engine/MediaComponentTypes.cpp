@@ -1,5 +1,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 
+#include "platform/engine/EventSystem.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -208,6 +210,7 @@ std::shared_ptr<Component> MakeAudioSource(const ComponentSettings& s) {
 void MediaComponentTypes::Register() {
     ComponentTypes::Register<Canvas>("Canvas");
     ComponentTypes::Register<EventTrigger>("EventTrigger");
+    ComponentTypes::Register<EventSystem>("EventSystem");
     ComponentTypes::Register("RectTransform", MakeRectTransform, PlaceRectTransform);
     ComponentTypes::Register("Image", MakeImage);
     ComponentTypes::Register<RawImage>("RawImage");

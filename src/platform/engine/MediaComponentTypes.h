@@ -3,7 +3,7 @@
 // descriptions (ComponentTypes). Whoever composes the program calls Register.
 //
 // Types and settings (all optional; vectors are [x, y]):
-//   Canvas, EventTrigger   none
+//   Canvas, EventTrigger, EventSystem   none
 //   RectTransform "anchorMin", "anchorMax" (fractions 0..1 of the parent's
 //                 rectangle, min not above or right of max; default the
 //                 centre), "pivot" (default [0.5, 0.5]), "sizeDelta"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 
@@ -55,16 +56,35 @@ void TouchGestures::RaiseShortTap(Vector2 position) { Raise(State().taps, positi
 
 void TouchGestures::ResetForTests() { State() = Handlers{}; }
 
+namespace {
+
+bool OverUi(int pointerId) {
+    const EventSystem* events = EventSystem::current();
+    return events && events->IsPointerOverGameObject(pointerId);
+}
+
+}  // namespace
+
 void TouchGestureDetector::OnUpdate() {
     if (Input::touchCount() > 0) {
         const Touch touch = Input::GetTouch(0);
-        if (touch.phase == TouchPhase::Began) Begin(touch.position);
+        if (touch.phase == TouchPhase::Began) {
+            if (OverUi(touch.fingerId))
+                pressed_ = false;
+            else
+                Begin(touch.position);
+        }
         if (touch.phase == TouchPhase::Ended) End(touch.position);
         if (touch.phase == TouchPhase::Canceled) pressed_ = false;
         return;
     }
     const Vector3 mouse = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0)) Begin({mouse.x, mouse.y});
+    if (Input::GetMouseButtonDown(0)) {
+        if (OverUi(EventSystem::DefaultPointer))
+            pressed_ = false;
+        else
+            Begin({mouse.x, mouse.y});
+    }
     if (Input::GetMouseButtonUp(0)) End({mouse.x, mouse.y});
 }
 

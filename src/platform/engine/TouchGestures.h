@@ -8,6 +8,9 @@
 // within `tapRadius` pixels of where it began is a short tap at the release
 // point; a press that moved farther ends as a drag with the release point
 // minus the press point; a press held longer without moving is neither.
+// A press that begins over a UI element (the current EventSystem says the
+// pointer, or the touch's finger, is over one) belongs to the UI: it is no
+// gesture, so a tap on a button never also taps the world behind it.
 // Handlers run inside the raise, in subscription order; a handler may
 // unsubscribe (itself included) while raised.
 #include <functional>

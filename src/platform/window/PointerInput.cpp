@@ -1,6 +1,7 @@
 #include "platform/window/PointerInput.h"
 
 #include "platform/engine/EventData.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiPointer.h"
 #include "platform/window/SceneDrawer.h"
@@ -130,6 +131,10 @@ void PointerInput::ApplyForNextFrame(int outputHeight) {
             phase = press ? TouchPhase::Began : TouchPhase::Ended;
             float scale = 1;
             SceneObject* target = drawer_->UiTargetAt(position_, &scale);
+            if (EventSystem* events = EventSystem::current()) {
+                events->SetPointerOverGameObject(EventSystem::DefaultPointer, target != nullptr);
+                events->SetPointerOverGameObject(0, target != nullptr);
+            }
             if (press) {
                 pressed_ = target;
                 pressScale_ = scale;

@@ -10,7 +10,9 @@
 //   - while held, moves become one Moved touch per frame (the delta summed);
 //     a move reported without the left button held is ignored then;
 //     the mouse position and button are set alongside the touch;
-//   - UI: the pointer-down picks the topmost raycast target (SceneDrawer);
+//   - UI: the pointer-down picks the topmost raycast target (SceneDrawer),
+//     and the current EventSystem, when a scene has one, is told whether the
+//     pointer (and finger 0) went down over one, and again at the release;
 //     a release over the same live object clicks it (UiPointer::Tap) inside
 //     the next frame, at its Routines phase (the BeforeRoutines hook), so a
 //     click runs in a frame as all game code does; that object reads as

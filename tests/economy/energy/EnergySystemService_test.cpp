@@ -165,10 +165,12 @@ TEST_F(EnergyTest, AnExplicitChargeAlwaysAddsItsLivesAndUsesUpTheFirstRunSkip) {
     EXPECT_EQ(chargeSignals, 2);
 }
 
-TEST_F(EnergyTest, TheFirstRechargeFromANewRowOnlyStartsTheClock) {
+TEST_F(EnergyTest, ANewRowStartsItsClockAtTheStartAndTheFirstRechargeOnlyRestartsIt) {
     StoreLives(4);
     auto& energy = Service();
-    ASSERT_EQ(energyState->LastChargeTime(), "0001-01-01T00:00:00");
+    EXPECT_EQ(energyState->LastChargeTime(), NowText()) << "no year-1 charge time is kept";
+    EXPECT_EQ(nlohmann::json::parse(StoredEnergyRow())["lastChargeTime"], NowText());
+    Advance(301);
     engine::LogCapture log;
     EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "5:00");
     EXPECT_EQ(Lives(), 4);
@@ -183,6 +185,17 @@ TEST_F(EnergyTest, TheFirstRechargeFromANewRowOnlyStartsTheClock) {
     EXPECT_EQ(energy.TimeLeftUntilNextCharge(), "5:00");
     EXPECT_EQ(Lives(), 5);
     EXPECT_EQ(chargeSignals, 1);
+}
+
+TEST_F(EnergyTest, AYearOneTimeThatAnEarlierShiftMovedIsNoChargeAndRestartsAtTheStart) {
+    NotFirstRun();
+    StoreLives(5);
+    StoreLastCharge("0001-01-01T00:13:09");
+    Zintar::ZRPreferences::SetValue("ServerTime", std::string("2026-02-28T10:00:00"));
+    engine::LogCapture log;
+    Service();
+    EXPECT_EQ(energyState->LastChargeTime(), NowText());
+    EXPECT_FALSE(log.Contains("Restting last charge time")) << "nothing is left to shift";
 }
 
 TEST_F(EnergyTest, TheFirstRunFlagSurvivesARestart) {

@@ -1,14 +1,18 @@
 // The shipped corridor: the corridor and HUD scenes of content/scenes, the
 // door templates and the shipped door rows, played headless: the doors stand
 // in the corridor, a swipe walks to the next door, the first door takes a new
-// player into level 1, and the second opens with three caps and is entered.
+// player into level 1, and the second opens with three caps and is entered;
+// every locked door is sold in the store and pictured for its popup.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "../corridor/CorridorWorld.h"
+#include "contracts/map/MapImagesHolder.h"
 #include "map/corridor/CorridorComponentTypes.h"
 #include "map/hud/HudComponentTypes.h"
 #include "map/hud/UIMap.h"
@@ -20,11 +24,13 @@
 namespace Zintar::testing {
 namespace {
 
-nlohmann::json ShippedRows(const std::string& table) {
+nlohmann::json ShippedFile(const std::string& path) {
     const char* content = std::getenv("ZINTAR_CONTENT_DIR");
-    std::ifstream in(std::string(content ? content : "content") + "/db/rows/" + table + ".json");
+    std::ifstream in(std::string(content ? content : "content") + "/" + path);
     return nlohmann::json::parse(in);
 }
+
+nlohmann::json ShippedRows(const std::string& table) { return ShippedFile("db/rows/" + table + ".json"); }
 
 struct ShippedCorridor : CorridorTest {
     void SetUp() override {
@@ -105,6 +111,33 @@ TEST_F(ShippedCorridor, ASwipeReachesTheSecondDoorWhichThreeCapsOpen) {
     EXPECT_EQ(currencies->GetCurrencyAmount(Zintar::Currency::HARD), 0);
     EXPECT_TRUE(mapState->DoorIsUnlocked("CorridorDoor_Chemistry"));
     EXPECT_EQ(LoadedScene(), "Map");
+}
+
+TEST_F(ShippedCorridor, EveryLockedDoorIsSoldInTheStoreAndPicturedForItsPopup) {
+    OpenShipped();
+    auto* holder = engine::FindObjectOfType<MapImagesHolder>();
+    ASSERT_NE(holder, nullptr) << "the corridor's scenes lend the door pictures";
+    Frames(1);
+    std::map<std::string, std::string> storeIds;  // iap row id -> store product id
+    for (const auto& row : ShippedRows("iap_config")) storeIds[row["id"]] = row["iapData"][0]["iapId"];
+    std::set<std::string> billed;
+    const auto vexa = ShippedFile("streaming/vexa.json");
+    for (const auto& product : vexa["billing"]["iaps"]) billed.insert(product["iapId"]);
+    int locked = 0;
+    for (const auto& door : ShippedRows("item_config")) {
+        const std::string id = door["id"];
+        if (id.find("CorridorDoor") == std::string::npos) continue;
+        std::string picture;
+        for (const auto& asset : door["assets"])
+            if (asset["id"] == "bigPopupImage") picture = asset["value"];
+        EXPECT_NE(holder->FindShopImageByName(picture), nullptr) << id << " has no picture for its popup";
+        if (door.value("index", 0) == 1) continue;  // the first door is always open
+        ++locked;
+        const std::string iap = door.value("iapConfigId", "");
+        ASSERT_TRUE(storeIds.count(iap)) << id << " names no in-app product";
+        EXPECT_TRUE(billed.count(storeIds[iap])) << id << ": the billing catalogue does not sell " << storeIds[iap];
+    }
+    EXPECT_EQ(locked, 2);
 }
 
 }  // namespace
