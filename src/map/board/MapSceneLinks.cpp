@@ -1,63 +1,40 @@
 // The map controller's references from a scene description, by path below the map's root.
+#include "foundation/scene/PathLinks.h"
 #include "map/board/MapUI.h"
 #include "platform/engine/Debug.h"
 
 namespace Zintar {
 
-namespace {
-
-engine::SceneObject* Below(engine::Transform& root, const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (path == root.sceneObject().name()) return &root.sceneObject();
-    auto* found = root.Find(path);
-    if (!found) engine::Debug::LogWarning("MapUI - the scene has no object at " + path);
-    return found ? &found->sceneObject() : nullptr;
-}
-
-template <class T>
-void Link(engine::Transform& root, const std::map<std::string, std::string>& links, const char* key, engine::Ref<T>& ref) {
-    if (ref) return;
-    const auto it = links.find(key);
-    if (it == links.end()) return;
-    auto* object = Below(root, it->second);
-    if (!object) return;
-    if constexpr (std::is_same_v<T, engine::SceneObject>)
-        ref = engine::Ref<engine::SceneObject>(object);
-    else if (auto* component = object->GetComponent<T>())
-        ref = engine::Ref<T>(component);
-}
-
-}  // namespace
-
 void MapUI::ResolveSceneLinks() {
     auto& root = transform().root();
-    Link(root, sceneLinks, "mapModelParent", mapModelParent);
-    Link(root, sceneLinks, "mapRect", mapRect);
-    Link(root, sceneLinks, "scrollRect", scrollRect);
-    Link(root, sceneLinks, "mapPinPointer", mapPinPointer);
-    Link(root, sceneLinks, "duskoPinPointer", duskoPinPointer);
-    Link(root, sceneLinks, "vossaPinPointer", vossaPinPointer);
-    Link(root, sceneLinks, "manager", manager);
-    Link(root, sceneLinks, "starsEffectMapPrefab", starsEffectMapPrefab);
-    Link(root, sceneLinks, "tutorialMap", tutorialMap);
-    Link(root, sceneLinks, "meButtonIcone", meButtonIcone);
-    Link(root, sceneLinks, "getMoneyButton", getMoneyButton);
-    Link(root, sceneLinks, "energyHudAnimator", energyHudAnimator);
-    Link(root, sceneLinks, "mapCamera", mapCamera);
-    Link(root, sceneLinks, "hudCamera", hudCamera);
-    Link(root, sceneLinks, "winDebugButtonImage", winDebugButtonImage);
-    Link(root, sceneLinks, "backToCorridorDebugButton", backToCorridorDebugButton);
-    Link(root, sceneLinks, "spendHeartDebugButton", spendHeartDebugButton);
-    Link(root, sceneLinks, "maxheartsDebugButton", maxheartsDebugButton);
+    auto take = [&](const char* key, auto& ref) { PathLinks::Link(root, sceneLinks, key, ref, "MapUI"); };
+    take("mapModelParent", mapModelParent);
+    take("mapRect", mapRect);
+    take("scrollRect", scrollRect);
+    take("mapPinPointer", mapPinPointer);
+    take("duskoPinPointer", duskoPinPointer);
+    take("vossaPinPointer", vossaPinPointer);
+    take("manager", manager);
+    take("starsEffectMapPrefab", starsEffectMapPrefab);
+    take("tutorialMap", tutorialMap);
+    take("meButtonIcone", meButtonIcone);
+    take("getMoneyButton", getMoneyButton);
+    take("energyHudAnimator", energyHudAnimator);
+    take("mapCamera", mapCamera);
+    take("hudCamera", hudCamera);
+    take("winDebugButtonImage", winDebugButtonImage);
+    take("backToCorridorDebugButton", backToCorridorDebugButton);
+    take("spendHeartDebugButton", spendHeartDebugButton);
+    take("maxheartsDebugButton", maxheartsDebugButton);
     if (auto* scroll = scrollRect.Get(); scroll && !scroll->content) scroll->content = mapRect;
     for (const auto& link : hudButtonLinks) {
-        auto* object = Below(root, link.button);
+        auto* object = PathLinks::Below(root, link.button, "MapUI");
         auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
         if (button) hudButtons.push_back({link.kind, engine::Ref<engine::Button>(button), link.hasParent});
     }
     hudButtonLinks.clear();
     for (const auto& [path, method] : clickLinks) {
-        auto* object = Below(root, path);
+        auto* object = PathLinks::Below(root, path, "MapUI");
         if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
             button->onClick.AddPersistentListener(*this, method);
         else if (object)

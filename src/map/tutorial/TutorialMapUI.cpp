@@ -1,5 +1,6 @@
 #include "map/tutorial/TutorialMapUI.h"
 
+#include "foundation/scene/PathLinks.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Image.h"
@@ -38,57 +39,34 @@ TutorialMapUI::TutorialMapUI(const TutorialMapUI& other)
       allTutorialosArrows(other.allTutorialosArrows), sceneLinks(other.sceneLinks),
       positionHolderLinks(other.positionHolderLinks), arrowLinks(other.arrowLinks) {}
 
-namespace {
-
-engine::SceneObject* Below(engine::Transform& root, const std::string& path) {
-    if (path.empty()) return nullptr;
-    auto* found = path == root.sceneObject().name() ? &root : root.Find(path);
-    if (!found) engine::Debug::LogWarning("TutorialMapUI - the scene has no object at " + path);
-    return found ? &found->sceneObject() : nullptr;
-}
-
-template <class T>
-void Link(engine::Transform& root, const std::map<std::string, std::string>& links, const char* key, engine::Ref<T>& ref) {
-    if (ref) return;
-    const auto it = links.find(key);
-    if (it == links.end()) return;
-    auto* object = Below(root, it->second);
-    if (!object) return;
-    if constexpr (std::is_same_v<T, engine::SceneObject>)
-        ref = engine::Ref<engine::SceneObject>(object);
-    else if (auto* component = object->GetComponent<T>())
-        ref = engine::Ref<T>(component);
-}
-
-}  // namespace
-
 void TutorialMapUI::ResolveSceneLinks() {
     auto& root = transform().root();
-    Link(root, sceneLinks, "EnergyObject", EnergyObject);
-    Link(root, sceneLinks, "MessageButton", MessageButton);
-    Link(root, sceneLinks, "SettingsButton", SettingsButton);
-    Link(root, sceneLinks, "EventButton", EventButton);
-    Link(root, sceneLinks, "DailyRewardButton", DailyRewardButton);
-    Link(root, sceneLinks, "MeButton", MeButton);
-    Link(root, sceneLinks, "ShopButton", ShopButton);
-    Link(root, sceneLinks, "GoToCorridorButton", GoToCorridorButton);
-    Link(root, sceneLinks, "RemovePopupButton", RemovePopupButton);
-    Link(root, sceneLinks, "baloonText", baloonText);
-    Link(root, sceneLinks, "tutorialHand", tutorialHand);
-    Link(root, sceneLinks, "tutorialArrowShop", tutorialArrowShop);
-    Link(root, sceneLinks, "tutorialArrowEvents", tutorialArrowEvents);
-    Link(root, sceneLinks, "tutorialArrowLifes", tutorialArrowLifes);
-    Link(root, sceneLinks, "headAndBaloon", headAndBaloon);
-    Link(root, sceneLinks, "TutorialMapAnimator", TutorialMapAnimator);
-    Link(root, sceneLinks, "TutorialDuskoAnimator", TutorialDuskoAnimator);
-    Link(root, sceneLinks, "tutorialDarkOverlay", tutorialDarkOverlay);
-    Link(root, sceneLinks, "shopTutorialPosHolder", shopTutorialPosHolder);
-    Link(root, sceneLinks, "characterSelTutorialPosHolder", characterSelTutorialPosHolder);
-    Link(root, sceneLinks, "goToCorridorTutorialPosHolder", goToCorridorTutorialPosHolder);
+    auto take = [&](const char* key, auto& ref) { PathLinks::Link(root, sceneLinks, key, ref, "TutorialMapUI"); };
+    take("EnergyObject", EnergyObject);
+    take("MessageButton", MessageButton);
+    take("SettingsButton", SettingsButton);
+    take("EventButton", EventButton);
+    take("DailyRewardButton", DailyRewardButton);
+    take("MeButton", MeButton);
+    take("ShopButton", ShopButton);
+    take("GoToCorridorButton", GoToCorridorButton);
+    take("RemovePopupButton", RemovePopupButton);
+    take("baloonText", baloonText);
+    take("tutorialHand", tutorialHand);
+    take("tutorialArrowShop", tutorialArrowShop);
+    take("tutorialArrowEvents", tutorialArrowEvents);
+    take("tutorialArrowLifes", tutorialArrowLifes);
+    take("headAndBaloon", headAndBaloon);
+    take("TutorialMapAnimator", TutorialMapAnimator);
+    take("TutorialDuskoAnimator", TutorialDuskoAnimator);
+    take("tutorialDarkOverlay", tutorialDarkOverlay);
+    take("shopTutorialPosHolder", shopTutorialPosHolder);
+    take("characterSelTutorialPosHolder", characterSelTutorialPosHolder);
+    take("goToCorridorTutorialPosHolder", goToCorridorTutorialPosHolder);
     for (const auto& path : positionHolderLinks)
-        if (auto* object = Below(root, path)) tutorialPostionHolders.emplace_back(object);
+        if (auto* object = PathLinks::Below(root, path, "TutorialMapUI")) tutorialPostionHolders.emplace_back(object);
     for (const auto& path : arrowLinks)
-        if (auto* object = Below(root, path))
+        if (auto* object = PathLinks::Below(root, path, "TutorialMapUI"))
             if (auto* pulsar = object->GetComponent<Pulsar>()) allTutorialosArrows.emplace_back(pulsar);
     if (auto* button = RemovePopupButton.Get()) button->onClick.AddPersistentListener(*this, "OnClickHandlerRemovePopup");
     sceneLinks.clear();
