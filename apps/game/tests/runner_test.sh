@@ -23,9 +23,11 @@ failures=0
 start_local_server "$server" "$work/server" || exit 1
 trap stop_local_server EXIT
 
+failed=()
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+  failed+=("${1%%:*}")
 }
 
 # run NAME ARGS...: the game in the work folder; output in NAME.out, exit code in $rc.
@@ -189,7 +191,13 @@ done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures; outputs in $work"
-  for f in "$work"/*.out; do echo "--- $f"; cat "$f"; done | head -400
+  # The failed runs' own outputs, each to its last lines: a later run of the
+  # test replaces the folder, so this is where a rare failure can be read.
+  for name in $(printf '%s\n' "${failed[@]}" | sort -u); do
+    [ -f "$work/$name.out" ] || continue
+    echo "--- $work/$name.out"
+    tail -80 "$work/$name.out"
+  done
   exit 1
 fi
 echo "runner: every case passed"
