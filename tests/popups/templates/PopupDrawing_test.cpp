@@ -11,6 +11,7 @@
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "contracts/popups/ShopSignals.h"
+#include "platform/engine/Engine.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar::testing {
@@ -116,6 +117,48 @@ TEST_F(PopupDrawing, TheSoundButtonShowsWhetherTheSoundPlaysAndChangesWhenPresse
     Frame();
     EXPECT_FALSE(sound->IsLayerMuted(SoundLayer::Main));
     EXPECT_EQ(icon(), "SoundOn");
+}
+
+// A new player without coins in the shipped shop: the power-up is out of reach, and the
+// notice that says so leads to the store tab, which offers coins and gems at their prices.
+// Each step is read from what the drawer lays out.
+TEST_F(PopupDrawing, WithoutCoinsThePowerUpsNoticeLeadsToTheStoreTabsCoinsAndGems) {
+    auto currency = GameBinder().GetInstance<CurrencyStateModel>();
+    ASSERT_EQ(currency->GetCurrencyAmount(Currency::SOFT), 0);
+    auto shop = Open(PopupPaths::Shop, [&] {
+        GameBinder().GetInstance<ShopModalStarted>()->Dispatch(ShopTabs::NONE, std::string());
+    });
+    ASSERT_TRUE(Shown(shop));
+    auto* view = ViewOf<ModalPopupShop>(shop);
+    ASSERT_NE(view, nullptr);
+    // The open notice, drawn over the shop.
+    auto notice = [&]() -> engine::SceneObject* {
+        for (auto* o : engine::Engine::Instance().Objects())
+            if (o->activeInHierarchy() && o->name().starts_with("ShopNotificationPopup")) return o;
+        return nullptr;
+    };
+    auto shows = [&](const engine::SceneObject& root, const std::string& text) {
+        const auto texts = ui.Texts(root);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+
+    view->Row("InvisibilityUpgrades")->buyButton.Get()->onClick.Invoke();
+    Settle();
+    auto* open = notice();
+    ASSERT_NE(open, nullptr) << "the refused purchase shows its notice";
+    EXPECT_TRUE(shows(*open, "Not enough cash"));
+    std::string faults;
+    for (const auto& fault : ui.Faults(*open)) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << "the notice:" << faults;
+    open->transform().Find("Frame/Ok")->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    Settle();
+    Settle();
+    EXPECT_EQ(notice(), nullptr) << "OK closes the notice";
+    EXPECT_TRUE(view->contentStore.Get()->activeInHierarchy()) << "the notice leads to the store tab";
+    ExpectDrawnAndFitting(shop, "the store tab after the notice");
+    for (const char* text : {"500 coins", "50 gems", "$0.99"})
+        EXPECT_TRUE(shows(shop->View()->sceneObject(), text)) << text;
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT), 0) << "nothing was charged";
 }
 
 }  // namespace
