@@ -16,6 +16,7 @@
 #include "HeadlessDialogService.h"
 #include "server/connection/ConnectionHandler.h"
 #include "server/reachability/NetworkCheck.h"
+#include "vexa/social/VexaSocialService.h"
 #include "RunnerConsole.h"
 #include "Usage.h"
 #include "core/services/StartupFailure.h"
@@ -261,6 +262,8 @@ StartedGame StartGame(const RunnerOptions& options) {
     ConnectionHandler::SetServerOverride(options.server);
     // The probe needs a peer on this machine too: the server's "version" answers without a token.
     if (options.server) NetworkCheck::SetNetworkCheckUrl(*options.server + "version");
+    // The games service's sign-in is preceded by a probe of its own; the server's "ping" answers it.
+    if (options.server) Plugins::Vexa::VexaSocialService::SetReachabilityUrl(*options.server + "ping");
     StartupBindings::Install();
     for (const auto& scene : GameScenes()) engine::SceneManager::AddScene(scene);
 

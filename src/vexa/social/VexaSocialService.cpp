@@ -24,7 +24,13 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 social::GamesService& Games() { return social::GamesService::Instance(); }
 
+std::string& ReachabilityOverride() {
+    static std::string url;
+    return url;
+}
+
 std::string ProbeUrl() {
+    if (!ReachabilityOverride().empty()) return ReachabilityOverride();
     const VexaMgr* manager = VexaMgr::Existing();
     const VexaLocalConfig* config = manager ? manager->LocalConfig() : nullptr;
     return config ? config->GetString({"social", "reachabilityUrl"}, "") : std::string();
@@ -43,6 +49,8 @@ VexaSocialService::VexaSocialService(IVexaServiceManager&) {
     Games().SetDebugLog(true);
     Games().Activate();
 }
+
+void VexaSocialService::SetReachabilityUrl(std::string url) { ReachabilityOverride() = std::move(url); }
 
 void VexaSocialService::Init() {
     Debug::Log("SocialService::Init");

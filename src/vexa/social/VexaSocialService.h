@@ -15,7 +15,8 @@
 //   still runs, and its success deletes the preference.
 // - Every sign-in is preceded by the reachability probe: the configured URL
 //   (SDK configuration "social" "reachabilityUrl") with "?bundleId=" and the
-//   app's bundle id, on the hub's routines. A probe that fails (no URL, a
+//   app's bundle id, on the hub's routines (SetReachabilityUrl replaces the
+//   configured URL). A probe that fails (no URL, a
 //   transport error or an error status) ends the attempt silently: no
 //   sign-in, no hub event, no preference change.
 // - A screen asked for while signed out shows the not-connected dialog,
@@ -68,6 +69,10 @@ public:
     static void ShowUIDelegateHandle(social::UIStatus status);
     static void OnGoogleSignOut();
     static void ShowUnAuthenticatedError();
+    // A probe URL that takes the place of the configured one: the runner gives
+    // its local game server's "ping", which answers on this machine. Empty: the
+    // configuration's.
+    static void SetReachabilityUrl(std::string url);
 
     bool ShouldShowAchievements() const { return shouldShowAchivements_; }
     bool ShouldShowLeaderboards() const { return shouldShowLeaderboards_; }

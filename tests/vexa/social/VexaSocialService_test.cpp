@@ -97,6 +97,24 @@ TEST_F(VexaSocialServiceTest, ARefusedFirstSignInIsRememberedAndTheNextStartDoes
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// The runner's probe (its local game server's) stands in for a configuration that names none.
+TEST_F(VexaSocialServiceTest, TheRunnersProbeUrlServesWhenTheConfigurationNamesNone) {
+    UseProbe("");
+    Make();
+    service->Init();
+    zintar::testing::StepUntil([&] { return false; }, {.frames = 5, .dt = 0.02f, .realSeconds = 0});
+    EXPECT_TRUE(log.Contains("no reachability URL is configured"));
+    EXPECT_EQ(Probes(), 0u);
+
+    VexaSocialService::SetReachabilityUrl(server->BaseUrl() + "ping");
+    service->Authenticate(true);
+    Settle();
+    VexaSocialService::SetReachabilityUrl("");
+    EXPECT_EQ(Probes(), 1u);
+    EXPECT_EQ(heard, (std::vector<bool>{true}));
+    EXPECT_TRUE(service->IsAuthenticated());
+}
+
 TEST_F(VexaSocialServiceTest, ALeaderboardAskedForSignedOutSignsInDespiteTheCancelAndOpensOnlyOnSuccess) {
     engine::PlayerPrefs::SetInt(VexaSocialService::GooglePlayAuthWasCancelled, 1);
     Make();
