@@ -44,7 +44,10 @@ void Apply(NetworkCheck::Probe& probe, bool reachable) {
 
 engine::Routine ProbeLoop(std::shared_ptr<NetworkCheck::Probe> probe) {
     while (probe->alive) {
-        const std::string url = NetworkCheck::NetworkCheckUrl() + "?p=" + std::to_string(engine::Random::Range(1, 100000000));
+        // Its own generator: a probe ends when the network answers, so a draw from the game's seeded
+        // one would shift the level's random sequence by the wall clock.
+        static engine::SystemRandom cacheBuster;
+        const std::string url = NetworkCheck::NetworkCheckUrl() + "?p=" + std::to_string(cacheBuster.Next(1, 100000000));
         auto request = StartGet(url);
         if (request) co_yield request;
         if (!probe->alive) break;

@@ -3,7 +3,8 @@
 // dialog that tells the player there is no connection.
 //
 // The probe loop fetches the probe URL + "?p=" + a random number from 1 to
-// 99999999 (so no cache answers it) every 5 s of game time; reachable = the
+// 99999999 (so no cache answers it; drawn from a generator of its own, never
+// the game's seeded one) every 5 s of game time; reachable = the
 // request finished and at least one byte came back. The state starts as not
 // connected; each probe result goes through OnProbeResult, which raises
 // NetworkConnectionChangedSignal only when the state changes. One loop runs at

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../connection/ConnectionFixture.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "server/reachability/NetworkCheck.h"
 
@@ -67,6 +68,19 @@ TEST_F(ProbeLoopTest, OneLoopProbesEveryFiveSecondsOfGameTime) {
     const double start = engine::Time::timeAsDouble();
     ASSERT_TRUE(Until([&] { return engine::Time::timeAsDouble() - start >= 12; }));
     EXPECT_EQ(server.Connections(), 3);
+}
+
+// A probe ends when the network answers, at no fixed frame: it draws nothing from the game's
+// seeded generator, so a seeded level plays the same whatever the network does.
+TEST_F(ProbeLoopTest, ProbesLeaveTheGamesSeededRandomSequenceAlone) {
+    RawHttpServer server(Pong);
+    NetworkCheck::SetNetworkCheckUrl(server.Url("/ping"));
+    engine::Random::InitState(3);
+    const float expected = engine::Random::value();
+    engine::Random::InitState(3);
+    check.Init(factory);
+    ASSERT_TRUE(Until([&] { return server.Connections() >= 2; }));
+    EXPECT_FLOAT_EQ(engine::Random::value(), expected);
 }
 
 TEST_F(ProbeLoopTest, HasInternetConnectionStartsTheLoopWhenNoneRuns) {
