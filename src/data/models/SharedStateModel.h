@@ -4,6 +4,9 @@
 //
 // Wiring: construct with the database and the signal (or default-construct and
 // let an injector fill them through Inject), then call Init() once.
+//
+// The record's reader is registered by table name before main (StateRowReaders),
+// so the model sync refuses a downloaded row this model could not load.
 #include <algorithm>
 #include <concepts>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "data/db/TypeName.h"
 #include "data/models/ISharedData.h"
 #include "data/models/StateModel.h"
+#include "data/models/StateRowReaders.h"
 #include "data/models/SyncSignals.h"
 #include "foundation/debug/Debugger.h"
 
@@ -32,6 +36,7 @@ public:
     SharedStateModel(const SharedStateModel&) = delete;
     SharedStateModel& operator=(const SharedStateModel&) = delete;
     virtual ~SharedStateModel() {
+        (void)readerRegistered_;
         if (syncSharedStateSignal && listenerId_ != 0) syncSharedStateSignal->RemoveListener(listenerId_);
     }
 
@@ -115,6 +120,9 @@ protected:
 
 private:
     int listenerId_ = 0;
+    // The model's reader of a row, for the rows a download brings (StateRowReaders).
+    static inline const bool readerRegistered_ = StateRowReaders::Register(
+        [] { return T{}.GetTableName(); }, [](const nlohmann::json& row) { (void)row.template get<T>(); });
 };
 
 }  // namespace Zintar

@@ -1,7 +1,8 @@
 #pragma once
-// The readers of player-state rows, by state name. Every record type a state
-// model is made for registers, before main, the very reader its model loads
-// the row with (StateModel does it), so a row that comes from outside (a
+// The readers of player-state rows, by state name, and of shared-state rows,
+// by table name. Every record type a state or shared-state model is made for
+// registers, before main, the very reader its model loads a row with
+// (StateModel and SharedStateModel do it), so a row that comes from outside (a
 // download) can be checked before it is written over a good one.
 //
 // Rules:
@@ -23,8 +24,9 @@ using Reader = std::function<void(const nlohmann::json& row)>;
 // Always true (a value to initialise a static with).
 bool Register(std::function<std::string()> stateName, Reader reader);
 
-// Whether the row text reads as the named state's record (an empty text reads
-// as "{}", as a model loads it); false with the reader's message in `reason`.
+// Whether the row text reads as the named state's or table's record (an empty
+// text reads as "{}", as a state model loads it); false with the reader's
+// message in `reason`.
 bool Reads(const std::string& stateName, const std::string& text, std::string& reason);
 
 }  // namespace Zintar::StateRowReaders

@@ -165,6 +165,15 @@ bool SaveStamps(IGameDB& db, const SyncStamps& stamps, bool maxProgressWhenHighe
     return save("maxProgress", text);
 }
 
+// Whether the row reads as its model's record; else the refusal is logged.
+bool Readable(const std::string& name, const std::string& json, const std::string& what) {
+    std::string why;
+    if (StateRowReaders::Reads(name, json, why)) return true;
+    engine::Debug::LogError("ModelSync: " + what + " does not read (" + Cut(why) +
+                            "); it is refused and the stored row is kept: " + Cut(json));
+    return false;
+}
+
 void LogKeptLocal(const std::string& what) {
     Log(what + " holds a change not yet uploaded; the device's change is kept and goes with the next upload");
 }
@@ -174,6 +183,7 @@ bool SaveShared(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::
                 std::string& reason) {
     for (const auto& row : rows) {
         Log("Saving sharedItem: table=" + row.table + " id=" + row.id + " data=" + Cut(row.json));
+        if (!Readable(row.table, row.json, "the downloaded shared row " + row.id + " of " + row.table)) continue;
         if (local == LocalChanges::Replaced) {
             db.SaveSharedState(row.table, row.id, row.json);
             names.push_back(row.table);
@@ -194,12 +204,7 @@ bool SaveShared(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::
 bool SaveStates(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::string>& names, LocalChanges local,
                 std::string& reason) {
     for (const auto& row : rows) {
-        std::string why;
-        if (!StateRowReaders::Reads(row.table, row.json, why)) {
-            engine::Debug::LogError("ModelSync: the downloaded player state " + row.table + " does not read (" +
-                                    Cut(why) + "); it is refused and the stored row is kept: " + Cut(row.json));
-            continue;
-        }
+        if (!Readable(row.table, row.json, "the downloaded player state " + row.table)) continue;
         if (local == LocalChanges::Replaced) {
             db.SyncState(row.table, row.json);
             names.push_back(row.table);

@@ -84,16 +84,17 @@ enum class LocalChanges {
 // Writes the reply's rows, then its stamps ("maxProgress" only when higher
 // than the stored number), in one transaction. Config and shared rows of
 // tables the database lacks and states it has no row for are skipped by the
-// database. A player-state row that does not read as its model's record
-// (StateRowReaders) is refused with an error in the log and the stored row is
-// kept; the rest of the reply is applied. False (and the reason) when the
+// database. A player-state or shared row that does not read as its model's
+// record (StateRowReaders) is refused with an error in the log and the stored
+// row is kept; the rest of the reply is applied. False (and the reason) when the
 // stored "maxProgress" is not a number while the reply has one, or a write
 // fails: then nothing is kept.
 bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names, std::string& reason,
                    LocalChanges local = LocalChanges::Kept);
 
-// Writes the reply's shared rows and stamps (all as they come) and marks the
-// rows of `batch` that are still InProgress as Updated, in one transaction.
+// Writes the reply's shared rows (checked, and kept from overwriting unsent
+// local rows, as a download's) and stamps (as they come) and marks the rows of
+// `batch` that are still InProgress as Updated, in one transaction.
 bool ApplyUpload(IGameDB& db, const UploadReply& reply, const SyncUpdates& batch, AppliedNames& names,
                  std::string& reason);
 
