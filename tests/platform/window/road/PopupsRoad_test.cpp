@@ -11,10 +11,13 @@
 #include "GameRoad.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/levels/LevelStateModel.h"
+#include "economy/levels/MapStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "map/board/MapUI.h"
+#include "map/corridor/DoorsController.h"
 #include "levelflow/start/StartScene.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -114,6 +117,99 @@ TEST_F(DailyRewardRoad, TheMapOffersTheDaysRewardByItselfAndCollectAddsItsCoins)
     ClickLabel("COLLECT");
     EXPECT_TRUE(FramesUntil([&] { return !Shows("DAILY REWARD"); }, 120)) << "the popup closes after its collect";
     EXPECT_GT(coins->GetCurrencyAmount(Currency::SOFT), before) << "the day's coins are added";
+}
+
+// A player who has been here before: the first door tapped, levels 1 to 4 won, so the
+// corridor's HUD is up and the map's shop is unlocked.
+class ReturningPlayerRoad : public PopupsRoad {
+protected:
+    void IntoTheCorridorWithItsHud() {
+        ASSERT_NE(TapToPlay(), nullptr);
+        Get<MapStateModel>()->SetTutorialClickOnFirstDoorInCorridorShown();
+        auto levels = Get<LevelStateModel>();
+        for (int i = 1; i <= 4; ++i) {
+            auto row = levels->GetLevel(std::to_string(i));
+            row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
+            ASSERT_TRUE(levels->SetLevel(row));
+        }
+        IntoTheCorridor();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(FramesUntil([] { return engine::FindObjectOfType<DoorsController>()->tapEnabled(); }, 60));
+        Frames(5);
+    }
+    // The drawn rectangle of the object at the path below a drawn popup's root, by its root's name.
+    std::optional<SDL_FRect> Part(const std::string& popup, const std::string& path) const {
+        for (auto* o : engine::Engine::Instance().Objects())
+            if (o->activeInHierarchy() && o->name().starts_with(popup))
+                if (auto* found = o->transform().Find(path)) return DrawnRect(found->sceneObject());
+        return std::nullopt;
+    }
+};
+
+// The settings' sound button: its icon shows the sound on (a speaker with waves), and after a
+// click the sound off (a red cross where the waves were); a second click turns it back.
+TEST_F(ReturningPlayerRoad, TheSettingsSoundButtonShowsTheSoundOffAfterAClickAndOnAfterTheNext) {
+    IntoTheCorridorWithItsHud();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickLabel("Settings");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("SETTINGS"); }, 120)) << "drawn: " << Drawn();
+    Frames(30);
+    Shot("popups-settings.png");
+    const auto icon = Part("SettingsPopup", "Frame/Sound/Icon");
+    ASSERT_TRUE(icon) << "the sound icon is drawn";
+    // Where the icon's cross stands when the sound is off; the waves leave it clear when on.
+    const SDL_Point cross{static_cast<int>(icon->x + icon->w * 102 / 128), static_cast<int>(icon->y + icon->h / 2)};
+    const engine::Color32 red{220, 60, 60, 255};
+    EXPECT_FALSE(Near(Pixel(cross), red)) << Show(Pixel(cross));
+    ClickLabel("SOUND");
+    Shot("popups-settings-muted.png");
+    EXPECT_TRUE(Near(Pixel(cross), red, 40)) << "the sound off is drawn: " << Show(Pixel(cross));
+    ClickLabel("SOUND");
+    EXPECT_FALSE(Near(Pixel(cross), red)) << Show(Pixel(cross));
+}
+
+// The shop from the map: a new buyer without coins is told so and led to the store, buys 500
+// coins from the simulated store, and buys the power-up with them; each step as drawn.
+TEST_F(ReturningPlayerRoad, TheShopSellsCoinsFromTheStoreAndThePowerUpForCoins) {
+    IntoTheCorridorWithItsHud();
+    ASSERT_FALSE(HasFatalFailure());
+    Click({width / 2, height / 2});
+    ASSERT_TRUE(WaitForScene("MapUI"));
+    const std::string lesson = "Don\u2019t forget to UPGRADE your powerups!";
+    if (FramesUntil([&] { return Shows(lesson); }, 120)) {
+        Frames(30);
+        Click({width * 3 / 4, height * 3 / 4});
+        ASSERT_TRUE(FramesUntil([&] { return !Shows(lesson); }, 60)) << "a tap closes the lesson's message";
+    }
+    ClickLabel("Shop");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("SHOP"); }, 120)) << "drawn: " << Drawn();
+    Frames(30);
+    Shot("popups-shop.png");
+    EXPECT_TRUE(Shows("Invisibility"));
+    auto coins = Get<CurrencyStateModel>();
+    ASSERT_EQ(coins->GetCurrencyAmount(Currency::SOFT), 0);
+
+    ClickLabel("100");  // the power-up's price, on its buy button
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Not enough cash"); }, 120)) << "drawn: " << Drawn();
+    Frames(30);
+    ClickLabel("OK");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("500 coins"); }, 120)) << "the store tab: " << Drawn();
+    Shot("popups-shop-store.png");
+
+    // The coins' price, on their buy button: the first price the store tab draws.
+    ASSERT_TRUE(ClickText("$0.99")) << "the coins' price: " << Drawn();
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Purchase successful!"); }, 180)) << "drawn: " << Drawn();
+    EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), 500);
+    Frames(30);
+    ClickLabel("OK");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("500"); }, 60)) << "the coin counter: " << Drawn();
+
+    ClickLabel("UPGRADES");
+    ClickLabel("100");
+    EXPECT_TRUE(FramesUntil([&] { return coins->GetCurrencyAmount(Currency::SOFT) == 400; }, 120));
+    EXPECT_TRUE(FramesUntil([&] { return Shows("400"); }, 60)) << "the coin counter after the power-up: " << Drawn();
+    EXPECT_TRUE(Get<InventoryStateModel>()->HasItem("Invisibility_1"));
+    Shot("popups-shop-bought.png");
 }
 
 }  // namespace
