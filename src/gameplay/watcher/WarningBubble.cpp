@@ -10,7 +10,8 @@ namespace Zintar {
 
 engine::SceneObject* WarningBubble::Mark() {
     if (!mark_ && !markPath.empty())
-        if (engine::Transform* found = transform().Find(markPath)) mark_ = engine::Ref<engine::SceneObject>(&found->sceneObject());
+        if (engine::Transform* found = transform().Find(markPath))
+            mark_ = engine::Ref<engine::SceneObject>(&found->sceneObject());
     engine::SceneObject* mark = mark_.Get();
     if (mark && !scaleTaken_) {
         fullScale_ = mark->transform().localScale();
@@ -41,7 +42,8 @@ void WarningBubble::OnLateUpdate() {
         size = std::clamp(state.normalizedTime, 0.0f, 1.0f);
     else if (state.name == "Mark Disappearing")
         size = 1 - std::clamp(state.normalizedTime, 0.0f, 1.0f);
-    const bool show = state.name == "Mark Shown" || state.name == "Mark Appearing" || state.name == "Mark Disappearing";
+    const bool show =
+        state.name == "Mark Shown" || state.name == "Mark Appearing" || state.name == "Mark Disappearing";
     if (mark->activeSelf() != show) mark->SetActive(show);
     if (!show) return;
     // A growing mark starts from a sliver, so it is on the screen from its first frame.

@@ -44,6 +44,19 @@ public:
 
     Hero* hero() const { return hero_; }
 
+    // A finger held still on the screen over a world point, through the main camera.
+    static void HoldAt(engine::Vector2 at) {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return;
+        const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
+        const engine::Vector3 c = camera->transform().position();
+        engine::Touch touch;
+        touch.position = {(at.x - c.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
+                          (at.y - c.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
+        touch.phase = engine::TouchPhase::Stationary;
+        engine::Input::SetTouches({touch});
+    }
+
     // One frame's decision, before the frame is stepped.
     void Play() {
         if (!hero_) return;
@@ -90,7 +103,8 @@ private:
         const auto* polygon = cone ? cone->sceneObject().GetComponent<engine::PolygonCollider2D>() : nullptr;
         if (!polygon) return;
         float x = 0, y = 0;
-        for (const auto& p : polygon->points()) x = std::max(x, std::fabs(p.x)), y = std::max(y, std::fabs(p.y));
+        for (const auto& p : polygon->points())
+            x = std::max(x, std::fabs(p.x)), y = std::max(y, std::fabs(p.y));
         if (y <= 0) return;
         slope = x / y, reach = y;
     }
@@ -120,7 +134,8 @@ private:
             case S::DISTRACTED:
             case S::DANCING:
             case S::WAITING_PRINCIPAL_HIDE:
-            case S::PRINCIPAL_LEFT_FOREVER: return false;
+            case S::PRINCIPAL_LEFT_FOREVER:
+                return false;
             case S::SPREADING:
             case S::SPREAD_TO_SWEEP_DELAY:
             case S::SWEEPING:
@@ -131,8 +146,10 @@ private:
                 return within(beam.currentAngle, edge * beam.direction);
             }
             case S::DELAY_BEFORE_CLOSE:
-            case S::CLOSING: return within(beam.currentAngle, beam.currentAngle);
-            default: return true;  // a warning, or a cone about to open: anywhere
+            case S::CLOSING:
+                return within(beam.currentAngle, beam.currentAngle);
+            default:
+                return true;  // a warning, or a cone about to open: anywhere
         }
     }
 
@@ -183,18 +200,7 @@ private:
         return best;
     }
 
-    static void Hold(const Patron& patron) {
-        const engine::Vector2 at = At(patron.seat.Get()->transform());
-        engine::Camera* camera = engine::Camera::main();
-        if (!camera) return;
-        const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
-        const engine::Vector3 c = camera->transform().position();
-        engine::Touch touch;
-        touch.position = {(at.x - c.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
-                          (at.y - c.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
-        touch.phase = engine::TouchPhase::Stationary;
-        engine::Input::SetTouches({touch});
-    }
+    static void Hold(const Patron& patron) { HoldAt(At(patron.seat.Get()->transform())); }
 
     Game& game_;
     Hero* hero_ = nullptr;

@@ -1,8 +1,8 @@
 // Every level of the shipped map can be won: the started game takes a
 // scripted player (ScriptedPlayer.h) through its loader into the shipped
-// level scene with the shipped rows, as the pre-level popup's play does, and the player, holding and lifting a
-// finger as the hero reads touches, wins each level within a few seeded
-// tries. No level's clock runs out before its first star can be earned.
+// level scene with the shipped rows, as the pre-level popup's play does, and the player, holding and lifting
+// a finger as the hero reads touches, wins each level within a few seeded tries. No level's clock runs out
+// before its first star can be earned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +26,8 @@
 #include "platform/engine/NavAgent2D.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/Sprite.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Tags.h"
 #include "platform/engine/Time.h"
 
@@ -57,9 +57,11 @@ protected:
         IocTest::SetUp();
         engine::Tags::Define("TouchBlocker");
         engine::Screen::SetResolution(1600, 900);
-        for (const char* shipped : {"MainMenu", "Load", "Game", "LevelUI"}) engine::SceneManager::AddScene(shipped);
+        for (const char* shipped : {"MainMenu", "Load", "Game", "LevelUI"})
+            engine::SceneManager::AddScene(shipped);
         for (const char* standIn : {"Corridor", "Map", "MapUI"})
-            engine::SceneManager::AddScene(standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
+            engine::SceneManager::AddScene(
+                standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
         RunStartUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
@@ -86,8 +88,8 @@ protected:
         GameBinder().GetInstance<MatchStateModel>()->StartMatchInLevel(id);
         if (!LevelLoaderBase::LoadLevel()) return nullptr;
         Game* game = nullptr;
-        if (!FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 600))
-        {
+        if (!FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; },
+                         600)) {
             ADD_FAILURE() << "no briefing";
             return nullptr;
         }
@@ -189,10 +191,14 @@ TEST_P(WinnableLevels, TheScriptedPlayerWinsTheLevelWithinAFewTries) {
             const auto levels = GameBinder().GetInstance<LevelConfigModel>();
             const LevelConfigData* row = levels ? levels->GetLevelConfigById(id) : nullptr;
             ASSERT_NE(row, nullptr);
-            EXPECT_LE(fastestFirstStar, row->timer) << "level " << id << "'s clock runs out before its first star";
+            EXPECT_LE(fastestFirstStar, row->timer)
+                << "level " << id << "'s clock runs out before its first star";
         }
-        tries.push_back(std::string(o.won ? "won" : ended ? ToString(o.cause) : "still playing") + " with " + std::to_string(o.meals) +
-                        " meals after " + std::to_string(static_cast<int>(o.played)) + " s of a " +
+        tries.push_back(std::string(o.won   ? "won"
+                                    : ended ? ToString(o.cause)
+                                            : "still playing") +
+                        " with " + std::to_string(o.meals) + " meals after " +
+                        std::to_string(static_cast<int>(o.played)) + " s of a " +
                         std::to_string(static_cast<int>(o.clock)) + " s clock");
         if (o.won) {
             std::cout << "level " << id << ": won on try " << seed << " (" << tries.back() << ")\n";
@@ -207,72 +213,70 @@ TEST_P(WinnableLevels, TheScriptedPlayerWinsTheLevelWithinAFewTries) {
 // Where the hero is caught, the cone the window draws (its trigger outline placed by its
 // transform) covers the hero's collider: the shape that catches is the shape that is seen.
 TEST_F(WinnableLevels, TheConeThatCatchesTheHeroIsTheConeOnTheScreen) {
-  // At each of level 2's patrons: one caught while the cone opens, one while it sweeps.
-  for (std::size_t patron = 0; patron < 2; ++patron) {
-    SCOPED_TRACE("patron " + std::to_string(patron));
-    Game* game = Enter("2", 1);
-    ASSERT_NE(game, nullptr);
-    auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
-    ASSERT_NE(hero, nullptr);
-    const auto* body = hero->sceneObject().GetComponent<engine::CircleCollider2D>();
-    ASSERT_NE(body, nullptr);
-    catches.clear();
-    hearCatches = [&] {
-        Seen seen;
-        for (auto* beam : engine::FindObjectsOfType<WatcherBeam>()) {
-            const auto* cone = beam->currentBeam.Get() ? beam->currentBeam.Get()->cone.Get() : nullptr;
-            const auto* polygon = cone ? cone->sceneObject().GetComponent<engine::PolygonCollider2D>() : nullptr;
-            if (!polygon || !polygon->takesPart()) continue;
-            std::vector<engine::Vector2> outline;
-            polygon->LocalOutline(outline);
-            for (const auto& p : outline) {
-                const auto w = polygon->transform().TransformPoint({p.x + polygon->offset.x, p.y + polygon->offset.y, 0});
-                seen.cone.push_back({w.x, w.y});
+    // At each of level 2's patrons: one caught while the cone opens, one while it sweeps.
+    for (std::size_t patron = 0; patron < 2; ++patron) {
+        SCOPED_TRACE("patron " + std::to_string(patron));
+        Game* game = Enter("2", 1);
+        ASSERT_NE(game, nullptr);
+        auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
+        ASSERT_NE(hero, nullptr);
+        const auto* body = hero->sceneObject().GetComponent<engine::CircleCollider2D>();
+        ASSERT_NE(body, nullptr);
+        catches.clear();
+        hearCatches = [&] {
+            Seen seen;
+            for (auto* beam : engine::FindObjectsOfType<WatcherBeam>()) {
+                const auto* cone = beam->currentBeam.Get() ? beam->currentBeam.Get()->cone.Get() : nullptr;
+                const auto* polygon =
+                    cone ? cone->sceneObject().GetComponent<engine::PolygonCollider2D>() : nullptr;
+                if (!polygon || !polygon->takesPart()) continue;
+                std::vector<engine::Vector2> outline;
+                polygon->LocalOutline(outline);
+                for (const auto& p : outline) {
+                    const auto w = polygon->transform().TransformPoint(
+                        {p.x + polygon->offset.x, p.y + polygon->offset.y, 0});
+                    seen.cone.push_back({w.x, w.y});
+                }
+                seen.state = beam->state;
             }
-            seen.state = beam->state;
-        }
-        const auto at = hero->transform().position();
-        const auto scale = hero->transform().lossyScale();
-        seen.hero = {at.x + body->offset.x, at.y + body->offset.y};
-        seen.radius = body->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
-        catches.push_back(seen);
-    };
-    // Held at the patron in the sweep's way until the beam catches the hero.
-    const Seat* seat = game->allPatrons.at(patron)->seat.Get();
-    ASSERT_NE(seat, nullptr);
-    engine::Camera* camera = engine::Camera::main();
-    ASSERT_NE(camera, nullptr);
-    const auto c = camera->transform().position();
-    const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
-    const auto at = seat->transform().position();
-    engine::Touch touch;
-    touch.position = {(at.x - c.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth(),
-                      (at.y - c.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight()};
-    touch.phase = engine::TouchPhase::Stationary;
-    engine::Input::SetTouches({touch});
-    ASSERT_TRUE(FramesUntil([&] { return !catches.empty(); }, 20 * 60)) << "never caught";
-    const Seen& seen = catches.front();
-    ASSERT_GE(seen.cone.size(), 3u) << "caught with no cone on the screen, in state " << static_cast<int>(seen.state);
-    // The distance from the hero's centre to the drawn outline's inside.
-    auto inside = [&](engine::Vector2 p) {
-        bool in = false;
+            const auto at = hero->transform().position();
+            const auto scale = hero->transform().lossyScale();
+            seen.hero = {at.x + body->offset.x, at.y + body->offset.y};
+            seen.radius = body->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            catches.push_back(seen);
+        };
+        // Held at the patron in the sweep's way until the beam catches the hero.
+        const Seat* seat = game->allPatrons.at(patron)->seat.Get();
+        ASSERT_NE(seat, nullptr);
+        ASSERT_NE(engine::Camera::main(), nullptr);
+        const auto at = seat->transform().position();
+        ScriptedPlayer::HoldAt({at.x, at.y});
+        ASSERT_TRUE(FramesUntil([&] { return !catches.empty(); }, 20 * 60)) << "never caught";
+        const Seen& seen = catches.front();
+        ASSERT_GE(seen.cone.size(), 3u)
+            << "caught with no cone on the screen, in state " << static_cast<int>(seen.state);
+        // The distance from the hero's centre to the drawn outline's inside.
+        auto inside = [&](engine::Vector2 p) {
+            bool in = false;
+            for (std::size_t i = 0, j = seen.cone.size() - 1; i < seen.cone.size(); j = i++) {
+                const auto a = seen.cone[i], b = seen.cone[j];
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                    in = !in;
+            }
+            return in;
+        };
+        float nearest = inside(seen.hero) ? 0.0f : 1e9f;
         for (std::size_t i = 0, j = seen.cone.size() - 1; i < seen.cone.size(); j = i++) {
-            const auto a = seen.cone[i], b = seen.cone[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+            const auto a = seen.cone[j], b = seen.cone[i], ab = b - a, ap = seen.hero - a;
+            const float t = std::clamp(
+                (ap.x * ab.x + ap.y * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-9f), 0.0f, 1.0f);
+            nearest = std::min(nearest, (seen.hero - (a + ab * t)).magnitude());
         }
-        return in;
-    };
-    float nearest = inside(seen.hero) ? 0.0f : 1e9f;
-    for (std::size_t i = 0, j = seen.cone.size() - 1; i < seen.cone.size(); j = i++) {
-        const auto a = seen.cone[j], b = seen.cone[i], ab = b - a, ap = seen.hero - a;
-        const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-9f), 0.0f, 1.0f);
-        nearest = std::min(nearest, (seen.hero - (a + ab * t)).magnitude());
+        EXPECT_LE(nearest, seen.radius + 1e-3f)
+            << "the hero at (" << seen.hero.x << ", " << seen.hero.y << ") was caught outside the drawn cone";
+        engine::Input::SetTouches({});
+        ASSERT_TRUE(FramesUntil([&] { return ended; }, 10 * 60));
     }
-    EXPECT_LE(nearest, seen.radius + 1e-3f) << "the hero at (" << seen.hero.x << ", " << seen.hero.y
-                                           << ") was caught outside the drawn cone";
-    engine::Input::SetTouches({});
-    ASSERT_TRUE(FramesUntil([&] { return ended; }, 10 * 60));
-  }
 }
 
 // Before the teacher's beam opens, its warning marks are on the screen over the watcher: one
@@ -314,8 +318,45 @@ TEST_F(WinnableLevels, TheWarningMarksShowOverTheWatcherBeforeTheBeamOpens) {
     EXPECT_FALSE(drawn()) << "the mark is gone once the beam opens";
 }
 
+// The warning gives a player time: one who holds on a patron of level 2 and lifts the finger
+// when the first mark shows is back in safety before the cone opens, and is not caught.
+TEST_F(WinnableLevels, AHeroSentHomeAtTheFirstMarkIsSafeBeforeTheBeamOpens) {
+    for (std::size_t patron = 0; patron < 2; ++patron) {
+        SCOPED_TRACE("patron " + std::to_string(patron));
+        Game* game = Enter("2", 1);
+        ASSERT_NE(game, nullptr);
+        WatcherBeam* beam = nullptr;
+        for (auto* b : engine::FindObjectsOfType<WatcherBeam>())
+            if (b->warningAnimator) beam = b;
+        ASSERT_NE(beam, nullptr);
+        auto* bubble = beam->warningAnimator->sceneObject().GetComponent<WarningBubble>();
+        ASSERT_NE(bubble, nullptr);
+        auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
+        ASSERT_NE(hero, nullptr);
+        int caught = 0;
+        hearCatches = [&] { ++caught; };
+        const Seat* seat = game->allPatrons.at(patron)->seat.Get();
+        ASSERT_NE(seat, nullptr);
+        ASSERT_NE(engine::Camera::main(), nullptr);
+        const auto at = seat->transform().position();
+        ScriptedPlayer::HoldAt({at.x, at.y});
+        ASSERT_TRUE(FramesUntil([&] { return bubble->markShown(); }, 20 * 60)) << "no mark";
+        EXPECT_FALSE(hero->isSafe() || hero->inSafeZone())
+            << "the hero was at the patron when the mark showed";
+        engine::Input::SetTouches({});
+        ASSERT_TRUE(FramesUntil([&] { return beam->state == WatcherBeam::State::SPREADING; }, 10 * 60));
+        EXPECT_TRUE(hero->isSafe() || hero->inSafeZone()) << "the cone opened before the hero was back";
+        ASSERT_TRUE(
+            FramesUntil([&] { return beam->state == WatcherBeam::State::WAITING_TURN_TO_IDLE; }, 10 * 60));
+        EXPECT_EQ(caught, 0);
+        hearCatches = nullptr;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Map, WinnableLevels, ::testing::Range(1, kLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace Zintar::testing
