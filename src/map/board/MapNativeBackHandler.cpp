@@ -37,6 +37,9 @@ void MapNativeBackHandler::OnStart() {
 
 void MapNativeBackHandler::OnUpdate() {
     GameView::OnUpdate();
+    // The service turns the key into a press already (HandleBackButtonPress): reading it here
+    // as well would act twice, leaving the map with the press that closed its popup.
+    if (listening_) return;
     // The key's press stands for its release: our input reports presses only.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && modalityManager && !modalityManager->IsModalPresent())
         GoBack();

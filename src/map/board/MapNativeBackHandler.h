@@ -3,7 +3,9 @@
 // present the map goes back to the corridor (in any scene but "Map" the quit
 // popup is asked for instead); with a popup present the press is left to the
 // popup. Registered with the back-button service from its first frame until
-// destroyed.
+// destroyed; while registered the service alone turns the escape key into a
+// press, so one press closes a popup or leaves the map, never both. Without
+// a service it watches the key itself each frame.
 #include <memory>
 
 #include "contracts/popups/MenuPopupSignals.h"

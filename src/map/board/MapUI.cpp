@@ -74,6 +74,7 @@ void MapUI::Inject(ioc::Injector& in) {
     in.IntoOptional(levelConfigModel);
     in.IntoOptional(objectPool);
     in.IntoOptional(socialService);
+    in.IntoOptional(achievementManager);
     in.Into(openPreLevelPopup);
     in.Into(energyChargeCompleteSignal);
     in.Into(modelSyncCompletedSignal);
@@ -511,8 +512,10 @@ void MapUI::OpenUnlockPopup(bool openPreLevel, LevelStation* station, const std:
 // --- Delayed prompts ---------------------------------------------------------
 
 void MapUI::SendAchievementData() {
-    // No achievement service yet: the totals are kept, nothing is reported.
-    (void)totalInGameEarnedStars;
+    if (!achievementManager) return;
+    if (totalInGameEarnedStars >= 100) achievementManager->Complete("So_Shiny");
+    if (totalInGameEarnedStars >= 200) achievementManager->Complete("Shining_Bright");
+    if (totalInGameEarnedStars >= 300) achievementManager->Complete("Star_Hoarder");
 }
 
 void MapUI::CheckRewardsAfterLogingToFbAndOpenPrompt() {

@@ -17,7 +17,7 @@
 // every other walk waits while `_waitWithPinAnim` is set and starts when a
 // releasing popup closes. Popups open through the modality manager, their
 // started signal dispatched right after. Services that the game context may
-// lack (shop, ads, billing, reachability, clock, analytics) are optional:
+// lack (shop, ads, billing, reachability, clock, analytics, achievements) are optional:
 // without one, the feature that needs it does nothing.
 #include <functional>
 #include <map>
@@ -65,6 +65,7 @@
 #include "presentation/sound/SoundManager.h"
 #include "server/reachability/NetworkCheck.h"
 #include "server/time/ServerTime.h"
+#include "social/achievements/AchievementManager.h"
 
 namespace Zintar {
 
@@ -195,6 +196,7 @@ public:
     std::shared_ptr<LevelConfigModel> levelConfigModel;             // optional
     std::shared_ptr<ObjectPool> objectPool;                         // optional
     std::shared_ptr<ISocialService> socialService;                  // optional
+    std::shared_ptr<AchievementManager> achievementManager;        // optional
     // Listened.
     std::shared_ptr<Zintar::OpenPreLevelPopup> openPreLevelPopup;
     std::shared_ptr<EnergyChargeCompleteSignal> energyChargeCompleteSignal;

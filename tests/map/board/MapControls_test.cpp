@@ -57,9 +57,10 @@ TEST_F(MapBackButton, ElsewhereBackAndEscapeAskForTheQuitPopup) {
     auto* handler = Handler();
     EXPECT_TRUE(handler->HandleBackButtonPress());
     EXPECT_EQ(quits, 1);
+    // Registered, the escape key reaches it only as the service's press: one press, one question.
     engine::Input::PressKey(engine::KeyCode::Escape);
     Frame();
-    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(quits, 1);
     engine::Destroy(&handler->sceneObject());
     Frame();
     EXPECT_TRUE(back->listeners.empty());

@@ -1,5 +1,7 @@
-// The map board, the arrival after a level and the pin's walk, on door 1.
+// The map board, the arrival after a level and the pin's walk, on door 1;
+// the star totals that complete the star achievements.
 #include "MapWorld.h"
+#include "contracts/social/NullSocialProvider.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/EventData.h"
@@ -445,6 +447,30 @@ TEST_F(MapOfTheFifthDoor, WithEveryLevelStarredTheHundredthLevelCountsAsFound) {
     EXPECT_EQ(ui->allLevels[0].Get()->levelindex, 80);
     EXPECT_EQ(ui->lastFoundLevel, 99);
     EXPECT_EQ(ui->_currentMapLevelIndex, 19);
+}
+
+TEST_F(MapBoard, TheMapsStarTotalCompletesTheStarAchievementsItHasReached) {
+    Sql(Local(), "DELETE FROM achievement_config");
+    for (const char* name : {"So_Shiny", "Shining_Bright", "Star_Hoarder"})
+        ASSERT_TRUE(db->SaveConfig("achievement_config", name,
+                                   nlohmann::json{{"id", name}, {"name", name}, {"achievementId", name},
+                                                  {"progress", 1}, {"store", "google"}}.dump()));
+    auto achievements = std::make_shared<AchievementManager>();
+    achievements->configModel = std::make_shared<AchievementsConfigModel>(db, configsSignal);
+    achievements->configModel->Init();
+    achievements->stateModel = std::make_shared<AchievementStateModel>(db, statesSignal);
+    achievements->stateModel->Init();
+    achievements->socialService = std::make_shared<NullSocialProvider>();
+    achievements->matchEndSignal = std::make_shared<MatchEndSignal>();
+    achievements->Init();
+    context.injectionBinder().Bind<AchievementManager>().ToValue(achievements);
+    auto* ui = Map();
+    ASSERT_EQ(ui->achievementManager, achievements);
+    ui->totalInGameEarnedStars = 250;
+    ui->SendAchievementData();
+    EXPECT_FALSE(achievements->IsTracked("So_Shiny")) << "reached: done and reported";
+    EXPECT_FALSE(achievements->IsTracked("Shining_Bright"));
+    EXPECT_TRUE(achievements->IsTracked("Star_Hoarder")) << "300 stars are not reached";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // caps it costs, and its map of levels 21 to 40 opens; the map scrolls by the
 // wheel and by a drag anywhere on it until its last station's number is drawn;
 // the HUD shows the lives, the way back to the corridor on a later door, and
-// at the shop lesson its message, the shop and the yearbook, whose shop opens.
+// at the shop lesson its message, the shop and the yearbook, whose shop opens;
+// Escape closes the shop, then goes back to the corridor.
 //
 // The player's earlier progress (a first door tapped before, stars, caps) is
 // written into its models before the first click, as a returning player's
@@ -191,6 +192,14 @@ TEST_F(MapRoad, AtTheShopLessonTheMapShowsItsMessageTheShopAndTheYearbookAndTheS
     ASSERT_TRUE(ClickText("Shop"));
     EXPECT_TRUE(FramesUntil([&] { return Drawn("SHOP"); }, 120)) << "the map's shop button opens the shop";
     Shot("map-road-7-shop.png");
+
+    // Escape, the back button: first the shop closes, then the map goes back to the corridor.
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return !PopupOpen(); }, 120)) << "the shop answers the back button";
+    Frames(10);
+    EXPECT_TRUE(SceneShown("MapUI"));
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(WaitForScene("CorridorUI")) << "on the map the back button leads to the corridor";
 }
 
 }  // namespace
