@@ -141,7 +141,9 @@ public:
     // the editor, only with the Welk settings' connection switch on) it reads
     // the configuration "connection" ("syncType", "syncLoopLength",
     // "syncEnabled"), then, unless the type is Off, waits for Connected and
-    // starts the loop (Continuous) or one flow with its upload (OnDemand). The
+    // starts the loop (Continuous) or one flow (OnDemand) whose upload, unless
+    // "syncEnabled" is false, carries what the device kept since its last
+    // confirmed upload (its download keeps those rows). The
     // promise is fulfilled once: when the step completes without connecting,
     // when a download was applied, or when the wait gave up. Never rejected.
     // Called again while its first call's promise is pending, it gives that one.
