@@ -90,6 +90,7 @@ void TutorialMapUI::Inject(ioc::Injector& in) {
     in.Into(mapStateModel);
     in.IntoOptional(soundManager);
     in.IntoOptional(deltaDNAEventsService);
+    in.IntoOptional(eventSystemService);
     in.Into(newStuffUnlocked);
     in.Into(mysteryBoxTutorialBought);
     in.Into(powerupUpgradedFirstTimeInShop);

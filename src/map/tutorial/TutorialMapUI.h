@@ -7,8 +7,8 @@
 // map controller and the corridor's HUD overlay.
 //
 // A message asked for while another shows or closes is dropped; the step's
-// other effects (analytics, pointers, records) still happen. Timed events
-// have no service yet, so no events are ever available to teach.
+// other effects (analytics, pointers, records) still happen. Events are
+// available to teach when the timed events' service (optional) has one open.
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +27,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "presentation/sound/SoundManager.h"
+#include "social/events/EventSystemService.h"
 
 namespace Zintar {
 
@@ -75,6 +76,7 @@ public:
     std::shared_ptr<MapStateModel> mapStateModel;
     std::shared_ptr<SoundManager> soundManager;                 // optional
     std::shared_ptr<DeltaDNAEventsService> deltaDNAEventsService;  // optional
+    std::shared_ptr<EventSystemService> eventSystemService;      // optional
     std::shared_ptr<NewStuffUnlocked> newStuffUnlocked;
     std::shared_ptr<MysteryBoxTutorialBought> mysteryBoxTutorialBought;
     std::shared_ptr<PowerupUpgradedFirstTimeInShop> powerupUpgradedFirstTimeInShop;
@@ -98,8 +100,8 @@ public:
     void OnClosePopup();
     void FadeOutTutorialPointers();
 
-    // Whether timed events can be joined now; none can while there is no event service.
-    bool EventsAvailable() const { return false; }
+    // Whether a timed event can be joined now; none without the events' service.
+    bool EventsAvailable() const { return eventSystemService && eventSystemService->HaveAvailableEvents(); }
 
     void RemapReferences(const engine::CloneMap& map) override;
     const engine::MessageTable* Messages() const override;
