@@ -1,7 +1,9 @@
 #pragma once
 // Sizing and placing UI rectangles.
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 
 namespace Zintar {
 
@@ -31,6 +33,14 @@ public:
     static void SetLeftTopPosition(engine::RectTransform& rect, engine::Vector2 point);
     static void SetRightBottomPosition(engine::RectTransform& rect, engine::Vector2 point);
     static void SetRightTopPosition(engine::RectTransform& rect, engine::Vector2 point);
+
+    // Puts a UI element over a point of the world, as the main camera shows
+    // it. A canvas is drawn fitted into the screen (its reference size scaled
+    // by the smaller ratio, centred), so the point's offset from the screen's
+    // centre, over that scale, is the element's offset from a centre anchor.
+    // Without a rectangle, a canvas rectangle or a camera the element takes
+    // the world position itself.
+    static void PlaceOverWorld(engine::SceneObject& element, engine::Vector3 world);
 };
 
 }  // namespace Zintar

@@ -1,5 +1,6 @@
 #include "gameplay/feeding/FeedBar.h"
 
+#include "foundation/scene/RectTransformExtensions.h"
 #include "gameplay/patron/Patron.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneObject.h"
@@ -104,7 +105,8 @@ void FeedBar::SetFill(float amount) {
 }
 
 void FeedBar::MoveTo(const Patron& patron) {
-    if (const auto* icon = patron.emoticonIcon.Get()) transform().SetPosition(icon->transform().position());
+    if (const auto* icon = patron.emoticonIcon.Get())
+        RectTransformExtensions::PlaceOverWorld(sceneObject(), icon->transform().position());
 }
 
 void FeedBar::OnFeedingStarted(std::shared_ptr<Patron>) {

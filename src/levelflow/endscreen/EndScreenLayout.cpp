@@ -47,6 +47,23 @@ void ButtonAt(engine::SceneObject& parent, const std::string& name, const std::s
     text->fontSize = 40;
     text->color = engine::Color{1, 1, 1, 1};
 }
+// Places an element of a face: its centre `at` from the face's centre, `size` large.
+template <class C>
+C* Placed(C* c, engine::Vector2 at, engine::Vector2 size) {
+    auto& o = c->sceneObject();
+    auto* rect = o.template GetComponent<engine::RectTransform>();
+    if (!rect) rect = o.template AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
+    return c;
+}
+engine::Text* Styled(engine::Text* text, engine::Vector2 at, engine::Vector2 size, int fontSize,
+                     engine::Color color = engine::Color{1, 1, 1, 1}) {
+    Placed(text, at, size);
+    text->fontSize = fontSize;
+    text->color = color;
+    return text;
+}
 const engine::Color kGreen{0.22f, 0.66f, 0.29f, 1};
 const engine::Color kOrange{0.93f, 0.56f, 0.13f, 1};
 const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
@@ -62,8 +79,11 @@ ModalPopupEndScreen* EndScreenLayout::Build(engine::SceneObject& root) {
     root.AddComponent<engine::Animator>();
     auto* s = root.AddComponent<ModalPopupEndScreen>();
     s->winTopPart = Face(root, "WinTop", shown);
-    s->winGrade = On<engine::Text>(*s->winTopPart, "Grade");
-    s->mainWinImage = On<engine::Image>(*s->winTopPart, "WinPicture");
+    Styled(On<engine::Text>(*s->winTopPart, "Title"), {0, 420}, {700, 100}, 64)->text = "LEVEL COMPLETE!";
+    s->winGrade = Styled(On<engine::Text>(*s->winTopPart, "Grade"), {0, 280}, {400, 150}, 120,
+                         engine::Color{1, 0.85f, 0.3f, 1});
+    // The pictures are named per map in the content; drawn only once they have art.
+    s->mainWinImage = Placed(On<engine::Image>(*s->winTopPart, "WinPicture"), {0, -220}, {0, 0});
     s->duskoWinImage = Under(*s->winTopPart, "DuskoWin");
     s->vossaWinImage = Under(*s->winTopPart, "VossaWin");
     s->winLights = Under(*s->winTopPart, "Lights");
@@ -73,24 +93,34 @@ ModalPopupEndScreen* EndScreenLayout::Build(engine::SceneObject& root) {
     engine::Ref<engine::Image>* stars[] = {&s->winStar1, &s->winStar2, &s->winStar3};
     engine::Ref<engine::ParticleSystem>* fx[] = {&s->fxStar1, &s->fxStar2, &s->fxStar3};
     for (int i = 0; i < 3; ++i) {
-        auto* star = On<engine::Image>(*s->winTopPart, "Star" + std::to_string(i + 1));
+        auto* star = Placed(On<engine::Image>(*s->winTopPart, "Star" + std::to_string(i + 1)),
+                            {-220.0f + 220.0f * static_cast<float>(i), 110}, {160, 160});
         star->sprite = s->starOff;
         star->sceneObject().transform().SetLocalScale(s->localDefaultScale);
         *stars[i] = star;
         *fx[i] = On<engine::ParticleSystem>(*s->winTopPart, "StarFx" + std::to_string(i + 1));
     }
-    s->earnedCoinsText = On<engine::Text>(*Under(*s->winTopPart, "CoinLine"), "Coins");
+    auto* coinLine = Under(*s->winTopPart, "CoinLine");
+    Placed(coinLine->AddComponent<engine::RectTransform>(), {0, -60}, {400, 100});
+    auto* coin = Placed(On<engine::Image>(*coinLine, "Coin"), {-110, 0}, {70, 70});
+    coin->sprite = Sprite("Coin");
+    coin->color = engine::Color{1, 0.8f, 0.2f, 1};
+    s->earnedCoinsText = Styled(On<engine::Text>(*coinLine, "Coins"), {40, 0}, {260, 100}, 64);
     s->loseTopPart = Face(root, "LoseTop", shown);
-    s->loseTitle = On<engine::Text>(*s->loseTopPart, "Title");
-    s->mainLoseImage = On<engine::Image>(*s->loseTopPart, "LosePicture");
+    s->loseTitle = Styled(On<engine::Text>(*s->loseTopPart, "Title"), {0, 400}, {700, 120}, 72,
+                          engine::Color{1, 0.45f, 0.35f, 1});
+    s->mainLoseImage = Placed(On<engine::Image>(*s->loseTopPart, "LosePicture"), {0, -220}, {0, 0});
     s->duskoLoseImage = Under(*s->loseTopPart, "DuskoLose");
     s->vossaLoseImage = Under(*s->loseTopPart, "VossaLose");
-    auto* line1 = Under(*s->loseTopPart, "Objective1");
-    s->loseObjective1Text = On<engine::Text>(*line1, "Text");
-    s->loseObjective1CheckmarkImage = On<engine::Image>(*line1, "Mark");
-    auto* line2 = Under(*s->loseTopPart, "Objective2");
-    s->loseObjective2Text = On<engine::Text>(*line2, "Text");
-    s->loseObjective2CheckmarkImage = On<engine::Image>(*line2, "Mark");
+    // The objectives, each with its mark: met or not.
+    engine::Ref<engine::Text>* lineTexts[] = {&s->loseObjective1Text, &s->loseObjective2Text};
+    engine::Ref<engine::Image>* lineMarks[] = {&s->loseObjective1CheckmarkImage, &s->loseObjective2CheckmarkImage};
+    for (int i = 0; i < 2; ++i) {
+        auto* line = Under(*s->loseTopPart, "Objective" + std::to_string(i + 1));
+        Placed(line->AddComponent<engine::RectTransform>(), {0, 170.0f - 110.0f * static_cast<float>(i)}, {700, 90});
+        *lineTexts[i] = Styled(On<engine::Text>(*line, "Text"), {50, 0}, {580, 90}, 44);
+        *lineMarks[i] = Placed(On<engine::Image>(*line, "Mark"), {-300, 0}, {70, 70});
+    }
     s->yesCheckmark = Sprite("CheckmarkYes");
     s->noCheckmark = Sprite("CheckmarkNo");
     s->notConnectedPart = On<NotConnectedPart>(root, "NotConnected");

@@ -1,6 +1,5 @@
 #include "levelflow/hud/LevelUI.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -356,6 +355,9 @@ void LevelUI::OnLevelInitialized(const std::shared_ptr<LevelData>& data) {
     if (data) {
         powerUpTime = data->powerUpTime;
         delayBeforeAnimOutObjectiveMsg = data->delayBeforeAnimOutObjectiveMsg;
+        // The controller's first LevelTimerUpdated comes while it starts, which may be before this HUD
+        // started in the same frame: the clock takes the level's time here, so it never starts blank.
+        OnLevelTimerUpdated(data->currentTime);
     }
     ResetPowerUpBar();
     SetActive(failCauseText, false);
@@ -686,7 +688,7 @@ void LevelUI::OnFeedingStarted(const std::shared_ptr<Patron>& patron) {
     patron->SetEmoticonBasedOnMoodAndModifiers();
     SetActive(patron->patronStateHUD, true);
     if (bar)
-        if (auto* icon = patron->emoticonIcon.Get()) bar->transform().SetPosition(icon->sceneObject().transform().position());
+        if (auto* icon = patron->emoticonIcon.Get()) RectTransformExtensions::PlaceOverWorld(*bar, icon->sceneObject().transform().position());
     if (look) {
         SetActive(look->x2Image, patron->config.doublePoints || patron->doublePointsRandomlyFactor);
         SetActive(look->halfScore, patron->halfPointsRandomlyFactor);

@@ -4,6 +4,7 @@
 
 #include "gameplay/feeding/FeedBar.h"
 #include "levelflow/layouts/LevelPopupLayouts.h"
+#include "levelflow/scene/LevelNativeBackHandler.h"
 #include "levelflow/scene/LevelUIAnimEvents.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Canvas.h"
@@ -81,11 +82,17 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     auto* scoreText = TextOn(*scoreCounter, "Meals");
     auto* scoreIcon = ImageOn(*scoreCounter, "MealsIcon");
     auto* bar = Child(c, "ScoreBar");
-    auto* barAnimator = bar->AddComponent<engine::Animator>();
-    auto* fill = ImageOn(*bar, "ScoreBarFill");
+    // A meal completed pulses the bar.
+    auto* barAnimator = bar->AddComponent<engine::Animator>(LevelPopupLayouts::PulseController("ScoreBar", "Pulse"));
+    // The fill is drawn over the background.
     auto* background = ImageOn(*bar, "ScoreBarBackground", 500);
+    auto* fill = ImageOn(*bar, "ScoreBarFill");
     auto* markers = Child(*bar, "StarMarkers");
-    for (int i = 0; i < 3; ++i) ImageOn(*Child(*markers, "StarMarker" + std::to_string(i + 1)), "Star")->sprite = Sprite("StarOff");
+    for (int i = 0; i < 3; ++i) {
+        auto* star = ImageOn(*Child(*markers, "StarMarker" + std::to_string(i + 1)), "Star");
+        star->sprite = Sprite("StarOff");
+        star->sceneObject().GetComponent<engine::RectTransform>()->SetSizeDelta({60, 60});
+    }
     auto* timerPanel = Child(c, "Timer");
     timerPanel->AddComponent<engine::Image>();
     auto* timer = TextOn(*timerPanel, "TimerText");
@@ -173,6 +180,10 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     background->color = engine::Color{0.15f, 0.15f, 0.2f, 0.9f};
     // The HUD sets the fill's width as the score grows: it grows from the bar's left end.
     Place(fill->sceneObject(), {0, 0.5f}, {0, 0}, {0, 44})->SetPivot({0, 0.5f});
+    // The star marks start at the bar's left end; the HUD moves each to its score.
+    Place(*markers, {0, 0.5f}, {0, 0}, {0, 44});
+    for (int i = 0; i < markers->transform().childCount(); ++i)
+        Place(markers->transform().GetChild(i)->sceneObject(), {0, 0.5f}, {0, 0}, {60, 60});
     fill->color = engine::Color{0.22f, 0.66f, 0.29f, 1};
     Place(*timerPanel, kTopRight, {-230, -60}, {170, 80})->sceneObject().GetComponent<engine::Image>()->color =
         engine::Color{0.15f, 0.15f, 0.2f, 0.9f};
@@ -189,6 +200,20 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     Place(dropIcon->sceneObject(), kCentre, {-80, 0}, {60, 60});
     Style(*dropText, 40);
     dropText->color.a = 0;
+    // The summon-friend button, bottom left: the face of the friend who can be summoned, its dark
+    // overlay while it cannot, and the token count.
+    const engine::Vector2 kBottomLeft{0, 0};
+    Place(*summon, kBottomLeft, {110, 110}, {160, 160});
+    summon->AddComponent<engine::Image>()->color = engine::Color{0.15f, 0.15f, 0.2f, 0.9f};
+    for (auto* face : {duskoFace, vossaFace}) Place(face->sceneObject(), kCentre, {0, 10}, {120, 120});
+    duskoFace->color = engine::Color{0.16f, 0.43f, 0.86f, 1};
+    vossaFace->color = engine::Color{0.85f, 0.35f, 0.6f, 1};
+    for (auto* dark : {duskoDark, vossaDark}) {
+        Place(*dark, kCentre, {0, 10}, {120, 120});
+        dark->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.5f};
+    }
+    Place(tokens->sceneObject(), kCentre, {50, -55}, {80, 50});
+    Style(*tokens, 40);
     Place(failText->sceneObject(), kCentre, {0, 0}, {800, 120});
     Style(*failText, 56);
     // The booster notification is a view of the level's UI, listening from the level's start.
@@ -248,6 +273,7 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     hud->failCauseText = failText;
     hud->feedBar = feedBar;
     hud->pauseButton = pause;
+    pause->onClick.AddPersistentListener(*hud, "OnClickHandlerPause");
     hud->outroImage = outro;
     hud->winDebugButton = win;
     hud->loseDebugButton = lose;
@@ -264,6 +290,10 @@ void LevelUILayout::OnCreate() {
     object.SetActive(active);
 }
 
-void LevelUILayout::Register() { engine::ComponentTypes::Register<LevelUILayout>("LevelUILayout"); }
+void LevelUILayout::Register() {
+    engine::ComponentTypes::Register<LevelUILayout>("LevelUILayout");
+    // The level's back button, beside the HUD in the level's UI scene.
+    engine::ComponentTypes::Register<LevelNativeBackHandler>("LevelNativeBackHandler");
+}
 
 }  // namespace Zintar

@@ -6,7 +6,9 @@
 // colours, with placeholder sprites named after their roles (the window draws a sprite
 // by its name). LevelUILayout is the scene component that makes it: when it is
 // created it builds the layout under its object and adds the HUD there, so a
-// level UI scene needs only this component (type "LevelUILayout").
+// level UI scene needs only this component (type "LevelUILayout"). The
+// objective banner's clips end in the briefing's relay events, the score bar
+// pulses on "Pulse", and the pause button opens the pause popup.
 #include "levelflow/hud/LevelUI.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
@@ -18,7 +20,8 @@ public:
     // Builds the layout under `canvas` and returns its HUD (added last, with every reference set).
     // The canvas should be inactive while it is built, so the HUD is created with its references.
     static LevelUI* Build(engine::SceneObject& canvas);
-    // Registers "LevelUILayout" with the engine's component types.
+    // Registers "LevelUILayout" and the level's back button ("LevelNativeBackHandler") with the engine's
+    // component types.
     static void Register();
 
 protected:

@@ -163,6 +163,17 @@ std::shared_ptr<const engine::AnimatorController> LevelPopupLayouts::InOutContro
     return PopupController(name, inEvent, outEvent, {}, onEnter);
 }
 
+std::shared_ptr<const engine::AnimatorController> LevelPopupLayouts::PulseController(const std::string& name,
+                                                                                     const std::string& trigger) {
+    engine::AnimatorState idle;
+    idle.name = "Idle";
+    idle.loop = true;
+    return std::make_shared<engine::AnimatorController>(
+        name, std::vector<engine::AnimatorControllerParameter>{{.name = trigger}},
+        std::vector<engine::AnimatorState>{idle, Clip("Pulse", clipSeconds, nullptr, "Idle")}, "Idle",
+        std::vector<engine::AnimatorStateTransition>{OnTrigger(trigger, "Pulse")});
+}
+
 void LevelPopupLayouts::RegisterEndScreen() {
     if (engine::Resources::Contains(ModalPopupEndScreen::templatePath)) return;
     engine::Resources::AddTemplate(ModalPopupEndScreen::templatePath, "EndScreen", [](SceneObject& root) {
@@ -277,6 +288,51 @@ ModalPopupEnergyRestored* LevelPopupLayouts::BuildLivesFull(SceneObject& root) {
     return popup;
 }
 
+ModalPopupPausePanel* LevelPopupLayouts::BuildPausePanel(SceneObject& root) {
+    const engine::Vector2 size{600, 760};
+    PopupRoot(root, size, "AnimEventPausePanelAnimationInFinished", "AnimEventPausePanelAnimationOutFinished", true);
+    root.AddComponent<LevelUIAnimEvents>();
+    auto* pause = root.AddComponent<ModalPopupPausePanel>();
+    TextAt(root, "Title", "PAUSED", {0, 290}, {540, 100}, 64);
+    pause->duskoPauseImage = Under(root, "DuskoPause");
+    pause->vossaPauseImage = Under(root, "VossaPause");
+    // Direct children of the root, so the in animation's end makes them pressable; not before.
+    auto* resume = ButtonAt(root, "Resume", "RESUME", {0, 130}, {420, 120}, kGreen, *pause, "OnClickHandlerResume");
+    auto* quit = ButtonAt(root, "Quit", "QUIT", {0, -20}, {420, 120}, kOrange, *pause, "OnClickHandlerQuit");
+    auto toggle = [&](const char* name, const char* caption, float x, const char* handler,
+                      engine::Ref<engine::Image>& background, engine::Ref<engine::Image>& icon) {
+        auto* button = ButtonAt(root, name, "", {x, -200}, {200, 150}, kGrey, *pause, handler);
+        background = button->sceneObject().GetComponent<engine::Image>();
+        icon = ImageAt(button->sceneObject(), "Icon", {0, 20}, {80, 80}, kWhite);
+        TextAt(button->sceneObject(), "Caption", caption, {0, -50}, {200, 50}, 30);
+        return button;
+    };
+    auto* music = toggle("Music", "MUSIC", -110, "OnClickHandlerToggleMusic", pause->musicButtonBg, pause->musicButtonIcon);
+    auto* sound = toggle("Sound", "SOUND", 110, "OnClickHandlerToggleSound", pause->soundButtonBg, pause->soundButtonIcon);
+    for (auto* button : {resume, quit, music, sound}) button->interactable = false;
+    pause->musicOn = Sprite("MusicOn");
+    pause->musicOff = Sprite("MusicOff");
+    pause->soundOn = Sprite("SoundOn");
+    pause->soundOff = Sprite("SoundOff");
+    pause->normalBlueButton = Sprite("ButtonBlue");
+    pause->darkBlueButton = Sprite("ButtonDarkBlue");
+    return pause;
+}
+
+ModalBigCountdown* LevelPopupLayouts::BuildBigCountdown(SceneObject& root) {
+    PopupRoot(root, {400, 400}, nullptr, nullptr, true);
+    root.GetComponent<engine::Image>()->color = kClear;
+    auto* countdown = root.AddComponent<ModalBigCountdown>();
+    engine::Ref<engine::SceneObject>* digits[] = {&countdown->countdownOne, &countdown->countdownTwo,
+                                                  &countdown->countdownThree};
+    for (int i = 0; i < 3; ++i) {
+        auto* digit = TextAt(root, "Countdown" + std::to_string(i + 1), std::to_string(i + 1), {0, 0}, {400, 400}, 300);
+        digit->sceneObject().SetActive(false);
+        *digits[i] = &digit->sceneObject();
+    }
+    return countdown;
+}
+
 ModalPopupPreLevel* LevelPopupLayouts::BuildPreLevel(SceneObject& root) {
     // Tall enough for the start button's two places (-500 and -600 from the centre).
     const engine::Vector2 size{900, 1330};
@@ -353,6 +409,8 @@ void LevelPopupLayouts::RegisterTemplates() {
     Register(askForLivesPath, "AskForLivesPopup", &BuildAskForLives);
     Register(livesFullPath, "NotificationMaxEnergyPopup", &BuildLivesFull);
     Register(preLevelPath, "PreLevelPopup", &BuildPreLevel);
+    Register(pausePanelPath, "PausePanel", &BuildPausePanel);
+    Register(bigCountdownPath, "BigCountdown", &BuildBigCountdown);
 }
 
 }  // namespace Zintar

@@ -15,8 +15,10 @@
 // in animation's end makes them pressable. A template the content already
 // has is never replaced.
 #include "levelflow/popups/LivesPopups.h"
+#include "levelflow/popups/ModalBigCountdown.h"
 #include "levelflow/popups/ModalBoosterNotification.h"
 #include "levelflow/popups/ModalPopupAskForLives.h"
+#include "levelflow/popups/ModalPopupPausePanel.h"
 #include "levelflow/popups/ModalPopupPrelevelBooster.h"
 #include "levelflow/popups/ModalPopupRevive.h"
 #include <memory>
@@ -37,6 +39,8 @@ public:
     static constexpr const char* askForLivesPath = "Prefabs/Popup/Map/AskForLivesPopup";
     static constexpr const char* livesFullPath = "Prefabs/Popup/Map/NotificationMaxEnergyPopup";
     static constexpr const char* preLevelPath = "Prefabs/Popup/Map/PreLevelPopup";
+    static constexpr const char* pausePanelPath = "Prefabs/Popup/Level/PausePanel";
+    static constexpr const char* bigCountdownPath = "Prefabs/Popup/Level/BigCountdown";
     // Seconds of each in and out clip.
     static constexpr float clipSeconds = 0.25f;
     // Seconds of the booster notification's clip (its end starts play).
@@ -49,6 +53,11 @@ public:
     static ModalPopupGetMoreLives* BuildGetMoreLives(engine::SceneObject& root);
     static ModalPopupAskForLives* BuildAskForLives(engine::SceneObject& root);
     static ModalPopupEnergyRestored* BuildLivesFull(engine::SceneObject& root);
+    // The pause popup: its title, RESUME and QUIT, and the music and sound toggles; its clips run on
+    // real time (the level is paused under it).
+    static ModalPopupPausePanel* BuildPausePanel(engine::SceneObject& root);
+    // The resume countdown: its three digits, one shown at a time, large over the level.
+    static ModalBigCountdown* BuildBigCountdown(engine::SceneObject& root);
     // Its play and close buttons start not pressable, as the slide-in's end makes them pressable.
     static ModalPopupPreLevel* BuildPreLevel(engine::SceneObject& root);
     // The notification as a child of the level's UI canvas, active and out of sight until it plays.
@@ -63,12 +72,16 @@ public:
         const std::string& name, const char* inEvent, const char* outEvent,
         const std::shared_ptr<engine::StateMachineBehaviour>& onEnter = nullptr);
 
+    // A state graph "Idle" -> "Pulse" -> "Idle": the trigger `trigger` plays the pulse clip (clipSeconds long).
+    static std::shared_ptr<const engine::AnimatorController> PulseController(const std::string& name,
+                                                                             const std::string& trigger);
+
     // The end screen's default layout (EndScreenLayout) with in and out clips
     // ending in the relay's events, so the game's end screen slides in and out
     // by itself; registered unless the content (or an earlier registration) has one.
     static void RegisterEndScreen();
 
-    // Registers the seven popup templates at their paths, each unless the content has one.
+    // Registers the nine popup templates at their paths, each unless the content has one.
     static void RegisterTemplates();
 };
 

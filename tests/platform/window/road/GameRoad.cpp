@@ -16,6 +16,9 @@
 #include "../SdlEvents.h"
 #include "TempDir.h"
 #include "levelflow/loader/LevelLoader.h"
+#include "levelflow/start/StartScene.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -238,6 +241,28 @@ void GameRoad::Wheel(SDL_Point at, int notches) {
 void GameRoad::Key(SDL_Keycode key) {
     Push(sdl::KeyDown(window_->sdlWindow(), key));
     Frames(2);
+}
+
+SDL_Point GameRoad::ScreenOf(engine::Vector3 world) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return {-1, -1};
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth = halfHeight * camera->aspect();
+    const auto at = camera->transform().position();
+    const float x = (world.x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth();
+    const float y = (world.y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight();
+    return {static_cast<int>(x), camera->pixelHeight() - static_cast<int>(y)};
+}
+
+engine::Button* GameRoad::WaitForTapToPlay() {
+    engine::Button* tap = nullptr;
+    WaitUntil([&] {
+        auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+        auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
+        tap = start ? start->tapToPlayButton.Get() : nullptr;
+        return tap && tap->sceneObject().activeInHierarchy();
+    });
+    return tap && tap->sceneObject().activeInHierarchy() ? tap : nullptr;
 }
 
 std::optional<SDL_FRect> GameRoad::DrawnRect(const engine::SceneObject& object) const {

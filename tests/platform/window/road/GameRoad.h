@@ -44,10 +44,12 @@
 
 #include "GameRunner.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Vector3.h"
 #include "platform/ioc/InjectionBinder.h"
 #include "platform/window/GameWindow.h"
 
 namespace engine {
+class Button;
 class SceneObject;
 }
 
@@ -107,6 +109,10 @@ protected:
     void Key(SDL_Keycode key);
 
     // ---- what a player sees
+    // The window pixel showing a world point through the main camera.
+    static SDL_Point ScreenOf(engine::Vector3 world);
+    // The opening scene's tap-to-play button once it is shown (its bar fills in a second), or null.
+    engine::Button* WaitForTapToPlay();
     std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const;
     // The centre of the drawn rectangle, or (-1, -1) when it is not drawn.
     SDL_Point CentreOf(const engine::SceneObject& object) const;

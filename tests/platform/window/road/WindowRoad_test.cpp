@@ -72,27 +72,11 @@ protected:
     void Preset() override {
         if (answered) PresetAgeAnswered();
     }
-    // The window pixel showing a world point through the main camera.
-    static SDL_Point ScreenOf(engine::Vector3 world) {
-        engine::Camera* camera = engine::Camera::main();
-        const float halfHeight = camera->orthographicSize;
-        const float halfWidth = halfHeight * camera->aspect();
-        const auto at = camera->transform().position();
-        const float x = (world.x - at.x + halfWidth) / (2 * halfWidth) * camera->pixelWidth();
-        const float y = (world.y - at.y + halfHeight) / (2 * halfHeight) * camera->pixelHeight();
-        return {static_cast<int>(x), camera->pixelHeight() - static_cast<int>(y)};
-    }
     // The shipped opening scene, up to its tap-to-play button (the bar fills in a second), reached by the
     // start-up itself.
     engine::Button* OpenStartScene() {
-        engine::Button* tap = nullptr;
-        EXPECT_TRUE(WaitUntil([&] {
-            auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
-            auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
-            tap = start ? start->tapToPlayButton.Get() : nullptr;
-            return tap && tap->sceneObject().activeInHierarchy();
-        }))
-            << "the shipped start canvas shows its tap-to-play button";
+        auto* tap = WaitForTapToPlay();
+        EXPECT_NE(tap, nullptr) << "the shipped start canvas shows its tap-to-play button";
         return tap;
     }
     // The level's briefing ends by the banner's own clips; then the level plays.
