@@ -2,7 +2,9 @@
 // same work through the model and with raw C API calls (a connection per
 // operation in both, as the game database opens one per operation). The two
 // forms take turns round by round on the same file, so drift of the machine
-// and of the file touches both alike; every round prints its ratio. Beside
+// and of the file touches both alike; every round prints its ratio. The save
+// of one row of a shared-state table runs at 10 to 10,000 rows: its ratio
+// stays flat when the save costs one row whatever the table holds. Beside
 // them, the time of a large config download saved through the game database.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "data/db/GameDB.h"
 #include "data/models/GeneralParameterConfigModel.h"
+#include "data/models/SharedStateModel.h"
 #include "data/models/StateModel.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -46,6 +49,21 @@ public:
         data_->balances["SOFT"] += amount;
         return Save();
     }
+};
+
+struct LevelResult : Zintar::SharedData<LevelResult> {
+    std::string id;
+    int score = 0;
+    std::vector<int> stars{3, 2, 1};
+    std::string GetTableName() const override { return "level_state"; }
+    std::string GetId() const override { return id; }
+    std::string ToLogString() const override { return id; }
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(LevelResult, id, score, stars)
+};
+
+class LevelResultModel final : public Zintar::SharedStateModel<LevelResult> {
+public:
+    using SharedStateModel::SharedStateModel;
 };
 
 // A fresh data folder with the shipped database installed.
@@ -147,6 +165,59 @@ void BM_StateSave_ModelOverRaw(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_StateSave_ModelOverRaw)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One row of a table of state.range(0) rows saved through the model, against the
+// same row's bound UPDATE by hand.
+void BM_SharedStateSave_ModelOverRaw(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Workspace workspace(0);
+    const bool filled = workspace.db->RunInTransaction([&] {
+        for (int i = 0; i < rows; ++i) {
+            LevelResult row;
+            row.id = "level" + std::to_string(i);
+            if (!workspace.db->SaveSharedState("level_state", row.id, Zintar::RecordText(row))) return false;
+        }
+        return true;
+    });
+    if (!filled) return state.SkipWithError("the table was not filled");
+    LevelResultModel model(workspace.db, std::make_shared<Zintar::SyncSharedStateSignal>());
+    model.Init();
+    if (model.GetAllSharedState().size() != std::size_t(rows)) return state.SkipWithError("rows missing");
+    const std::string path = workspace.DbPath();
+    LevelResult saved = *model.GetSharedStateItem("level" + std::to_string(rows / 2));
+    LevelResult raw = saved;
+    Interleaved(
+        state, ("shared state save (" + std::to_string(rows) + " rows)").c_str(), 50,
+        [&] {
+            ++saved.score;
+            return model.Save(saved);
+        },
+        [&] {
+            ++raw.score;
+            const std::string text = nlohmann::json(raw).dump();
+            sqlite3* handle = Open(path);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(handle,
+                               "UPDATE level_state SET level_state_data = ?, level_state_sync = ? WHERE level_state_id = ?",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, 2, 1);
+            sqlite3_bind_text(stmt, 3, raw.id.c_str(), -1, SQLITE_TRANSIENT);
+            const bool done = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_changes(handle) == 1;
+            sqlite3_finalize(stmt);
+            sqlite3_close(handle);
+            return done;
+        });
+    if (model.GetSharedStateItem(saved.id)->score != saved.score) state.SkipWithError("the cache missed the save");
+}
+BENCHMARK(BM_SharedStateSave_ModelOverRaw)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ConfigLoad1000_ModelOverRaw(benchmark::State& state) {
     constexpr std::size_t rows = 1000;

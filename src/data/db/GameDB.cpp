@@ -971,31 +971,24 @@ bool GameDB::SaveSharedState(const std::string& shared, const std::string& share
 
 bool GameDB::SaveSharedRecord(const std::string& tableName, const std::string& sharedId, const std::string& text,
                               SyncStatus flag) {
-    if (!TableExists(tableName)) {
-        Debug::LogError("GameDB - Skipping save of non existing shared state table: " + tableName);
-        return false;
-    }
     try {
+        // One connection for the check and the write: a model saves a row at a time.
         Operation op(*this);
+        if (!TableExistsOn(Connection(), tableName)) {
+            Debug::LogError("GameDB - Skipping save of non existing shared state table: " + tableName);
+            return false;
+        }
         const std::string table = QuoteIdentifier(tableName);
         const std::string id = QuoteIdentifier(tableName + "_id");
         const std::string data = QuoteIdentifier(tableName + "_data");
         const std::string sync = QuoteIdentifier(tableName + "_sync");
-        bool exists = false;
-        {
-            // Closed before the write: a retry may reopen the connection.
-            SqliteStatement lookup(Connection(), "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?");
-            lookup.Bind(1, sharedId);
-            exists = lookup.Step() && lookup.ColumnInt(0) > 0;
-        }
-        std::optional<int> written;
-        if (exists) {
-            written = ExecuteWithRetry("UPDATE " + table + " SET " + data + " = ?, " + sync + " = ? WHERE " + id + " = ?",
-                                       {text, Flag(flag), sharedId});
-        } else {
+        // The row is found through the table's id index; a new id is inserted.
+        std::optional<int> written = ExecuteWithRetry(
+            "UPDATE " + table + " SET " + data + " = ?, " + sync + " = ? WHERE " + id + " = ?",
+            {text, Flag(flag), sharedId});
+        if (written && *written == 0)
             written = ExecuteWithRetry("INSERT INTO " + table + " (" + id + ", " + data + ", " + sync + ") VALUES (?, ?, ?)",
                                        {sharedId, text, Flag(flag)});
-        }
         return written.value_or(0) > 0;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("GameDB SaveSharedState failed: ") + e.what());

@@ -1,6 +1,10 @@
 #pragma once
 // Base of the models whose data is a table of many rows, each with its own id
-// and sync flag. Saves write one record (marked Outdated) and reload the table.
+// and sync flag. A save writes one record (marked Outdated) and puts that
+// record, as a reload would read it back, in place of the cached rows with its
+// id (a new id goes last, where the table puts a new row): a save costs one
+// row whatever the size of the table. Init and a sync naming the table reload
+// all rows in one read.
 //
 // Wiring: construct with the database and the signal (or default-construct and
 // let an injector fill them through Inject), then call Init() once.
@@ -12,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/db/IGameDB.h"
@@ -21,6 +26,7 @@
 #include "data/models/StateRowReaders.h"
 #include "data/models/SyncSignals.h"
 #include "foundation/debug/Debugger.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace Zintar {
 
@@ -66,6 +72,7 @@ public:
     bool Load() {
         sharedStateItems_.clear();
         sharedStateItems_ = gameDB_->LoadSharedState<T>();
+        Index();
         if (!logger.Logs()) return true;
         // Appended piece by piece, as in ConfigModel::LogLoaded (GCC 12's
         // -Wrestrict on a literal put in front of a temporary string).
@@ -81,18 +88,20 @@ public:
 
     bool Save(const T& shared) {
         const bool saved = gameDB_->UpdateSharedState(shared);
-        if (saved) Load();
+        if (saved) Remember(shared);
         return saved;
     }
 
     bool DeleteSharedState(const T& shared) {
         const std::string id = shared.GetId();
         std::erase_if(sharedStateItems_, [&](const T& item) { return item.GetId() == id; });
+        Index();
         return gameDB_->DeleteSharedState(shared);
     }
 
     void OnClearSharedState() {
         sharedStateItems_.clear();
+        Index();
         gameDB_->template ClearSharedStateData<T>();
     }
 
@@ -119,6 +128,55 @@ protected:
     ModelLogger logger;
 
 private:
+    using Positions = std::unordered_map<std::string, std::vector<std::size_t>>;
+
+    // The saved record as its row reads back (its stored text mapped again, as a
+    // reload maps it), in place of every cached row with its id.
+    void Remember(const T& shared) {
+        T stored;
+        try {
+            stored = engine::OutsideJson::Parse(RecordText(shared)).template get<T>();
+        } catch (const std::exception&) {
+            // A record whose own text does not map back is skipped by a reload: the
+            // reload says so in the log and leaves it out.
+            Load();
+            return;
+        }
+        const std::string id = stored.GetId();
+        auto found = positions_.find(id);
+        if (!IndexHolds(found, id)) {
+            Index();
+            found = positions_.find(id);
+        }
+        if (found == positions_.end()) {
+            positions_[id].push_back(sharedStateItems_.size());
+            sharedStateItems_.push_back(std::move(stored));
+            indexedRows_ = sharedStateItems_.size();
+            return;
+        }
+        for (const std::size_t at : found->second) sharedStateItems_[at] = stored;
+    }
+
+    // Where each id sits in the cache. Subclasses read and change rows in place
+    // (never their ids); a cache of another length than the index was built on
+    // is indexed again.
+    void Index() {
+        positions_.clear();
+        for (std::size_t at = 0; at < sharedStateItems_.size(); ++at)
+            positions_[sharedStateItems_[at].GetId()].push_back(at);
+        indexedRows_ = sharedStateItems_.size();
+    }
+    bool IndexHolds(typename Positions::const_iterator found, const std::string& id) const {
+        if (indexedRows_ != sharedStateItems_.size()) return false;
+        if (found == positions_.end()) return true;
+        return std::all_of(found->second.begin(), found->second.end(), [&](std::size_t at) {
+            return at < sharedStateItems_.size() && sharedStateItems_[at].GetId() == id;
+        });
+    }
+
+    Positions positions_;
+    std::size_t indexedRows_ = 0;
+
     int listenerId_ = 0;
     // The model's reader of a row, for the rows a download brings (StateRowReaders).
     static inline const bool readerRegistered_ = StateRowReaders::Register(

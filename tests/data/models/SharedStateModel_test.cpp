@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(SharedStateModelTest, SaveOfANewIdInsertsAnOutdatedRowAndReloads) {
+TEST_F(SharedStateModelTest, SaveOfANewIdInsertsAnOutdatedRowAndAnOldIdUpdatesIt) {
     engine::LogCapture log;
     auto model = Model();
     EXPECT_EQ(model->Tag(), "LevelModel");
@@ -64,11 +64,55 @@ TEST_F(SharedStateModelTest, SaveOfANewIdInsertsAnOutdatedRowAndReloads) {
     EXPECT_TRUE(model->Save(LevelResult("L1", 10)));
     EXPECT_EQ(Sync("L1"), "1");
     ASSERT_EQ(model->GetAllSharedState().size(), 1u);
+    Sql(Local(), "UPDATE level_state SET level_state_sync = 0");
     EXPECT_TRUE(model->Save(LevelResult("L1", 12)));
+    EXPECT_EQ(Sync("L1"), "1");
     EXPECT_EQ(model->GetSharedStateItem("L1")->score, 12);
     EXPECT_EQ(Scalar(Local(), "SELECT COUNT(*) FROM level_state"), "1");
-    EXPECT_TRUE(log.Contains("LOAD SHAREDSTATE (LevelModel) got 1 sharedStates:\nLevel L1 score 12"));
     EXPECT_FALSE(model->GetSharedStateItem("L2"));
+}
+
+// After any run of saves the cache is what a reload reads: the table's order (a
+// new id last), every row of a repeated id changed, text the row stores in place
+// of bytes that are not UTF-8. A save writes its row only: a row written
+// past the model shows with the next reload.
+TEST_F(SharedStateModelTest, SavesLeaveTheCacheAsAReloadReadsIt) {
+    Sql(Local(), "INSERT INTO level_state VALUES ('L1', '{\"id\":\"L1\",\"score\":1}', 0);"
+                 "INSERT INTO level_state VALUES ('L2', '{\"id\":\"L2\",\"score\":2}', 0);"
+                 "INSERT INTO level_state VALUES ('L3', '{\"id\":\"L3\",\"score\":3}', 0);"
+                 "INSERT INTO level_state VALUES ('L2', '{\"id\":\"L2\",\"score\":22}', 0);");
+    auto model = Model();
+    auto same = [&] {
+        const auto cached = model->GetAllSharedState();
+        const auto stored = db->LoadSharedState<LevelResult>();
+        ASSERT_EQ(cached.size(), stored.size());
+        for (std::size_t i = 0; i < cached.size(); ++i) {
+            EXPECT_EQ(cached[i].id, stored[i].id) << "row " << i;
+            EXPECT_EQ(cached[i].score, stored[i].score) << "row " << i;
+            EXPECT_EQ(cached[i].stars, stored[i].stars) << "row " << i;
+        }
+    };
+    EXPECT_TRUE(model->Save(LevelResult("L2", 20)));
+    EXPECT_EQ(Scalar(Local(), "SELECT COUNT(*) FROM level_state WHERE level_state_id = 'L2' AND level_state_sync = 1"),
+              "2");
+    same();
+    EXPECT_TRUE(model->Save(LevelResult("L4", 4)));
+    EXPECT_TRUE(model->Save(LevelResult("L1", 11)));
+    same();
+    EXPECT_TRUE(model->DeleteSharedState(LevelResult("L3", 0)));
+    EXPECT_TRUE(model->Save(LevelResult("L5", 5)));
+    EXPECT_TRUE(model->Save(LevelResult("L4", 44)));
+    same();
+    EXPECT_TRUE(model->Save(LevelResult("L\xff", 6)));
+    same();
+    EXPECT_EQ(model->GetSharedStateItem("L\xef\xbf\xbd")->score, 6);
+
+    Sql(Local(), "INSERT INTO level_state VALUES ('L9', '{\"id\":\"L9\",\"score\":9}', 0);");
+    EXPECT_TRUE(model->Save(LevelResult("L1", 12)));
+    EXPECT_FALSE(model->GetSharedStateItem("L9"));
+    sharedSignal->Dispatch({"level_state"});
+    EXPECT_EQ(model->GetSharedStateItem("L9")->score, 9);
+    same();
 }
 
 TEST_F(SharedStateModelTest, CopiesChangeNeitherCacheNorTable) {
