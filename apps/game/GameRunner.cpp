@@ -300,9 +300,14 @@ int RunGame(const RunnerOptions& options) {
     if (!options.headless) {
         std::string error;
         window = engine::window::GameWindow::Open(GameWindowOptions(options), error);
-        if (window)
+        if (window) {
             Say("window " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()));
-        else
+            // A page the game opens (the privacy policy) goes to the desktop's browser.
+            engine::Application::SetUrlOpener([](const std::string& url) {
+                if (SDL_OpenURL(url.c_str()) != 0)
+                    engine::Debug::LogWarning("zintar_game: the browser did not open " + url);
+            });
+        } else
             Say("no window (" + error + "); running headless");
     }
 

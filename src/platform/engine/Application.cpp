@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +13,7 @@ struct State {
     RuntimePlatform platform = RuntimePlatform::EditorLinux;
     std::string version = "1.0.0";
     std::vector<std::string> openedUrls;
+    std::function<void(const std::string&)> urlOpener;
 };
 State& S() {
     static State state;
@@ -69,7 +71,18 @@ std::string Application::PlatformName(RuntimePlatform platform) {
 std::string Application::version() { return S().version; }
 void Application::SetVersion(std::string version) { S().version = std::move(version); }
 
-void Application::OpenURL(const std::string& url) { S().openedUrls.push_back(url); }
+void Application::OpenURL(const std::string& url) {
+    S().openedUrls.push_back(url);
+    if (S().urlOpener && IsWebAddress(url)) S().urlOpener(url);
+}
+
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { S().urlOpener = std::move(opener); }
+
+bool Application::IsWebAddress(const std::string& url) {
+    const bool web = url.starts_with("https://") || url.starts_with("http://");
+    return web && url.size() <= 2048 &&
+           std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+}
 const std::vector<std::string>& Application::OpenedURLs() { return S().openedUrls; }
 
 void Application::ResetForTests() { S() = State{}; }

@@ -2,6 +2,7 @@
 // Process facts the engine reports: where persistent data lives, which
 // platform variant runs, where the shipped content is.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,15 @@ public:
 
     static std::string version();
     static void SetVersion(std::string version);
-    // Opening a page in the system browser. The stand-in launches nothing: it
-    // records the address, in call order, for OpenedURLs.
+    // Opening a page in the system browser: the address is recorded, in call
+    // order, for OpenedURLs, and handed to the browser opener a desktop runner
+    // installs (SetUrlOpener) when it is a web address: "http://" or
+    // "https://" and no space or control character. Without an opener (tests,
+    // headless runs) nothing is launched.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& OpenedURLs();
+    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    static bool IsWebAddress(const std::string& url);
 
     static void ResetForTests();
 };
