@@ -365,6 +365,16 @@ void GameRoad::CloseWindow() {
     Stop();
 }
 
+bool GameRoad::GameQuitsByItself(int limit) {
+    auto& engine = engine::Engine::Instance();
+    for (int i = 0; i < limit && !engine.quitRequested(); ++i) Frame();
+    const bool stopped = engine.quitRequested();
+    // What the runner's loop does after the frame that asked: the quit notice, on which the game saves.
+    if (stopped) engine.SendApplicationQuit();
+    Stop();
+    return stopped;
+}
+
 void GameRoad::Restart() { Start(); }
 
 ioc::InjectionBinder& GameRoad::MainBinder() const {

@@ -133,6 +133,10 @@ protected:
 
     // ---- the game's life
     void CloseWindow();
+    // After the game asked to quit by itself (the quit question's YES): the
+    // runner's frames until it stops, at most `limit`; whether it stopped. The
+    // game is then stopped as after CloseWindow, ready for Restart.
+    bool GameQuitsByItself(int limit = 600);
     void Restart();
 
     // The kernel's binders, to read the model and listen to signals; the road

@@ -4,7 +4,7 @@
 // screen, the next level, a pause by the HUD's button and by Escape with the
 // clock standing still, a failure on time with its revive offer and its end
 // screen, then the window closed and the game started again with the won
-// level kept. What is asserted is what a player sees: the drawn texts, the
+// level kept, and last Escape's quit question answered NO and then YES. What is asserted is what a player sees: the drawn texts, the
 // drawn rectangles and pixels of the frame. With ZINTAR_WINDOW_SHOTS=<folder>
 // the road saves its frames (docs/road-corridor.png and docs/road-level.png
 // are two of them).
@@ -29,6 +29,7 @@
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
@@ -226,6 +227,28 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
     ASSERT_TRUE(won);
     const SDL_Point face{static_cast<int>(won->x + won->w * 0.25f), static_cast<int>(won->y + won->h / 2)};
     EXPECT_TRUE(Near(Pixel(face), {80, 190, 100, 255})) << "station 1 is painted won: " << Show(Pixel(face));
+
+    // --- Escape on the map leads back to the corridor, where Escape asks whether to leave the game:
+    // NO stays, YES stops the game, and the next start opens on the start canvas again.
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(WaitForScene("CorridorUI")) << "Escape on the map; drawn: " << Texts();
+    ASSERT_TRUE(FramesUntil([&] {
+        auto* doors = engine::FindObjectOfType<DoorsController>();
+        return doors && doors->tapEnabled();
+    }, 120));
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(TextShownWithin("Leave the game?", 60)) << "drawn: " << Texts();
+    ASSERT_TRUE(ClickText("NO"));
+    ASSERT_TRUE(FramesUntil([&] { return !TextOnScreen("Leave the game?"); }, 60)) << "NO closes the question";
+    EXPECT_FALSE(engine::Engine::Instance().quitRequested());
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(TextShownWithin("Leave the game?", 60)) << "drawn: " << Texts();
+    Frames(20);
+    ASSERT_TRUE(ClickText("YES"));
+    EXPECT_TRUE(GameQuitsByItself()) << "YES stops the game";
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(WaitForTapToPlay(), nullptr) << "the game starts again after a quit";
 }
 
 }  // namespace
