@@ -66,6 +66,24 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
     }
 }
 
+// The credits rise by themselves after their pause and stop at their end, inside their view
+// at every step (the drawer clips nothing).
+TEST_F(PopupDrawing, TheCreditsRiseInsideTheirViewToTheirEnd) {
+    auto settings = Open(PopupPaths::Settings, Dispatcher<SettingsPopupModalStarted>());
+    Press(settings, "Frame/Credits");
+    auto credits = Open(PopupPaths::Credits, Dispatcher<ModalCreditsAnimationIN>());
+    ASSERT_TRUE(Shown(credits));
+    auto& text = credits->View()->transform().Find("Frame/Viewport/Content/Scrolled")->sceneObject();
+    const float start = text.transform().localPosition().y;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        ExpectDrawnAndFitting(credits, "the credits");
+        for (int i = 0; i < 15; ++i) Frame();
+    }
+    EXPECT_GT(text.transform().localPosition().y, start) << "the text rose";
+    EXPECT_FLOAT_EQ(text.transform().localPosition().y, -800) << "and stopped at its end";
+}
+
 TEST_F(PopupDrawing, EachShopTabIsDrawnWithItsRowsInsideTheList) {
     ASSERT_TRUE(ui.ready());
     auto handle = Open(PopupPaths::Shop, [&] {
