@@ -1,7 +1,8 @@
 #pragma once
-// Bound when the configured service bindings name no provider: no video is
-// ever ready (so no offer shows a video that could never be watched), and a
-// request ends at once unwatched; every request gets the same settled promise.
+// Bound when the configured service bindings name no provider: it says a
+// video is ready (so every offer of a video shows as it would with one), and
+// a request ends at once unwatched, so nothing is ever granted; every request
+// gets the same settled promise.
 #include "contracts/vexa/IRewardedAds.h"
 
 namespace Zintar {
@@ -9,7 +10,7 @@ namespace Zintar {
 class NullRewardedAds final : public IRewardedAds {
 public:
     NullRewardedAds() { closed_.Resolve(false); }
-    bool IsAdReady() override { return false; }
+    bool IsAdReady() override { return true; }
     bool IsAdPlaying() override { return false; }
     promise::Promise<bool> ShowAd() override { return closed_; }
 

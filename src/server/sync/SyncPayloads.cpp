@@ -181,7 +181,12 @@ void LogKeptLocal(const std::string& what) {
 // False (with the reason) only when a write failed.
 bool SaveShared(IGameDB& db, const std::vector<SyncRow>& rows, std::vector<std::string>& names, LocalChanges local,
                 std::string& reason) {
+    std::string announced;
     for (const auto& row : rows) {
+        if (row.table != announced) {
+            announced = row.table;
+            Log("Got sharedItem updates for sharedItem: " + row.table);
+        }
         Log("Saving sharedItem: table=" + row.table + " id=" + row.id + " data=" + Cut(row.json));
         if (!Readable(row.table, row.json, "the downloaded shared row " + row.id + " of " + row.table)) continue;
         if (local == LocalChanges::Replaced) {
@@ -274,7 +279,12 @@ bool ApplyDownload(IGameDB& db, const DownloadReply& reply, AppliedNames& names,
     LogNullTables(reply.nullTables);
     AppliedNames written;
     const bool kept = db.RunInTransaction([&] {
+        std::string announced;
         for (const auto& row : reply.configRows) {
+            if (row.table != announced) {
+                announced = row.table;
+                Log("Got config updates for config: " + row.table);
+            }
             Log("Saving config: table=" + row.table + " id=" + row.id + " data=" + Cut(row.json));
             db.SaveConfig(row.table, row.id, row.json);
             written.configs.push_back(row.table);

@@ -43,9 +43,15 @@ TEST(NullBillingService, StartsNothingReportsNothingAndAnswersNo) {
     EXPECT_FALSE(bare.IsPurchaseInProgress());
 }
 
-TEST(NullBannerAds, HidingWithoutABannerIsDoneAtOnce) {
+TEST(NullBannerAds, NoBannerIsEverShownOrHiddenSoNeitherPromiseSettles) {
     NullBannerAds banner;
-    EXPECT_TRUE(banner.Hide().IsResolved());
+    auto shown = banner.Show();
+    auto hidden = banner.Hide();
+    for (int i = 0; i < 3; ++i) engine::Engine::Instance().Tick(1.0f / 60);
+    EXPECT_TRUE(shown.IsPending());
+    EXPECT_TRUE(hidden.IsPending());
+    EXPECT_FALSE(banner.IsActive());
+    EXPECT_EQ(banner.GetAdHeightInPercentage(), 0.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "../../data/db/GameDbFixture.h"
+#include "platform/engine/Debug.h"
 #include "server/sync/SyncPayloads.h"
 
 namespace Zintar::testing {
@@ -75,7 +76,23 @@ TEST_F(SyncPayloadsTest, ADownloadWritesConfigsSharedRowsStatesAndStamps) {
     };
     AppliedNames names;
     std::string reason;
+    engine::LogCapture log;
     ASSERT_TRUE(ApplyDownload(*db, Download(reply), names, reason)) << reason;
+
+    // Each table with rows is announced once, before its rows.
+    for (const char* table : {"item_config", "no_such_config"})
+        EXPECT_EQ(log.Count(std::string("Got config updates for config: ") + table), 1u) << table;
+    for (const char* table : {"level_state", "event_state"})
+        EXPECT_EQ(log.Count(std::string("Got sharedItem updates for sharedItem: ") + table), 1u) << table;
+    const auto lines = log.Lines(engine::LogChannel::Message);
+    const auto at = [&lines](std::string_view text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return i;
+        return lines.size();
+    };
+    EXPECT_LT(at("Got config updates for config: item_config"), at("Saving config: table=item_config id=Hat"));
+    EXPECT_LT(at("Saving config: table=item_config id=5"), at("Got config updates for config: no_such_config"));
+    EXPECT_LT(at("Got sharedItem updates for sharedItem: level_state"), at("Saving sharedItem: table=level_state"));
 
     EXPECT_EQ(Config("item_config", "Hat"), R"({"id":"Hat","index":1})");
     EXPECT_EQ(Config("item_config", "5"), R"({"index":2})");

@@ -93,8 +93,11 @@ TEST_F(RewardedAdsTest, ARefusedShowEndsItsRequestUnwatchedAndReleases) {
     EXPECT_EQ(Held(), 0u);
 }
 
-TEST_F(RewardedAdsTest, WithTheNullProviderEveryRequestEndsUnwatched) {
-    Use(std::make_shared<NullRewardedAds>());
+TEST_F(RewardedAdsTest, WithTheNullProviderAVideoIsOfferedAndEveryRequestEndsUnwatched) {
+    auto ads = std::make_shared<NullRewardedAds>();
+    EXPECT_TRUE(ads->IsAdReady());
+    EXPECT_FALSE(ads->IsAdPlaying());
+    Use(ads);
     Request();
     Request();
     ASSERT_EQ(results.size(), 2u);
