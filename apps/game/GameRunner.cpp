@@ -32,6 +32,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ProcessClock.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/window/GameWindow.h"
@@ -58,9 +59,9 @@ constexpr const char* StartScene = "Start";
 constexpr const char* OpeningScene = "TapToPlay";
 constexpr double DefaultSeconds = 3;
 
-// Taken during static initialisation, before main: the start-up figure runs
-// from here.
-const Clock::time_point processStart = Clock::now();
+// Taken during static initialisation: the start-up figure runs from here where
+// the kernel cannot tell the process's own start.
+const Clock::time_point staticStart = Clock::now();
 
 // The signal that asked for a stop (0: none). Only set by the handler; the
 // frame hooks turn it into an ordinary Quit.
@@ -330,10 +331,13 @@ int RunGame(const RunnerOptions& options) {
         if (!asked) return;
         requested = Clock::now();
         requestFrame = engine.frame();
-        const double took = std::chrono::duration<double>(*requested - processStart).count();
+        // From the kernel's start of the process, so the loader's share is counted.
+        const auto age = engine::ProcessClock::SecondsSinceStart();
+        const double took = age ? *age : std::chrono::duration<double>(*requested - staticStart).count();
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.3f", took);
-        Say(std::string("start-up took ") + figure + " s (opening scene " + OpeningScene + " requested)");
+        Say(std::string("start-up took ") + figure + (age ? " s from process start" : " s from static set-up") +
+            " (opening scene " + OpeningScene + " requested)");
         Say("player data in " + dataDir.string() + ": launch count " +
             std::to_string(engine::PlayerPrefs::GetInt(InitCommand::TimesLaunchedKey, 0)));
     };
@@ -354,7 +358,7 @@ int RunGame(const RunnerOptions& options) {
             return;
         }
         if (!requested) {
-            if (std::chrono::duration<double>(now - processStart).count() > options.startupLimit) {
+            if (std::chrono::duration<double>(now - staticStart).count() > options.startupLimit) {
                 gaveUp = true;
                 engine.Quit();
             }
