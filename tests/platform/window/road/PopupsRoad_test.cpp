@@ -123,11 +123,11 @@ TEST_F(DailyRewardRoad, TheMapOffersTheDaysRewardByItselfAndCollectAddsItsCoins)
 // corridor's HUD is up and the map's shop is unlocked.
 class ReturningPlayerRoad : public PopupsRoad {
 protected:
-    void IntoTheCorridorWithItsHud() {
+    void IntoTheCorridorWithItsHud(int levelsWon = 4) {
         ASSERT_NE(TapToPlay(), nullptr);
         Get<MapStateModel>()->SetTutorialClickOnFirstDoorInCorridorShown();
         auto levels = Get<LevelStateModel>();
-        for (int i = 1; i <= 4; ++i) {
+        for (int i = 1; i <= levelsWon; ++i) {
             auto row = levels->GetLevel(std::to_string(i));
             row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
             ASSERT_TRUE(levels->SetLevel(row));
@@ -210,6 +210,25 @@ TEST_F(ReturningPlayerRoad, TheShopSellsCoinsFromTheStoreAndThePowerUpForCoins) 
     EXPECT_TRUE(FramesUntil([&] { return Shows("400"); }, 60)) << "the coin counter after the power-up: " << Drawn();
     EXPECT_TRUE(Get<InventoryStateModel>()->HasItem("Invisibility_1"));
     Shot("popups-shop-bought.png");
+}
+
+// At the hero's lesson the map's Hero button opens the character selection, drawn over the map:
+// its tabs, the worn costume's preview and the carousel.
+TEST_F(ReturningPlayerRoad, TheMapsHeroButtonOpensTheCharacterSelectionDrawn) {
+    IntoTheCorridorWithItsHud(7);
+    ASSERT_FALSE(HasFatalFailure());
+    Click({width / 2, height / 2});
+    ASSERT_TRUE(WaitForScene("MapUI"));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Hero"); }, 6 * 60)) << "drawn: " << Drawn();
+    Frames(60);
+    Click({width * 3 / 4, height * 3 / 4});  // a lesson's message, when one shows, closes on a tap
+    Frames(30);
+    ClickLabel("Hero");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("DUSKO") && Shows("QUILLO"); }, 120)) << "drawn: " << Drawn();
+    Frames(60);
+    Shot("popups-characters.png");
+    EXPECT_TRUE(Shows("Wizard")) << "the worn costume's preview: " << Drawn();
+    EXPECT_TRUE(Shows("A starry cloak and a pointed hat")) << Drawn();
 }
 
 }  // namespace
