@@ -281,6 +281,7 @@ engine::window::WindowOptions GameWindowOptions(const RunnerOptions& options) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.artFolder = engine::Application::contentPath() / "art";
+    windowOptions.soundFolder = engine::Application::contentPath() / "resources" / "Sounds";
     return windowOptions;
 }
 

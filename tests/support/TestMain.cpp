@@ -2,6 +2,7 @@
 // its own empty persistent-data folder, so no test sees another's leftovers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "TempDir.h"
@@ -106,6 +107,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No test reaches a sound card: a window's sound plays on SDL's silent
+    // driver unless the test picks another (the file-writing one).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CleanEngineListener);
     return RUN_ALL_TESTS();

@@ -81,6 +81,7 @@ void AudioSource::Play() {
     if (playback_ != Playback::Stopped) position_ = 0;
     playback_ = Playback::Playing;
     since_ = Now();
+    ++playCount_;
     Record(AudioAction::Play);
 }
 

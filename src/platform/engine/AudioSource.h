@@ -68,6 +68,9 @@ public:
     float time() const;
     // Seeks, clamped to the clip.
     void SetTime(float seconds);
+    // How many plays have started (a copy starts at 0): a sound output tells
+    // a restart of a playing source from its going on by this count.
+    std::uint64_t playCount() const { return playCount_; }
 
 protected:
     void OnEnable() override;
@@ -86,6 +89,7 @@ private:
     mutable Playback playback_ = Playback::Stopped;
     mutable double position_ = 0;  // clip seconds at since_ (the start position while stopped)
     double since_ = 0;             // unscaled time when it last started or resumed
+    std::uint64_t playCount_ = 0;
 };
 
 // Everything the sources did, in order.

@@ -114,12 +114,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     w->art_ = std::make_unique<ArtLibrary>(w->renderer_, options.artFolder);
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, *w->art_);
     w->input_ = std::make_unique<PointerInput>(*w->drawer_);
+    if (!options.soundFolder.empty()) w->audio_ = std::make_unique<AudioOutput>(options.soundFolder);
     w->SyncScreen();
     return w;
 }
 
 GameWindow::~GameWindow() {
     if (openWindows == 1) KeepLibrariesForTheLeakCheck();
+    audio_.reset();
     input_.reset();
     drawer_.reset();
     art_.reset();
@@ -148,6 +150,7 @@ void GameWindow::SyncScreen() {
 void GameWindow::AfterFrame() {
     Draw();
     Present();
+    if (audio_) audio_->Update();
     PumpEvents();
 }
 

@@ -2,6 +2,8 @@
 // The desktop window: one SDL window and renderer showing the engine's state
 // after each frame and feeding its mouse, keys and close button to the next.
 //
+// With a sound folder it also plays the engine's audio sources (AudioOutput).
+//
 // Use: Open it, pass AfterFrame as the real-time runner's after-frame step
 // (Engine::RunOptions::afterFrame) with pacing on; the engine's frame order
 // is the same as headless. While open, Screen is kept at the renderer's
@@ -23,6 +25,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/window/ArtLibrary.h"
+#include "platform/window/AudioOutput.h"
 #include "platform/window/PointerInput.h"
 #include "platform/window/SceneDrawer.h"
 
@@ -34,6 +37,8 @@ struct WindowOptions {
     std::string title = "Zintar";
     // PNG pictures by sprite name; empty: every sprite is drawn as its shape.
     std::filesystem::path artFolder;
+    // WAV sounds by clip name; empty: silent, no audio device is opened.
+    std::filesystem::path soundFolder;
     // Wait for the display's refresh on present.
     bool vsync = true;
     // SDL's software renderer (tests, the benchmark); else an accelerated one
@@ -49,7 +54,7 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Draw, Present, then PumpEvents.
+    // Draw, Present, the sound's Update, then PumpEvents.
     void AfterFrame();
     // The engine's state into the back buffer.
     void Draw();
@@ -68,6 +73,8 @@ public:
     int outputHeight() const;
     SDL_Window* sdlWindow() const { return window_; }
     const SceneDrawer& drawer() const { return *drawer_; }
+    // None without a sound folder.
+    AudioOutput* audio() const { return audio_.get(); }
 
 private:
     GameWindow() = default;
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<ArtLibrary> art_;
     std::unique_ptr<SceneDrawer> drawer_;
     std::unique_ptr<PointerInput> input_;
+    std::unique_ptr<AudioOutput> audio_;
 };
 
 }  // namespace engine::window

@@ -1,0 +1,206 @@
+// The window's sound through SDL's file-writing audio driver: a small world
+// with a coin and a music source on the game's mixer groups, frames stepped,
+// and the samples the device wrote read back from the driver's file.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/window/GameWindow.h"
+
+namespace engine::window {
+namespace {
+
+// Above the dither of a silent mix (there is none: silence is all zeros),
+// far below the placeholder sounds' level.
+constexpr int Heard = 500;
+
+class AudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) << "the window tests need a display";
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) previousDriver = driver;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.string().c_str(), 1);
+        WindowOptions options;
+        options.width = 320;
+        options.height = 240;
+        options.software = true;
+        options.vsync = false;
+        options.soundFolder = std::filesystem::path(ZINTAR_SOUND_DIR);
+        std::string error;
+        window = GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_TRUE(window->audio() && window->audio()->open());
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        bytesPerSecond = static_cast<std::uintmax_t>(frequency) * channels * 2;
+
+        mixer = AudioMixer::Create("ZRMasterMixer", {"Master", "Master/Main", "Master/Music"},
+                                   {{"MasterVolume", 0}, {"MainVolume", 0}, {"MusicVolume", 0}});
+        coin = Source("Coin", "coin-pops", 1, "Main", false);
+        music = Source("Music", "music-menu", 90, "Music", true);
+    }
+    void TearDown() override {
+        window.reset();
+        if (previousDriver.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    AudioSource* Source(const std::string& object, const std::string& clip, float length, const std::string& group,
+                        bool loop) {
+        auto* source = SceneObject::Create(object)->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->loop = loop;
+        source->SetClip(std::make_shared<AudioClip>(clip, length));
+        source->outputAudioMixerGroup = mixer->FindMatchingGroups(group).at(0);
+        return source;
+    }
+
+    void Frame() {
+        Engine::Instance().Tick(1.0f / 60);
+        window->AfterFrame();
+    }
+    // The bytes the device has written so far.
+    std::uintmax_t Written() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(raw, ec);
+        return ec ? 0 : size;
+    }
+    // Frames until the device has written `seconds` more sound; the byte offset where that began.
+    std::uintmax_t Play(double seconds) {
+        const auto from = Written();
+        const auto until = from + static_cast<std::uintmax_t>(seconds * bytesPerSecond);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Written() < until) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the audio device stopped writing";
+                break;
+            }
+            Frame();
+            SDL_Delay(5);
+        }
+        return from;
+    }
+    // The loudest sample between two times after an offset, seconds.
+    int Peak(std::uintmax_t offset, double from, double to) const {
+        const auto begin = (offset + static_cast<std::uintmax_t>(from * bytesPerSecond)) & ~std::uintmax_t{3};
+        const auto end = (offset + static_cast<std::uintmax_t>(to * bytesPerSecond)) & ~std::uintmax_t{3};
+        EXPECT_LE(end, Written()) << "asked past what was written";
+        std::ifstream in(raw, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(begin));
+        std::vector<std::int16_t> samples((end - begin) / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        int peak = 0;
+        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    }
+
+    std::string previousDriver;
+    zintar::testing::TempDir dir{"zintar-audio"};
+    std::filesystem::path raw = dir / "device.raw";
+    std::unique_ptr<GameWindow> window;
+    std::uintmax_t bytesPerSecond = 0;
+    std::shared_ptr<AudioMixer> mixer;
+    AudioSource* coin = nullptr;
+    AudioSource* music = nullptr;
+};
+
+TEST_F(AudioOutputTest, TheCoinIsHeardOnceAndTheMusicLoopsPastItsSound) {
+    Play(0.2);
+    EXPECT_EQ(Peak(0, 0, 0.2), 0) << "nothing plays yet";
+
+    coin->Play();
+    auto at = Play(1.2);
+    EXPECT_GT(Peak(at, 0, 0.5), Heard) << "the coin";
+    EXPECT_EQ(Peak(at, 0.7, 1.2), 0) << "the coin's sound (0.2 s) does not loop";
+
+    // The same source played again while it sounds starts it over.
+    coin->Play();
+    at = Play(0.5);
+    EXPECT_GT(Peak(at, 0, 0.5), Heard);
+
+    // The music's sound is 2 s long; looping, it goes on past that, and a
+    // play of it that does not loop ends with its sound.
+    music->Play();
+    at = Play(3.2);
+    EXPECT_GT(Peak(at, 0, 0.5), Heard) << "the music starts";
+    EXPECT_GT(Peak(at, 2.5, 3.2), Heard) << "the music loops";
+    music->loop = false;
+    music->Play();
+    at = Play(3.2);
+    EXPECT_EQ(Peak(at, 2.5, 3.2), 0) << "a music played once ends with its sound";
+}
+
+TEST_F(AudioOutputTest, MutedGroupsAndSourcesAreSilentAndPausedMusicHolds) {
+    // The main group muted the way the settings do it: its volume at -80 dB.
+    ASSERT_TRUE(mixer->SetFloat("MainVolume", -80));
+    coin->Play();
+    auto at = Play(0.6);
+    EXPECT_EQ(Peak(at, 0, 0.6), 0) << "the coin with the main group muted";
+
+    ASSERT_TRUE(mixer->SetFloat("MainVolume", 0));
+    coin->mute = true;
+    coin->Play();
+    at = Play(0.6);
+    EXPECT_EQ(Peak(at, 0, 0.6), 0) << "a muted coin";
+
+    coin->mute = false;
+    coin->Play();
+    at = Play(0.6);
+    EXPECT_GT(Peak(at, 0, 0.6), Heard) << "unmuted, it is heard again";
+
+    // The master group silences the music too; a paused source holds its sound.
+    music->Play();
+    ASSERT_TRUE(mixer->SetFloat("MasterVolume", -80));
+    at = Play(0.6);
+    EXPECT_EQ(Peak(at, 0.2, 0.6), 0) << "the music with the master group muted";
+    ASSERT_TRUE(mixer->SetFloat("MasterVolume", 0));
+    music->Pause();
+    at = Play(0.6);
+    EXPECT_EQ(Peak(at, 0.2, 0.6), 0) << "paused music";
+    music->UnPause();
+    at = Play(0.6);
+    EXPECT_GT(Peak(at, 0.2, 0.6), Heard) << "resumed music";
+    music->Stop();
+    at = Play(0.6);
+    EXPECT_EQ(Peak(at, 0.2, 0.6), 0) << "stopped music";
+}
+
+TEST_F(AudioOutputTest, AClipWithoutASoundIsSilentAndNamedOnce) {
+    LogCapture log;
+    auto* nothing = Source("Nothing", "no-such-sound", 1, "Main", false);
+    for (int i = 0; i < 3; ++i) {
+        nothing->Play();
+        const auto at = Play(0.2);
+        EXPECT_EQ(Peak(at, 0, 0.2), 0);
+    }
+    const auto warnings = log.Lines(LogChannel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'no-such-sound'"), std::string::npos) << warnings[0];
+}
+
+}  // namespace
+}  // namespace engine::window
