@@ -109,6 +109,7 @@ TEST_F(AudioFixture, PlayRestartsStopRewindsAndSeekingWhileStoppedSetsTheStart) 
     s->SetTime(9);  // clamped to the clip's end
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(AudioPlayLog::PlayedClips(), (std::vector<std::string>{"Theme", "Theme", "Theme"}));
+    EXPECT_EQ(s->playCount(), 3u);  // a restart counts as a play
 }
 
 TEST_F(AudioFixture, MutingAndVolumeChangeNothingAboutPlayingAndAreLoggedWithThePlay) {
@@ -177,6 +178,7 @@ TEST_F(AudioFixture, ACopiedSourceKeepsItsSettingsButNotItsPlayback) {
     EXPECT_TRUE(copied->loop);
     EXPECT_FLOAT_EQ(copied->volume(), 0.5f);
     EXPECT_FALSE(copied->isPlaying());
+    EXPECT_EQ(copied->playCount(), 0u);
 }
 
 // --- mixers ---
