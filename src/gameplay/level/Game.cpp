@@ -14,6 +14,8 @@
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
 #include "map/config/MapConfigModel.h"
+#include "social/events/EventConfigModel.h"
+#include "social/events/EventSystemService.h"
 #include "contracts/gameplay/IInterventionManager.h"
 #include "contracts/gameplay/IPowerupManager.h"
 #include "gameplay/pickups/PickupManager.h"
@@ -116,6 +118,8 @@ void Game::Inject(ioc::Injector& in) {
     in.IntoOptional(rewardedAds);
     in.IntoOptional(interventionManager);
     in.IntoOptional(teleportationSucceeded);
+    in.IntoOptional(eventSystemService);
+    in.IntoOptional(eventConfigModel);
     in.Into(briefingFinished);
     in.Into(increaseScore);
     in.Into(caught);
@@ -315,6 +319,7 @@ void Game::InitializeLevel() {
     pizzaLevel = pizzaSpawn = pizzaUsed = 0;
     plushkLevel = plushkSpawn = plushkUsed = 0;
     pibboLevel = pibboSpawn = pibboUsed = 0;
+    if (gameMode() == GameDefinitions::GameModes::EVENT_MODE) ReadRunningEvent();
     initialLevelNumberOfStarsOnStart = StoredStars();
     SendMission("missionStarted", "");
     whoCaught = CaughtBy::NONE;

@@ -22,6 +22,11 @@
 //   Every timer runs on scaled game time, so a pause (time scale 0) stops them.
 // - Signal handlers run inside the dispatching call; nothing here throws
 //   across components: a missing piece of the level is logged and skipped.
+// - EVENT_MODE plays for the first running event: the level is won once the
+//   event's score before this play plus the meals of this play reach the
+//   event's top progression prize; the end screen stores that sum as the
+//   event's score (never lowering it). Without a running event the level
+//   cannot be won by meals (it is logged) and no score is stored.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +61,9 @@ namespace Zintar {
 
 class CurrencyStateModel;
 class EnergySystemService;
+class EventConfigModel;
+class EventStateData;
+class EventSystemService;
 class GeneralParameterConfigModel;
 class IModalityManager;
 class IInterventionManager;
@@ -167,6 +175,8 @@ public:
     int eventScoreEarnedInLevel = 0;
     int eventScoreEarnedTillNow = 0;
     int eventMaxPrize = 0;
+    // The running event of an EVENT_MODE level (a copy); none outside it or without one.
+    std::shared_ptr<EventStateData> currentEventData;
     bool ignoreIncreaseBonusScoreForRemainingTime = false;
 
     // --- Level end, coins, revive, analytics ---
@@ -247,6 +257,9 @@ public:
     // Set up anew at every level initialisation; a game without it plays no intervention.
     std::shared_ptr<IInterventionManager> interventionManager;
     std::shared_ptr<TeleportationSucceeded> teleportationSucceeded;
+    // Optional: without them an EVENT_MODE level has no running event.
+    std::shared_ptr<EventSystemService> eventSystemService;
+    std::shared_ptr<EventConfigModel> eventConfigModel;
     // Signals heard.
     std::shared_ptr<BriefingFinished> briefingFinished;
     std::shared_ptr<IncreaseScore> increaseScore;
@@ -367,7 +380,9 @@ public:
     bool LevelRequirementsMetInNowhereToRunMode() const { return true; }
     bool LevelRequirementsMetInBellyRumbleMode() const { return bellyRumbleManagementModeObjectiveMet; }
     bool LevelRequirementsMetInRiotMode() const;
-    bool LevelRequirementsMetInEndless() const { return eventScoreEarnedTillNow + eventScoreEarnedInLevel >= eventMaxPrize; }
+    bool LevelRequirementsMetInEndless() const {
+        return currentEventData && eventScoreEarnedTillNow + eventScoreEarnedInLevel >= eventMaxPrize;
+    }
     bool RequirementsMet() const { return !levelRequirementsMet || levelRequirementsMet(); }
 
     // --- Level end ---
@@ -428,6 +443,10 @@ private:
 
     // Modes and score.
     void SetGameMode();
+    // EVENT_MODE: the first running event, its top progression prize and its score so far.
+    void ReadRunningEvent();
+    // EVENT_MODE: the running event's score becomes its score before this play plus this play's meals.
+    void SaveEventModeProgress();
     void RemoveGameModesListeners();
     void OnIncreaseScore(int amount);
     void OnIncreaseBonusScore(int points);

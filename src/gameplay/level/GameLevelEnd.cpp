@@ -249,6 +249,7 @@ void Game::OnRewardOpened() {
 }
 
 void Game::DoShowEndScreen(LevelEndCause reason) {
+    if (gameMode() == Modes::EVENT_MODE) SaveEventModeProgress();
     if (powerupManager && powerupManager->activePowerType() != PowerupConfigData::Type::NONE)
         CountNumberOfPowerUpsUsed(powerupManager->activePowerGroupId());
     SwitchState(State::SHOWING_ENDSCREEN);

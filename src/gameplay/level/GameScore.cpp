@@ -9,6 +9,9 @@
 #include "gameplay/level/Game.h"
 #include "gameplay/patron/Patron.h"
 #include "platform/engine/Debug.h"
+#include "social/events/EventConfigModel.h"
+#include "social/events/EventStateData.h"
+#include "social/events/EventSystemService.h"
 
 namespace Zintar {
 
@@ -51,6 +54,28 @@ void Game::SetGameMode() {
             eventScoreEarnedInLevel = 0;
             break;
     }
+}
+
+void Game::ReadRunningEvent() {
+    currentEventData = nullptr;
+    eventMaxPrize = eventScoreEarnedTillNow = 0;
+    if (eventSystemService) {
+        const auto& running = eventSystemService->GetCurrentEvents();
+        if (!running.empty() && running.front()) currentEventData = std::make_shared<EventStateData>(*running.front());
+    }
+    if (!currentEventData) {
+        engine::Debug::LogError("Game: an event level is played without a running event; it cannot be won by meals");
+        return;
+    }
+    if (eventConfigModel)
+        for (const auto& prize : eventConfigModel->GetProgressionPrizes(currentEventData->id))
+            eventMaxPrize = std::max(eventMaxPrize, prize.value);
+    eventScoreEarnedTillNow = currentEventData->score;
+}
+
+void Game::SaveEventModeProgress() {
+    if (!currentEventData || !eventSystemService) return;
+    eventSystemService->UpdateEventScore(currentEventData->id, eventScoreEarnedTillNow + eventScoreEarnedInLevel);
 }
 
 void Game::RemoveGameModesListeners() {

@@ -466,6 +466,72 @@ TEST_F(GameTest, TheHungerModeAlwaysFailsATimeOut) {
     EXPECT_EQ(events, (std::vector<std::string>{"star", "failed FAIL_TIME_OUT"})) << "a star, yet no feeble win";
 }
 
+// An event level ("8", EVENT_MODE) with the event "E1" open for decades and the player's
+// registration in it holding `score`, when `registered`.
+class EventLevelTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Config("level_config", "8", LevelRow("8", {{"gameMode", 6}, {"timer", 5}, {"hungerDecreasePerMeal", 0}}));
+        Config("event_config", "E1",
+               nlohmann::json{{"id", "E1"},
+                              {"startTime", "2000-01-01T00:00:00"},
+                              {"endTime", "2100-01-01T00:00:00"},
+                              {"progressionPrizes", {{{"value", 100}}, {{"value", 300}}, {{"value", 200}}}}}
+                   .dump());
+        Sql(Local(), "DELETE FROM event_state");
+    }
+    void Register(int score) {
+        Sql(Local(), "INSERT INTO event_state VALUES ('E1', '" +
+                         nlohmann::json{{"id", "E1"}, {"score", score}, {"bucket", 1}, {"isConcluded", false}}.dump() +
+                         "', 3)");
+    }
+    nlohmann::json StoredEvent() {
+        const std::string row = Scalar(Local(), "SELECT event_state_data FROM event_state WHERE event_state_id = 'E1'");
+        return row == "<none>" ? nlohmann::json() : nlohmann::json::parse(row);
+    }
+};
+
+TEST_F(EventLevelTest, MealsCountTowardsTheEventsTopPrizeAndTheEndScreenStoresTheEventScore) {
+    Register(250);
+    ASSERT_NE(Level("8"), nullptr);
+    EXPECT_EQ(game->eventMaxPrize, 300);
+    EXPECT_EQ(game->eventScoreEarnedTillNow, 250);
+    std::vector<std::pair<int, int>> scores;
+    Signal<ScoreChanged>()->AddListener([&](int meals, int max) { scores.emplace_back(meals, max); });
+    Meals(20);
+    EXPECT_TRUE(events.empty()) << "250 + 20 is short of the top prize";
+    Meals(30);
+    EXPECT_EQ(scores, (std::vector<std::pair<int, int>>{{20, 300}, {50, 300}})) << "this play's meals and the top prize";
+    EXPECT_EQ(events, std::vector<std::string>{"won massive"}) << "no stars in an event level";
+    EXPECT_EQ(StoredEvent()["score"], 250) << "stored only when the end screen comes";
+    Seconds(5.1f);
+    EXPECT_EQ(events.back(), "end screen WIN");
+    EXPECT_EQ(StoredEvent()["score"], 300);
+}
+
+TEST_F(EventLevelTest, AShortPlayStoresItsSumAndNeverLowersTheEventScore) {
+    Register(40);
+    ASSERT_NE(Level("8"), nullptr);
+    Meals(7);
+    Seconds(11.0f);  // hungry: a time-out, revived by nothing (no video is ready), then its end screen
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "end screen FAIL_TIME_OUT");
+    EXPECT_EQ(StoredEvent()["score"], 47);
+}
+
+TEST_F(EventLevelTest, WithoutARunningEventMealsNeverWinAndNoScoreIsStored) {
+    engine::LogCapture log;
+    ASSERT_NE(Level("8"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogChannel::Error, "without a running event"));
+    Meals(50);
+    EXPECT_TRUE(events.empty()) << "a top prize of 0 is no win at the first meal";
+    Seconds(11.0f);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "end screen FAIL_TIME_OUT");
+    EXPECT_TRUE(StoredEvent().is_null());
+}
+
 TEST_F(GameTest, CoinsDropPerCompletedMealAndAreDoubledByThePirateAndTheDoubler) {
     Parameter("cahnceForSoftDropInLevelSecond", "int", "100");
     ASSERT_NE(Level("1"), nullptr);
