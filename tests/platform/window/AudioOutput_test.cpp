@@ -3,20 +3,14 @@
 // and the samples the device wrote read back from the driver's file.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "DiskAudio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/AudioSource.h"
@@ -28,17 +22,10 @@
 namespace engine::window {
 namespace {
 
-// Above the dither of a silent mix (there is none: silence is all zeros),
-// far below the placeholder sounds' level.
-constexpr int Heard = 500;
-
 class AudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) << "the window tests need a display";
-        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) previousDriver = driver;
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.string().c_str(), 1);
         WindowOptions options;
         options.width = 320;
         options.height = 240;
@@ -49,25 +36,14 @@ protected:
         window = GameWindow::Open(options, error);
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(window->audio() && window->audio()->open());
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        bytesPerSecond = static_cast<std::uintmax_t>(frequency) * channels * 2;
+        ASSERT_TRUE(disk.ReadSpec());
 
         mixer = AudioMixer::Create("ZRMasterMixer", {"Master", "Master/Main", "Master/Music"},
                                    {{"MasterVolume", 0}, {"MainVolume", 0}, {"MusicVolume", 0}});
         coin = Source("Coin", "coin-pops", 1, "Main", false);
         music = Source("Music", "music-menu", 90, "Music", true);
     }
-    void TearDown() override {
-        window.reset();
-        if (previousDriver.empty())
-            unsetenv("SDL_AUDIODRIVER");
-        else
-            setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
+    void TearDown() override { window.reset(); }
 
     AudioSource* Source(const std::string& object, const std::string& clip, float length, const std::string& group,
                         bool loop) {
@@ -79,50 +55,18 @@ protected:
         return source;
     }
 
-    void Frame() {
-        Engine::Instance().Tick(1.0f / 60);
-        window->AfterFrame();
-    }
-    // The bytes the device has written so far.
-    std::uintmax_t Written() const {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(raw, ec);
-        return ec ? 0 : size;
-    }
     // Frames until the device has written `seconds` more sound; the byte offset where that began.
     std::uintmax_t Play(double seconds) {
-        const auto from = Written();
-        const auto until = from + static_cast<std::uintmax_t>(seconds * bytesPerSecond);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Written() < until) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the audio device stopped writing";
-                break;
-            }
-            Frame();
-            SDL_Delay(5);
-        }
-        return from;
+        return disk.Run(seconds, [this] {
+            Engine::Instance().Tick(1.0f / 60);
+            window->AfterFrame();
+        });
     }
-    // The loudest sample between two times after an offset, seconds.
-    int Peak(std::uintmax_t offset, double from, double to) const {
-        const auto begin = (offset + static_cast<std::uintmax_t>(from * bytesPerSecond)) & ~std::uintmax_t{3};
-        const auto end = (offset + static_cast<std::uintmax_t>(to * bytesPerSecond)) & ~std::uintmax_t{3};
-        EXPECT_LE(end, Written()) << "asked past what was written";
-        std::ifstream in(raw, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(begin));
-        std::vector<std::int16_t> samples((end - begin) / 2);
-        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-        int peak = 0;
-        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        return peak;
-    }
+    int Peak(std::uintmax_t offset, double from, double to) const { return disk.Peak(offset, from, to); }
 
-    std::string previousDriver;
-    zintar::testing::TempDir dir{"zintar-audio"};
-    std::filesystem::path raw = dir / "device.raw";
+    static constexpr int Heard = zintar::testing::DiskAudio::Heard;
+    zintar::testing::DiskAudio disk;
     std::unique_ptr<GameWindow> window;
-    std::uintmax_t bytesPerSecond = 0;
     std::shared_ptr<AudioMixer> mixer;
     AudioSource* coin = nullptr;
     AudioSource* music = nullptr;
