@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Debug.h"
+#include "social/achievements/AchievementManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneObject.h"
@@ -103,6 +104,7 @@ void Patron::Inject(ioc::Injector& in) {
     in.Into(patronLeft);
     in.Into(generalParameterConfig);
     in.Into(soundManager);
+    in.IntoOptional(achievementManager);
 }
 
 void Patron::AddListeners() {
@@ -331,6 +333,8 @@ void Patron::DecreaseBlockingCounter() {
     SetBlockingEmoticon(true);
     soundManager->PlaySound(GameSounds().PatronBlockDeny, SoundLayer::Main, false);
     patronBlockingStarted->Dispatch(Self());
+    if (config.type == PatronConfigData::Type::WIZARD && achievementManager)
+        achievementManager->IncreaseProgress("You_shall_not_pass", 1);
 }
 
 void Patron::ManageMoodsAfterCompletingFeedCycle() {
@@ -440,6 +444,10 @@ void Patron::PlaySpecificPatronSound(const SoundList& list, bool loop) {
 }
 
 void Patron::StopSpecificPatronSound(const SoundList& list) { soundManager->StopSound(list, SoundLayer::Main); }
+
+void Patron::ReportAchievementsData() {
+    if (achievementManager) achievementManager->IncreaseProgress("Hacker", 1);
+}
 
 void Patron::RemoveEffects() {
     SetActive(redGlowWhenLeaving, false);

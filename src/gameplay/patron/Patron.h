@@ -20,6 +20,9 @@
 //   level: the factor is 1, no hero is fed and nothing is active.
 // - Incomplete templates never crash: a missing figure, badge or effect is
 //   logged once at start and its use skipped.
+// - A wizard that starts blocking adds 1 to the achievement "You_shall_not_pass";
+//   the baby variant reports "Hacker" through ReportAchievementsData. Without
+//   an achievement manager nothing is reported.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +48,7 @@
 
 namespace Zintar {
 
+class AchievementManager;
 class LevelData;
 
 // A patron's run-time counters.
@@ -93,6 +97,7 @@ public:
     std::shared_ptr<PatronLeft> patronLeft;
     std::shared_ptr<GeneralParameterConfigModel> generalParameterConfig;
     std::shared_ptr<SoundManager> soundManager;
+    std::shared_ptr<AchievementManager> achievementManager;  // optional
 
     State state = State::IDLE;
     engine::Ref<engine::Animator> animator;
@@ -177,6 +182,8 @@ public:
     void RestartBlockingCooldown();
     void PlaySpecificPatronSound(const SoundList& list, bool loop);
     void StopSpecificPatronSound(const SoundList& list);
+    // The baby calmed by the hero: 1 more towards "Hacker".
+    void ReportAchievementsData();
     void RemoveEffects();
     void RemoveMarks();
 

@@ -216,7 +216,10 @@ void PatronSpecificBaby::CalmDown() {
 }
 
 bool PatronSpecificBaby::OverrideArrival() {
-    if (babyState == BabyState::ANNOUNCING) CalmDown();
+    if (babyState == BabyState::ANNOUNCING) {
+        CalmDown();
+        patron.ReportAchievementsData();
+    }
     return false;
 }
 

@@ -154,6 +154,24 @@ TEST_F(PatronTest, BlockingComesAfterItsMealsLastsItsDurationAndEndsEveryAnger) 
     EXPECT_EQ(patron->data.mood, Mood::CALM) << "blocking ends every anger";
     EXPECT_EQ(patron->numFeedsToBlock, 3);
     EXPECT_EQ(patron->data.succesiveFeedsCount, 0);
+    EXPECT_EQ(achievementState->GetAchievementProgress("You_shall_not_pass"), 0) << "only a wizard counts";
+}
+
+TEST_F(PatronTest, AWizardThatStartsBlockingCountsTowardsYouShallNotPass) {
+    PatronConfigData config = Calm();
+    config.type = PatronConfigData::Type::WIZARD;
+    config.numMealsTilBlock = 2;
+    config.blockingDuration = 1;
+    Patron* patron = Seated(config);
+    Meals(patron, 1);
+    EXPECT_EQ(achievementState->GetAchievementProgress("You_shall_not_pass"), 0);
+    Meals(patron, 1);
+    ASSERT_TRUE(patron->isBlocking());
+    EXPECT_EQ(achievementState->GetAchievementProgress("You_shall_not_pass"), 1);
+    Seconds(1.1f);
+    ASSERT_FALSE(patron->isBlocking());
+    Meals(patron, 2);
+    EXPECT_EQ(achievementState->GetAchievementProgress("You_shall_not_pass"), 2) << "each start of blocking counts";
 }
 
 TEST_F(PatronTest, CreditsPerMealFollowDoublePointsAndTheRandomChange) {

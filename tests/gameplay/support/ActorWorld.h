@@ -5,7 +5,8 @@
 // and obstacle layers, a navigation map 18 x 16 around the origin, seats
 // built like the sample templates (a 2 x 2 touch area, stand spots 1.5 to the
 // sides, a stand-up spot 1.2 below), patrons with their figure graph and the
-// hero with its graph and a navigation agent. Frames are 1/60 s.
+// hero with its graph and a navigation agent. Frames are 1/60 s. The
+// achievement manager tracks "Hacker" and "You_shall_not_pass" (targets of 5).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +44,8 @@
 #include "platform/engine/Tags.h"
 #include "platform/ioc/Context.h"
 #include "presentation/sound/SoundManager.h"
+#include "contracts/social/NullSocialProvider.h"
+#include "social/achievements/AchievementManager.h"
 
 namespace Zintar::testing {
 
@@ -118,6 +121,23 @@ protected:
         sounds->soundManagerReadySignal = std::make_shared<SoundManagerReadySignal>();
         sounds->Init();
         in.Bind<SoundManager>().ToValue(sounds);
+        for (const char* key : {"Hacker", "You_shall_not_pass"})
+            Sql(Local(), std::string("INSERT OR REPLACE INTO achievement_config VALUES ('") + key + "', '" +
+                             nlohmann::json{{"id", key}, {"name", key}, {"achievementId", key}, {"progress", 5},
+                                            {"store", "google"}}
+                                 .dump() +
+                             "')");
+        achievementConfig = std::make_shared<AchievementsConfigModel>(db, configsSignal);
+        achievementConfig->Init();
+        achievementState = std::make_shared<AchievementStateModel>(db, statesSignal);
+        achievementState->Init();
+        achievements = std::make_shared<AchievementManager>();
+        achievements->configModel = achievementConfig;
+        achievements->stateModel = achievementState;
+        achievements->socialService = std::make_shared<NullSocialProvider>();
+        achievements->matchEndSignal = std::make_shared<MatchEndSignal>();
+        achievements->Init();
+        in.Bind<AchievementManager>().ToValue(achievements);
         Bind<GameplayStarted, FeedingStarted, FeedingEnded, FeedingUpdate, LevelInitialized, LevelWon, LevelFailed,
              LevelEndAnimationsStarted, ReviveStart, ReviveSuccess, ReviveFailed, EndScreenAnimationInFinished,
              PowerUpStarted, PowerUpFinished, PowerUpBlink, TutorialStepStarted, TutorialStepFinished, IncreaseScore,
@@ -316,6 +336,9 @@ protected:
     std::shared_ptr<ItemConfigModel> items;
     std::shared_ptr<InventoryStateModel> inventory;
     std::shared_ptr<SoundManager> sounds;
+    std::shared_ptr<AchievementsConfigModel> achievementConfig;
+    std::shared_ptr<AchievementStateModel> achievementState;
+    std::shared_ptr<AchievementManager> achievements;
 };
 
 }  // namespace Zintar::testing

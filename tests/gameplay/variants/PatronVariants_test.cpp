@@ -118,6 +118,7 @@ TEST_F(Variants, TheBabyAnnouncesThenCriesAlertingTheWatcherThenCalmsDown) {
     EXPECT_TRUE(patron->cryingFX->activeSelf());
     EXPECT_FALSE(baby.OverrideArrival());  // a crying baby is not calmed by the hero
     EXPECT_EQ(baby.babyState, S::CRYING);
+    EXPECT_EQ(achievementState->GetAchievementProgress("Hacker"), 0);
     Seconds(3.1f);
     EXPECT_EQ(baby.babyState, S::DEFAULT);
     EXPECT_FALSE(patron->cryingFX->activeSelf());
@@ -128,6 +129,9 @@ TEST_F(Variants, TheBabyAnnouncesThenCriesAlertingTheWatcherThenCalmsDown) {
     ASSERT_EQ(baby.babyState, S::ANNOUNCING);
     baby.OverrideArrival();
     EXPECT_EQ(baby.babyState, S::DEFAULT);
+    EXPECT_EQ(achievementState->GetAchievementProgress("Hacker"), 1) << "a cry stopped in the making";
+    EXPECT_FALSE(baby.OverrideArrival());
+    EXPECT_EQ(achievementState->GetAchievementProgress("Hacker"), 1) << "a calm baby gives nothing";
     Seconds(1.5f);
     EXPECT_EQ(alerts, 1);
 }
