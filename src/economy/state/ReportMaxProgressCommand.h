@@ -1,6 +1,7 @@
 #pragma once
 // Stores the furthest level reached for the server through the sync service.
-// No signal runs it yet; a binding gives it the level as its int argument.
+// The binding tables bind it to no signal; a binding would give it the level
+// as its int argument.
 #include <memory>
 
 #include "kernel/ioc/GameCommand.h"

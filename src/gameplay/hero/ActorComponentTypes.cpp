@@ -36,11 +36,7 @@ void ActorComponentTypes::Register() {
         s.Read("isOutfit", movement->isOutfit);
         return movement;
     });
-    engine::ComponentTypes::Register("PickRandom", [](const ComponentSettings& s) {
-        auto pick = std::make_shared<PickRandom>();
-        s.Read("numberOfVariations", pick->numberOfVariations);
-        return pick;
-    });
+    PickRandom::Register();
     engine::ComponentTypes::Register("AnimationGroupOptimizer",
                                      [](const ComponentSettings&) { return std::make_shared<AnimationGroupOptimizer>(); });
 }

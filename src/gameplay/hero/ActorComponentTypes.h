@@ -8,8 +8,9 @@
 //     the hero animator's "Eating" state)
 //   "Patron": "visual", "angryFX", "cryingFX" (may be missing), "teleportFX",
 //     "dissapearFX"
-//   "CharacterMovement": "isOutfit"; "PickRandom": "numberOfVariations";
-//   "AnimationGroupOptimizer": no settings.
+//   "CharacterMovement": "isOutfit"; "AnimationGroupOptimizer": no settings.
+// It also registers the state behaviour "PickRandom" (PickRandom.h) that the
+// figures' animation graphs name.
 namespace Zintar {
 
 class ActorComponentTypes {

@@ -19,8 +19,9 @@
 namespace Zintar::testing {
 namespace {
 
-// "Idle" (default, calls OnStateEnter at its start) and "Walking", reached by "walk".
-std::shared_ptr<const engine::AnimatorController> FigureGraph() {
+// "Idle" (default, with the PickRandom behaviour of `variations`) and "Walking", reached by "walk".
+std::shared_ptr<const engine::AnimatorController> FigureGraph(int variations = 2) {
+    PickRandom::Register();
     return engine::AnimatorController::FromJson("figure", {
         {"parameters", {{{"name", "walk"}, {"type", "Trigger"}},
                         {{"name", "x"}, {"type", "Float"}},
@@ -29,7 +30,7 @@ std::shared_ptr<const engine::AnimatorController> FigureGraph() {
                         {{"name", "pick_next_state"}, {"type", "Trigger"}}}},
         {"anyStateTransitions", {{{"to", "Walking"}, {"conditions", {{{"parameter", "walk"}}}}}}},
         {"states", {{{"name", "Idle"}, {"clip", "idle"}, {"length", 1}, {"loop", true},
-                     {"events", {{{"time", 0}, {"function", "OnStateEnter"}}}}},
+                     {"behaviours", {{{"type", "PickRandom"}, {"numberOfVariations", variations}}}}},
                     {{"name", "Walking"}, {"clip", "walk"}, {"length", 1}, {"loop", true}}}}});
 }
 
@@ -124,9 +125,7 @@ class PickRandomTest : public ::testing::Test {
 protected:
     engine::Animator* Idler(int variations) {
         auto* object = engine::SceneObject::Create("idler");
-        auto* animator = object->AddComponent<engine::Animator>(FigureGraph());
-        object->AddComponent<PickRandom>()->numberOfVariations = variations;
-        return animator;
+        return object->AddComponent<engine::Animator>(FigureGraph(variations));
     }
 };
 
@@ -148,6 +147,18 @@ TEST_F(PickRandomTest, InTheLevelSceneEveryFigureTakesTheStepsSharedDraw) {
         EXPECT_TRUE(a->GetBool("pick_next_state"));
     }
     EXPECT_EQ(host.randomAsked, (std::vector<int>{4, 4}));
+}
+
+TEST_F(PickRandomTest, AGraphWhoseBehaviourCarriesAnythingButAWholeNumberOfVariationsIsRefused) {
+    PickRandom::Register();
+    for (const nlohmann::json& behaviour : {nlohmann::json{{"type", "PickRandom"}, {"numberOfVariations", "four"}},
+                                            nlohmann::json{{"type", "PickRandom"}, {"variations", 4}}}) {
+        EXPECT_THROW(engine::AnimatorController::FromJson(
+                         "figure", {{"states", {{{"name", "Idle"}, {"clip", "idle"}, {"length", 1},
+                                                 {"behaviours", {behaviour}}}}}}),
+                     engine::AnimatorControllerError)
+            << behaviour.dump();
+    }
 }
 
 TEST_F(PickRandomTest, OutsideTheLevelSceneTheVariationIsOne) {
