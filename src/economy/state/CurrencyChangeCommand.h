@@ -1,7 +1,7 @@
 #pragma once
 // What the currency increasing and decreasing commands share: each runs on its
-// signal before the balance changes and reports nothing yet; it holds the
-// amount and the analytics sink for the currency events to come.
+// signal before the balance changes and holds the amount and the analytics
+// sink, but calls nothing on the sink: no currency event is sent from here.
 #include <memory>
 
 #include "contracts/analytics/IAnalyticsService.h"
