@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set(ZINTAR_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
+if(ZINTAR_SANITIZE)
+  set(ZINTAR_LIBRARY_TYPE SHARED)
+else()
+  set(ZINTAR_LIBRARY_TYPE STATIC)
+endif()
 
 function(zintar_discover ROOT)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ROOT}/*/CMakeLists.txt")
@@ -12,15 +17,18 @@ function(zintar_discover ROOT)
   endforeach()
 endfunction()
 
-# zintar_library(NAME [DEPS target...]): a static library of the .cpp files in
-# the calling folder (not its sub-folders). Headers are included as
-# "folder/sub/Name.h" relative to src/.
+# zintar_library(NAME [DEPS target...]): a library of the .cpp files in the
+# calling folder (not its sub-folders). Headers are included as
+# "folder/sub/Name.h" relative to src/. Shared in the sanitizer build, so each
+# test program links only its own files (static, each program carried its own
+# copy of every library it uses: a link of GiBs and 100-190 MB a program);
+# static elsewhere (ZINTAR_LIBRARY_TYPE), so the optimised game stays one file.
 function(zintar_library NAME)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(APPEND sources ${ARG_SOURCES})
   if(sources)
-    add_library(${NAME} STATIC ${sources})
+    add_library(${NAME} ${ZINTAR_LIBRARY_TYPE} ${sources})
     target_include_directories(${NAME} PUBLIC "${ZINTAR_SRC_ROOT}")
     target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
   else()

@@ -127,7 +127,7 @@ struct GameServerOptions {
     std::string databasePath;
     // Config tables served at start: every "<table>_config.json" (an array of rows with "id")
     // in <contentDir>/db/rows, or in <contentDir> itself. Empty: none but those set by tests.
-    std::string contentDir;
+    std::string contentDir{};
     std::string host = "127.0.0.1";
     int port = 0;
     int workers = 8;
@@ -148,7 +148,7 @@ struct GameServerOptions {
     // Players per event bucket.
     int eventBucketSize = 50;
     // The server's clock; empty: the system clock.
-    std::function<std::chrono::system_clock::time_point()> clock;
+    std::function<std::chrono::system_clock::time_point()> clock{};
 };
 
 class GameServer {

@@ -75,10 +75,11 @@ protected:
     std::optional<TestCaseResult> Press(const std::string& description, bool expectReport = true) {
         auto shown = std::make_shared<std::optional<TestCaseResult>>();
         RowNamed(description).Run([shown](const TestCaseResult& r) { *shown = r; });
-        if (expectReport)
+        if (expectReport) {
             EXPECT_TRUE(::zintar::testing::StepUntil([&] { return shown->has_value(); },
                                                      {.frames = 0, .dt = 0.1f, .realSeconds = 20}))
                 << description;
+        }
         return *shown;
     }
 

@@ -231,7 +231,7 @@ TEST_F(ShippedLevels, EveryTemplateResolvesWithThePartsTheBuildTakes) {
             for (const auto& name : names) seatOf(name);
         for (const auto& name : style.safeZoneChoices) {
             seatOf(name);
-            if (auto* zone = copy(name)) EXPECT_NE(zone->transform().Find("SafeZoneMarkerPlane"), nullptr) << name;
+            if (auto* zone = copy(name)) { EXPECT_NE(zone->transform().Find("SafeZoneMarkerPlane"), nullptr) << name; }
         }
         for (const auto& [kind, names] : style.obstaclesToChoices)
             for (const auto& name : names)
@@ -242,11 +242,11 @@ TEST_F(ShippedLevels, EveryTemplateResolvesWithThePartsTheBuildTakes) {
                 }
         for (const auto& [kind, names] : style.decorationToChoices)
             for (const auto& name : names)
-                if (auto* decoration = copy(name)) EXPECT_GT(decoration->transform().childCount(), 0) << name;
+                if (auto* decoration = copy(name)) { EXPECT_GT(decoration->transform().childCount(), 0) << name; }
         // The patron's figure goes to its seat's sitting spot; a watcher's beam is prepared by name.
         for (const auto& [kind, names] : style.patronToChoices)
             for (const auto& name : names)
-                if (auto* patron = copy(name)) EXPECT_NE(patron->transform().Find("visual"), nullptr) << name;
+                if (auto* patron = copy(name)) { EXPECT_NE(patron->transform().Find("visual"), nullptr) << name; }
         // Both kinds of watcher find their beam and its cones; only the teacher has a warning bubble.
         auto watcherOf = [&](const std::string& name, bool principal) {
             auto* object = copy(name);

@@ -59,14 +59,14 @@ TEST_F(LeavingTest, AnAnnouncedPatronBlinksHiddenFirstThenLeavesItsSeat) {
     while (patron->sceneObject().activeSelf() && seen.size() < 120) {
         Frame();
         seen.emplace_back(announced - patron->leaveTimer, FigureY(patron) == 1);
-        if (patron->sceneObject().activeSelf()) EXPECT_EQ(glow->activeSelf(), seen.back().second) << seen.back().first;
+        if (patron->sceneObject().activeSelf()) { EXPECT_EQ(glow->activeSelf(), seen.back().second) << seen.back().first; }
     }
     ASSERT_FALSE(seen.empty());
     for (const auto& [t, shown] : seen) {
         if (t > 1) continue;  // the departure frames
         const float phase = std::fmod(t, 0.5f) / 0.5f;
-        if (phase < 0.28f) EXPECT_FALSE(shown) << t;
-        if (phase > 0.32f) EXPECT_TRUE(shown) << t;
+        if (phase < 0.28f) { EXPECT_FALSE(shown) << t; }
+        if (phase > 0.32f) { EXPECT_TRUE(shown) << t; }
     }
     EXPECT_EQ(left.count, 1);
     EXPECT_FALSE(patron->sceneObject().activeSelf());

@@ -183,7 +183,7 @@ TEST_F(PowerupWorld, EveryKindRunsItsTimeWithItsMusicBlinkAndEnd) {
             EXPECT_FALSE(Heard("music-powerup-pizza"));
             Seconds(0.1f);
         }
-        if (c.music) EXPECT_TRUE(Heard(c.music));
+        if (c.music) { EXPECT_TRUE(Heard(c.music)); }
         Seconds(c.kind == Kind::PIZZA ? 3.35f : 3.9f);  // 2.1 s left of its 6
         EXPECT_EQ(blinks, 0);
         Seconds(1);

@@ -77,7 +77,7 @@ struct AskForLives : FriendsWorld {
                 auto* slot = cell.GetComponent<AskForLivesElement>();
                 if (!cells.empty()) cells += ",";
                 cells += slot ? slot->name.Get()->text : "+";
-                if (!slot) EXPECT_EQ(cell.transform().localPosition().x, 1.0f) << "the tile takes the second slot's place";
+                if (!slot) { EXPECT_EQ(cell.transform().localPosition().x, 1.0f) << "the tile takes the second slot's place"; }
             }
             text += "[" + cells + "]";
         }

@@ -306,7 +306,7 @@ TEST_F(Leaderboard, LoggedOutTheConnectPanelOrTheCrossPromotionPartShowsAsTheAge
         view->CheckLoginAndShowleaderboard(1);
         EXPECT_FALSE(view->connectedPanel.Get()->activeSelf());
         EXPECT_EQ(view->notConnectedPanel.Get()->activeSelf(), c.connectShown);
-        if (c.part) EXPECT_EQ(view->notConnectedPartWithCrossPromotion.Get()->activeSelf(), c.partShown);
+        if (c.part) { EXPECT_EQ(view->notConnectedPartWithCrossPromotion.Get()->activeSelf(), c.partShown); }
         EXPECT_TRUE(view->meAndFriendsItems.empty());
         engine::DestroyImmediate(&view->sceneObject());
     }

@@ -327,11 +327,11 @@ TEST(EngineFrame, ActionsPostedDuringUpdatesRunInThatFramesRoutinesPhase) {
 
 TEST(EngineRunner, RunsBoundedFramesFromTheWallClock) {
     auto& e = Engine::Instance();
-    EXPECT_EQ(e.RunRealtime({.maxFrames = 3}), 3);
+    EXPECT_EQ(e.RunRealtime({.maxFrames = 3, .afterFrame = {}}), 3);
     EXPECT_EQ(e.frame(), 3);
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_GE(Time::realtimeAsDouble(), 0.0);
-    EXPECT_EQ(e.RunRealtime({.maxFrames = 0}), 0);
+    EXPECT_EQ(e.RunRealtime({.maxFrames = 0, .afterFrame = {}}), 0);
 }
 
 TEST(EngineRunner, QuitEndsTheRunAfterItsFrameWithTheQuitNotice) {
@@ -381,7 +381,7 @@ TEST(EngineRunner, AHeadlessRunTicksBackToBackWhateverTheTargetFrameRate) {
     e.SetTargetFrameRate(60);
     SteppedClock clock(0.001);
     // 100 ticks of the clock: one reading per frame, no sleep, so 99 frames after the first reading.
-    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .clock = &clock}), 99);
+    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .clock = &clock, .afterFrame = {}}), 99);
     EXPECT_EQ(clock.sleeps, 0);
     EXPECT_NEAR(Time::realtimeAsDouble(), 0.099, 1e-6);
 }
@@ -391,11 +391,11 @@ TEST(EngineRunner, APacedRunSleepsEachFrameToTheTargetFrameRate) {
     e.SetTargetFrameRate(50);
     SteppedClock clock(0.001);
     // Each frame wakes 20 ms after its reading: frames at 1, 21, 41, 61, 81 ms.
-    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .paced = true, .clock = &clock}), 5);
+    EXPECT_EQ(e.RunRealtime({.maxSeconds = 0.0995, .paced = true, .clock = &clock, .afterFrame = {}}), 5);
     EXPECT_EQ(clock.sleeps, 5);
     // Paced but with no target: back to back again.
     e.SetTargetFrameRate(0);
     SteppedClock unbounded(0.001);
-    EXPECT_EQ(e.RunRealtime({.maxFrames = 10, .paced = true, .clock = &unbounded}), 10);
+    EXPECT_EQ(e.RunRealtime({.maxFrames = 10, .paced = true, .clock = &unbounded, .afterFrame = {}}), 10);
     EXPECT_EQ(unbounded.sleeps, 0);
 }

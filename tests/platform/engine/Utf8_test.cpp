@@ -72,7 +72,7 @@ TEST(Utf8, RefusesOverlongSurrogateOutOfRangeAndBrokenSequences) {
         // The units cover the input exactly, each invalid one a single byte.
         std::string joined;
         for (const Utf8::CodePoint& cp : Utf8::Decode(c.bytes)) {
-            if (!cp.valid) EXPECT_EQ(cp.bytes.size(), 1u) << c.what;
+            if (!cp.valid) { EXPECT_EQ(cp.bytes.size(), 1u) << c.what; }
             joined += cp.bytes;
         }
         EXPECT_EQ(joined, c.bytes) << c.what;

@@ -173,7 +173,7 @@ TEST_F(DailyRewardPopup, TheDayOfTheRunDecidesTheTicketsAndWhatTheVideoIsFor) {
         Open();
         EXPECT_EQ(CollectMode(), c.collect);
         EXPECT_EQ(view->okButton->sceneObject().activeSelf(), !c.collect);
-        if (c.claimed == 7) EXPECT_TRUE(Child(view->rewardGrid[6].Get(), "TODAY"));
+        if (c.claimed == 7) { EXPECT_TRUE(Child(view->rewardGrid[6].Get(), "TODAY")); }
         else EXPECT_EQ(Looks(), c.looks);
         view->OnClickHandlerDouble();
         EXPECT_EQ(requested.back(), c.videoFor);

@@ -124,7 +124,7 @@ TEST_F(Notices, TheRestoringNoticeClosesOnItsSignalItsButtonTheBackButtonAndAnyF
         if (way == 2) back->Press();
         if (way == 3) engine::Engine::Instance().SendApplicationFocus(false);
         EXPECT_FALSE(manager->IsModalPresent()) << way;
-        if (way == 1) EXPECT_EQ(Played(), std::vector<std::string>{"menu-close"});
+        if (way == 1) { EXPECT_EQ(Played(), std::vector<std::string>{"menu-close"}); }
         Frame();
     }
     // A restore that ends after the notice was closed by hand finds nothing to close.

@@ -95,7 +95,7 @@ TEST_F(RemoteImageTest, UrlsThatShareTheirStartGetFilesOfTheirOwnInsideTheFolder
     ASSERT_TRUE(Done(twoAgain));
     EXPECT_TRUE(twoAgain->fromCache());
     EXPECT_EQ(twoAgain->bytes(), "TWO");
-    for (const std::string url : {common + "/one.png", std::string("https://a/b?c=d/../../e+f"), std::string("x")}) {
+    for (const std::string& url : {common + "/one.png", std::string("https://a/b?c=d/../../e+f"), std::string("x")}) {
         const std::string name = RemoteImageService::CacheFileName(url);
         EXPECT_EQ(name.find_first_of("/\\+"), std::string::npos) << name;
         EXPECT_EQ((RemoteImageService::CacheFolder() / name).parent_path(), RemoteImageService::CacheFolder());

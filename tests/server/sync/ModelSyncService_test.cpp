@@ -393,11 +393,13 @@ TEST_F(ModelSyncTest, TheConfigUploadIsSentOnlyFromTheUploadSceneOfADevelopmentB
     const auto requests = server.Requests();
     ASSERT_EQ(Sent(), (std::vector<std::string>{"POST /admin/gamedata/Level", "POST /admin/gamedata/IAP"}));
     for (const auto& r : requests) {
-        if (r.path == "/admin/gamedata/Level")
+        if (r.path == "/admin/gamedata/Level") {
             EXPECT_EQ(json::parse(r.body),
                       (json::array({{{"data", Base64Encode(R"({"id":"L1","stars":3})")}, {"id", "L1"}}})));
-        if (r.path == "/admin/gamedata/IAP")
+        }
+        if (r.path == "/admin/gamedata/IAP") {
             EXPECT_EQ(json::parse(r.body), (json::array({{{"id", "coins"}, {"stars", 0}}})));
+        }
     }
 }
 
@@ -468,7 +470,7 @@ TEST_F(ModelSyncTest, TheConnectStepReadsItsSyncTypeLoopLengthAndUploadSwitch) {
         EXPECT_EQ(service->syncType, c.type);
         EXPECT_FLOAT_EQ(service->syncLoopLength, c.loopLength);
         EXPECT_EQ(service->SyncEnabled(), c.syncEnabled);
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        if (*c.logged) { EXPECT_TRUE(log.Contains(c.logged)) << c.logged; }
         // Off completes at once; the others once a download is applied or the wait gives up.
         EXPECT_EQ(done.IsResolved(), c.type == Type::Off);
         if (c.type != Type::Off) {

@@ -78,7 +78,7 @@ TEST_F(Demos, TheAttributionDemoReportsItsPurchaseOnlyAfterASuccessfulSetUp) {
         engine::Engine::Instance().Tick(0.02f);
         engine::Engine::Instance().Tick(0.02f);
         EXPECT_EQ(CallsOn(appsFlyer, "reportPurchase"), c.expected);
-        if (!c.developmentBuild) EXPECT_EQ(VexaMgr::Existing(), nullptr);
+        if (!c.developmentBuild) { EXPECT_EQ(VexaMgr::Existing(), nullptr); }
         engine::DestroyImmediate(object);
     }
 }
