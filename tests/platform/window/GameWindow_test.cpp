@@ -409,10 +409,7 @@ TEST_F(WindowTest, ClosingTheWindowIsTheQuitNoticeAndTheGameSaves) {
     options.afterFrame = [&] {
         window->AfterFrame();
         if (++frames == 5) {
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+            SDL_Event e = sdl::Close(window->sdlWindow());
             SDL_PushEvent(&e);
         }
     };

@@ -52,4 +52,13 @@ inline SDL_Event KeyDown(SDL_Window* window, SDL_Keycode key) {
     return e;
 }
 
+// The window manager's close button.
+inline SDL_Event Close(SDL_Window* window) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(window);
+    return e;
+}
+
 }  // namespace Zintar::testing::sdl

@@ -353,10 +353,7 @@ void GameRoad::CloseWindow() {
     run.afterFrame = [&] {
         window_->AfterFrame();
         if (++frames == 1) {
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+            SDL_Event e = sdl::Close(window_->sdlWindow());
             SDL_PushEvent(&e);
         }
     };

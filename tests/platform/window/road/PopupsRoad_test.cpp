@@ -15,7 +15,6 @@
 #include "economy/state/InventoryStateModel.h"
 #include "map/board/MapUI.h"
 #include "map/corridor/DoorsController.h"
-#include "levelflow/start/StartScene.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
@@ -32,13 +31,8 @@ protected:
 
     // The start scene's tap-to-play button once it shows, or null.
     engine::Button* TapToPlay() {
-        engine::Button* tap = nullptr;
-        EXPECT_TRUE(WaitUntil([&] {
-            auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
-            auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
-            tap = start ? start->tapToPlayButton.Get() : nullptr;
-            return tap && tap->sceneObject().activeInHierarchy();
-        })) << "the start canvas shows its tap-to-play button";
+        engine::Button* tap = WaitForTapToPlay();
+        EXPECT_NE(tap, nullptr) << "the start canvas shows its tap-to-play button";
         return tap;
     }
     // From the start scene's tap-to-play button into the corridor.
