@@ -42,11 +42,19 @@ function(zintar_library NAME)
 endfunction()
 
 # zintar_test(NAME [LIBS target...]): one GoogleTest program of the *_test.cpp
-# files in the calling folder, registered with CTest test by test.
+# files in the calling folder, registered with CTest test by test. NAME is the
+# folder's path below tests/ with '/' and '-' as '_', then "_tests"
+# (tests/gameplay/hero is gameplay_hero_tests), so a program's name says where
+# its sources are; any other name stops the configure.
 # Parameterised cases are named by their suites' name generators; the
 # parameter's printed value stays out of the CTest name (NO_PRETTY_VALUES).
 function(zintar_test NAME)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "[/-]" "_" expected "${folder}_tests")
+  if(NOT NAME STREQUAL expected)
+    message(FATAL_ERROR "test program ${NAME} in tests/${folder} must be named ${expected}")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   list(APPEND sources ${ARG_SOURCES})
   add_executable(${NAME} ${sources})

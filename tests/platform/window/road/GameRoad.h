@@ -3,7 +3,7 @@
 // it, played by a synthesised mouse and keyboard through its window, and read
 // back where a player looks. A road test derives its fixture from GameRoad (or
 // uses it as it is) in its own file beside this one (tests/platform/window/road,
-// every *_test.cpp there joins window_road_tests).
+// every *_test.cpp there joins platform_window_road_tests).
 //
 // What SetUp makes: a fresh data folder, the local game server on a free
 // loopback port with its database in that folder (as scripts/play does; set
