@@ -17,6 +17,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/WorldComponentTypes.h"
+#include "popups/characters/CharacterComponentTypes.h"
 #include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/inbox/InboxComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
@@ -46,6 +47,7 @@ void LevelComponentTypes::Register() {
     EndScreenLayout::RegisterTemplate();
     LevelPopupLayouts::RegisterTemplates();
     CharacterSelectionLayout::RegisterTemplates();
+    CharacterComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

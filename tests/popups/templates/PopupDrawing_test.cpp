@@ -52,6 +52,9 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
          [this] { GameBinder().GetInstance<PromptModalStarted>()->Dispatch(true, false); },
          IModalMaskType::NonMasked},
         {PopupPaths::CharacterSelection, Dispatcher<CharacterSelectionModalStarted>()},
+        {PopupPaths::SelectHero, Dispatcher<ModalSelectHeroPopupStarted>()},
+        {PopupPaths::Message, Dispatcher<MessagesPopupModalStarted>()},
+        {PopupPaths::ReadMessage, Dispatcher<ReadMessagePopupModalStarted>()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -354,6 +354,60 @@ TEST_F(ShippedPopupTemplates, TheSocialPromptOpensWithItsRewardsAndClosesFromIts
     EXPECT_TRUE(Closed(handle));
 }
 
+// The select-hero popup: a hero's button selects that hero and closes the
+// popup through its out animation.
+TEST_F(ShippedPopupTemplates, TheSelectHeroPopupSelectsTheChosenHeroAndCloses) {
+    engine::LogCapture log;
+    GameDefinitions::selectedCheater() = GameDefinitions::Cheaters::DUSKO;
+    auto handle = Open(PopupPaths::SelectHero, Dispatcher<ModalSelectHeroPopupStarted>());
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
+    ASSERT_NE(ViewOf<ModalSelectHeroPopup>(handle), nullptr);
+    Press(handle, "Frame/Vossa");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+    EXPECT_EQ(GameDefinitions::selectedCheater(), GameDefinitions::Cheaters::VOSSA);
+}
+
+// The inbox opens on its messages tab, switches to its prizes tab and closes;
+// the read-message popup opens and closes from its button.
+TEST_F(ShippedPopupTemplates, TheInboxSwitchesItsTabsAndClosesAndTheReadMessagePopupCloses) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::Message, Dispatcher<MessagesPopupModalStarted>());
+    ExpectCleanLoad(log);
+    EXPECT_FALSE(log.Contains("no object at")) << "a link of the inbox finds nothing";
+    EXPECT_FALSE(log.Contains("has no component for"));
+    ASSERT_TRUE(Shown(handle));
+    auto* inbox = ViewOf<ModalPopupMessage>(handle);
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_NE(inbox->messagesListView.Get(), nullptr);
+    EXPECT_TRUE(inbox->messagesListView.Get()->askRowTemplate.Get()->transform().IsChildOf(inbox->transform()));
+    EXPECT_TRUE(inbox->contentMessage.Get()->activeSelf());
+    EXPECT_FALSE(inbox->contentPrizes.Get()->activeSelf());
+    Press(handle, "Frame/PrizesTab/Enabled");
+    Frame();
+    EXPECT_TRUE(inbox->contentPrizes.Get()->activeSelf());
+    EXPECT_FALSE(inbox->contentMessage.Get()->activeSelf());
+    EXPECT_TRUE(inbox->tabPrizesDisabled.Get()->activeSelf()) << "the open tab shows its own look";
+    Press(handle, "Frame/MessagesTab/Enabled");
+    Frame();
+    EXPECT_TRUE(inbox->contentMessage.Get()->activeSelf());
+
+    auto read = PopupFrame::Open(manager.get(), PopupPaths::ReadMessage, IModalMaskType::Masked, true, true);
+    GameBinder().GetInstance<ReadMessagePopupModalStarted>()->Dispatch();
+    Settle();
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(read));
+    Press(read, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(read));
+    EXPECT_TRUE(Shown(handle)) << "the inbox stays open beneath";
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
 struct CountedButton final : BasicDialogButtonData {
     explicit CountedButton(int& presses) : BasicDialogButtonData("RETRY"), presses(&presses) {}
     void Dispatch() override { ++*presses; }

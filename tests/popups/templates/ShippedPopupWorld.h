@@ -14,6 +14,7 @@
 
 #include "../../kernel/ioc/IocFixture.h"
 #include "contracts/economy/MysteryBoxData.h"
+#include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/popups/EventPopupSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/RectTransform.h"
+#include "popups/characters/ModalSelectHeroPopup.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/dailyreward/ModalPopupDailyReward.h"
 #include "popups/events/EventComponentTypes.h"
@@ -38,6 +40,7 @@
 #include "popups/events/ModalPopupEventLeaderboard.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/frame/PopupFrame.h"
+#include "popups/inbox/ModalPopupMessage.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/StreamingAssets.h"
 #include "platform/store/Purchasing.h"

@@ -321,6 +321,17 @@ bool GameRoad::ClickText(std::string_view text) {
     return true;
 }
 
+void GameRoad::ClickLabel(std::string_view label) {
+    ASSERT_TRUE(ClickText(label)) << "\"" << label << "\" is not drawn; drawn: " << Drawn();
+    Frames(20);
+}
+
+std::string GameRoad::Drawn() const {
+    std::string all;
+    for (const auto& t : DrawnTexts()) all += "[" + t + "] ";
+    return all;
+}
+
 engine::Color32 GameRoad::Pixel(SDL_Point at) {
     window_->Draw();
     const auto pixel = window_->ReadPixel(at.x, at.y);

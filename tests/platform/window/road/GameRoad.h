@@ -125,6 +125,11 @@ protected:
     std::vector<std::string> DrawnTexts() const;
     // Clicks the middle of a drawn text (a button's label); false when no such text is drawn.
     bool ClickText(std::string_view text);
+    // As ClickText, failing the test when the label is not drawn, then 20 frames for the answer.
+    void ClickLabel(std::string_view label);
+    bool Shows(std::string_view text) const { return TextOnScreen(text).has_value(); }
+    // Every drawn text as "[text] [text] ...", for failure messages.
+    std::string Drawn() const;
     // The pixel as the next frame draws it.
     engine::Color32 Pixel(SDL_Point at);
     static bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 14);

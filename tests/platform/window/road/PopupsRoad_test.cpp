@@ -43,17 +43,6 @@ protected:
         ASSERT_TRUE(WaitForScene("CorridorUI")) << "the tap-to-play click opens the corridor";
         Frames(10);
     }
-    // Clicks a drawn label and lets the answer come (popups open in the next frames).
-    void ClickLabel(std::string_view label) {
-        ASSERT_TRUE(ClickText(label)) << "\"" << label << "\" is not drawn; drawn: " << Drawn();
-        Frames(20);
-    }
-    bool Shows(std::string_view text) const { return TextOnScreen(text).has_value(); }
-    std::string Drawn() const {
-        std::string all;
-        for (const auto& t : DrawnTexts()) all += "[" + t + "] ";
-        return all;
-    }
 };
 
 TEST_F(PopupsRoad, EscapeInTheCorridorShowsTheQuitQuestionAndNoClosesIt) {
