@@ -18,6 +18,7 @@
 #include "server/reachability/NetworkCheck.h"
 #include "vexa/social/VexaSocialService.h"
 #include "RunnerConsole.h"
+#include "RunnerWindow.h"
 #include "Usage.h"
 #include "core/services/StartupFailure.h"
 #include "foundation/logging/CoreLogger.h"
@@ -35,7 +36,6 @@
 #include "platform/engine/ProcessClock.h"
 #include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/window/GameWindow.h"
 #include "popups/dailyreward/DailyRewardComponentTypes.h"
 #include "popups/events/EventComponentTypes.h"
 #include "popups/frame/FrameComponentTypes.h"
@@ -298,16 +298,15 @@ int RunGame(const RunnerOptions& options) {
     const fs::path& dataDir = started.dataDir;
 
     // The window, when there is to be one: a failure to open it leaves the run headless.
-    std::unique_ptr<engine::window::GameWindow> window;
+    std::unique_ptr<RunnerWindow> window;
     if (!options.headless) {
         std::string error;
-        window = engine::window::GameWindow::Open(GameWindowOptions(options), error);
+        window = OpenRunnerWindow(GameWindowOptions(options), error);
         if (window) {
             Say("window " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()));
             // A page the game opens (the privacy policy) goes to the desktop's browser.
-            engine::Application::SetUrlOpener([](const std::string& url) {
-                if (SDL_OpenURL(url.c_str()) != 0)
-                    engine::Debug::LogWarning("zintar_game: the browser did not open " + url);
+            engine::Application::SetUrlOpener([opener = window.get()](const std::string& url) {
+                if (!opener->OpenUrl(url)) engine::Debug::LogWarning("zintar_game: the browser did not open " + url);
             });
         } else
             Say("no window (" + error + "); running headless");
@@ -381,6 +380,7 @@ int RunGame(const RunnerOptions& options) {
     }
     const auto frames = engine.RunRealtime(run);
     if (window && window->closed()) Say("window closed");
+    if (window) engine::Application::SetUrlOpener(nullptr);
     window.reset();
     const std::string scene = engine::SceneManager::GetActiveScene().name();
     // Destroy every object now, while the whole process still exists: the

@@ -4,15 +4,16 @@
 // name, installs the context binding tables, loads the first scene ("Start",
 // described under content/scenes) and runs the frame loop on the wall clock
 // until a bound is reached, the window is closed or SIGINT / SIGTERM asks it
-// to stop; with a display it shows the game in a window (src/platform/window)
-// and takes the mouse, else it runs headless. The flags and
+// to stop; with a display it shows the game in a window (src/platform/window,
+// loaded at run time: RunnerWindow.h) and takes the mouse, else it runs
+// headless without loading the window's libraries. The flags and
 // their rules are in usage.txt beside this file (also what --help prints).
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/window/GameWindow.h"
+#include "platform/window/WindowOptions.h"
 
 namespace Zintar::Runner {
 

@@ -5,6 +5,14 @@
 
 #include "GameRunner.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include "platform/window/LeakSuppressions.h"
+
+// Read as the process starts, before the window module, whose libraries they
+// name, is loaded.
+extern "C" const char* __lsan_default_suppressions() { return engine::window::LeakSuppressions; }
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = Zintar::Runner::ParseArguments(arguments, Zintar::Runner::DisplayPresent());

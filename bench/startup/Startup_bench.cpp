@@ -5,6 +5,9 @@
 // data folder is installed by a first run, and each round runs both once before
 // it counts. The game talks to a local game server on loopback, as scripts/play
 // starts it (without a server that answers the start-up stops at its dialog).
+// The machine may be shared: the medians of the single runs are the figures to
+// quote (a run that lost the processor moves a mean, not a median), beside the
+// load average the benchmark's context prints.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +133,13 @@ private:
     pid_t pid_ = 0;
 };
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The runner's own figure in its line, in seconds ("start-up took 0.043 s ...").
 double RunnerFigure(const std::string& line) {
     const std::string key = "start-up took ";
@@ -141,6 +152,7 @@ void BM_HeadlessExecToOpeningScene_OverBare(benchmark::State& state) {
     fs::remove_all(data);
     constexpr int batch = 5;
     double gameSeconds = 0, bareSeconds = 0, runnerSeconds = 0;
+    std::vector<double> games, bares, runners;
     int round = 0;
     try {
         const LocalServer server(data / "server");
@@ -155,9 +167,13 @@ void BM_HeadlessExecToOpeningScene_OverBare(benchmark::State& state) {
             double g = 0, b = 0, r = 0;
             for (int i = 0; i < batch; ++i) {
                 const Run run = TimeToLine(game, "start-up took");
+                const double floor = TimeToLine(bare, "bare: up").seconds;
+                games.push_back(run.seconds);
+                runners.push_back(RunnerFigure(run.line));
+                bares.push_back(floor);
                 g += run.seconds;
-                r += RunnerFigure(run.line);
-                b += TimeToLine(bare, "bare: up").seconds;
+                r += runners.back();
+                b += floor;
             }
             gameSeconds += g;
             bareSeconds += b;
@@ -177,7 +193,10 @@ void BM_HeadlessExecToOpeningScene_OverBare(benchmark::State& state) {
     state.counters["runner_figure_ms"] = runnerSeconds / runs * 1e3;
     state.counters["bare_ms"] = bareSeconds / runs * 1e3;
     state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["game_median_ms"] = Median(games) * 1e3;
+    state.counters["runner_figure_median_ms"] = Median(runners) * 1e3;
+    state.counters["bare_median_ms"] = Median(bares) * 1e3;
 }
-BENCHMARK(BM_HeadlessExecToOpeningScene_OverBare)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessExecToOpeningScene_OverBare)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -136,6 +136,41 @@ DISPLAY= WAYLAND_DISPLAY= run nodisplay --data-dir rel/data --frames 1
 exits nodisplay 0
 lacks nodisplay "window "
 
+# The window's libraries are loaded with the window only: the program links no
+# SDL, and a headless run has none mapped once at its opening scene, where a
+# window's run has (the window opens before the first frame).
+# mapped NAME ARGS...: the game's mappings at its start-up line, in NAME.maps; then SIGTERM.
+mapped() {
+  local name=$1
+  shift
+  : >"$name.maps"
+  "$game" --server "$server_url" --seconds 600 "$@" >"$name.out" 2>&1 &
+  local pid=$!
+  for _ in $(seq 1200); do
+    grep -qF "start-up took" "$name.out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if grep -qF "start-up took" "$name.out"; then
+    cat "/proc/$pid/maps" >"$name.maps"
+  else
+    fail "$name: no start-up line"
+  fi
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
+}
+window_libraries='libSDL2|libX11|libxcb|libfreetype|libpng|libasound|libpulse'
+ldd "$game" >links.out 2>&1 || fail "links: ldd failed"
+! grep -E "$window_libraries" links.out || fail "links: the program links a window library"
+mapped maps_headless --data-dir rel/data --headless
+has maps_headless "start-up took"
+! grep -E "$window_libraries" maps_headless.maps || fail "maps_headless: a window library is mapped"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  mapped maps_windowed --data-dir rel/data --size=640x480
+  has maps_windowed "window 640x480"
+  grep -q libSDL2 maps_windowed.maps || fail "maps_windowed: no SDL mapped under an open window"
+fi
+
 # The start-up logs in and downloads: a new player's id is stored in the
 # preferences, and a second run on the same data logs in as that player.
 stored_player() { grep -o '"playerId": *"[0-9]*"' "$1/PlayerPrefs.json" 2>/dev/null | grep -o '[0-9][0-9]*' | head -1; }

@@ -13,13 +13,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
-// SDL and the display libraries under it (D-Bus, X11, fontconfig, a GL
-// driver) keep allocations for the life of the process; they are not the
-// game's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libfontconfig\nleak:libGLX\nleak:libEGL\n"
-           "leak:libGL\nleak:libLLVM\nleak:libgallium\nleak:libXi\nleak:libXrandr\nleak:libXcursor\n";
-}
+#include "platform/window/LeakSuppressions.h"
+
+extern "C" const char* __lsan_default_suppressions() { return engine::window::LeakSuppressions; }
 #endif
 
 namespace engine::window {

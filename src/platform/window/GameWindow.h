@@ -28,23 +28,9 @@
 #include "platform/window/AudioOutput.h"
 #include "platform/window/PointerInput.h"
 #include "platform/window/SceneDrawer.h"
+#include "platform/window/WindowOptions.h"
 
 namespace engine::window {
-
-struct WindowOptions {
-    int width = 1280;
-    int height = 720;
-    std::string title = "Zintar";
-    // PNG pictures by sprite name; empty: every sprite is drawn as its shape.
-    std::filesystem::path artFolder;
-    // WAV sounds by clip name; empty: silent, no audio device is opened.
-    std::filesystem::path soundFolder;
-    // Wait for the display's refresh on present.
-    bool vsync = true;
-    // SDL's software renderer (tests, the benchmark); else an accelerated one
-    // when there is one (the player's window), the software one when not.
-    bool software = false;
-};
 
 class GameWindow {
 public:
