@@ -17,6 +17,7 @@
 #include "platform/engine/EventTrigger.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ResourceFiles.h"
@@ -148,6 +149,16 @@ std::shared_ptr<Component> MakeText(const ComponentSettings& s) {
     return t;
 }
 
+constexpr std::pair<const char*, LayoutGroup::Axis> LayoutAxes[] = {{"horizontal", LayoutGroup::Axis::Horizontal},
+                                                                     {"vertical", LayoutGroup::Axis::Vertical}};
+
+std::shared_ptr<Component> MakeLayoutGroup(const ComponentSettings& s) {
+    auto g = std::make_shared<LayoutGroup>();
+    ReadChoice(s, "axis", LayoutAxes, g->axis);
+    s.Read("spacing", g->spacing);
+    return g;
+}
+
 std::shared_ptr<Component> MakeButton(const ComponentSettings& s) {
     auto b = std::make_shared<Button>();
     s.Read("interactable", b->interactable);
@@ -218,6 +229,7 @@ void MediaComponentTypes::Register() {
     ComponentTypes::Register("CanvasGroup", MakeCanvasGroup);
     ComponentTypes::Register("Text", MakeText);
     ComponentTypes::Register("Button", MakeButton);
+    ComponentTypes::Register("LayoutGroup", MakeLayoutGroup);
     ComponentTypes::Register("Toggle", MakeToggle);
     ComponentTypes::Register("ToggleGroup", MakeToggleGroup);
     ComponentTypes::Register("Animator", MakeAnimator);

@@ -20,6 +20,7 @@
 //   Text          "text", "fontSize", "color" ([r, g, b] or [r, g, b, a],
 //                 as for every colour here)
 //   Button        "interactable"
+//   LayoutGroup   "axis" ("horizontal", the default, or "vertical"), "spacing"
 //   Toggle        "isOn", "interactable"
 //   ToggleGroup   "allowSwitchOff"
 //   Animator      "controller" (a controller path, AnimatorControllers; one

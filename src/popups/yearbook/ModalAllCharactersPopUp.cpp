@@ -10,7 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/ResourceFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "popups/frame/PopupFrame.h"
@@ -345,7 +345,7 @@ void ModalAllCharactersPopUp::FillContainer(engine::SceneObject* row, const Char
     if (!r.visible) return;
     for (int i = row->transform().childCount(); i-- > 0;) Remove(row->transform().GetChild(i)->sceneObject());
     if (r.prefabPath.empty()) return;
-    auto* original = engine::Resources::LoadTemplate(r.prefabPath);
+    auto* original = engine::ResourceFiles::LoadTemplate(r.prefabPath);
     if (!original) return;
     auto* entryObject = engine::Instantiate(*original, &row->transform());
     entryObject->SetActive(true);

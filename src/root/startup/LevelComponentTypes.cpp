@@ -21,6 +21,7 @@
 #include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/inbox/InboxComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
+#include "popups/yearbook/YearbookComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
 namespace Zintar {
@@ -48,6 +49,7 @@ void LevelComponentTypes::Register() {
     LevelPopupLayouts::RegisterTemplates();
     CharacterSelectionLayout::RegisterTemplates();
     CharacterComponentTypes::Register();
+    YearbookComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

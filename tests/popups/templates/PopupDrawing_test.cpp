@@ -55,6 +55,7 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
         {PopupPaths::SelectHero, Dispatcher<ModalSelectHeroPopupStarted>()},
         {PopupPaths::Message, Dispatcher<MessagesPopupModalStarted>()},
         {PopupPaths::ReadMessage, Dispatcher<ReadMessagePopupModalStarted>()},
+        {PopupPaths::YearBook, Dispatcher<ModalYearBookStarted>()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

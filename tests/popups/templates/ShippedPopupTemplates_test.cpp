@@ -408,6 +408,48 @@ TEST_F(ShippedPopupTemplates, TheInboxSwitchesItsTabsAndClosesAndTheReadMessageP
     EXPECT_TRUE(Closed(handle));
 }
 
+// The yearbook on the shipped characters: a row per student in the order they
+// unlock, laid out left to right, the first one shown large with its locked
+// name until its level's pin walk is done; the teachers' tab lists the teacher.
+TEST_F(ShippedPopupTemplates, TheYearbookListsTheStudentsInUnlockOrderAndShowsTheFirstAndTheTeacher) {
+    engine::LogCapture log;
+    auto handle = Open(PopupPaths::YearBook, Dispatcher<ModalYearBookStarted>());
+    Settle();
+    ExpectCleanLoad(log);
+    ASSERT_TRUE(Shown(handle));
+    ExpectLinksInside(handle);
+    auto* view = ViewOf<ModalAllCharactersPopUp>(handle);
+    ASSERT_NE(view, nullptr);
+    auto& list = view->listOfItemsObj.Get()->transform();
+    ASSERT_EQ(list.childCount(), 6) << "a row per visible student";
+    float left = -1e9f;
+    for (int i = 0; i < list.childCount(); ++i) {
+        auto& row = *list.GetChild(i);
+        EXPECT_EQ(row.childCount(), 1) << "row " << i << " holds its entry";
+        if (row.childCount() != 1) continue;
+        EXPECT_NE(row.GetChild(0)->sceneObject().GetComponent<AllCharactersProperty>(), nullptr);
+        EXPECT_GT(row.position().x, left) << "row " << i << " stands right of the one before";
+        left = row.position().x;
+    }
+    EXPECT_EQ(view->titleContainer.Get()->text, "A new student");
+    EXPECT_EQ(view->desriptionContainer.Get()->text, "Win more levels to meet this student.");
+
+    GameBinder().GetInstance<MapStateModel>()->AddLevelWithFinishedPinAnimation(0);
+    Press(handle, "Frame/Students");
+    Settle();
+    EXPECT_EQ(view->titleContainer.Get()->text, "Calm Cora") << "the first student unlocks after level index 0";
+    EXPECT_FALSE(view->patronButton.Get()->interactable);
+    Press(handle, "Frame/Teachers");
+    Settle();
+    EXPECT_EQ(list.childCount(), 1);
+    EXPECT_EQ(view->titleContainer.Get()->text, "The Teacher");
+    EXPECT_TRUE(view->watcherTitleDisable.Get()->activeSelf());
+
+    Press(handle, "Frame/Close");
+    Settle();
+    EXPECT_TRUE(Closed(handle));
+}
+
 struct CountedButton final : BasicDialogButtonData {
     explicit CountedButton(int& presses) : BasicDialogButtonData("RETRY"), presses(&presses) {}
     void Dispatch() override { ++*presses; }

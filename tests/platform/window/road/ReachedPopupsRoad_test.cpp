@@ -1,8 +1,10 @@
 // The popups a player reaches by the game's own buttons and moments, on the
 // shipped game started as scripts/play starts it (GameRoad.h) and played by
 // the mouse alone: the corridor HUD's Inbox opens the inbox, whose tabs
-// switch and whose X closes it; after five levels won the map asks which hero
-// to play, and a hero's button chooses it. The player's earlier progress (the
+// switch and whose X closes it; at the shop lesson the map's Yearbook opens
+// the yearbook on the students met so far, then the teacher; after five
+// levels won the map asks
+// which hero to play, and a hero's button chooses it. The player's earlier progress (the
 // first door tapped before, levels won) is written into its models before the
 // first click, as a returning player's device holds it; what is asserted is
 // what the window draws.
@@ -17,6 +19,7 @@
 #include "economy/levels/MapStateModel.h"
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 
@@ -27,8 +30,9 @@ class ReachedPopupsRoad : public GameRoad {
 protected:
     void Preset() override { PresetAgeAnswered(); }
 
-    // Tap to play with the first `won` levels won (two stars each) and the
-    // corridor's first-door lesson behind the player, into the corridor.
+    // Tap to play with the first `won` levels won (two stars each, the map's
+    // pin walked past each) and the corridor's first-door lesson behind the
+    // player, into the corridor.
     void IntoTheCorridorHavingWon(int won) {
         auto* tap = WaitForTapToPlay();
         ASSERT_NE(tap, nullptr);
@@ -38,6 +42,7 @@ protected:
             auto row = levels->GetLevel(std::to_string(i));
             row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
             ASSERT_TRUE(levels->SetLevel(row));
+            Get<MapStateModel>()->AddLevelWithFinishedPinAnimation(i - 1);
         }
         Click(CentreOf(tap->sceneObject()));
         ASSERT_TRUE(WaitForScene("CorridorUI"));
@@ -71,6 +76,37 @@ TEST_F(ReachedPopupsRoad, TheCorridorsInboxButtonOpensTheInboxWhoseTabsSwitchAnd
     ClickLabel("X");
     EXPECT_TRUE(FramesUntil([&] { return !Shows(note); }, 120)) << "X closes the inbox: " << Drawn();
     EXPECT_TRUE(Shows("Inbox")) << "the corridor's HUD is back";
+}
+
+TEST_F(ReachedPopupsRoad, AtTheShopLessonTheMapsYearbookShowsTheStudentsMetSoFarThenTheTeacher) {
+    IntoTheCorridorHavingWon(4);
+    ASSERT_FALSE(HasFatalFailure());
+    Click({width / 2, height / 2});
+    ASSERT_TRUE(WaitForScene("MapUI")) << "the first door leads to the map";
+    const std::string lesson = "Don\u2019t forget to UPGRADE your powerups!";
+    ASSERT_TRUE(FramesUntil([&] { return Shows(lesson); }, 120)) << "the shop lesson's message: " << Drawn();
+    Frames(30);
+    Click({width * 3 / 4, height * 3 / 4});
+    ASSERT_TRUE(FramesUntil([&] { return !Shows(lesson); }, 60)) << "a tap closes the message";
+    ClickLabel("Yearbook");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Calm Cora"); }, 180)) << "the first student, large: " << Drawn();
+    Frames(30);
+    Shot("reached-yearbook.png");
+    EXPECT_TRUE(Shows("Sits, eats and never tells a soul."));
+    EXPECT_TRUE(Shows("Students"));
+    // The second row, the next student met, shows large when clicked.
+    engine::SceneObject* second = nullptr;
+    for (auto* o : engine::Engine::Instance().Objects())
+        if (o->activeInHierarchy() && o->name() == "item1") second = o;
+    ASSERT_NE(second, nullptr) << "the yearbook's second row";
+    Click(CentreOf(*second));
+    Frames(10);
+    EXPECT_TRUE(Shows("Restless Rami")) << "drawn: " << Drawn();
+    ClickLabel("Teachers");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("The Teacher"); }, 120)) << "drawn: " << Drawn();
+    EXPECT_FALSE(Shows("Calm Cora"));
+    ClickLabel("X");
+    EXPECT_TRUE(FramesUntil([&] { return !Shows("Teachers"); }, 120)) << "X closes the yearbook: " << Drawn();
 }
 
 TEST_F(ReachedPopupsRoad, AfterFiveLevelsWonTheMapAsksWhichHeroToPlayAndQuilloIsChosen) {
