@@ -475,7 +475,17 @@ void LevelUI::OnScoreChanged(int, int maximum) {
     if (maximum != 0) SetScoreFillWidth(scoreBarWidth * static_cast<float>(meals) / static_cast<float>(maximum));
 }
 
-void LevelUI::OnStarEarned() { PlayOnMain(&CustomSoundMapping::StarFeedBar1); }
+void LevelUI::OnStarEarned() {
+    PlayOnMain(&CustomSoundMapping::StarFeedBar1);
+    // The earned star's marker lights, so the bar shows what the sound says.
+    auto* game = Game::game();
+    const int index = game && game->levelData ? game->levelData->currentStarIndex - 1 : -1;
+    if (!starMarkerLit || index < 0 || index >= static_cast<int>(stars.size())) return;
+    auto* marker = stars[static_cast<std::size_t>(index)].Get();
+    if (!marker || marker->transform().childCount() == 0) return;
+    if (auto* image = marker->transform().GetChild(0)->sceneObject().GetComponent<engine::Image>())
+        image->sprite = starMarkerLit;
+}
 
 void LevelUI::OnLevelTimerUpdated(int t) {
     timeIsZERO = t == 0;

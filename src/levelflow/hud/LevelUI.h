@@ -143,6 +143,9 @@ public:
     engine::Ref<engine::SceneObject> scoreBarStars;
     engine::Ref<engine::Animator> scoreBarAnimator;
     std::vector<engine::Ref<engine::SceneObject>> stars;
+    // The picture of a marker whose star is earned: on StarEarned the marker of
+    // that star (the controller's star index) shows it on its first child's image.
+    std::shared_ptr<engine::Sprite> starMarkerLit;
     // Timer.
     engine::Ref<engine::Text> levelTimer;
     engine::Ref<engine::SceneObject> timerCounter;

@@ -233,6 +233,7 @@ LevelUI* LevelUILayout::Build(engine::SceneObject& canvas) {
     hud->objectiveIconBellyRumbleDusko = Sprite("ObjectiveBellyRumbleDusko");
     hud->objectiveIconBellyRumbleVossa = Sprite("ObjectiveBellyRumbleVossa");
     hud->objectiveIconRiot = Sprite("ObjectiveRiot");
+    hud->starMarkerLit = Sprite("StarOn");
     hud->scoreText = scoreText;
     hud->scoreCounter = scoreCounter;
     hud->scoreCounterIco = scoreIcon;

@@ -1,19 +1,35 @@
-// Every level of the shipped map can be won: the started game takes a
-// scripted player (ScriptedPlayer.h) through its loader into the shipped
+// Every level of the shipped map can be won: the game started headless by the
+// runner's own start-up (Runner::StartGame: its component types, binding
+// tables, scene list and the shipped content, with the local game server as
+// scripts/play gives it) takes a
+// scripted player (ScriptedPlayer.h) from its opening scene through its loader into the shipped
 // level scene with the shipped rows, as the pre-level popup's play does, and the player, holding and lifting
 // a finger as the hero reads touches, wins each level within a few seeded tries. No level's clock runs out
 // before its first star can be earned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../kernel/ioc/IocFixture.h"
+#include "GameRunner.h"
+#include "LocalGameServer.h"
 #include "ScriptedPlayer.h"
+#include "StepUntil.h"
+#include "kernel/application/GameApplication.h"
+#include "kernel/ioc/GameRoot.h"
+#include "kernel/ioc/IocRoot.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "contracts/levelflow/LevelLoader.h"
+#include "contracts/server/SyncSignals.h"
 #include "contracts/vexa/IRewardedAds.h"
 #include "economy/state/InventoryStateModel.h"
 #include "gameplay/config/LevelConfigModel.h"
@@ -21,6 +37,8 @@
 #include "gameplay/watcher/WarningBubble.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/match/MatchStateModel.h"
+#include "levelflow/start/StartScene.h"
+#include "platform/engine/Button.h"
 #include "map/config/MapConfigModel.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/NavAgent2D.h"
@@ -51,21 +69,44 @@ struct Outcome {
     float clock = 0;   // the level's clock at the start
 };
 
-class WinnableLevels : public IocTest, public ::testing::WithParamInterface<int> {
+class WinnableLevels : public ::testing::Test, public ::testing::WithParamInterface<int> {
 protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
     void SetUp() override {
-        IocTest::SetUp();
-        engine::Tags::Define("TouchBlocker");
-        engine::Screen::SetResolution(1600, 900);
-        for (const char* shipped : {"MainMenu", "Load", "Game", "LevelUI"})
-            engine::SceneManager::AddScene(shipped);
-        for (const char* standIn : {"Corridor", "Map", "MapUI"})
-            engine::SceneManager::AddScene(
-                standIn, [standIn] { engine::SceneObject::Create(std::string(standIn) + "Root"); });
-        RunStartUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(engine::SceneManager::LoadScene("MainMenu"));
-        ASSERT_TRUE(FramesUntil([] { return LevelLoader::Loader() != nullptr; }, 10)) << "no loader";
+        ResetIocStatics();
+        // The start-up as a run of the game makes it, on this test's fresh data folder.
+        Runner::RunnerOptions options;
+        options.dataDir = engine::Application::persistentDataPath();
+        options.headless = true;
+        const char* content = std::getenv("ZINTAR_CONTENT_DIR");
+        server = std::make_unique<zintar::testing::LocalGameServer>(
+            ZINTAR_GAME_SERVER, *options.dataDir, content && *content ? content : ZINTAR_CONTENT);
+        ASSERT_FALSE(server->url().empty()) << server->error();
+        options.server = server->url();
+        const auto started = Runner::StartGame(options);
+        ASSERT_TRUE(started.ok()) << started.error;
+        // Until the opening scene offers tap to play and the first sync with the server has
+        // completed: a sync completing in a level sends the player to the map, as it should.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool listening = false, synced = false;
+        auto ready = [&] {
+            auto* root = listening ? nullptr : engine::FindObjectOfType<IocRoot>();
+            if (root && root->MainContext()) {
+                root->MainContext()->injectionBinder().GetInstance<ModelSyncCompletedSignal>()->AddListener(
+                    [&synced] { synced = true; });
+                listening = true;
+            }
+            auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+            auto* start = canvas ? canvas->GetComponent<StartingLoader>() : nullptr;
+            auto* tap = start ? start->tapToPlayButton.Get() : nullptr;
+            return synced && tap && tap->sceneObject().activeInHierarchy() && LevelLoader::Loader();
+        };
+        while (!ready() && std::chrono::steady_clock::now() < deadline) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(ready()) << "the game never offered tap to play after its first sync";
         GameBinder().GetInstance<LevelWon>()->AddListener([this](bool) { outcome.won = true; });
         GameBinder().GetInstance<Caught>()->AddListener([this] {
             if (hearCatches) hearCatches();
@@ -75,10 +116,21 @@ protected:
             outcome.cause = cause;
         });
     }
+    void Frame() { engine::Engine::Instance().Tick(kFrame); }
+    bool FramesUntil(const std::function<bool()>& condition, int limit = 120) {
+        return zintar::testing::StepUntil(condition, {limit, kFrame});
+    }
+    static ioc::InjectionBinder& GameBinder() {
+        auto* kernel = dynamic_cast<GameApplication*>(GameApplication::Instance());
+        if (!kernel) throw std::logic_error("WinnableLevels: the game's kernel is not up");
+        return kernel->GetComponent<IocRoot>()->GameRoot()->gameContext()->injectionBinder();
+    }
     void TearDown() override {
         engine::Input::SetTouches({});
         engine::Time::SetTimeScale(1.0f);
-        IocTest::TearDown();
+        engine::Engine::ResetForTests();
+        ResetIocStatics();
+        server.reset();
     }
 
     // What the pre-level popup's play does, then the level up to its first frame of play.
@@ -99,12 +151,8 @@ protected:
             ADD_FAILURE() << "the briefing never ended";
             return nullptr;
         }
-        // With no booster offered the popup's end leads into play in the game as the runner starts
-        // it; from this test's opening scene it stays waiting, so what the notification's out clip
-        // dispatches then is sent here.
-        if (!FramesUntil([&] { return game->state == Game::State::PLAYING; }, 8 * 60))
-            GameBinder().GetInstance<BoosterNotificationAnimOutFinished>()->Dispatch();
-        if (!FramesUntil([&] { return game->state == Game::State::PLAYING; }, 60)) {
+        // The pre-level booster popup (offered or not) and the notification after it lead into play.
+        if (!FramesUntil([&] { return game->state == Game::State::PLAYING; }, 10 * 60)) {
             ADD_FAILURE() << "the level stays in state " << static_cast<int>(game->state);
             return nullptr;
         }
@@ -162,6 +210,7 @@ protected:
         return best;
     }
 
+    std::unique_ptr<zintar::testing::LocalGameServer> server;
     Outcome outcome;
     bool ended = false;
     float fastestFirstStar = 0;

@@ -45,13 +45,27 @@ TEST_F(HudTest, MarkersMealsAndTheBannerFollowTheLevelFromItsBriefing) {
     Signal<BoosterNotificationAnimOutFinished>()->Dispatch();
     ASSERT_EQ(game->state, State::PLAYING);
     // Meals: the count shows meals, not the score; the fill is W - 15 x meals / maximum.
+    // A marker lights when its star is earned, and not before.
+    auto lit = [&] {
+        std::string seen;
+        for (const auto& marker : hud->stars) {
+            const auto* image = marker->transform().GetChild(0)->sceneObject().GetComponent<engine::Image>();
+            seen += image && image->sprite && image->sprite->name() == "StarOn" ? "*" : ".";
+        }
+        return seen;
+    };
+    EXPECT_EQ(lit(), "...");
     Signal<IncreaseScore>()->Dispatch(2);
     EXPECT_EQ(hud->scoreText->text, "2");
     EXPECT_NEAR(Width(hud->scoreBarFill.Get()), 449.0f * 2 / 9, 1e-3);
+    EXPECT_EQ(lit(), "...");
     Signal<IncreaseScore>()->Dispatch(1);
     EXPECT_EQ(Plays("star-add-to-bar-1"), 1);
+    EXPECT_EQ(lit(), "*..");
     Signal<IncreaseScore>()->Dispatch(3);
+    EXPECT_EQ(lit(), "**.");
     Signal<IncreaseScore>()->Dispatch(3);
+    EXPECT_EQ(lit(), "***");
     EXPECT_EQ(hud->scoreText->text, "9");
     EXPECT_FALSE(hud->powerUpButton->interactable) << "a win makes the summon button unpressable";
     EXPECT_FALSE(hud->feedBar->activeSelf());

@@ -149,9 +149,9 @@ TEST_F(WholeRoad, FromTheFirstTapThroughTheCorridorAWonLevelOneToTheMapWhereTheP
     Game* game = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
     Get<InventoryStateModel>()->SetAllItemsUnUsed();
-    Get<BriefingFinished>()->Dispatch();
-    Get<BoosterNotificationAnimOutFinished>()->Dispatch();
-    ASSERT_EQ(game->state, Game::State::PLAYING);
+    // The banner's clips end the briefing; with no booster offered, the popup's end leads into play.
+    ASSERT_TRUE(FramesUntil([&] { return game->state == Game::State::PLAYING; }, 15 * 60))
+        << "the level stays in state " << static_cast<int>(game->state);
     bool won = false, endScreen = false;
     Get<LevelWon>()->AddListener([&](bool) { won = true; });
     Get<ShowEndScreen>()->AddListener([&](LevelEndCause) { endScreen = true; });
@@ -216,8 +216,8 @@ TEST_F(WholeRoad, ACaughtHeroOnTheShippedLevelIsRevivedThroughTheRevivePopupByAW
     Game* game = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (game = Game::game()) && game->state == Game::State::BRIEFING; }, 10));
     Get<InventoryStateModel>()->SetAllItemsUnUsed();
-    Get<BriefingFinished>()->Dispatch();  // no booster offer for a new player: play starts by itself
-    ASSERT_TRUE(FramesUntil([&] { return game->state == Game::State::PLAYING; }, 5));
+    // The banner's clips end the briefing; no booster offer for a new player: play starts by itself.
+    ASSERT_TRUE(FramesUntil([&] { return game->state == Game::State::PLAYING; }, 15 * 60));
     std::vector<int> revived;
     Get<ReviveSuccess>()->AddListener([&](int seconds) { revived.push_back(seconds); });
 

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "GameRunner.h"
+#include "LocalGameServer.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Vector3.h"
 #include "platform/ioc/InjectionBinder.h"
@@ -54,25 +55,6 @@ class SceneObject;
 }
 
 namespace Zintar::testing {
-
-// The local game server, as scripts/play starts it: its database in the data
-// folder, on a free loopback port; stopped (SIGTERM, then waited for) with the object.
-class LocalGameServer {
-public:
-    // Starts it; `url()` is empty (and `error()` says why) when it did not start.
-    LocalGameServer(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
-    ~LocalGameServer();
-    LocalGameServer(const LocalGameServer&) = delete;
-    LocalGameServer& operator=(const LocalGameServer&) = delete;
-    // "http://127.0.0.1:PORT/".
-    const std::string& url() const { return url_; }
-    const std::string& error() const { return error_; }
-
-private:
-    int pid_ = -1;
-    std::string url_;
-    std::string error_;
-};
 
 class GameRoad : public ::testing::Test {
 protected:
@@ -167,7 +149,7 @@ private:
     void Push(SDL_Event e);
 
     std::filesystem::path dataDir_;
-    std::unique_ptr<LocalGameServer> server_;
+    std::unique_ptr<zintar::testing::LocalGameServer> server_;
     Runner::RunnerOptions options_;
     std::unique_ptr<engine::window::GameWindow> window_;
 };

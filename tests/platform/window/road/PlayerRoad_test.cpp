@@ -134,6 +134,21 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
     ASSERT_TRUE(filled);
     EXPECT_GT(filled->w, emptyBar ? emptyBar->w + 5 : 5) << "the score bar fills with the first meal";
     EXPECT_TRUE(TextOnScreen("1")) << "the meal count shows 1; drawn: " << Texts();
+    // The score bar's star markers light as their stars are earned.
+    auto markerLit = [&](std::size_t star) {
+        auto* marker = star < hud->stars.size() ? hud->stars[star].Get() : nullptr;
+        const auto r = marker && marker->transform().childCount() > 0
+                           ? DrawnRect(marker->transform().GetChild(0)->sceneObject())
+                           : std::nullopt;
+        return r && Near(Pixel(Middle(*r)), {250, 200, 40, 255}, 30);
+    };
+    EXPECT_FALSE(markerLit(0)) << "no star is lit before its meals";
+    ASSERT_TRUE(FramesUntil([&] { return game->levelData->currentStarIndex >= 1; }, 30 * 60)) << game->mealsEaten;
+    Frames(2);
+    EXPECT_TRUE(markerLit(0)) << "the first star's marker lights with its star";
+    if (game->levelData->currentStarIndex < 3) {
+        EXPECT_FALSE(markerLit(2)) << "the third is not earned yet";
+    }
     ASSERT_TRUE(FramesUntil([&] { return game->state != Game::State::PLAYING; }, 70 * 60)) << game->mealsEaten;
     Release(seat);
 
@@ -168,6 +183,17 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
     ASSERT_TRUE(ClickText("PLAY"));
     ASSERT_TRUE(WaitUntil([&] { return Game::game() && Game::game()->level && Game::game()->level->id == "2"; }))
         << "level 2 never loaded; drawn: " << Texts();
+    // The briefing's banner shows the objective's picture beside its text, not a blank square.
+    ASSERT_TRUE(TextShownWithin("Get at least", 5 * 60)) << "level 2's banner; drawn: " << Texts();
+    Frames(20);
+    {
+        auto* banner = engine::FindObjectOfType<LevelUI>();
+        const auto icon = banner ? DrawnRect(banner->objectiveMsgIcon1->sceneObject()) : std::nullopt;
+        ASSERT_TRUE(icon) << "the objective's picture is drawn";
+        const auto middle = Pixel(Middle(*icon));
+        EXPECT_FALSE(Near(middle, {255, 255, 255, 255}, 20)) << "a blank square: " << Show(middle);
+        EXPECT_TRUE(Near(middle, {230, 130, 40, 255}, 30)) << "the meal on its plate: " << Show(middle);
+    }
     ASSERT_TRUE(PlayStarts());
     game = Game::game();
     Frames(30);
