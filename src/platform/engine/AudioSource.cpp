@@ -133,6 +133,7 @@ void AudioSource::SetTime(float seconds) {
     double t = std::isnan(seconds) ? 0 : std::clamp(static_cast<double>(seconds), 0.0, length);
     position_ = t;
     if (playback_ == Playback::Playing) since_ = Now();
+    ++seekCount_;
 }
 
 void AudioSource::OnEnable() {

@@ -71,6 +71,9 @@ public:
     // How many plays have started (a copy starts at 0): a sound output tells
     // a restart of a playing source from its going on by this count.
     std::uint64_t playCount() const { return playCount_; }
+    // How many seeks were made (a copy starts at 0): by this count a sound
+    // output tells that the position of a playing or paused source jumped.
+    std::uint64_t seekCount() const { return seekCount_; }
 
 protected:
     void OnEnable() override;
@@ -90,6 +93,7 @@ private:
     mutable double position_ = 0;  // clip seconds at since_ (the start position while stopped)
     double since_ = 0;             // unscaled time when it last started or resumed
     std::uint64_t playCount_ = 0;
+    std::uint64_t seekCount_ = 0;
 };
 
 // Everything the sources did, in order.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -18,8 +19,9 @@ namespace engine::window {
 
 namespace {
 
-constexpr int Channels = 16;
-constexpr int MusicChannel = 0;  // reserved: Mix_PlayChannel(-1) never takes it
+constexpr int Channels = 32;
+// Channels 0 to 3 are the music's (reserved: Mix_PlayChannel(-1) never takes them), the rest the other sounds'.
+constexpr int MusicChannels = 4;
 constexpr float SilentDecibels = -80;
 
 float GroupGain(const AudioMixerGroup& group) {
@@ -49,9 +51,10 @@ bool IsMusic(const AudioSource& source) {
     return source.outputAudioMixerGroup && source.outputAudioMixerGroup->name() == "Music";
 }
 
-// A channel no sound holds (playing or paused), none when all are busy.
-int FreeChannel() {
-    for (int c = MusicChannel + 1; c < Channels; ++c)
+// A channel of the music's or of the others' that no sound holds (playing or
+// paused), none when all of them are busy.
+int FreeChannel(bool music) {
+    for (int c = music ? 0 : MusicChannels; c < (music ? MusicChannels : Channels); ++c)
         if (!Mix_Playing(c)) return c;
     return -1;
 }
@@ -70,7 +73,11 @@ AudioOutput::AudioOutput(std::filesystem::path soundFolder) : soundFolder_(std::
         return;
     }
     Mix_AllocateChannels(Channels);
-    Mix_ReserveChannels(1);
+    Mix_ReserveChannels(MusicChannels);
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels);
+    frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8;
     open_ = true;
 }
 
@@ -111,13 +118,24 @@ void AudioOutput::Update() {
 void AudioOutput::Follow(const AudioSource& source, Voice& voice) {
     const bool playing = source.isPlaying();
     const bool paused = source.isPaused();
+    const bool moved = source.playCount() != voice.playCount || source.seekCount() != voice.seekCount;
+    voice.playCount = source.playCount();
+    voice.seekCount = source.seekCount();
     if (!playing && !paused) {
-        if (voice.channel >= 0) Mix_HaltChannel(voice.channel);
-        voice.channel = -1;
-        voice.playCount = source.playCount();
+        Halt(voice);
+        voice.cued = false;
         return;
     }
-    if (source.playCount() != voice.playCount) Start(source, voice);
+    // A play or a seek: the sound starts over where the source now is, at
+    // once, or when a paused source plays again.
+    if (moved) {
+        Halt(voice);
+        voice.cued = true;
+    }
+    if (voice.cued && playing) {
+        voice.cued = false;
+        Start(source, voice);
+    }
     if (voice.channel < 0) return;
     Mix_Volume(voice.channel, Loudness(source));
     if (paused && !voice.paused) Mix_Pause(voice.channel);
@@ -125,23 +143,48 @@ void AudioOutput::Follow(const AudioSource& source, Voice& voice) {
     voice.paused = paused;
 }
 
-void AudioOutput::Start(const AudioSource& source, Voice& voice) {
+void AudioOutput::Halt(Voice& voice) {
     if (voice.channel >= 0) Mix_HaltChannel(voice.channel);
     voice.channel = -1;
     voice.paused = false;
-    voice.playCount = source.playCount();
-    Mix_Chunk* chunk = source.clip() ? ChunkFor(source.clip()->name()) : nullptr;
-    if (!chunk) return;
-    const int channel = IsMusic(source) ? MusicChannel : FreeChannel();
+}
+
+void AudioOutput::Start(const AudioSource& source, Voice& voice) {
+    Halt(voice);
+    Mix_Chunk* sound = source.clip() ? ChunkFor(source.clip()->name()) : nullptr;
+    if (!sound) return;
+    const int channel = FreeChannel(IsMusic(source));
     if (channel < 0) return;  // every channel busy: this play is not heard
-    // The newer play takes the channel from whoever held it.
+    // Nothing plays the voice's old cut now: it was halted above.
+    Mix_Chunk* chunk = From(*sound, source.time(), source.loop, voice);
+    if (!chunk) return;
     for (auto& [_, other] : voices_)
         if (other.channel == channel) other.channel = -1;
-    Mix_HaltChannel(channel);
     // The volume before the start, so a muted play is silent from its first sample.
     Mix_Volume(channel, Loudness(source));
     if (Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0) < 0) return;
     voice.channel = channel;
+}
+
+Mix_Chunk* AudioOutput::From(Mix_Chunk& sound, double seconds, bool loop, Voice& voice) const {
+    voice.cut.reset();
+    if (frameBytes_ <= 0 || sound.alen < static_cast<Uint32>(frameBytes_)) return &sound;
+    const std::uint64_t frames = sound.alen / frameBytes_;
+    auto at = static_cast<std::uint64_t>(std::max(0.0, seconds) * frequency_);
+    if (loop) at %= frames;
+    if (at == 0) return &sound;
+    if (at >= frames) return nullptr;
+    const std::size_t offset = at * frameBytes_;
+    auto cut = std::make_unique<Cut>();
+    // The rest of the sound; a looping one goes round to its start, so each
+    // loop of the cut is a loop of the sound.
+    cut->samples.assign(sound.abuf + offset, sound.abuf + frames * frameBytes_);
+    if (loop) cut->samples.insert(cut->samples.end(), sound.abuf, sound.abuf + offset);
+    cut->chunk.abuf = cut->samples.data();
+    cut->chunk.alen = static_cast<Uint32>(cut->samples.size());
+    cut->chunk.volume = sound.volume;
+    voice.cut = std::move(cut);
+    return &voice.cut->chunk;
 }
 
 Mix_Chunk* AudioOutput::ChunkFor(const std::string& clipName) {
