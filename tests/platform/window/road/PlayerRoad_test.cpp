@@ -59,6 +59,14 @@ protected:
         if (!clock || !DrawnRect(clock->sceneObject())) return {};
         return clock->text;
     }
+    // The corridor's tutorial hand as drawn, when it is shown.
+    std::optional<SDL_FRect> CorridorHand() const {
+        auto* hud = engine::SceneObject::Find("UIMap");
+        auto* hand = hud ? hud->transform().Find("UIRoot/TutorialMap/Hand") : nullptr;
+        if (!hand || !hand->sceneObject().activeInHierarchy()) return std::nullopt;
+        const auto r = DrawnRect(hand->sceneObject());
+        return r && r->w > 20 ? r : std::nullopt;
+    }
     // The level is being played: its briefing banner has come and gone by its own clips.
     ::testing::AssertionResult PlayStarts() {
         if (!FramesUntil([&] { return Game::game() && Game::game()->state == Game::State::PLAYING; }, 15 * 60))
@@ -91,6 +99,21 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
         return doors && doors->tapEnabled();
     }, 120));
     Frames(5);
+    // A new player is shown the first door by the tutorial's pulsing hand over it.
+    ASSERT_TRUE(FramesUntil([&] { return CorridorHand().has_value(); }, 60)) << "no hand points at the first door";
+    Frames(30);
+    {
+        const auto hand = CorridorHand();
+        ASSERT_TRUE(hand);
+        EXPECT_LT(std::abs(hand->x + hand->w / 2 - width / 2), 200) << "the hand is at the door, in the middle";
+        EXPECT_LT(std::abs(hand->y + hand->h / 2 - height / 2), 200);
+        // The finger's skin, a little above the hand's middle.
+        const SDL_Point finger{static_cast<int>(hand->x + hand->w / 2), static_cast<int>(hand->y + hand->h * 0.4f)};
+        bool skin = false;
+        for (int dx = -hand->w / 3; dx <= hand->w / 3 && !skin; dx += 2)
+            skin = Near(Pixel({finger.x + dx, finger.y}), {250, 214, 178, 255}, 20);
+        EXPECT_TRUE(skin) << "the hand is drawn";
+    }
     Shot("road-corridor.png");
 
     // --- The corridor's first door: a new player goes straight into level 1.
@@ -242,7 +265,8 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
         auto* doors = engine::FindObjectOfType<DoorsController>();
         return doors && doors->tapEnabled();
     }, 120));
-    Frames(5);
+    Frames(30);
+    EXPECT_FALSE(CorridorHand()) << "the first door's hint is shown once";
     Click({width / 2, height / 2});
     ASSERT_TRUE(WaitForScene("MapUI")) << "a player who won level 1 goes to the map";
     MapUI* map = nullptr;
