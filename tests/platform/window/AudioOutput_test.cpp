@@ -109,15 +109,15 @@ TEST_F(AudioOutputTest, TheCoinIsHeardOnceAndTheMusicLoopsPastItsSound) {
     at = Play(3.2);
     EXPECT_EQ(Peak(at, 2.5, 3.2), 0) << "a music played once ends with its sound";
 
-    // The music and two other sounds at once: the mix stays below full scale (no clipping).
+    // The music and the three sounds of a meal's end at once: the mix stays below full scale (no clipping).
     music->loop = true;
     music->Play();
-    auto* star = Source("Star", "star-1", 1, "Main", false);
+    std::vector<AudioSource*> meal{coin, Source("Eats", "mogwin-eats-1", 1, "Main", false),
+                                   Source("Star", "star-add-to-bar-1", 1, "Main", false)};
     for (int i = 0; i < 4; ++i) {
-        coin->Play();
-        star->Play();
+        for (auto* sound : meal) sound->Play();
         at = Play(0.25);
-        EXPECT_LT(Peak(at, 0, 0.25), zintar::testing::DiskAudio::FullScale) << "a mix of three sounds clips";
+        EXPECT_LT(Peak(at, 0, 0.25), zintar::testing::DiskAudio::FullScale) << "the mix clips";
     }
 }
 

@@ -165,6 +165,9 @@ public:
 
     // Well above silence, well below the placeholder sounds' level.
     static constexpr int Heard = 500;
+    // A ToneLevel well above what sounds leak into a band they do not sound
+    // in (under 30), well below a placeholder sound's own pitch (over 1,000).
+    static constexpr double ToneHeard = 250;
     // The loudest sample there is: a mix at it has been clipped.
     static constexpr int FullScale = 32767;
 

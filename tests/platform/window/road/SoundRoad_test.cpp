@@ -28,6 +28,7 @@ namespace Zintar::testing {
 namespace {
 
 constexpr int Heard = zintar::testing::DiskAudio::Heard;
+constexpr double ToneHeard = zintar::testing::DiskAudio::ToneHeard;
 
 class SoundRoad : public GameRoad {
 protected:
@@ -136,7 +137,7 @@ TEST_F(SoundRoad, ALevelWritesItsLoopingMusicAndTheCoinAndTheSettingsSwitchesSil
     }, 40);
     ASSERT_NE(coin, 0u) << "no meal dropped coins; meals: " << game->mealsEaten;
     Listen(0.6);
-    EXPECT_GT(CoinTone(coin, 0, 0.5), Heard) << "the coin's sound";
+    EXPECT_GT(CoinTone(coin, 0, 0.5), ToneHeard) << "the coin's sound";
     ASSERT_TRUE(FramesUntil([&] { return game->state != Game::State::PLAYING; }, 70 * 60)) << game->mealsEaten;
     Release(seat);
 
@@ -186,7 +187,7 @@ TEST_F(SoundRoad, ALevelWritesItsLoopingMusicAndTheCoinAndTheSettingsSwitchesSil
     Listen(0.6);
     const double seconds = disk.Since(at) - 0.1;
     EXPECT_GT(disk.Peak(at, 0, seconds), Heard) << "the level's music";
-    EXPECT_LT(CoinTone(at, 0, seconds), Heard) << "with SOUND off, no coin (nor any other sound of the game)";
+    EXPECT_LT(CoinTone(at, 0, seconds), ToneHeard) << "with SOUND off, no coin (nor any other sound of the game)";
     Release(seat);
 }
 
