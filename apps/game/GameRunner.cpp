@@ -27,6 +27,7 @@
 #include "kernel/ioc/IocComponentTypes.h"
 #include "kernel/modules/KernelModuleTypes.h"
 #include "levelflow/start/StartComponentTypes.h"
+#include "presentation/dialog/GeneralDialogService.h"
 #include "presentation/modality/ModalityManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -40,6 +41,7 @@
 #include "popups/events/EventComponentTypes.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/mysterybox/MysteryBoxComponentTypes.h"
+#include "popups/notices/NoticeComponentTypes.h"
 #include "popups/rateus/RateUsComponentTypes.h"
 #include "popups/settings/SettingsComponentTypes.h"
 #include "popups/shop/ShopComponentTypes.h"
@@ -103,7 +105,7 @@ bool ParseWhole(std::string_view text, long long& out) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-void RegisterComponentTypes() {
+void RegisterComponentTypes(bool headless) {
     RegisterKernelComponentTypes();
     RegisterKernelModuleTypes();
     RegisterIocComponentTypes();
@@ -115,9 +117,17 @@ void RegisterComponentTypes() {
     StartComponentTypes::Register();
     engine::ComponentTypes::Register<ModalityManager>("ModalityManager");
     engine::ComponentTypes::Register<ModalsCanvas>("ModalsCanvas");
-    // No dialog UI yet: the runner shows the template's general dialog as log
-    // lines and answers it as a player would.
-    engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    // The general dialog: in a window, the shipped dialog popup through the popup
+    // manager, answered by the mouse; headless there is no one to answer it, so
+    // it is written as a runner line and stays open.
+    if (headless) {
+        engine::ComponentTypes::Register<HeadlessDialogService>("GeneralDialogService");
+    } else {
+        engine::ComponentTypes::Register<GeneralDialogService>("GeneralDialogService");
+        // The dialog's template needs its popup view and button calls before the
+        // start-up's own registration: the handshake may ask before it.
+        NoticeComponentTypes::Register();
+    }
     // The meta-game popups' views, for their shipped templates.
     FrameComponentTypes::Register();
     SettingsComponentTypes::Register();
@@ -259,7 +269,7 @@ StartedGame StartGame(const RunnerOptions& options) {
     engine::Application::SetPersistentDataPath(started.dataDir);
     engine::Application::SetContentPath(ContentDir(options));
 
-    RegisterComponentTypes();
+    RegisterComponentTypes(options.headless);
     ConnectionHandler::SetServerOverride(options.server);
     // The probe needs a peer on this machine too: the server's "version" answers without a token.
     if (options.server) NetworkCheck::SetNetworkCheckUrl(*options.server + "version");

@@ -70,8 +70,9 @@ struct StartedGame {
 // The start-up every run makes before its frame loop, and the road tests call
 // as their game's: the data folder checked (created when missing) and taken,
 // the content folder, the component types the kernel template and the scenes
-// name, the game server, the binding tables, the build list (GameScenes), then
-// the first scene loaded. The frames, the console and the window are the
+// name (the general dialog as the shipped popup unless `headless`, where it is
+// a runner line), the game server, the binding tables, the build list
+// (GameScenes), then the first scene loaded. The frames, the console and the window are the
 // caller's. Once per process, or again after every engine and kernel static
 // has been reset.
 StartedGame StartGame(const RunnerOptions& options);

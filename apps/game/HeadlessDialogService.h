@@ -1,9 +1,10 @@
 #pragma once
-// The runner's general dialog: there is no screen and no player yet, so a
-// dialog is written as a runner line (its title, message and buttons) and
+// The general dialog of a headless run: there is no screen and no player, so
+// a dialog is written as a runner line (its title, message and buttons) and
 // stays open; nothing presses its buttons. A start-up that waits on a dialog
 // (the server handshake when no game server answers) therefore does not
-// finish, and the runner's start-up limit ends the run with its cause.
+// finish, and the runner's start-up limit ends the run with its cause. A run
+// with a window takes the shipped dialog popup instead (GeneralDialogService).
 #include <memory>
 #include <string>
 #include <vector>

@@ -141,6 +141,8 @@ void CanvasGeneralDialog::AddButton(const std::shared_ptr<BasicDialogButtonData>
         });
     }
     copy->transform().SetParent(&layout->transform(), false);
+    // The template is kept hidden; its copies are the dialog's buttons.
+    copy->SetActive(true);
 }
 
 }  // namespace Zintar

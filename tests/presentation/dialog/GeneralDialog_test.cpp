@@ -40,6 +40,7 @@ struct DialogTest : PopupWorld {
             auto* buttonTemplate = Child(root, "ButtonTemplate");
             buttonTemplate->AddComponent<engine::Button>();
             Child(*buttonTemplate, "Caption")->AddComponent<engine::Text>();
+            buttonTemplate->SetActive(false);  // as the shipped template keeps it
             auto* dialog = root.AddComponent<CanvasGeneralDialog>();
             dialog->closeBtn = close;
             dialog->titleContainer = title;
@@ -108,6 +109,9 @@ TEST_F(DialogTest, ButtonsAppearInOrderAndAPressRunsOnlyItsOwnActionThenCloses) 
     EXPECT_FALSE(Find(d, "Close")->activeSelf());
     EXPECT_TRUE(Find(d, "Buttons")->activeSelf());
     ASSERT_EQ(Captions(d), (std::vector<std::string>{"Yes", "No", "OK"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(d->buttonsLayeout.Get()->transform().GetChild(i)->sceneObject().activeInHierarchy())
+            << "button " << i << " is shown";
 
     auto* second = d->buttonsLayeout.Get()->transform().GetChild(1)->sceneObject().GetComponent<engine::Button>();
     EXPECT_TRUE(engine::UiPointer::Press(*second));
