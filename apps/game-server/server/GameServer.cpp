@@ -905,6 +905,7 @@ struct GameServer::Impl {
 
     Result Download(int64_t player, int64_t writer, const Query& query, int64_t now) {
         if (!PlayerExists(player)) return Error(404, kPlayerNotFound, now, 500);
+        RollEvents(now);
         Transaction transaction(*db);
         int64_t maxProgress = RaiseMaxProgress(player, query.Raw("maxProgress"));
 
@@ -1142,6 +1143,85 @@ struct GameServer::Impl {
         return out;
     }
 
+    // ---- rolling events ----
+    // A row of "event_config" with the property "rolling" "true" is the pattern of an
+    // event that runs back to back: its window (startTime to endTime, in UTC) repeats
+    // from its start on. What the table serves in its place is the window holding now,
+    // as an event of its own: the id gets "-" and the window's start day (YYYYMMDD),
+    // and the times are widened by 14 hours on each side, since the device compares
+    // them with its own local clock, which may be up to 14 hours off UTC.
+    static constexpr int64_t kZoneMargin = 14 * 3600;
+    std::vector<std::pair<std::string, std::string>> fixedEvents;
+    std::vector<Json> rollingEvents;
+    std::string rolledFor;  // the served windows' ids, to roll only when one ends
+
+    static bool IsRolling(const Json& row) {
+        const Json properties = row.value("properties", Json::array());
+        if (!properties.is_array()) return false;
+        for (const Json& property : properties)
+            if (property.is_object() && property.value("id", Json()) == "rolling" && property.value("value", Json()) == "true")
+                return true;
+        return false;
+    }
+
+    static std::optional<Json> WindowOf(const Json& pattern, int64_t now) {
+        std::optional<int64_t> start, end;
+        if (pattern.value("startTime", Json()).is_string()) start = ParseStamp(pattern["startTime"].get<std::string>());
+        if (pattern.value("endTime", Json()).is_string()) end = ParseStamp(pattern["endTime"].get<std::string>());
+        if (!start || !end || *end <= *start) return std::nullopt;
+        const int64_t length = *end - *start;
+        int64_t index = (now - *start) / length;
+        if (now < *start && (now - *start) % length != 0) --index;
+        const int64_t from = *start + index * length;
+        Json window = pattern;
+        std::string day = UtcDay(from);
+        day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+        window["id"] = pattern.value("id", std::string()) + "-" + day;
+        const auto plain = [](int64_t seconds) {
+            std::string text = IsoUtc(seconds);
+            return text.substr(0, text.size() - 1);
+        };
+        window["startTime"] = plain(from - kZoneMargin);
+        window["endTime"] = plain(from + length + kZoneMargin);
+        return window;
+    }
+
+    // Serves the windows holding now; the table changes (and is stamped) only when one rolls on.
+    void RollEvents(int64_t now) {
+        if (rollingEvents.empty()) return;
+        std::vector<std::pair<std::string, std::string>> rows = fixedEvents;
+        std::string ids;
+        for (const Json& pattern : rollingEvents) {
+            if (std::optional<Json> window = WindowOf(pattern, now)) {
+                ids += window->value("id", std::string()) + "\n";
+                rows.emplace_back(window->value("id", std::string()), Text(*window));
+            }
+        }
+        if (ids == rolledFor) return;
+        SaveConfigRows("event_config", rows, true, now);
+        rolledFor = ids;
+    }
+
+    // A whole config table replaced; "event_config" keeps its rolling patterns apart.
+    void StoreConfigTable(const std::string& table, const Json& rows, int64_t now) {
+        std::vector<std::pair<std::string, std::string>> stored = ConfigRows(table, rows);
+        if (table != "event_config") {
+            SaveConfigRows(table, stored, true, now);
+            return;
+        }
+        fixedEvents.clear();
+        rollingEvents.clear();
+        rolledFor.clear();
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (IsRolling(rows[i]))
+                rollingEvents.push_back(rows[i]);
+            else
+                fixedEvents.push_back(stored[i]);
+        }
+        SaveConfigRows(table, fixedEvents, true, now);
+        RollEvents(now);
+    }
+
     void LoadContentFolder() {
         if (options.contentDir.empty()) return;
         fs::path folder = options.contentDir;
@@ -1159,7 +1239,7 @@ struct GameServer::Impl {
             text << in.rdbuf();
             const std::string table = file.stem().string();
             try {
-                SaveConfigRows(table, ConfigRows(table, ParseJson(text.str())), true, Now());
+                StoreConfigTable(table, ParseJson(text.str()), Now());
             } catch (const std::exception& failure) {
                 throw std::runtime_error("config table " + file.string() + ": " + failure.what());
             }
@@ -1668,7 +1748,7 @@ void GameServer::SetConfigTable(const std::string& table, const std::string& row
     } catch (const std::invalid_argument& failure) {
         throw std::invalid_argument(std::string("the rows are not JSON: ") + failure.what());
     }
-    impl_->SaveConfigRows(table, Impl::ConfigRows(table, rows), true, impl_->Now());
+    impl_->StoreConfigTable(table, rows, impl_->Now());
 }
 
 }  // namespace zintar::gameserver

@@ -146,11 +146,14 @@ void TutorialMapUI::ManageTutorialUI(int levelIndex) {
     eventsAreDisabled = false;
     if (levelIndex < EVENT_LEVEL_HIDE && !engine::BuildInfo::isDebugBuild()) {
         eventsAreDisabled = true;
-    } else if (levelIndex == EVENT_LEVEL_HIDE && EventsAvailable() && !mapStateModel->IsTutorialFirstEventShown()) {
-        ShowTutorialMessage("You unlocked EVENTS! Compete for rare PRIZES!");
-        TutorialStepStart("MAP_EVENTS");
-        if (auto* arrow = tutorialArrowEvents.Get()) arrow->StartPulse(false);
-        mapStateModel->SetTutorialFirstEventShown();
+    } else {
+        if (requestedEventButton_) DisplayEventButton(*requestedEventButton_);
+        if (levelIndex == EVENT_LEVEL_HIDE && EventsAvailable() && !mapStateModel->IsTutorialFirstEventShown()) {
+            ShowTutorialMessage("You unlocked EVENTS! Compete for rare PRIZES!");
+            TutorialStepStart("MAP_EVENTS");
+            if (auto* arrow = tutorialArrowEvents.Get()) arrow->StartPulse(false);
+            mapStateModel->SetTutorialFirstEventShown();
+        }
     }
     isShopUpgradeTutShown = mapStateModel->IsTutorialFirstPowerupUpgradeShown();
     if (levelIndex == MapShopTutorialLevelIndex && !isShopUpgradeTutShown) {
@@ -226,6 +229,8 @@ void TutorialMapUI::TutorialMessageUnlockButtons() {
 }
 
 void TutorialMapUI::DisplayEventButton(bool display) {
+    // The entry view asks at its start, which may come before the map has decided whether events show.
+    requestedEventButton_ = display;
     if (eventsAreDisabled) return;
     if (auto* o = EventButton.Get()) o->SetActive(display);
     if (auto* o = DailyRewardButton.Get())

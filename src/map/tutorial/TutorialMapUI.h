@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analytics/catalogue/DeltaDNAEventsService.h"
+#include "contracts/map/IEventButtonDisplay.h"
 #include "contracts/map/MapSignals.h"
 #include "contracts/popups/RewardPopupSignals.h"
 #include "contracts/popups/ShopSignals.h"
@@ -31,7 +32,7 @@
 
 namespace Zintar {
 
-class TutorialMapUI final : public engine::CopyableComponent<TutorialMapUI, GameView> {
+class TutorialMapUI final : public engine::CopyableComponent<TutorialMapUI, GameView>, public IEventButtonDisplay {
 public:
     static constexpr int EVENT_LEVEL_HIDE = 10;
     static constexpr int UNLOCK_ME_SHOP_BUTTONS = 3;
@@ -93,7 +94,9 @@ public:
     void StartTutorialCheckNextDoorInCorridor();
     void StartTutorialClickOnFirstDoorInCorridor();
     void TutorialMessageUnlockButtons();
-    void DisplayEventButton(bool display);
+    // The event entry view's request; kept while events are disabled (before level 10 outside
+    // debug builds, or before the map has decided) and applied once they are enabled.
+    void DisplayEventButton(bool display) override;
     // The lives step, 1.5 seconds after the call.
     void ShowLivesOnMapTutorial();
     void OnClickHandlerRemovePopup();
@@ -122,6 +125,7 @@ private:
     void ShowLivesStep();
     bool listening_ = false;
     std::optional<int> pendingLevelIndex_;
+    std::optional<bool> requestedEventButton_;
 };
 
 }  // namespace Zintar

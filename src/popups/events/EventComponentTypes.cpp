@@ -7,6 +7,11 @@
 #include "popups/events/ModalPopupEnterEventName.h"
 #include "popups/events/ModalPopupEventLeaderboard.h"
 #include "popups/frame/FrameComponentTypes.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/RawImage.h"
+#include "platform/engine/Text.h"
+#include "social/eventviews/EventAvailableView.h"
+#include "social/eventviews/EventRequestExtendedView.h"
 
 namespace Zintar {
 
@@ -17,9 +22,39 @@ void RegisterNotice(const char* name) {
     PopupLinks<N>().Ref("animator", &N::animator).Register(name);
 }
 
+// The component of type C on the object at `path` below the view's object (its own object for ""),
+// read from the setting `key`; null, and logged, when the setting names nothing of that type.
+template <class C>
+C* Linked(engine::Component& view, const engine::ComponentSettings& s, const char* key) {
+    std::string path;
+    if (!s.Read(key, path)) return nullptr;
+    engine::Transform* at = path.empty() ? &view.transform() : view.transform().Find(path);
+    for (auto* component : at ? at->sceneObject().GetComponents<engine::Component>() : std::vector<engine::Component*>{})
+        if (auto* typed = dynamic_cast<C*>(component)) return typed;
+    engine::Debug::LogError(view.TypeName() + ": \"" + key + "\" names nothing of its type at \"" + path + "\"");
+    return nullptr;
+}
+
 }  // namespace
 
 void EventComponentTypes::Register() {
+    engine::ComponentTypes::Register(
+        "EventRequestExtendedView", [](const engine::ComponentSettings&) { return std::make_shared<EventRequestExtendedView>(); },
+        [](engine::Component& component, const engine::ComponentSettings& s) {
+            auto& view = static_cast<EventRequestExtendedView&>(component);
+            view.timerText = Linked<engine::Text>(view, s, "timerText");
+            view.mapTutorial = Linked<IEventButtonDisplay>(view, s, "mapTutorial");
+        });
+    engine::ComponentTypes::Register(
+        "EventAvailableExtendedView",
+        [](const engine::ComponentSettings&) { return std::make_shared<EventAvailableExtendedView>(); },
+        [](engine::Component& component, const engine::ComponentSettings& s) {
+            auto& view = static_cast<EventAvailableExtendedView&>(component);
+            view.bannerImage = Linked<engine::RawImage>(view, s, "bannerImage");
+            view.prizeImage = Linked<engine::RawImage>(view, s, "prizeImage");
+            view.eventCounter = Linked<engine::Text>(view, s, "eventCounter");
+        });
+
     using C = ModalPopupCurrentEvent;
     PopupLinks<C>()
         .Ref("bannerImage", &C::bannerImage)

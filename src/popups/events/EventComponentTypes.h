@@ -6,7 +6,12 @@
 // "EventLeaderboardItem" (a row's background, rank, name, score and avatar),
 // "ModalPopupEnterEventName" (animator, name field) and the three notices
 // "ModalPopupEventAvailableEvents", "ModalPopupEventNoEvents",
-// "ModalPopupEventNotConnected" (their animator). Registering twice replaces
+// "ModalPopupEventNotConnected" (their animator); and the event views that
+// sit in the map's scene and the available-event popup:
+// "EventRequestExtendedView" (settings "timerText", "mapTutorial": paths below
+// its object to a text and to the map's tutorial layer) and
+// "EventAvailableExtendedView" ("bannerImage", "prizeImage", "eventCounter";
+// each optional). Registering twice replaces
 // the factories with the same ones.
 namespace Zintar {
 

@@ -1,6 +1,7 @@
 #include "social/eventviews/EventAvailableView.h"
 
 #include "platform/engine/RawImage.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "social/eventviews/BannerRoutine.h"
 #include "social/eventviews/EventPopups.h"
@@ -12,6 +13,13 @@ EventAvailableView::EventAvailableView(const EventAvailableView& other)
       bannerImage(other.bannerImage),
       prizeImage(other.prizeImage),
       eventCounter(other.eventCounter) {}
+
+void EventAvailableView::RemapReferences(const engine::CloneMap& map) {
+    MainView::RemapReferences(map);
+    bannerImage = map.Find(bannerImage);
+    prizeImage = map.Find(prizeImage);
+    eventCounter = map.Find(eventCounter);
+}
 
 void EventAvailableView::Inject(ioc::Injector& in) {
     MainView::Inject(in);

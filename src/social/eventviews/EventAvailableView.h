@@ -47,6 +47,8 @@ public:
     EventAvailableView(const EventAvailableView& other);
 
     void Inject(ioc::Injector& in) override;
+    // A copy of a popup template points into its own objects.
+    void RemapReferences(const engine::CloneMap& map) override;
     // The register button; the base does nothing.
     virtual void RegisterToEvent() {}
     const engine::MessageTable* Messages() const override;

@@ -1,5 +1,6 @@
 #include "social/eventviews/EventRequestExtendedView.h"
 
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "social/eventviews/EventPopups.h"
 
@@ -9,6 +10,13 @@ EventRequestExtendedView::EventRequestExtendedView(const EventRequestExtendedVie
     : engine::CopyableComponent<EventRequestExtendedView, GameView>(other),
       timerText(other.timerText),
       mapTutorial(other.mapTutorial) {}
+
+void EventRequestExtendedView::RemapReferences(const engine::CloneMap& map) {
+    GameView::RemapReferences(map);
+    timerText = map.Find(timerText);
+    if (auto* tutorial = dynamic_cast<engine::Component*>(mapTutorial))
+        mapTutorial = dynamic_cast<IEventButtonDisplay*>(map.Find(tutorial));
+}
 
 void EventRequestExtendedView::Inject(ioc::Injector& in) {
     GameView::Inject(in);

@@ -43,6 +43,7 @@ public:
     EventRequestExtendedView(const EventRequestExtendedView& other);
 
     void Inject(ioc::Injector& in) override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
     // The button's click target.
     void OnClick();

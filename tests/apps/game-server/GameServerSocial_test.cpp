@@ -1,6 +1,8 @@
 // The local game server's social, event, team, report and config-upload
 // endpoints on loopback and a real file: the answer forms the client reads,
 // repeated sends, and the rows that reach other players.
+#include <map>
+
 #include "ServerWorld.h"
 
 namespace zintar::gameserver::testing {
@@ -126,6 +128,49 @@ TEST_F(GameServerSocialTest, TheBucketsLeaderboardsRankTheUploadedScores) {
     EXPECT_EQ(Get("/events/e1/bucket/x/leaderboard/top", a.token).status, 400);
     EXPECT_EQ(Get("/events/e1/bucket/1/leaderboard/neighbors?score=", a.token).status, 400);
     EXPECT_EQ(Get("/events/none/bucket/0/leaderboard/top", a.token).Parsed(), Json({{"topLeaderboard", Json::array()}}));
+}
+
+TEST_F(GameServerSocialTest, ARollingEventIsServedAsTheWindowHoldingNowWidenedForEveryZone) {
+    const Json rolling = {{"id", "week"}, {"name", "Week"}, {"startTime", "2026-01-05T00:00:00Z"},
+                          {"endTime", "2026-01-12T00:00:00Z"}, {"levels", {"101", "104"}},
+                          {"properties", {{{"id", "rolling"}, {"type", 0}, {"value", "true"}}}}};
+    const Json fixed = {{"id", "cup"}, {"startTime", "2026-02-01T00:00:00Z"}, {"endTime", "2026-02-02T00:00:00Z"}};
+    server->SetConfigTable("event_config", Json::array({rolling, fixed}).dump());
+    const auto events = [](const Reply& reply) {
+        std::map<std::string, Json> rows;
+        for (const Json& row : reply.Parsed().at("gameData").value("event_config", Json::array()))
+            rows[row.at("id").get<std::string>()] = row;
+        return rows;
+    };
+    Player player = Login();
+
+    // 2026-01-10 12:00 UTC lies in the window of 5 January; the pattern itself is not served.
+    Reply first = Download(player);
+    auto rows = events(first);
+    ASSERT_EQ(rows.size(), 2u) << first.body;
+    ASSERT_TRUE(rows.count("week-20260105")) << first.body;
+    EXPECT_TRUE(rows.count("cup"));
+    EXPECT_EQ(rows["week-20260105"].at("startTime"), "2026-01-04T10:00:00");
+    EXPECT_EQ(rows["week-20260105"].at("endTime"), "2026-01-12T14:00:00");
+    EXPECT_EQ(rows["week-20260105"].at("levels"), Json({"101", "104"}));
+    // Registering in the window is registering in an event of its own.
+    EXPECT_EQ(Register(player, "week-20260105", "Ann").Parsed().at("id"), "week-20260105");
+
+    // Within the window nothing changes; at its end the next window is served, as a change.
+    const std::string stamp = "2026-01-10T12:00:01Z";  // after the first download's rows
+    now += 3600;
+    EXPECT_TRUE(events(Download(player, "", stamp)).empty());
+    now = kStartTime + 36 * 3600;  // 2026-01-12 00:00 UTC, the next window's first second
+    rows = events(Download(player, "", stamp));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->first, "week-20260112");
+    EXPECT_EQ(rows.begin()->second.at("startTime"), "2026-01-11T10:00:00");
+
+    // A clock before the pattern's start counts windows backwards.
+    now = kStartTime - 7 * 86400;  // 2026-01-03 12:00 UTC
+    rows = events(Download(player));
+    EXPECT_TRUE(rows.count("week-20251229"));
+
 }
 
 TEST_F(GameServerSocialTest, NeighboursAreTwoLinesAboveAndTwoBelow) {

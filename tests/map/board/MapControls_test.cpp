@@ -5,6 +5,7 @@
 #include "contracts/vexa/IRewardedAds.h"
 #include "map/board/GateListElement.h"
 #include "map/board/MapNativeBackHandler.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
 
@@ -112,6 +113,30 @@ TEST_F(MapTutorial, TheShopStepShowsOneMessagePointsTheHandAndBringsTheShopButto
     Signal<TutorialMapAnimOutFinised>()->Dispatch();
     t->TutorialMessageUnlockButtons();
     EXPECT_EQ(t->baloonText.Get()->text, "Complete level 3 to unlock!");
+}
+
+TEST_F(MapTutorial, TheEventButtonAskedForBeforeTheMapDecidedShowsOnceEventsAreEnabledAndStaysHiddenBelowTheirLevel) {
+    struct Case {
+        bool debugBuild;
+        int levelIndex;
+        bool shown;
+    };
+    for (const Case c : {Case{true, 0, true}, Case{false, TutorialMapUI::EVENT_LEVEL_HIDE - 1, false},
+                         Case{false, TutorialMapUI::EVENT_LEVEL_HIDE + 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "debug " << c.debugBuild << ", level index " << c.levelIndex);
+        engine::BuildInfo::SetDebugBuild(c.debugBuild);
+        auto* t = Tutorial();
+        t->EventButton = Child(t->sceneObject(), "Event");
+        t->EventButton.Get()->SetActive(false);
+        // The entry view asks at its start, before the map has decided whether events show.
+        t->DisplayEventButton(true);
+        EXPECT_FALSE(t->EventButton.Get()->activeSelf());
+        t->ManageTutorialUI(c.levelIndex);
+        EXPECT_EQ(t->EventButton.Get()->activeSelf(), c.shown);
+        engine::Destroy(&t->sceneObject());
+        Frame();
+    }
+    engine::BuildInfo::SetDebugBuild(std::nullopt);
 }
 
 TEST_F(MapTutorial, RecordedStepsShowNothingAndAFinishWithoutAMessageChangesNothing) {

@@ -15,8 +15,11 @@
 #include "../../../kernel/ioc/IocFixture.h"
 #include "../SdlEvents.h"
 #include "TempDir.h"
+#include "economy/levels/LevelStateModel.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/start/StartScene.h"
+#include "map/board/MapUI.h"
+#include "map/corridor/DoorsController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Application.h"
@@ -205,6 +208,30 @@ engine::Button* GameRoad::WaitForTapToPlay() {
         return tap && tap->sceneObject().activeInHierarchy();
     });
     return tap && tap->sceneObject().activeInHierarchy() ? tap : nullptr;
+}
+
+void GameRoad::MarkLevelWon(const std::string& id, int stars) {
+    auto levels = Get<LevelStateModel>();
+    auto row = levels->GetLevel(id);
+    row.progress = {GameElementData::CreateState("LEVEL_STARS", stars)};
+    ASSERT_TRUE(levels->SetLevel(row)) << "level " << id;
+}
+
+::testing::AssertionResult GameRoad::ThroughTheFirstDoorToTheMap(engine::Button& tap) {
+    Click(CentreOf(tap.sceneObject()));
+    if (!WaitForScene("CorridorUI")) return ::testing::AssertionFailure() << "tap to play never opened the corridor";
+    if (!FramesUntil([] {
+            auto* doors = engine::FindObjectOfType<DoorsController>();
+            return doors && doors->tapEnabled();
+        }, 120))
+        return ::testing::AssertionFailure() << "the corridor's doors never took taps";
+    Frames(5);
+    Click({width / 2, height / 2});
+    if (!WaitForScene("MapUI")) return ::testing::AssertionFailure() << "the first door never led to the map";
+    MapUI* map = nullptr;
+    if (!FramesUntil([&] { return (map = engine::FindObjectOfType<MapUI>()) && !map->pinAnimating(); }, 6 * 60))
+        return ::testing::AssertionFailure() << "the map's pin never stood still";
+    return ::testing::AssertionSuccess();
 }
 
 std::optional<SDL_FRect> GameRoad::DrawnRect(const engine::SceneObject& object) const {

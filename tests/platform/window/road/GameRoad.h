@@ -95,6 +95,11 @@ protected:
     static SDL_Point ScreenOf(engine::Vector3 world);
     // The opening scene's tap-to-play button once it is shown (its bar fills in a second), or null.
     engine::Button* WaitForTapToPlay();
+    // A level won on an earlier visit, written into the level state (call once the game is up,
+    // before the first click): the corridor's first door then leads to the map.
+    void MarkLevelWon(const std::string& id, int stars = 2);
+    // Tap to play, then the corridor's first door once it takes taps, then the map until its pin stands.
+    ::testing::AssertionResult ThroughTheFirstDoorToTheMap(engine::Button& tap);
     std::optional<SDL_FRect> DrawnRect(const engine::SceneObject& object) const;
     // The centre of the drawn rectangle, or (-1, -1) when it is not drawn.
     SDL_Point CentreOf(const engine::SceneObject& object) const;
