@@ -72,9 +72,10 @@ public:
         const auto until = Written() + Bytes(seconds);
         return RunUntil([&] { return Written() >= until; }, frame, seconds + 1);
     }
-    // Paced frames until `done` holds (checked before each frame), at most
-    // `limit` seconds of sound (then a failure); the offset where they began.
-    // No sound written for a minute is a failure too.
+    // Paced frames until `done` holds (checked before each frame and while
+    // waiting for the next), at most `limit` seconds of frames (then a
+    // failure); the offset where they began. No sound written for a minute
+    // is a failure too.
     std::uintmax_t RunUntil(const std::function<bool()>& done, const std::function<void()>& frame, double limit,
                             double frameSeconds = 1.0 / 60) const {
         const auto from = Written();
@@ -82,8 +83,8 @@ public:
         auto stalled = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (long frames = 0; !done();) {
             const auto written = Written();
-            if (written >= from + Bytes(limit)) {
-                ADD_FAILURE() << "not done within " << limit << " s of sound";
+            if (frames * frameSeconds >= limit) {
+                ADD_FAILURE() << "not done within " << limit << " s of frames";
                 break;
             }
             if (written != seen) {

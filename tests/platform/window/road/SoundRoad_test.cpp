@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ protected:
     std::uintmax_t Listen(double seconds) {
         return disk.Run(seconds, [this] { Frame(); });
     }
-    // Paced frames until the condition holds (at most `limit` seconds of sound); where they began.
+    // Paced frames until the condition holds (at most `limit` seconds of frames); where they began.
     std::uintmax_t ListenUntil(const std::function<bool()>& condition, double limit) {
         return disk.RunUntil(condition, [this] { Frame(); }, limit);
     }
@@ -129,15 +130,18 @@ TEST_F(SoundRoad, ALevelWritesItsLoopingMusicAndTheCoinAndTheSettingsSwitchesSil
     const SDL_Point seat = ScreenOf({-5, -1, 0});
     Press(seat);
     engine::AudioPlayLog::Clear();
-    std::uintmax_t coin = 0;
+    // Where the stream stood before the frame that played the coin: its sound comes after that.
+    std::uintmax_t before = 0;
+    std::optional<std::uintmax_t> coin;
     ListenUntil([&] {
         for (const auto& r : engine::AudioPlayLog::Records())
-            if (r.action == engine::AudioAction::Play && r.clip == "coin-pops") coin = disk.Written();
-        return coin != 0;
+            if (r.action == engine::AudioAction::Play && r.clip == "coin-pops") coin = before;
+        before = disk.Written();
+        return coin.has_value();
     }, 40);
-    ASSERT_NE(coin, 0u) << "no meal dropped coins; meals: " << game->mealsEaten;
-    Listen(0.6);
-    EXPECT_GT(CoinTone(coin, 0, 0.5), ToneHeard) << "the coin's sound";
+    ASSERT_TRUE(coin) << "no meal dropped coins; meals: " << game->mealsEaten;
+    Listen(1.0);
+    EXPECT_GT(CoinTone(*coin, 0, 0.9), ToneHeard) << "the coin's sound";
     ASSERT_TRUE(FramesUntil([&] { return game->state != Game::State::PLAYING; }, 70 * 60)) << game->mealsEaten;
     Release(seat);
 
