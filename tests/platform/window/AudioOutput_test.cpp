@@ -1,8 +1,11 @@
 // The window's sound through SDL's file-writing audio driver: a small world
 // with a coin and a music source on the game's mixer groups, frames stepped
 // in pace with the device, and the samples the device wrote read back from
-// the driver's file. Last, a window whose audio driver does not exist.
+// the driver's file. Then the placeholder sounds' files, and a window whose
+// audio driver does not exist.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cmath>
 #include <cstdint>
@@ -16,8 +19,10 @@
 
 #include "DiskAudio.h"
 #include "TempDir.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/AudioMixer.h"
+#include "platform/engine/AudioResources.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -303,6 +308,38 @@ TEST_F(AudioOutputTest, AClipWithoutASoundIsSilentAndNamedOnce) {
     const auto warnings = log.Lines(LogChannel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'no-such-sound'"), std::string::npos) << warnings[0];
+}
+
+// The placeholder sounds beside the clips (scripts/make-sound): every clip
+// has one, and a clip of 2 s or more that neither loops nor is music (a
+// level's end, which stands in for the music) sounds for its whole length.
+TEST(PlaceholderSounds, EveryClipHasASoundAndALevelsEndSoundsForItsClipsLength) {
+    const std::filesystem::path sounds = ZINTAR_SOUND_DIR;
+    const auto content = Application::contentPath();
+    Application::SetContentPath(sounds.parent_path().parent_path());
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".clip.json";
+        if (!file.ends_with(suffix)) continue;
+        ++clips;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        const auto clip = AudioResources::LoadClip("Sounds/" + name);
+        ASSERT_TRUE(clip) << name;
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_TRUE(SDL_LoadWAV((sounds / (name + ".wav")).string().c_str(), &spec, &samples, &bytes))
+            << "the clip '" << name << "' has no sound: run scripts/make-sound";
+        SDL_FreeWAV(samples);
+        const double seconds = static_cast<double>(bytes) / (spec.freq * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const bool repeats = name.starts_with("music-") || name.ends_with("-music") || name.ends_with("-loop");
+        if (!repeats && clip->length() >= 2) {
+            EXPECT_NEAR(seconds, clip->length(), 0.01) << name;
+        }
+    }
+    Application::SetContentPath(content);
+    EXPECT_GT(clips, 60);
 }
 
 // No audio device (a driver that does not exist): the window opens, says so
