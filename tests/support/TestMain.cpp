@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ProcessStatics.h"
 #include "TempDir.h"
 #include "core/services/StartupFailure.h"
 #include "foundation/logging/IConfigurationSource.h"
@@ -46,51 +47,59 @@
 #include "vexa/core/VexaUtils.h"
 #include "vexa/permissions/AndroidPermissionsWrapper.h"
 
+namespace zintar::testing {
+
+void ResetProcessStatics() {
+    engine::Engine::ResetForTests();
+    engine::SceneManager::ResetForTests();
+    net::HttpClient::ResetForTests();
+    Zintar::CoreLogger::ResetForTests();
+    engine::Debug::ResetForTests();
+    engine::Time::ResetForTests();
+    engine::Application::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::Random::ResetForTests();
+    engine::StreamingAssets::ResetForTests();
+    engine::Input::ResetForTests();
+    engine::Screen::ResetForTests();
+    engine::Graphics::ResetForTests();
+    engine::GUI::ResetForTests();
+    engine::Tags::ResetForTests();
+    engine::LayerMask::ResetForTests();
+    engine::Resources::ResetForTests();
+    engine::ComponentTypes::ResetForTests();
+    engine::BuildInfo::ResetForTests();
+    engine::ShareSheet::ResetForTests();
+    engine::ScreenCapture::ResetForTests();
+    Zintar::ConfigurationSource::ResetForTests();
+    Zintar::StartupFailure::ResetForTests();
+    engine::AnimatorControllers::ResetForTests();
+    engine::AudioResources::ResetForTests();
+    engine::AudioPlayLog::ResetForTests();
+    Zintar::GameDefinitions::ResetForTests();
+    Zintar::GameBase::ResetForTests();
+    Zintar::LevelLoaderBase::ResetForTests();
+    Zintar::ModalPopupShopFlags::ResetForTests();
+    engine::TouchGestures::ResetForTests();
+    // After the engine's reset: destroying the SDK hub marks it quitting.
+    native::JavaRuntime::ResetForTests();
+    social::FacebookSdk::ResetForTests();
+    social::GamesService::ResetForTests();
+    Zintar::Plugins::Vexa::VexaMgr::ResetForTests();
+    Zintar::Plugins::Vexa::VexaEventSystem::ResetForTests();
+    Zintar::Plugins::Vexa::VexaServiceRegistry::ResetForTests();
+    Zintar::Plugins::Vexa::VexaUtils::ResetForTests();
+    AndroidPermissionsWrapper::ResetForTests();
+}
+
+}  // namespace zintar::testing
+
 namespace {
 
 class CleanEngineListener final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
-        engine::Engine::ResetForTests();
-        engine::SceneManager::ResetForTests();
-        net::HttpClient::ResetForTests();
-        Zintar::CoreLogger::ResetForTests();
-        engine::Debug::ResetForTests();
-        engine::Time::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::ResetForTests();
-        engine::Random::ResetForTests();
-        engine::StreamingAssets::ResetForTests();
-        engine::Input::ResetForTests();
-        engine::Screen::ResetForTests();
-        engine::Graphics::ResetForTests();
-        engine::GUI::ResetForTests();
-        engine::Tags::ResetForTests();
-        engine::LayerMask::ResetForTests();
-        engine::Resources::ResetForTests();
-        engine::ComponentTypes::ResetForTests();
-        engine::BuildInfo::ResetForTests();
-        engine::ShareSheet::ResetForTests();
-        engine::ScreenCapture::ResetForTests();
-        Zintar::ConfigurationSource::ResetForTests();
-        Zintar::StartupFailure::ResetForTests();
-        engine::AnimatorControllers::ResetForTests();
-        engine::AudioResources::ResetForTests();
-        engine::AudioPlayLog::ResetForTests();
-        Zintar::GameDefinitions::ResetForTests();
-        Zintar::GameBase::ResetForTests();
-        Zintar::LevelLoaderBase::ResetForTests();
-        Zintar::ModalPopupShopFlags::ResetForTests();
-        engine::TouchGestures::ResetForTests();
-        // After the engine's reset: destroying the SDK hub marks it quitting.
-        native::JavaRuntime::ResetForTests();
-        social::FacebookSdk::ResetForTests();
-        social::GamesService::ResetForTests();
-        Zintar::Plugins::Vexa::VexaMgr::ResetForTests();
-        Zintar::Plugins::Vexa::VexaEventSystem::ResetForTests();
-        Zintar::Plugins::Vexa::VexaServiceRegistry::ResetForTests();
-        Zintar::Plugins::Vexa::VexaUtils::ResetForTests();
-        AndroidPermissionsWrapper::ResetForTests();
+        zintar::testing::ResetProcessStatics();
         dataDir_ = std::make_unique<zintar::testing::TempDir>("zintar-data");
         engine::Application::SetPersistentDataPath(dataDir_->path());
     }

@@ -57,16 +57,22 @@ public:
         engine::Input::SetTouches({touch});
     }
 
-    // One frame's decision, before the frame is stepped.
+    // One frame's decision, before the frame is stepped: the patron whose seat
+    // the finger should hold now, or none (the finger lifted).
+    const Patron* Decide() {
+        target_ = hero_ ? Choose() : nullptr;
+        return target_;
+    }
+    // The decision carried out through the engine's touch input.
     void Play() {
         if (!hero_) return;
-        Patron* next = Choose();
-        target_ = next;
-        if (next)
+        if (const Patron* next = Decide())
             Hold(*next);
         else
             engine::Input::SetTouches({});
     }
+    // Where a patron's seat is in the world.
+    static engine::Vector3 SeatOf(const Patron& patron) { return patron.seat.Get()->transform().position(); }
 
     // Degrees a cone's edge may come nearer than the hero's own size before the player leaves.
     float margin = 6.0f;

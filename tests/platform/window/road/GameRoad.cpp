@@ -12,10 +12,13 @@
 #include <regex>
 #include <thread>
 
+#include "../../../gameplay/play/ScriptedPlayer.h"
 #include "../../../kernel/ioc/IocFixture.h"
 #include "../SdlEvents.h"
+#include "ProcessStatics.h"
 #include "TempDir.h"
 #include "economy/levels/LevelStateModel.h"
+#include "gameplay/level/Game.h"
 #include "levelflow/loader/LevelLoader.h"
 #include "levelflow/start/StartScene.h"
 #include "map/board/MapUI.h"
@@ -31,6 +34,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 
 namespace Zintar::testing {
 
@@ -40,12 +44,8 @@ namespace {
 
 // Every process-wide static a start-up fills, cleared so the next one starts as a new process would.
 void ResetGameStatics() {
+    zintar::testing::ResetProcessStatics();
     ResetIocStatics();
-    LevelLoaderBase::ResetForTests();
-    engine::PlayerPrefs::ResetForTests();
-    engine::Input::ResetForTests();
-    engine::Time::ResetForTests();
-    engine::Random::ResetForTests();
 }
 
 // The data folder of a test: removed with the fixture's process-wide holder.
@@ -353,6 +353,91 @@ bool GameRoad::GameQuitsByItself(int limit) {
 }
 
 void GameRoad::Restart() { Start(); }
+
+namespace {
+
+// Level `id` is on the screen and being played.
+bool Playing(const std::string& id) {
+    const Game* game = Game::game();
+    return game && game->level && game->level->id == id && game->state == Game::State::PLAYING;
+}
+
+}  // namespace
+
+engine::Button* GameRoad::AnswerAgeIfAsked() {
+    engine::Button* tap = WaitForTapToPlay();
+    if (!tap) return nullptr;
+    auto* canvas = engine::SceneObject::Find("CanvasTapToPlay");
+    auto* age = canvas ? canvas->transform().Find("AgeScreen") : nullptr;
+    if (!age || !age->sceneObject().activeInHierarchy()) return tap;
+    auto* wheel = age->Find("Panel/AgeWheel");
+    auto* ok = age->Find("Panel/Ok");
+    EXPECT_TRUE(wheel && ok) << "the age screen's wheel and OK";
+    if (!wheel || !ok) return nullptr;
+    Frames(3);
+    for (int notch = 0; notch < 15; ++notch) Wheel(CentreOf(wheel->sceneObject()), -1);
+    Frames(30);
+    Click(CentreOf(ok->sceneObject()));
+    EXPECT_FALSE(age->sceneObject().activeInHierarchy()) << "the age is answered";
+    return tap;
+}
+
+void GameRoad::EarnByPlaying(int levels) {
+    engine::Button* tap = AnswerAgeIfAsked();
+    ASSERT_NE(tap, nullptr) << "no tap to play";
+    Click(CentreOf(tap->sceneObject()));
+    ASSERT_TRUE(WaitForScene("CorridorUI")) << "tap to play never reached the corridor";
+    ASSERT_TRUE(FramesUntil([] {
+        auto* doors = engine::FindObjectOfType<DoorsController>();
+        return doors && doors->tapEnabled();
+    }, 120));
+    Frames(5);
+    Click({width / 2, height / 2});  // a new player's first door leads into level 1
+
+    for (int level = 1; level <= levels; ++level) {
+        const std::string id = std::to_string(level);
+        bool won = false;
+        for (int attempt = 1; attempt <= 3 && !won; ++attempt) {
+            ASSERT_TRUE(WaitUntil([&] { return Playing(id); }, 60)) << "level " << id << " never started";
+            Game* game = Game::game();
+            ScriptedPlayer player(*game);
+            std::optional<SDL_Point> held;
+            const int limit = static_cast<int>((game->levelTotalTime + 30) * 60);
+            for (int frame = 0; frame < limit && Playing(id); ++frame) {
+                const Patron* target = player.Decide();
+                const SDL_Point at = target ? ScreenOf(ScriptedPlayer::SeatOf(*target)) : SDL_Point{-1, -1};
+                if (held && (!target || held->x != at.x || held->y != at.y)) {
+                    Release(*held);  // lifted; a new seat is pressed on the next frame
+                    held.reset();
+                } else if (!held && target) {
+                    Press(at);
+                    held = at;
+                }
+                Frame();
+            }
+            if (held) Release(*held);
+            // The end screen: NEXT after a win, RETRY after a failure (its revive offer runs out first).
+            ASSERT_TRUE(WaitUntil([&] { return TextOnScreen("NEXT") || TextOnScreen("RETRY"); }, 60))
+                << "level " << id << " shows no end screen";
+            won = TextOnScreen("NEXT").has_value();
+            Frames(30);
+            if (!won) {
+                ASSERT_TRUE(ClickText("RETRY"));
+            }
+        }
+        ASSERT_TRUE(won) << "level " << id << " was not won in three tries";
+        ASSERT_TRUE(ClickText("NEXT"));
+        ASSERT_TRUE(WaitForScene("MapUI")) << "NEXT never led to the map";
+        if (level == levels) break;
+        // The map offers the next level at once.
+        ASSERT_TRUE(WaitUntil([&] { return TextOnScreen("PLAY").has_value(); })) << "no pre-level popup";
+        Frames(30);
+        ASSERT_TRUE(ClickText("PLAY"));
+    }
+    Frames(30);
+    CloseWindow();
+    Restart();
+}
 
 ioc::InjectionBinder& GameRoad::MainBinder() const {
     auto* kernel = dynamic_cast<GameApplication*>(GameApplication::Instance());

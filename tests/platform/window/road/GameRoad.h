@@ -123,6 +123,20 @@ protected:
     static std::string Show(engine::Color32 c);
     void Shot(const std::string& name);
 
+    // ---- a player's earlier progress, earned as a player earns it
+    // Waits for the start canvas's tap to play; when the age screen is asked,
+    // turns its wheel to 15 years and clicks OK, as a new player does. The button, or null.
+    engine::Button* AnswerAgeIfAsked();
+    // From a fresh game's start canvas: the age wheel answered (15 years) when
+    // it is asked, tap to play, the corridor's first door, then `levels` levels
+    // won one after another by the mouse held on patrons' seats and lifted (the
+    // scripted player of tests/gameplay/play decides where and when; a failed
+    // try is retried from its end screen, at most three tries a level), each
+    // win's NEXT and the map's PLAY; then the window is closed and the game
+    // started again on the same data folder, as the player coming back. The
+    // caller goes on from the start canvas. Fails the test when a level is not won.
+    void EarnByPlaying(int levels);
+
     // ---- the game's life
     void CloseWindow();
     // After the game asked to quit by itself (the quit question's YES): the

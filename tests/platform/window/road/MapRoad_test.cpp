@@ -8,10 +8,11 @@
 // at the shop lesson its message, the shop and the yearbook, whose shop opens;
 // Escape closes the shop, then goes back to the corridor.
 //
-// The player's earlier progress (a first door tapped before, stars, caps) is
-// written into its models before the first click, as a returning player's
-// device holds it; everything after is clicks, wheel turns and drags, and
-// what is asserted is what the window draws.
+// The player's earlier progress is earned by playing (GameRoad::EarnByPlaying:
+// the age answered, the first door tapped, levels won by the mouse, the game
+// closed and started again); only the graduation caps are written into the
+// inventory, as no shipped map hands them out. Everything is clicks, wheel
+// turns and drags, and what is asserted is what the window draws.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,9 +22,7 @@
 #include <vector>
 
 #include "GameRoad.h"
-#include "contracts/economy/GameElementData.h"
 #include "contracts/presentation/IModalityManager.h"
-#include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateModel.h"
 #include "economy/state/CurrencyStateModel.h"
 #include "economy/state/InventoryStateModel.h"
@@ -37,21 +36,11 @@ namespace {
 
 class MapRoad : public GameRoad {
 protected:
-    void Preset() override { PresetAgeAnswered(); }
-
-    // The shipped start canvas once its tap-to-play is drawn, then the player's earlier progress.
-    void OpenStartScene() {
+    // A player who has won `levels` levels comes back: the start canvas again.
+    void Returning(int levels) {
+        EarnByPlaying(levels);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(WaitUntil([&] { return TextOnScreen("Tap to play").has_value(); })) << "the start canvas";
-        // A player who tapped the first door before: the corridor's HUD and arrows show.
-        Get<MapStateModel>()->SetTutorialClickOnFirstDoorInCorridorShown();
-    }
-    void Stars(int upToIndex) {
-        auto levels = Get<LevelStateModel>();
-        for (int i = 0; i <= upToIndex; ++i) {
-            auto row = levels->GetLevel(std::to_string(i + 1));
-            row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
-            ASSERT_TRUE(levels->SetLevel(row));
-        }
     }
     // Tap to play, into the corridor with its HUD up.
     void IntoTheCorridor() {
@@ -110,9 +99,8 @@ protected:
 };
 
 TEST_F(MapRoad, TheCorridorsArrowGlidesToTheLockedDoorWhichIsBoughtAndItsMapScrollsToItsLastStation) {
-    OpenStartScene();
+    Returning(1);
     ASSERT_FALSE(HasFatalFailure());
-    Stars(0);
     IntoTheCorridor();
     ASSERT_FALSE(HasFatalFailure());
     ToTheLockedDoorsPopup();
@@ -152,9 +140,9 @@ TEST_F(MapRoad, TheCorridorsArrowGlidesToTheLockedDoorWhichIsBoughtAndItsMapScro
 }
 
 TEST_F(MapRoad, ThreeCapsOpenTheLockedDoorAndAreSpent) {
-    OpenStartScene();
+    Returning(1);
     ASSERT_FALSE(HasFatalFailure());
-    Stars(0);
+    // No shipped map hands out caps: the three are the one thing written in.
     ASSERT_TRUE(Get<InventoryStateModel>()->IncreaseQuantity("GraduationCap", 3));
     ASSERT_TRUE(Get<CurrencyStateModel>()->IncreaseCurrency(Currency::HARD, 3));
     IntoTheCorridor();
@@ -170,9 +158,8 @@ TEST_F(MapRoad, ThreeCapsOpenTheLockedDoorAndAreSpent) {
 }
 
 TEST_F(MapRoad, AtTheShopLessonTheMapShowsItsMessageTheShopAndTheYearbookAndTheShopOpens) {
-    OpenStartScene();
+    Returning(4);  // levels 1 to 4 won: the fifth station is the shop lesson's
     ASSERT_FALSE(HasFatalFailure());
-    Stars(3);  // levels 1 to 4 won: the fifth station is the shop lesson's
     IntoTheCorridor();
     ASSERT_FALSE(HasFatalFailure());
     Click({width / 2, height / 2});

@@ -27,11 +27,9 @@ namespace {
 
 class PopupsRoad : public GameRoad {
 protected:
-    void Preset() override { PresetAgeAnswered(); }
-
-    // The start scene's tap-to-play button once it shows, or null.
+    // The start scene's tap-to-play button once it shows (the age answered when asked), or null.
     engine::Button* TapToPlay() {
-        engine::Button* tap = WaitForTapToPlay();
+        engine::Button* tap = AnswerAgeIfAsked();
         EXPECT_NE(tap, nullptr) << "the start canvas shows its tap-to-play button";
         return tap;
     }
@@ -69,7 +67,6 @@ TEST_F(PopupsRoad, EscapeInTheCorridorShowsTheQuitQuestionAndNoClosesIt) {
 class DailyRewardRoad : public PopupsRoad {
 protected:
     void Preset() override {
-        PopupsRoad::Preset();
         // The first launch was on another day of the month.
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -80,12 +77,9 @@ protected:
 };
 
 TEST_F(DailyRewardRoad, TheMapOffersTheDaysRewardByItselfAndCollectAddsItsCoins) {
-    ASSERT_NE(TapToPlay(), nullptr);
     // Level 1 was won on that first day, so the first door leads to its map.
-    auto levels = Get<LevelStateModel>();
-    auto row = levels->GetLevel("1");
-    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
-    ASSERT_TRUE(levels->SetLevel(row));
+    EarnByPlaying(1);
+    ASSERT_FALSE(HasFatalFailure());
     IntoTheCorridor();
     ASSERT_FALSE(HasFatalFailure());
     Click({width / 2, height / 2});
@@ -102,18 +96,20 @@ TEST_F(DailyRewardRoad, TheMapOffersTheDaysRewardByItselfAndCollectAddsItsCoins)
     EXPECT_GT(coins->GetCurrencyAmount(Currency::SOFT), before) << "the day's coins are added";
 }
 
-// A player who has been here before: the first door tapped, levels 1 to 4 won, so the
-// corridor's HUD is up and the map's shop is unlocked.
+// A player who has been here before: the first door tapped, levels 1 to 4 won by playing
+// them (GameRoad::EarnByPlaying), so the corridor's HUD is up and the map's shop is unlocked.
 class ReturningPlayerRoad : public PopupsRoad {
 protected:
     void IntoTheCorridorWithItsHud(int levelsWon = 4) {
-        ASSERT_NE(TapToPlay(), nullptr);
-        Get<MapStateModel>()->SetTutorialClickOnFirstDoorInCorridorShown();
-        auto levels = Get<LevelStateModel>();
-        for (int i = 1; i <= levelsWon; ++i) {
-            auto row = levels->GetLevel(std::to_string(i));
-            row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
-            ASSERT_TRUE(levels->SetLevel(row));
+        if (levelsWon <= 4) {
+            EarnByPlaying(levelsWon);
+            ASSERT_FALSE(HasFatalFailure());
+        } else {
+            // Past level 5 the map asks for a hero, a question the earning road does not answer
+            // yet: this player's progress is written in, as a returning device holds it.
+            ASSERT_NE(TapToPlay(), nullptr);
+            Get<MapStateModel>()->SetTutorialClickOnFirstDoorInCorridorShown();
+            for (int i = 1; i <= levelsWon; ++i) MarkLevelWon(std::to_string(i));
         }
         IntoTheCorridor();
         ASSERT_FALSE(HasFatalFailure());
@@ -169,30 +165,30 @@ TEST_F(ReturningPlayerRoad, TheShopSellsCoinsFromTheStoreAndThePowerUpForCoins) 
     Frames(30);
     Shot("popups-shop.png");
     EXPECT_TRUE(Shows("Invisibility"));
+    // The coins the four won levels brought, as the shop's counter shows them.
     auto coins = Get<CurrencyStateModel>();
-    ASSERT_EQ(coins->GetCurrencyAmount(Currency::SOFT), 0);
+    const int earned = coins->GetCurrencyAmount(Currency::SOFT);
+    ASSERT_GE(earned, 100) << "the won levels paid enough for a power-up";
+    EXPECT_TRUE(Shows(std::to_string(earned))) << "the coin counter: " << Drawn();
 
-    ClickLabel("100");  // the power-up's price, on its buy button
-    ASSERT_TRUE(FramesUntil([&] { return Shows("Not enough cash"); }, 120)) << "drawn: " << Drawn();
-    Frames(30);
-    ClickLabel("OK");
-    ASSERT_TRUE(FramesUntil([&] { return Shows("500 coins"); }, 120)) << "the store tab: " << Drawn();
-    Shot("popups-shop-store.png");
-
-    // The coins' price, on their buy button: the first price the store tab draws.
-    ASSERT_TRUE(ClickText("$0.99")) << "the coins' price: " << Drawn();
-    ASSERT_TRUE(FramesUntil([&] { return Shows("Purchase successful!"); }, 180)) << "drawn: " << Drawn();
-    EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), 500);
-    Frames(30);
-    ClickLabel("OK");
-    EXPECT_TRUE(FramesUntil([&] { return Shows("500"); }, 60)) << "the coin counter: " << Drawn();
-
-    ClickLabel("UPGRADES");
+    // The power-up for coins: its price, on its buy button.
     ClickLabel("100");
-    EXPECT_TRUE(FramesUntil([&] { return coins->GetCurrencyAmount(Currency::SOFT) == 400; }, 120));
-    EXPECT_TRUE(FramesUntil([&] { return Shows("400"); }, 60)) << "the coin counter after the power-up: " << Drawn();
+    EXPECT_TRUE(FramesUntil([&] { return coins->GetCurrencyAmount(Currency::SOFT) == earned - 100; }, 120));
+    EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(earned - 100)); }, 60))
+        << "the coin counter after the power-up: " << Drawn();
     EXPECT_TRUE(Get<InventoryStateModel>()->HasItem("Invisibility_1"));
     Shot("popups-shop-bought.png");
+
+    // Coins from the store: its tab, then the coins' price, the first price the tab draws.
+    ClickLabel("STORE");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("500 coins"); }, 120)) << "the store tab: " << Drawn();
+    Shot("popups-shop-store.png");
+    ASSERT_TRUE(ClickText("$0.99")) << "the coins' price: " << Drawn();
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Purchase successful!"); }, 180)) << "drawn: " << Drawn();
+    EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), earned - 100 + 500);
+    Frames(30);
+    ClickLabel("OK");
+    EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(earned + 400)); }, 60)) << "the coin counter: " << Drawn();
 }
 
 // At the hero's lesson the map's Hero button opens the character selection, drawn over the map:

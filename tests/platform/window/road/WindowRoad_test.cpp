@@ -28,12 +28,10 @@
 #include <vector>
 
 #include "GameRoad.h"
-#include "contracts/economy/GameElementData.h"
 #include "contracts/gameplay/LevelEndCause.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/popups/MenuPopupSignals.h"
-#include "economy/levels/LevelStateModel.h"
 #include "gameplay/hero/Hero.h"
 #include "gameplay/level/Game.h"
 #include "gameplay/watcher/WatcherBeam.h"
@@ -305,13 +303,11 @@ TEST_F(NewPlayerRoad, ANewPlayerTurnsTheAgeWheelWithTheMouseAnswersOkAndTapsInto
 }
 
 TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOntoItsNextStation) {
+    EarnByPlaying(1);  // level 1 won in an earlier session
+    ASSERT_FALSE(HasFatalFailure());
     auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    auto levels = Get<LevelStateModel>();
-    auto row = levels->GetLevel("1");
-    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
-    ASSERT_TRUE(levels->SetLevel(row));
     std::vector<int> asked;
     Get<PreLevelPopupModalStarted>()->AddListener([&](int index) { asked.push_back(index); });
 
@@ -354,13 +350,11 @@ TEST_F(WindowRoad, AReturningPlayerClicksThroughTheCorridorToTheShippedMapAndOnt
 // end through their relays; the level's briefing and the end screen's slide-in and slide-out, which have no
 // clips in the code-made layouts, are the relays' signals sent by hand.
 TEST_F(WindowRoad, FromTheMapsPreLevelPopupIntoALevelAndFromItsEndScreenBackToTheMap) {
+    EarnByPlaying(1);  // level 1 won in an earlier session
+    ASSERT_FALSE(HasFatalFailure());
     auto* tap = OpenStartScene();
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    auto levels = Get<LevelStateModel>();
-    auto row = levels->GetLevel("1");
-    row.progress = {GameElementData::CreateState("LEVEL_STARS", 2)};
-    ASSERT_TRUE(levels->SetLevel(row));
     Click(CentreOf(tap->sceneObject()));
     ASSERT_TRUE(WaitForScene("CorridorUI"));
     Frames(5);
