@@ -66,9 +66,12 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_EQ(engine::Screen::width(), width);
         ASSERT_EQ(engine::Screen::height(), height);
-    }
-    void Preset() override {
-        if (answered) PresetAgeAnswered();
+        if (!answered) return;
+        // A player who answered the age screen on an earlier visit: answered by the wheel, then
+        // the game closed and started again, so the stored answer hides it.
+        ASSERT_NE(AnswerAgeIfAsked(), nullptr);
+        CloseWindow();
+        Restart();
     }
     // The shipped opening scene, up to its tap-to-play button (the bar fills in a second), reached by the
     // start-up itself.
