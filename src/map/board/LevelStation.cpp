@@ -48,8 +48,8 @@ void LevelStation::DisplayGateNumbers() {
     if (auto* s = stars.Get()) s->SetActive(false);
     if (auto* label = buttonText.Get()) {
         label->text = std::to_string(gateStars) + "/" + std::to_string(gateRequirements);
-        // Our text has no best fit: the largest size it may take is used.
-        label->fontSize = 65;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMaxSize = 65;
         label->transform().SetLocalPosition({0, 85, 0});
     }
 }

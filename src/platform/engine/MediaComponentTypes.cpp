@@ -141,11 +141,25 @@ std::shared_ptr<Component> MakeCanvasGroup(const ComponentSettings& s) {
     return g;
 }
 
+constexpr std::pair<const char*, TextAnchor> TextAnchors[] = {
+    {"UpperLeft", TextAnchor::UpperLeft},   {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},   {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
+
 std::shared_ptr<Component> MakeText(const ComponentSettings& s) {
     auto t = std::make_shared<Text>();
     s.Read("text", t->text);
     s.Read("fontSize", t->fontSize);
     ReadColor(s, t->color);
+    ReadChoice(s, "alignment", TextAnchors, t->alignment);
+    s.Read("resizeTextForBestFit", t->resizeTextForBestFit);
+    s.Read("resizeTextMinSize", t->resizeTextMinSize);
+    s.Read("resizeTextMaxSize", t->resizeTextMaxSize);
+    if (t->fontSize <= 0) throw TemplateError("Text: \"fontSize\" takes a size above 0");
+    if (t->resizeTextMinSize <= 0 || t->resizeTextMaxSize < t->resizeTextMinSize)
+        throw TemplateError("Text: \"resizeTextMinSize\" takes a size above 0, at most \"resizeTextMaxSize\"");
     return t;
 }
 

@@ -141,6 +141,18 @@ TTF_Font* ArtLibrary::Font(int pixelSize) {
     return font;
 }
 
+int ArtLibrary::TextWidth(const std::string& text, int pixelSize) {
+    TTF_Font* font = text.empty() ? nullptr : Font(pixelSize);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int ArtLibrary::LineHeight(int pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
 ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize, int wrapWidth) {
     if (text.empty()) return {};
     const auto key = std::make_tuple(text, pixelSize, std::max(wrapWidth, 0));

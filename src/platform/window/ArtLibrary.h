@@ -48,6 +48,10 @@ public:
     // White text of the pixel size (tinted when drawn), wrapped at wrapWidth
     // pixels (0: one line); an empty texture for empty text or no font.
     TextTexture Text(const std::string& text, int pixelSize, int wrapWidth);
+    // The width in pixels of one line of the text at the pixel size, and the
+    // distance from one line to the next (0 without a font).
+    int TextWidth(const std::string& text, int pixelSize);
+    int LineHeight(int pixelSize);
     // Whether every pixel of the picture is opaque: drawn untinted by alpha,
     // it is then copied without blending.
     bool IsOpaque(const std::string& name) const { return opaque_.contains(name); }

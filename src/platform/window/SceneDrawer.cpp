@@ -318,17 +318,16 @@ void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, cons
     FillRect(renderer, art, dst, c);
 }
 
-void DrawText(SDL_Renderer* renderer, ArtLibrary& art, const Text& text, const SDL_FRect& rect, float scale,
-              Color color) {
-    const int size = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
-    const auto drawn = art.Text(text.text, size, static_cast<int>(std::max(rect.w, 1.0f)));
-    if (!drawn.texture) return;
+void DrawText(SDL_Renderer* renderer, ArtLibrary& art, const TextLayout& layout, Color color) {
     const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(drawn.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(drawn.texture, c.a);
-    const SDL_FRect dst{rect.x + (rect.w - drawn.width) / 2, rect.y + (rect.h - drawn.height) / 2,
-                        static_cast<float>(drawn.width), static_cast<float>(drawn.height)};
-    SDL_RenderCopyF(renderer, drawn.texture, nullptr, &dst);
+    for (const TextLayout::Line& line : layout.lines) {
+        const auto drawn = art.Text(line.text, layout.pixelSize, 0);
+        if (!drawn.texture) continue;
+        SDL_SetTextureColorMod(drawn.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn.texture, c.a);
+        const SDL_Rect dst{static_cast<int>(line.rect.x), static_cast<int>(line.rect.y), drawn.width, drawn.height};
+        SDL_RenderCopy(renderer, drawn.texture, nullptr, &dst);
+    }
 }
 
 }  // namespace
@@ -350,6 +349,7 @@ void SceneDrawer::Draw(const SceneObject* pressed) {
     DrawWorld();
     DrawUi(pressed);
     art_->EndFrame();
+    texts_.EndFrame();
 }
 
 void SceneDrawer::DrawWorld() {
@@ -413,8 +413,14 @@ void SceneDrawer::DrawUi(const SceneObject* pressed) {
         if (const auto* image = o.GetComponent<Image>(); image && image->enabled())
             DrawImage(renderer_, *art_, *image, e.rect, tone(image->color));
         if (const auto* text = o.GetComponent<Text>(); text && text->enabled())
-            DrawText(renderer_, *art_, *text, e.rect, e.scale, tone(text->color));
+            DrawText(renderer_, *art_, texts_.LayOut(*text, e.rect, e.scale), tone(text->color));
     });
+}
+
+TextLayout SceneDrawer::LayOutText(const UiElement& element) const {
+    const auto* text = element.object->GetComponent<Text>();
+    if (!text || text->text.empty()) return {};
+    return texts_.LayOut(*text, element.rect, element.scale);
 }
 
 SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint, float* scale) const {

@@ -21,8 +21,8 @@
 //      popups over any scene's HUD), its elements depth first in sibling order, so later
 //      siblings (popups opened later, a modal blocker and what is above it)
 //      cover earlier ones. Images fill their rectangle (their PNG, else their
-//      colour; Filled images only their fill amount), texts are centred in
-//      theirs and wrapped to its width, buttons darken while pressed and fade
+//      colour; Filled images only their fill amount), texts laid out in
+//      theirs as TextLayout.h says, buttons darken while pressed and fade
 //      while not interactable; canvas groups multiply the alpha.
 // A canvas's own rectangle is its reference size, fitted to the window and
 // centred (a canvas without a RectTransform, or with an empty one, spans the
@@ -38,12 +38,13 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
 #include "platform/window/ArtLibrary.h"
+#include "platform/window/TextLayout.h"
 
 namespace engine::window {
 
 class SceneDrawer {
 public:
-    SceneDrawer(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(&art) {}
+    SceneDrawer(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(&art), texts_(art) {}
 
     // pressed: the UI object the finger holds down on (drawn pressed), or null.
     void Draw(const SceneObject* pressed = nullptr);
@@ -63,6 +64,8 @@ public:
     };
     // Every UI element in drawing order (exposed for hit tests and tests).
     void VisitUi(const std::function<void(const UiElement&)>& visit) const;
+    // How an element's text is laid out when drawn (no lines without a text).
+    TextLayout LayOutText(const UiElement& element) const;
 
 private:
     void DrawWorld();
@@ -72,6 +75,7 @@ private:
 
     SDL_Renderer* renderer_;
     ArtLibrary* art_;
+    mutable TextLayouts texts_;
 };
 
 }  // namespace engine::window

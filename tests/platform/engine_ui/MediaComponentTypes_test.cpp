@@ -35,7 +35,8 @@ TEST(MediaComponentTypes, BuildTheDescribedComponentsWithTheirSettings) {
         { "type": "AudioSource", "settings": { "clip": "Sounds/Whoosh", "loop": true, "volume": 0.25, "playOnAwake": false } }
       ],
       "children": [
-        { "name": "Title", "components": [ { "type": "Text", "settings": { "text": "Hello", "fontSize": 30, "color": [1, 0, 0] } } ] },
+        { "name": "Title", "components": [ { "type": "Text", "settings": { "text": "Hello", "fontSize": 30, "color": [1, 0, 0],
+            "alignment": "LowerRight", "resizeTextForBestFit": true, "resizeTextMinSize": 12, "resizeTextMaxSize": 50 } } ] },
         { "name": "Ok", "components": [ { "type": "Button", "settings": { "interactable": false } },
                                         { "type": "EventTrigger" } ] },
         { "name": "Sound", "components": [ { "type": "Toggle", "settings": { "isOn": true } } ] }
@@ -58,6 +59,10 @@ TEST(MediaComponentTypes, BuildTheDescribedComponentsWithTheirSettings) {
     EXPECT_EQ(title->text, "Hello");
     EXPECT_EQ(title->fontSize, 30);
     EXPECT_EQ(title->color, Color::red());
+    EXPECT_EQ(title->alignment, TextAnchor::LowerRight);
+    EXPECT_TRUE(title->resizeTextForBestFit);
+    EXPECT_EQ(title->resizeTextMinSize, 12);
+    EXPECT_EQ(title->resizeTextMaxSize, 50);
     EXPECT_FALSE(popup->transform().Find("Ok")->sceneObject().GetComponent<Button>()->interactable);
     EXPECT_TRUE(popup->transform().Find("Sound")->sceneObject().GetComponent<Toggle>()->isOn());
 }
@@ -170,6 +175,9 @@ TEST(MediaComponentTypes, BadUiSettingsAreRefusedWithTheirReason) {
         {"Image", R"({ "fillAmount": 1.5 })", "\"fillAmount\" takes a fraction from 0 to 1"},
         {"Image", R"({ "sprite": "" })", "\"sprite\" names no sprite"},
         {"Image", R"({ "color": [1, 1] })", "Image: \"color\" takes three or four numbers, got 2"},
+        {"Text", R"({ "alignment": "Justified" })", "unknown \"alignment\" \"Justified\" (one of UpperLeft,"},
+        {"Text", R"({ "fontSize": 0 })", "\"fontSize\" takes a size above 0"},
+        {"Text", R"({ "resizeTextMinSize": 30, "resizeTextMaxSize": 20 })", "at most \"resizeTextMaxSize\""},
     };
     int n = 0;
     for (const auto& c : cases) {

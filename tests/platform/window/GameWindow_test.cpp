@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -445,6 +446,109 @@ TEST_F(WindowTest, TextsAreDrawnInTheirColourAndTheScreenFollowsTheWindow) {
     Frame();
     EXPECT_EQ(Screen::width(), 800);
     EXPECT_EQ(Screen::height(), 600);
+}
+
+// Texts in a 300 x 160 box above the middle of the screen, white on the dark
+// background: where their letters' ink stands tells how they were laid out.
+class WindowTextTest : public WindowTest {
+protected:
+    static constexpr int BoxW = 300, BoxH = 160;
+    static constexpr int BoxLeft = Width / 2 - BoxW / 2, BoxTop = Height / 2 - 150 - BoxH / 2;
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Only the text is bright.
+        hero->SetActive(false);
+        beam->transform().parent()->sceneObject().SetActive(false);
+        auto* label = SceneObject::Create("Label", &canvas->transform());
+        box = label->AddComponent<RectTransform>();
+        box->SetSizeDelta({BoxW, BoxH});
+        box->SetAnchoredPosition({0, 150});
+        text = label->AddComponent<Text>();
+        text->color = Color{1, 1, 1, 1};
+    }
+    struct Ink {
+        int left = Width, top = Height, right = -1, bottom = -1;
+        bool any() const { return right >= 0; }
+    };
+    // The bright pixels' bounds within a margin of 100 pixels round the box.
+    Ink DrawnInk() {
+        window->Draw();
+        Ink ink;
+        for (int y = std::max(0, BoxTop - 100); y < std::min(Height, BoxTop + BoxH + 100); ++y)
+            for (int x = BoxLeft - 100; x < BoxLeft + BoxW + 100; ++x)
+                if (window->ReadPixel(x, y)->r > 128)
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+        window->Present();
+        return ink;
+    }
+    RectTransform* box = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(WindowTextTest, EachAlignmentPutsTheLinesAtItsSideAndRowOfTheBox) {
+    text->text = "MM";
+    text->fontSize = 40;
+    // A 40 px line holds the capitals' ink a little below its top and above its bottom (the descent).
+    constexpr int Edge = 6, Above = 16, Below = 16, Middle = 8;
+    struct Case {
+        TextAnchor alignment;
+        int column, row;  // 0 start, 1 middle, 2 end
+    } cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},     {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1},    {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerLeft, 0, 2},
+        {TextAnchor::LowerRight, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        text->alignment = c.alignment;
+        const Ink ink = DrawnInk();
+        ASSERT_TRUE(ink.any());
+        if (c.column == 0) { EXPECT_LE(std::abs(ink.left - BoxLeft), Edge) << ink.left; }
+        if (c.column == 1) { EXPECT_LE(std::abs((ink.left + ink.right) / 2 - (BoxLeft + BoxW / 2)), 3) << ink.left; }
+        if (c.column == 2) { EXPECT_LE(std::abs(BoxLeft + BoxW - 1 - ink.right), Edge) << ink.right; }
+        if (c.row == 0) { EXPECT_TRUE(ink.top >= BoxTop && ink.top - BoxTop <= Above) << ink.top; }
+        if (c.row == 1) { EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - (BoxTop + BoxH / 2)), Middle) << ink.top; }
+        if (c.row == 2) { EXPECT_TRUE(ink.bottom < BoxTop + BoxH && BoxTop + BoxH - ink.bottom <= Below) << ink.bottom; }
+    }
+}
+
+TEST_F(WindowTextTest, LinesBreakBetweenWordsWithinTheBoxAndAWordTooWideStaysWhole) {
+    text->fontSize = 40;
+    text->alignment = TextAnchor::UpperLeft;
+    // Three words of which two do not fit on one line of the box: three lines, none wider than the box.
+    text->text = "MMMMM MMMMM MMMMM";
+    const Ink wrapped = DrawnInk();
+    EXPECT_GE(wrapped.left, BoxLeft);
+    EXPECT_LT(wrapped.right, BoxLeft + 200) << "a line holds one word";
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * 40) << "three lines";
+    EXPECT_LT(wrapped.bottom, BoxTop + BoxH);
+    // One word wider than the box: one line sticking out, not a word cut in two.
+    text->text = "MMMMMMMMMM";
+    const Ink whole = DrawnInk();
+    EXPECT_GT(whole.right, BoxLeft + BoxW);
+    EXPECT_LT(whole.bottom - whole.top, 40) << "one line";
+}
+
+TEST_F(WindowTextTest, BestFitTakesTheLargestSizeThatFitsWithinItsBounds) {
+    text->text = "MMMM";
+    text->fontSize = 100;  // not used with best fit
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 10;
+    text->resizeTextMaxSize = 200;
+    const Ink fitted = DrawnInk();
+    EXPECT_GE(fitted.left, BoxLeft);
+    EXPECT_LT(fitted.right, BoxLeft + BoxW);
+    EXPECT_GT(fitted.right - fitted.left, BoxW * 8 / 10) << "as large as the box's width lets it";
+    // The largest size bounds it: small letters in the large box.
+    text->resizeTextMaxSize = 20;
+    const Ink bounded = DrawnInk();
+    EXPECT_LT(bounded.right - bounded.left, BoxW / 3);
+    // Where nothing fits, the smallest size is drawn, whatever sticks out.
+    box->SetSizeDelta({20, 20});
+    text->resizeTextMinSize = text->resizeTextMaxSize = 40;
+    const Ink smallest = DrawnInk();
+    EXPECT_GT(smallest.right - smallest.left, 100);
 }
 
 TEST_F(WindowTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {

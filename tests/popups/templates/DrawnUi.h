@@ -7,9 +7,10 @@
 //     blocks input while showing nothing;
 //   - a drawn element outside the window, or outside the nearest image
 //     above it (its frame);
-//   - a text under 24 px on the 1080-wide canvas (24 units of its canvas), a
-//     word wider than its box (the drawer would split it across lines), or
-//     lines that overflow the box.
+//   - a text under 24 px on the 1080-wide canvas (24 units of its canvas, the
+//     size its best fit chooses where set), a word wider than its box (the
+//     drawer keeps words whole, so it would stick out), or lines that
+//     overflow the box.
 // Texts() lists the visible texts in drawing order, as a player reads them.
 // HasPicture() tells whether a sprite name has a picture in the art folder.
 #include <SDL.h>
@@ -19,7 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,28 +79,25 @@ public:
             SDL_FRect shown = e.rect;
             if (showsText) {
                 const std::string where = Path(*e.object, root) + " \"" + text->text + "\"";
-                // The size rule is in canvas units (a pixel of the 1080-wide popup canvas); the
-                // fit is measured in the pixels the drawer uses.
-                if (text->fontSize < MinTextPixels)
-                    faults.push_back(where + ": " + std::to_string(text->fontSize) + " px, under " +
-                                     Number(MinTextPixels));
-                const float pixels = text->fontSize * e.scale;
-                const int size = std::max(1, static_cast<int>(std::lround(pixels)));
-                std::istringstream words(text->text);
-                for (std::string word; words >> word;) {
-                    const auto measured = art_->Text(word, size, 0);
-                    if (measured.width > e.rect.w + 1)
-                        faults.push_back(where + ": the word \"" + word + "\" (" + std::to_string(measured.width) +
-                                         " px) is split across lines of a " + Number(e.rect.w) + " px box");
+                // The size rule is in canvas units (a pixel of the 1080-wide popup canvas, the best fit's
+                // choice where set); the fit is measured in the pixels the drawer lays the lines out in.
+                const auto layout = drawer_->LayOutText(e);
+                if (layout.size < MinTextPixels)
+                    faults.push_back(where + ": " + Number(layout.size) + " px, under " + Number(MinTextPixels));
+                float bottom = e.rect.y;
+                bool first = true;
+                for (const auto& line : layout.lines) {
+                    if (line.rect.w > e.rect.w + 1)
+                        faults.push_back(where + ": the line \"" + line.text + "\" (" + Number(line.rect.w) +
+                                         " px) is wider than its " + Number(e.rect.w) + " px box");
+                    bottom = line.rect.y + line.rect.h;
+                    shown = first ? line.rect : Union(shown, line.rect);
+                    first = false;
                 }
-                const auto lines = art_->Text(text->text, size, static_cast<int>(std::max(e.rect.w, 1.0f)));
-                if (lines.height > e.rect.h + 1 || lines.width > e.rect.w + 1)
-                    faults.push_back(where + ": its lines (" + std::to_string(lines.width) + "x" +
-                                     std::to_string(lines.height) + " px) overflow its " + Number(e.rect.w) + "x" +
-                                     Number(e.rect.h) + " px box");
-                // What is drawn of a text is its lines, centred in its box.
-                shown = {e.rect.x + (e.rect.w - lines.width) / 2, e.rect.y + (e.rect.h - lines.height) / 2,
-                         static_cast<float>(lines.width), static_cast<float>(lines.height)};
+                if (bottom > e.rect.y + e.rect.h + 1 || (!layout.lines.empty() && layout.lines.front().rect.y < e.rect.y - 1))
+                    faults.push_back(where + ": its " + std::to_string(layout.lines.size()) + " lines (" +
+                                     std::to_string(layout.lineHeight) + " px each) overflow its " + Number(e.rect.w) +
+                                     "x" + Number(e.rect.h) + " px box");
             }
             if (!checks.placement) continue;
             const std::string name = Path(*e.object, root);
@@ -143,6 +141,10 @@ private:
                     if (image && image->enabled() && image->color.a > 0) return &e;
                 }
         return nullptr;
+    }
+    static SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
+        const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
     }
     static bool Inside(const SDL_FRect& a, const SDL_FRect& b) {
         return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
