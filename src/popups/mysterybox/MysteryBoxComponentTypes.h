@@ -5,7 +5,12 @@
 // linked by path; the screens' own parts are found by their names below
 // them), "MysteryBoxAnimatorDispatch" (on an animated box object, turning its
 // clips' events into the box signals) and the level's popup relay
-// "LevelUIAnimEvents", whose events the reward view's clips end in.
+// "LevelUIAnimEvents", whose events the reward view's clips end in; the
+// prize list "ModalMysteryBoxPrizeListView" (its three panels, jackpot text
+// and animator) with its rows "MysteryRareItem" and "MysterySpecialItem"
+// (icon, description, amount; the icons they pick from as "sprites") and
+// "MysteryCommonItem" (icon, the fallback "tempS" and the names of
+// "spriteListRewards").
 // Registering twice replaces the factories with the same ones.
 namespace Zintar {
 

@@ -31,9 +31,9 @@ void ShopComponentTypes::Register() {
         .Ref("tutorialHandPosHolder", &S::tutorialHandPosHolder)
         .Register("ModalPopupShop");
 
-    // The parts every shipped row carries; the rest (badges, bundle pictures,
-    // second price, free text, social and prize buttons, shake) are optional
-    // to the shop and stay empty.
+    // The parts every shipped row carries (the prizes button shows on a mystery
+    // box's row only); the rest (badges, bundle pictures, second price, free
+    // text, social button, shake) are optional to the shop and stay empty.
     using L = ShopListItem;
     PopupLinks<L>()
         .Ref("title", &L::title)
@@ -46,6 +46,7 @@ void ShopComponentTypes::Register() {
         .Ref("quantityLabel", &L::quantityLabel)
         .Ref("statusLabel", &L::statusLabel)
         .Ref("onCheckmark", &L::onCheckmark)
+        .Ref("showPrizesButton", &L::showPrizesButton)
         .List("emptyUpgradeStars", &L::emptyUpgradeStars)
         .List("fullUpgradeStars", &L::fullUpgradeStars)
         .Register("ShopListItem");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "../../data/models/ModelFixture.h"
+#include "economy/catalogue/CollectibleConfigModel.h"
 #include "economy/catalogue/ItemConfigModel.h"
 #include "economy/rewards/RewardConfigModel.h"
 
@@ -21,6 +22,8 @@ TEST_F(ShippedRewardRows, EverySchedulesEntriesAndEveryReferenceResolve) {
     iap->Init();
     auto items = std::make_shared<ItemConfigModel>(db, configsSignal, iap);
     items->Init();
+    auto collectibles = std::make_shared<CollectibleConfigModel>(db, configsSignal);
+    collectibles->Init();
 
     for (const char* id : {"dailyReward", "gifts"}) {
         SCOPED_TRACE(id);
@@ -40,7 +43,12 @@ TEST_F(ShippedRewardRows, EverySchedulesEntriesAndEveryReferenceResolve) {
         EXPECT_TRUE(ids.insert(entry.id).second) << "entry ids are unique";
         EXPECT_TRUE(schedules->GetById(entry.rewardConfigId));
         EXPECT_FALSE(entry.rewards.empty());
-        for (const auto& reward : entry.rewards) EXPECT_TRUE(items->GetItem(reward->key)) << reward->key;
+        // A state element grants a collectible; every other element names an item.
+        for (const auto& reward : entry.rewards)
+            if (reward->type == GameElementType::State)
+                EXPECT_FALSE(collectibles->GetName(reward->key).empty()) << reward->key;
+            else
+                EXPECT_TRUE(items->GetItem(reward->key)) << reward->key;
     }
     // Box items name their schedule, the social-connect item its entry.
     for (const auto& item : items->GetAllConfigs()) {

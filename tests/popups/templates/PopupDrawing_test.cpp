@@ -56,6 +56,8 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
         {PopupPaths::Message, Dispatcher<MessagesPopupModalStarted>()},
         {PopupPaths::ReadMessage, Dispatcher<ReadMessagePopupModalStarted>()},
         {PopupPaths::YearBook, Dispatcher<ModalYearBookStarted>()},
+        {PopupPaths::MysteryBoxPrizeList,
+         [this] { GameBinder().GetInstance<ModalMysteryBoxPrizeListStarted>()->Dispatch(std::string("MysteryBoxNormal")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -150,8 +150,8 @@ TEST_F(ShippedPopupTemplates, TheShopShowsARowPerListedGroupAndItsCoinUpgradeIsB
 
     std::vector<std::string> groups;
     for (const auto& [group, row] : shop->allItems) groups.push_back(group);
-    EXPECT_EQ(groups, (std::vector<std::string>{"CorridorDoors", "InvisibilityUpgrades", "StarterPack", "StoreCoins",
-                                                "StoreGems"}));
+    EXPECT_EQ(groups, (std::vector<std::string>{"CorridorDoors", "InvisibilityUpgrades", "MysteryBox", "StarterPack",
+                                                "StoreCoins", "StoreGems"}));
     struct Case {
         const char* group;
         const char* title;
@@ -448,6 +448,78 @@ TEST_F(ShippedPopupTemplates, TheYearbookListsTheStudentsInUnlockOrderAndShowsTh
     Press(handle, "Frame/Close");
     Settle();
     EXPECT_TRUE(Closed(handle));
+}
+
+// The shop's mystery box: its row shows the prizes button, which lists the
+// box's prizes by rarity (coins rare, gems special, the two collectibles
+// common); the box bought for coins opens on top of the shop, and its prizes
+// button lists the same schedule.
+TEST_F(ShippedPopupTemplates, TheShopsMysteryBoxListsItsPrizesAndOpensForCoinsWhosePrizesButtonListsThemToo) {
+    engine::LogCapture log;
+    auto currency = GameBinder().GetInstance<CurrencyStateModel>();
+    ASSERT_TRUE(currency->IncreaseCurrency(Currency::SOFT, 200));
+    auto shop = Open(PopupPaths::Shop, [&] {
+        GameBinder().GetInstance<ShopModalStarted>()->Dispatch(ShopTabs::NONE, std::string());
+    });
+    auto* view = ViewOf<ModalPopupShop>(shop);
+    ASSERT_NE(view, nullptr);
+    auto* box = view->Row("MysteryBox");
+    ASSERT_NE(box, nullptr) << "the upgrades tab sells the mystery box";
+    ASSERT_TRUE(box->showPrizesButton.Get() && box->showPrizesButton.Get()->sceneObject().activeSelf());
+
+    auto prizeList = [&]() -> ModalMysteryBoxPrizeListView* {
+        for (auto* o : engine::Engine::Instance().Objects())
+            if (o->activeInHierarchy())
+                if (auto* list = o->GetComponent<ModalMysteryBoxPrizeListView>()) return list;
+        return nullptr;
+    };
+    auto expectPrizes = [&](ModalMysteryBoxPrizeListView& list) {
+        EXPECT_EQ(list.MysteryBoxConfigID, "MysteryBoxNormal");
+        EXPECT_EQ(list.listOfRareItems, std::vector<std::string>{"CoinsPack"});
+        EXPECT_EQ(list.listOfSpecialItems, std::vector<std::string>{"HARD"});
+        EXPECT_EQ(list.listOfCommonItems, (std::vector<std::string>{"GoldStar", "Sticker"}));
+        auto* rare = list.rarePanel.Get()->transform().Find("ScrollView/ViewPort/ListOfItems/item");
+        ASSERT_NE(rare, nullptr);
+        EXPECT_EQ(rare->sceneObject().GetComponent<MysteryRareItem>()->amountText.Get()->text, "x500");
+        auto* special = list.specialPanel.Get()->transform().Find("ScrollView/ViewPort/ListOfItems/item");
+        EXPECT_EQ(special->sceneObject().GetComponent<MysterySpecialItem>()->amountText.Get()->text, "50");
+        auto& commons = *list.commonPanel.Get()->transform().Find("ScrollView/ViewPort/ListOfItems");
+        ASSERT_EQ(commons.childCount(), 2);
+        EXPECT_EQ(commons.GetChild(0)->sceneObject().GetComponent<MysteryCommonItem>()->iconImage.Get()->sprite->name(),
+                  "StarOn");
+        EXPECT_EQ(commons.GetChild(1)->sceneObject().GetComponent<MysteryCommonItem>()->iconImage.Get()->sprite->name(),
+                  "StarOff")
+            << "the sticker has no icon of its own: the fallback";
+        EXPECT_EQ(list.jackPotPrize.Get()->text, "What can be inside?") << "no jackpot in the schedule";
+    };
+
+    box->showPrizesButton.Get()->onClick.Invoke();
+    Settle();
+    ExpectCleanLoad(log);
+    auto* list = prizeList();
+    ASSERT_NE(list, nullptr) << "the prizes button opens the prize list";
+    expectPrizes(*list);
+    list->transform().Find("Frame/Close")->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(prizeList(), nullptr) << "its close button closes it";
+    EXPECT_TRUE(Shown(shop)) << "the shop is current again";
+
+    box = view->Row("MysteryBox");
+    box->buyButton.Get()->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(currency->GetCurrencyAmount(Currency::SOFT) < 200, true) << "the box is paid in coins";
+    ModalMysteryBoxRewardView* reward = nullptr;
+    for (auto* o : engine::Engine::Instance().Objects())
+        if (o->activeInHierarchy())
+            if (auto* r = o->GetComponent<ModalMysteryBoxRewardView>()) reward = r;
+    ASSERT_NE(reward, nullptr) << "the bought box opens over the shop";
+    reward->displayTap.Get()->onClick.Invoke();  // the box opens: its prize and buttons show
+    for (int i = 0; i < 230; ++i) Frame();
+    reward->transform().Find("Frame/Second/PRIZES_BTN(ORANGE)")->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+    Settle();
+    list = prizeList();
+    ASSERT_NE(list, nullptr) << "the box's prizes button opens the prize list";
+    expectPrizes(*list);
 }
 
 struct CountedButton final : BasicDialogButtonData {

@@ -2,10 +2,11 @@
 // shipped game started as scripts/play starts it (GameRoad.h) and played by
 // the mouse alone: the corridor HUD's Inbox opens the inbox, whose tabs
 // switch and whose X closes it; at the shop lesson the map's Yearbook opens
-// the yearbook on the students met so far, then the teacher; after five
-// levels won the map asks
-// which hero to play, and a hero's button chooses it. The player's earlier progress (the
-// first door tapped before, levels won) is written into its models before the
+// the yearbook on the students met so far, then the teacher, and its shop
+// sells a mystery box whose prize list opens from the shop's row and from
+// the opened box; after five levels won the map asks which hero to play, and
+// a hero's button chooses it. The player's earlier progress (the first door
+// tapped before, levels won, coins) is written into its models before the
 // first click, as a returning player's device holds it; what is asserted is
 // what the window draws.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "contracts/gameplay/GameDefinitions.h"
 #include "economy/levels/LevelStateModel.h"
 #include "economy/levels/MapStateModel.h"
+#include "economy/state/CurrencyStateModel.h"
 #include "map/corridor/DoorsController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
@@ -48,6 +50,28 @@ protected:
         ASSERT_TRUE(WaitForScene("CorridorUI"));
         ASSERT_TRUE(FramesUntil([] { return engine::FindObjectOfType<DoorsController>()->tapEnabled(); }, 120));
         Frames(5);
+    }
+    // From the corridor through the first door onto the map, whose shop lesson
+    // (levels 1 to 4 won) shows its message; a tap closes it.
+    void PastTheShopLesson() {
+        Click({width / 2, height / 2});
+        ASSERT_TRUE(WaitForScene("MapUI")) << "the first door leads to the map";
+        const std::string lesson = "Don\u2019t forget to UPGRADE your powerups!";
+        ASSERT_TRUE(FramesUntil([&] { return Shows(lesson); }, 120)) << "the shop lesson's message: " << Drawn();
+        Frames(30);  // the message slides in before a tap closes it
+        Click({width * 3 / 4, height * 3 / 4});
+        ASSERT_TRUE(FramesUntil([&] { return !Shows(lesson); }, 60)) << "a tap closes the message";
+    }
+    // Clicks the object at the path below the open popup whose root's name starts so.
+    void ClickPart(const std::string& popup, const std::string& path) {
+        for (auto* o : engine::Engine::Instance().Objects())
+            if (o->activeInHierarchy() && o->name().starts_with(popup))
+                if (auto* found = o->transform().Find(path)) {
+                    Click(CentreOf(found->sceneObject()));
+                    Frames(20);
+                    return;
+                }
+        ADD_FAILURE() << "no " << path << " below an open " << popup;
     }
 };
 
@@ -81,13 +105,8 @@ TEST_F(ReachedPopupsRoad, TheCorridorsInboxButtonOpensTheInboxWhoseTabsSwitchAnd
 TEST_F(ReachedPopupsRoad, AtTheShopLessonTheMapsYearbookShowsTheStudentsMetSoFarThenTheTeacher) {
     IntoTheCorridorHavingWon(4);
     ASSERT_FALSE(HasFatalFailure());
-    Click({width / 2, height / 2});
-    ASSERT_TRUE(WaitForScene("MapUI")) << "the first door leads to the map";
-    const std::string lesson = "Don\u2019t forget to UPGRADE your powerups!";
-    ASSERT_TRUE(FramesUntil([&] { return Shows(lesson); }, 120)) << "the shop lesson's message: " << Drawn();
-    Frames(30);
-    Click({width * 3 / 4, height * 3 / 4});
-    ASSERT_TRUE(FramesUntil([&] { return !Shows(lesson); }, 60)) << "a tap closes the message";
+    PastTheShopLesson();
+    ASSERT_FALSE(HasFatalFailure());
     ClickLabel("Yearbook");
     ASSERT_TRUE(FramesUntil([&] { return Shows("Calm Cora"); }, 180)) << "the first student, large: " << Drawn();
     Frames(30);
@@ -107,6 +126,41 @@ TEST_F(ReachedPopupsRoad, AtTheShopLessonTheMapsYearbookShowsTheStudentsMetSoFar
     EXPECT_FALSE(Shows("Calm Cora"));
     ClickLabel("X");
     EXPECT_TRUE(FramesUntil([&] { return !Shows("Teachers"); }, 120)) << "X closes the yearbook: " << Drawn();
+}
+
+// The shop's mystery box: its Prizes button lists what a box can hold, by
+// rarity; bought for coins it opens over the shop, and the box's own PRIZES
+// button lists the same.
+TEST_F(ReachedPopupsRoad, TheShopsMysteryBoxListsItsPrizesAndTheBoughtBoxsPrizesButtonToo) {
+    IntoTheCorridorHavingWon(4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Get<CurrencyStateModel>()->IncreaseCurrency(Currency::SOFT, 200)) << "coins saved from earlier play";
+    PastTheShopLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickLabel("Shop");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Mystery box"); }, 120)) << "drawn: " << Drawn();
+    Frames(30);
+    ClickLabel("Prizes");
+    auto listed = [&] { return Shows("What can be inside?") && Shows("x500") && Shows("A pile of coins") && Shows("A bag of gems"); };
+    ASSERT_TRUE(FramesUntil(listed, 120)) << "the prize list: " << Drawn();
+    Frames(30);
+    Shot("reached-prize-list.png");
+    EXPECT_TRUE(Shows("Rare") && Shows("Special") && Shows("Common")) << Drawn();
+    ClickPart("MysteryBoxPrizeListView", "Frame/Close");  // its X, drawn over the shop's
+    ASSERT_TRUE(FramesUntil([&] { return !Shows("What can be inside?"); }, 120)) << "X closes the list: " << Drawn();
+    EXPECT_TRUE(Shows("Mystery box")) << "the shop is back";
+
+    ClickPart("MysteryBox", "Buy");  // the box's row: its buy button, priced 200
+    ASSERT_TRUE(FramesUntil([&] { return Get<CurrencyStateModel>()->GetCurrencyAmount(Currency::SOFT) == 0; }, 120))
+        << "the box is paid";
+    ASSERT_TRUE(FramesUntil([&] { return Shows("TAP TO OPEN"); }, 120)) << "the box opens over the shop: " << Drawn();
+    Frames(60);
+    Click({width / 2, height / 2});  // a tap on the box opens it
+    ASSERT_TRUE(FramesUntil([&] { return Shows("PRIZES"); }, 6 * 60)) << "the opened box: " << Drawn();
+    Frames(30);
+    Shot("reached-mystery-box.png");
+    ClickLabel("PRIZES");
+    EXPECT_TRUE(FramesUntil(listed, 120)) << "the box's prize list: " << Drawn();
 }
 
 TEST_F(ReachedPopupsRoad, AfterFiveLevelsWonTheMapAsksWhichHeroToPlayAndQuilloIsChosen) {
