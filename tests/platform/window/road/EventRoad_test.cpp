@@ -1,5 +1,6 @@
 // The running timed event on the shipped game, started as scripts/play starts
-// it (GameRoad.h) with the local game server, which always runs one: the map's
+// it (GameRoad.h) with the local game server, which always runs one, for a
+// player who won level 1 by the mouse on an earlier visit: the map's
 // event button counts it as available, its popup signs the player up under the
 // proposed name, the current-event popup's GO plays an event level to its end
 // while holding a wizard's seat (its first block earns "You_shall_not_pass",
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../../../social/eventroad/EventRoadChecks.h"
 #include "GameRoad.h"
 #include "gameplay/level/Game.h"
 #include "platform/engine/Button.h"
@@ -22,7 +24,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
-#include "platform/social/GamesService.h"
 #include "popups/events/ModalPopupCurrentEvent.h"
 #include "social/achievements/AchievementStateModel.h"
 #include "social/events/EventConfigModel.h"
@@ -39,12 +40,6 @@ protected:
     bool ShownWithin(std::string_view text, int frames) {
         return FramesUntil([&] { return Shows(text); }, frames);
     }
-    // The id of the event the server runs now, once the start-up's download has brought it.
-    std::string RunningEventId() const {
-        for (const auto& event : Get<EventConfigModel>()->GetAllConfigs())
-            if (event.id.rfind("lunch-rush-", 0) == 0) return event.id;
-        return {};
-    }
     engine::SceneObject* MapChild(const char* path) const {
         auto* map = engine::SceneObject::Find("Map");
         auto* found = map ? map->transform().Find(path) : nullptr;
@@ -53,12 +48,14 @@ protected:
 };
 
 TEST_F(EventRoad, APlayerJoinsTheRunningEventPlaysItsLevelAndFindsTheScoreOnItsLeaderboard) {
+    // Level 1 won by the mouse on an earlier visit: the corridor's first door leads to the map.
+    EarnByPlaying(1);
+    ASSERT_FALSE(HasFatalFailure());
     engine::Button* tap = WaitForTapToPlay();
     ASSERT_NE(tap, nullptr);
     std::string eventId;
-    ASSERT_TRUE(WaitUntil([&] { return !(eventId = RunningEventId()).empty(); }))
+    ASSERT_TRUE(WaitUntil([&] { return !(eventId = RunningEventId(*Get<EventConfigModel>())).empty(); }))
         << "the start-up's download brings the server's running event";
-    MarkLevelWon("1");  // on an earlier visit: the corridor's first door leads to the map
     ASSERT_TRUE(ThroughTheFirstDoorToTheMap(*tap));
     // The map offers the next level by itself; its pre-level popup is closed first.
     ASSERT_TRUE(ShownWithin("PLAY", 5 * 60)) << Drawn();
@@ -133,10 +130,7 @@ TEST_F(EventRoad, APlayerJoinsTheRunningEventPlaysItsLevelAndFindsTheScoreOnItsL
 
     // The wizard's first block completed the achievement, reported at 100 percent.
     EXPECT_TRUE(Get<AchievementStateModel>()->GetAchievementStatus("You_shall_not_pass"));
-    const auto& reported = social::GamesService::Instance().Progress();
-    EXPECT_TRUE(std::any_of(reported.begin(), reported.end(), [](const social::ReportedProgress& p) {
-        return p.achievementId == "zintar.achievement.you_shall_not_pass" && p.progress == 100;
-    })) << "reported to the games service";
+    EXPECT_TRUE(ReportedComplete("zintar.achievement.you_shall_not_pass"));
 
     // --- Back on the map the current-event popup comes by itself, with the score.
     ASSERT_TRUE(ClickText(Shows("MAP") ? "MAP" : "NEXT"));
@@ -151,15 +145,26 @@ TEST_F(EventRoad, APlayerJoinsTheRunningEventPlaysItsLevelAndFindsTheScoreOnItsL
     ASSERT_TRUE(WaitUntil([&] { return Shows("BACK") && Shows(name); })) << "the player's line; drawn: " << Drawn();
     Frames(10);
     Shot("event-leaderboard.png");
-    auto* line = TextObject(name);
-    ASSERT_NE(line, nullptr);
-    bool scoreOnLine = false;
-    for (auto* text : line->transform().parent()->sceneObject().GetComponentsInChildren<engine::Text>())
-        scoreOnLine = scoreOnLine || text->text == std::to_string(meals);
-    EXPECT_TRUE(scoreOnLine) << "the line shows the event score " << meals << "; drawn: " << Drawn();
-    // The top of the bucket, from the score the device uploaded.
+    // The drawn name's line shows the score beside it.
+    const auto line = [&] {
+        auto* shown = TextObject(name);
+        return shown && LineShows(shown->GetComponent<engine::Text>(), meals);
+    };
+    EXPECT_TRUE(line()) << "the line shows the event score " << meals << "; drawn: " << Drawn();
+    {
+        // The player's line stands inside the list, painted in the player's colour.
+        auto& row = TextObject(name)->transform().parent()->sceneObject();
+        auto& list = row.transform().parent()->parent()->parent()->sceneObject();
+        const auto drawnRow = DrawnRect(row), drawnList = DrawnRect(list);
+        ASSERT_TRUE(drawnRow && drawnList);
+        EXPECT_GE(drawnRow->y, drawnList->y - 1) << "the line's top at " << drawnRow->y << ", the list's at " << drawnList->y;
+        EXPECT_LE(drawnRow->y + drawnRow->h, drawnList->y + drawnList->h + 1);
+        const SDL_Point face{static_cast<int>(drawnRow->x + 4), static_cast<int>(drawnRow->y + drawnRow->h / 2)};
+        EXPECT_TRUE(Near(Pixel(face), {255, 192, 0, 255})) << "the player's line: " << Show(Pixel(face));
+    }
+    // The top of the bucket ranks the uploaded rows: the upload at the match's end carried the score.
     ASSERT_TRUE(ClickText("TOP"));
-    EXPECT_TRUE(WaitUntil([&] { return Shows(name); })) << "the top lines; drawn: " << Drawn();
+    EXPECT_TRUE(WaitUntil(line)) << "the top lines; drawn: " << Drawn();
 }
 
 }  // namespace
