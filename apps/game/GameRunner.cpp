@@ -368,7 +368,9 @@ int RunGame(const RunnerOptions& options) {
             return;
         }
         if (!requested) {
-            if (std::chrono::duration<double>(now - staticStart).count() > options.startupLimit) {
+            // A window's start-up may be waiting on its player (the handshake's question), who
+            // can close it; only a headless one, which nobody answers, is given up.
+            if (!window && std::chrono::duration<double>(now - staticStart).count() > options.startupLimit) {
                 gaveUp = true;
                 engine.Quit();
             }

@@ -28,7 +28,8 @@ struct RunnerOptions {
     // requested; the first reached stops it. Neither given: 3 seconds.
     std::optional<double> seconds;
     std::optional<long long> frames;
-    // Wall-clock seconds the start-up may take before the run gives up.
+    // Wall-clock seconds a headless start-up may take before the run gives up;
+    // a run with a window waits for its player, who may be asked a question.
     double startupLimit = 60;
     // Every log line, not only the runner's own, warnings and errors.
     bool verbose = false;

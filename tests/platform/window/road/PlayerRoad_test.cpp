@@ -172,6 +172,18 @@ TEST_F(PlayerRoad, ANewPlayerPlaysFromTheAgeWheelThroughTwoLevelsPausesFailsAndC
     if (game->levelData->currentStarIndex < 3) {
         EXPECT_FALSE(markerLit(2)) << "the third is not earned yet";
     }
+    // A fed patron's dropped coins rise as the coin's picture beside the amount, not a blank square.
+    auto coinShown = [&] {
+        auto* icon = hud->dropSoftCurrencyIcon.Get();
+        return icon && icon->color.a > 0.8f && DrawnRect(icon->sceneObject()) && TextOnScreen("+");
+    };
+    ASSERT_TRUE(FramesUntil([&] { return coinShown() || game->state != Game::State::PLAYING; }, 40 * 60));
+    ASSERT_TRUE(coinShown()) << "no coins dropped while the level was played";
+    {
+        const auto coin = Pixel(Middle(*DrawnRect(hud->dropSoftCurrencyIcon->sceneObject())));
+        EXPECT_FALSE(Near(coin, {255, 255, 255, 255}, 40)) << "a blank square: " << Show(coin);
+        EXPECT_TRUE(coin.r > 150 && coin.b < 110) << "the coin's gold: " << Show(coin);
+    }
     ASSERT_TRUE(FramesUntil([&] { return game->state != Game::State::PLAYING; }, 70 * 60)) << game->mealsEaten;
     Release(seat);
 
