@@ -171,24 +171,39 @@ TEST_F(ReturningPlayerRoad, TheShopSellsCoinsFromTheStoreAndThePowerUpForCoins) 
     ASSERT_GE(earned, 100) << "the won levels paid enough for a power-up";
     EXPECT_TRUE(Shows(std::to_string(earned))) << "the coin counter: " << Drawn();
 
-    // The power-up for coins: its price, on its buy button.
-    ClickLabel("100");
-    EXPECT_TRUE(FramesUntil([&] { return coins->GetCurrencyAmount(Currency::SOFT) == earned - 100; }, 120));
-    EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(earned - 100)); }, 60))
-        << "the coin counter after the power-up: " << Drawn();
+    // The power-up's levels for coins, each price on the buy button, while the coins last; the
+    // first price above them answers "Not enough cash", whose OK leads to the store tab.
+    int left = earned;
+    bool short_ = false;
+    for (const int price : {100, 250, 500}) {
+        ClickLabel(std::to_string(price));
+        if (left < price) {
+            ASSERT_TRUE(FramesUntil([&] { return Shows("Not enough cash"); }, 120)) << "drawn: " << Drawn();
+            EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), left) << "nothing is spent";
+            short_ = true;
+            break;
+        }
+        left -= price;
+        EXPECT_TRUE(FramesUntil([&] { return coins->GetCurrencyAmount(Currency::SOFT) == left; }, 120)) << price;
+        EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(left)); }, 60))
+            << "the coin counter after the power-up: " << Drawn();
+        Frames(30);
+    }
+    ASSERT_TRUE(short_) << "the won levels paid for every level of the power-up (" << earned << ")";
     EXPECT_TRUE(Get<InventoryStateModel>()->HasItem("Invisibility_1"));
     Shot("popups-shop-bought.png");
-
-    // Coins from the store: its tab, then the coins' price, the first price the tab draws.
-    ClickLabel("STORE");
-    ASSERT_TRUE(FramesUntil([&] { return Shows("500 coins"); }, 120)) << "the store tab: " << Drawn();
-    Shot("popups-shop-store.png");
-    ASSERT_TRUE(ClickText("$0.99")) << "the coins' price: " << Drawn();
-    ASSERT_TRUE(FramesUntil([&] { return Shows("Purchase successful!"); }, 180)) << "drawn: " << Drawn();
-    EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), earned - 100 + 500);
     Frames(30);
     ClickLabel("OK");
-    EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(earned + 400)); }, 60)) << "the coin counter: " << Drawn();
+    ASSERT_TRUE(FramesUntil([&] { return Shows("500 coins"); }, 120)) << "the store tab: " << Drawn();
+    Shot("popups-shop-store.png");
+
+    // Coins from the store: the coins' price, the first price the tab draws.
+    ASSERT_TRUE(ClickText("$0.99")) << "the coins' price: " << Drawn();
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Purchase successful!"); }, 180)) << "drawn: " << Drawn();
+    EXPECT_EQ(coins->GetCurrencyAmount(Currency::SOFT), left + 500);
+    Frames(30);
+    ClickLabel("OK");
+    EXPECT_TRUE(FramesUntil([&] { return Shows(std::to_string(left + 500)); }, 60)) << "the coin counter: " << Drawn();
 }
 
 // At the hero's lesson the map's Hero button opens the character selection, drawn over the map:
