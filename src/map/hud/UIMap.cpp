@@ -8,6 +8,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/MessageTable.h"
 #include "popups/frame/PopupFrame.h"
+#include "presentation/modals/AppModalView.h"
 #include "presentation/sound/CustomSoundMapping.h"
 #include "server/preferences/ZRPreferences.h"
 
@@ -19,6 +20,7 @@ UIMap::UIMap(const UIMap& other)
       LeftCorridorArrowButton(other.LeftCorridorArrowButton),
       RightCorridorArrowButton(other.RightCorridorArrowButton),
       meButtonIcone(other.meButtonIcone),
+      storyIntro(other.storyIntro),
       firstHeroSprite(other.firstHeroSprite),
       secondHeroSprite(other.secondHeroSprite),
       hudButtons(other.hudButtons),
@@ -69,6 +71,7 @@ void UIMap::RemapReferences(const engine::CloneMap& map) {
     map.Remap(LeftCorridorArrowButton);
     map.Remap(RightCorridorArrowButton);
     map.Remap(meButtonIcone);
+    map.Remap(storyIntro);
     for (auto& pair : hudButtons) map.Remap(pair.button);
 }
 
@@ -79,6 +82,7 @@ const engine::MessageTable* UIMap::Messages() const {
                                                   .Add("OnClickHandlerYearBook", &UIMap::OnClickHandlerYearBook)
                                                   .Add("OnClickHandlerSettings", &UIMap::OnClickHandlerSettings)
                                                   .Add("OnClickHandlerMessage", &UIMap::OnClickHandlerMessage)
+                                                  .Add("OnClickHandlerStory", &UIMap::OnClickHandlerStory)
                                                   .Add("OnClickHandlerEvents", &UIMap::OnClickHandlerEvents)
                                                   .Add("OnClickHandlerLeftCorridorArrow", &UIMap::OnClickHandlerLeftCorridorArrow)
                                                   .Add("OnClickHandlerRightCorridorArrow", &UIMap::OnClickHandlerRightCorridorArrow)
@@ -100,6 +104,7 @@ void UIMap::ResolveSceneLinks() {
     if (auto* o = find("left")) LeftCorridorArrowButton = o->GetComponent<engine::Button>();
     if (auto* o = find("right")) RightCorridorArrowButton = o->GetComponent<engine::Button>();
     if (auto* o = find("meButtonIcone")) meButtonIcone = o->GetComponent<engine::Image>();
+    if (auto* o = find("storyIntro")) storyIntro = o;
     for (const auto& link : hudButtonLinks)
         if (auto* found = transform().Find(link.button))
             hudButtons.push_back({link.kind, &found->sceneObject(), link.hasParent});
@@ -285,6 +290,20 @@ void UIMap::OnClickHandlerSettings() {
 void UIMap::OnClickHandlerMessage() {
     Tap();
     OpenTracked(PopupPaths::Message, messagesPopupModalStarted);
+}
+
+void UIMap::OnClickHandlerStory() {
+    auto* story = storyIntro.Get();
+    if (!story) return;
+    Tap();
+    // Its view closes (and hides) the story when it ends; a story that is playing is left alone.
+    if (auto* view = story->GetComponent<AppModalView>()) {
+        if (view->IsOpen()) return;
+        view->Open();
+    } else {
+        story->SetActive(true);
+    }
+    story->SendMessage("BLAblaOPET");
 }
 
 void UIMap::OnClickHandlerEvents() { Tap(); }

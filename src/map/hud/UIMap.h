@@ -68,11 +68,13 @@ public:
     engine::Ref<engine::Button> LeftCorridorArrowButton;
     engine::Ref<engine::Button> RightCorridorArrowButton;
     engine::Ref<engine::Image> meButtonIcone;
+    // The scene's story intro, a scene object that its own view plays (none: the Story button does nothing).
+    engine::Ref<engine::SceneObject> storyIntro;
     std::shared_ptr<engine::Sprite> firstHeroSprite;
     std::shared_ptr<engine::Sprite> secondHeroSprite;
     std::vector<UIMapButtonPair> hudButtons;
     // Scene descriptions name the references by their path below the HUD's
-    // object ("uiRoot", "left", "right", "meButtonIcone", and each button's
+    // object ("uiRoot", "left", "right", "meButtonIcone", "storyIntro", and each button's
     // path); found when the HUD is created.
     std::map<std::string, std::string> sceneLinks;
     struct HudButtonLink {
@@ -136,6 +138,8 @@ public:
     void OpenYearBook();
     void OnClickHandlerSettings();
     void OnClickHandlerMessage();
+    // Opens the story intro's view (which shows it) and starts the story through its "BLAblaOPET".
+    void OnClickHandlerStory();
     void OnClickHandlerEvents();
     void OnClickHandlerLeftCorridorArrow();
     void OnClickHandlerRightCorridorArrow();

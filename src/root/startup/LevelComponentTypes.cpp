@@ -21,6 +21,7 @@
 #include "popups/characters/CharacterSelectionLayout.h"
 #include "popups/inbox/InboxComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
+#include "popups/story/StoryComponentTypes.h"
 #include "popups/yearbook/YearbookComponentTypes.h"
 #include "presentation/sceneevents/OnSceneUnloadCrashTools.h"
 
@@ -50,6 +51,7 @@ void LevelComponentTypes::Register() {
     CharacterSelectionLayout::RegisterTemplates();
     CharacterComponentTypes::Register();
     YearbookComponentTypes::Register();
+    StoryComponentTypes::Register();
     OnSceneUnloadCrashTools::RegisterComponentType();
 }
 

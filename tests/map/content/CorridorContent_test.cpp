@@ -20,6 +20,9 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
+#include "popups/story/StoryComponentTypes.h"
+#include "levelflow/scene/LevelUIAnimEvents.h"
+#include "platform/engine/ResourceFiles.h"
 
 namespace Zintar::testing {
 namespace {
@@ -44,6 +47,9 @@ struct ShippedCorridor : CorridorTest {
         CorridorComponentTypes::Register();
         HudComponentTypes::Register();
         NoticeComponentTypes::Register();
+        // The HUD scene's story intro and its pictures' relay.
+        StoryComponentTypes::Register();
+        engine::ComponentTypes::Register<LevelUIAnimEvents>("LevelUIAnimEvents");
     }
     // The corridor scene and its HUD, joined to the test's context on their first frame.
     void OpenShipped() {

@@ -4,8 +4,9 @@
 // switch and whose X closes it; at the shop lesson the map's Yearbook opens
 // the yearbook on the students met so far, then the teacher, and its shop
 // sells a mystery box whose prize list opens from the shop's row and from
-// the opened box; after five levels won the map asks which hero to play, and
-// a hero's button chooses it. The player's earlier progress (the first door
+// the opened box; the corridor HUD's Story plays the story intro, which SKIP
+// ends; after five levels won the map asks which hero to play, and a hero's
+// button chooses it. The player's earlier progress (the first door
 // tapped before, levels won, coins) is written into its models before the
 // first click, as a returning player's device holds it; what is asserted is
 // what the window draws.
@@ -161,6 +162,40 @@ TEST_F(ReachedPopupsRoad, TheShopsMysteryBoxListsItsPrizesAndTheBoughtBoxsPrizes
     Shot("reached-mystery-box.png");
     ClickLabel("PRIZES");
     EXPECT_TRUE(FramesUntil(listed, 120)) << "the box's prize list: " << Drawn();
+}
+
+// The corridor HUD's Story plays the story intro over a black screen, picture
+// after picture; SKIP ends it (the black fades and the HUD is back), and Story
+// plays it again from its first picture.
+TEST_F(ReachedPopupsRoad, TheCorridorsStoryPlaysItsPicturesOverBlackAndSkipEndsItUntilItIsPlayedAgain) {
+    IntoTheCorridorHavingWon(0);
+    ASSERT_FALSE(HasFatalFailure());
+    const SDL_Point corner{8, height - 8}, middle{width / 2, height / 2 + 20};
+    const engine::Color32 black{0, 0, 0, 255};
+    ASSERT_FALSE(Near(Pixel(corner), black)) << "the corridor shows: " << Show(Pixel(corner));
+    ClickLabel("Story");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("SKIP"); }, 60)) << "drawn: " << Drawn();
+    Frames(30);
+    Shot("reached-story-1.png");
+    EXPECT_TRUE(Near(Pixel(corner), black)) << "over black: " << Show(Pixel(corner));
+    const auto first = Pixel(middle);
+    EXPECT_FALSE(Near(first, black)) << "the first picture is drawn";
+    // It stays 2.25 s and fades in half a second into the next one.
+    Frames(200);
+    const auto second = Pixel(middle);
+    EXPECT_FALSE(Near(second, first, 30)) << "the second picture: " << Show(second);
+    EXPECT_FALSE(Near(second, black, 30)) << "the second picture: " << Show(second);
+    Shot("reached-story-2.png");
+
+    ClickLabel("SKIP");
+    ASSERT_TRUE(FramesUntil([&] { return !Shows("SKIP"); }, 4 * 60)) << "the skipped story closes: " << Drawn();
+    EXPECT_TRUE(Shows("Inbox"));
+    EXPECT_FALSE(Near(Pixel(corner), black)) << "the black is gone: " << Show(Pixel(corner));
+
+    ClickLabel("Story");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("SKIP"); }, 60)) << "again: " << Drawn();
+    Frames(30);
+    EXPECT_TRUE(Near(Pixel(middle), first, 30)) << "from its first picture: " << Show(Pixel(middle));
 }
 
 TEST_F(ReachedPopupsRoad, AfterFiveLevelsWonTheMapAsksWhichHeroToPlayAndQuilloIsChosen) {
