@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #include "devtools/panel/DebugViews.h"
 #include "HeadlessDialogService.h"
@@ -143,6 +144,21 @@ void RegisterComponentTypes(bool headless) {
 }
 
 fs::path Absolute(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
+
+// Headless, the wait between frames at the target rate, from the opening
+// scene on: the start-up runs its frames back to back.
+class HeadlessClock final : public engine::Engine::RunClock {
+public:
+    explicit HeadlessClock(const bool& opened) : opened_(opened) {}
+    double Now() override { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+    void SleepUntil(double deadline) override {
+        const auto left = std::chrono::duration<double>(deadline - Now());
+        if (opened_ && left.count() > 0) std::this_thread::sleep_for(left);
+    }
+
+private:
+    const bool& opened_;
+};
 
 fs::path ContentDir(const RunnerOptions& options) {
     if (options.contentDir) return Absolute(*options.contentDir);
@@ -328,6 +344,7 @@ int RunGame(const RunnerOptions& options) {
     const double seconds = options.seconds.value_or(DefaultSeconds);
     auto& engine = engine::Engine::Instance();
     std::optional<Clock::time_point> requested;
+    bool opened = false;  // the opening scene was requested
     std::int64_t requestFrame = 0;
     bool gaveUp = false;
     int stoppedBy = 0;
@@ -340,6 +357,7 @@ int RunGame(const RunnerOptions& options) {
                            engine::SceneManager::GetActiveScene().name() == OpeningScene;
         if (!asked) return;
         requested = Clock::now();
+        opened = true;
         requestFrame = engine.frame();
         // From the kernel's start of the process, so the loader's share is counted.
         const auto age = engine::ProcessClock::SecondsSinceStart();
@@ -384,12 +402,12 @@ int RunGame(const RunnerOptions& options) {
     engine.AddHook(engine::FrameHook::Animator, noteRequest);
 
     engine::Engine::RunOptions run;
-    if (window) {
-        // The display's rate (vsync), never above 60 frames a second.
-        if (engine.targetFrameRate() <= 0 || engine.targetFrameRate() > 60) engine.SetTargetFrameRate(60);
-        run.paced = true;
-        run.afterFrame = [&window] { window->AfterFrame(); };
-    }
+    // At most 60 frames a second, headless too, so no run spins a core.
+    if (engine.targetFrameRate() <= 0 || engine.targetFrameRate() > 60) engine.SetTargetFrameRate(60);
+    run.paced = true;
+    HeadlessClock headless(opened);
+    run.clock = window ? &window->clock() : &headless;
+    if (window) run.afterFrame = [&window] { window->AfterFrame(); };
     const auto frames = engine.RunRealtime(run);
     if (window && window->closed()) Say("window closed");
     if (window) engine::Application::SetUrlOpener(nullptr);

@@ -11,11 +11,12 @@
 // Screen and one scene graph whichever build runs.
 //
 // Use: OpenRunnerWindow, then pass AfterFrame as the real-time runner's
-// after-frame step, as with GameWindow. The module stays loaded for the rest
+// after-frame step and clock() as its clock, as with GameWindow. The module stays loaded for the rest
 // of the process (a window's destructor and SDL's exit code live in it).
 #include <memory>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/window/WindowOptions.h"
 
 namespace Zintar::Runner {
@@ -31,6 +32,9 @@ public:
     virtual int outputHeight() const = 0;
     // Opens a web page in the desktop's browser; false when it did not open.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // The real-time loop's clock while the window shows the game
+    // (window::WindowClock: a resting game sleeps until the next input).
+    virtual engine::Engine::RunClock& clock() = 0;
 };
 
 // The window, or null with the reason in `error`: the module missing or not

@@ -9,20 +9,24 @@
 
 #include "RunnerWindow.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/WindowClock.h"
 
 namespace {
 
 class ModuleWindow final : public Zintar::Runner::RunnerWindow {
 public:
-    explicit ModuleWindow(std::unique_ptr<engine::window::GameWindow> window) : window_(std::move(window)) {}
+    explicit ModuleWindow(std::unique_ptr<engine::window::GameWindow> window)
+        : window_(std::move(window)), clock_(*window_) {}
     void AfterFrame() override { window_->AfterFrame(); }
     bool closed() const override { return window_->closed(); }
     int outputWidth() const override { return window_->outputWidth(); }
     int outputHeight() const override { return window_->outputHeight(); }
     bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+    engine::Engine::RunClock& clock() override { return clock_; }
 
 private:
     std::unique_ptr<engine::window::GameWindow> window_;
+    engine::window::WindowClock clock_;
 };
 
 }  // namespace

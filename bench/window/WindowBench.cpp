@@ -2,8 +2,11 @@
 // renderer: the room, 12 seats, 20 patrons, the hero, the watcher and its
 // cone as placeholder pictures, a HUD canvas with a score that changes every
 // frame (one new text a frame), a fill bar, three buttons and an open popup
-// over a modal blocker. "Draw" is the engine state into the back buffer;
-// "DrawAndPresent" adds the copy to the window. Goal: at most 4 ms a frame.
+// over a modal blocker. "Draw" is the engine state into the back buffer, of
+// which only the changed score is redrawn; "DrawWhole" redraws the whole
+// frame each time (a frame where everything changed); "DrawAndPresent" adds
+// the copy of the changed area to the window; "DrawAtRest" is a frame equal
+// to the last (nothing drawn, nothing presented). Goal: at most 2 ms a frame.
 // With ZINTAR_WINDOW_BENCH_PNG=FILE the drawn frame is also saved there (the
 // README's picture of the window).
 #include <benchmark/benchmark.h>
@@ -103,32 +106,41 @@ std::unique_ptr<window::GameWindow> OpenWindow(benchmark::State& state) {
     return w;
 }
 
-void Run(benchmark::State& state, bool present) {
+enum class Mode { Changed, Whole, Present, AtRest };
+
+void Run(benchmark::State& state, Mode mode) {
     Engine::ResetForTests();
     {
         auto window = OpenWindow(state);
         if (!window) return;
         Level level;
         Engine::Instance().Tick(1.0f / 60);
-        if (const char* png = std::getenv("ZINTAR_WINDOW_BENCH_PNG"); png && *png && !present) {
+        if (const char* png = std::getenv("ZINTAR_WINDOW_BENCH_PNG"); png && *png && mode == Mode::Changed) {
             level.score->text = "Score 120";
             window->Draw();
             if (!window->SavePng(png)) state.SkipWithError("the frame could not be saved");
         }
         int frame = 0;
+        long long drawn = 0;
         for (auto _ : state) {
-            level.score->text = "Score " + std::to_string(frame++);
-            window->Draw();
-            if (present) window->Present();
+            if (mode != Mode::AtRest) level.score->text = "Score " + std::to_string(frame++);
+            if (mode == Mode::Whole) window->RedrawAll();
+            drawn += window->Draw();
+            if (mode == Mode::Present) window->Present();
         }
+        state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
     }
     Engine::ResetForTests();
 }
 
-void Draw(benchmark::State& state) { Run(state, false); }
-void DrawAndPresent(benchmark::State& state) { Run(state, true); }
+void Draw(benchmark::State& state) { Run(state, Mode::Changed); }
+void DrawWhole(benchmark::State& state) { Run(state, Mode::Whole); }
+void DrawAndPresent(benchmark::State& state) { Run(state, Mode::Present); }
+void DrawAtRest(benchmark::State& state) { Run(state, Mode::AtRest); }
 
 }  // namespace
 
 BENCHMARK(Draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawAtRest)->Unit(benchmark::kMillisecond);

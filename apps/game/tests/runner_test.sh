@@ -132,6 +132,16 @@ fi
 run headless --data-dir rel/data --frames 1 --headless
 exits headless 0
 lacks headless "window "
+# Headless play is paced as a window's is, so a run does not spin a core: the
+# 120 frames after the opening scene take at least 119/60 s beyond the
+# start-up the run reports (load only makes them longer).
+start=$(date +%s%N)
+run paced --data-dir rel/data --frames 120 --headless
+took=$((($(date +%s%N) - start) / 1000000))
+exits paced 0
+startup=$(sed -n 's/.*start-up took \([0-9.]*\) s.*/\1/p' paced.out)
+awk -v took="$took" -v startup="${startup:-0}" 'BEGIN { exit !(took / 1000 - startup >= 119 / 60) }' ||
+  fail "paced: 120 headless frames took $took ms in all, start-up $startup s: under 119/60 s of frames"
 DISPLAY= WAYLAND_DISPLAY= run nodisplay --data-dir rel/data --frames 1
 exits nodisplay 0
 lacks nodisplay "window "

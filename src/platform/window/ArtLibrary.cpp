@@ -87,7 +87,7 @@ SDL_Texture* ArtLibrary::PictureAt(const std::string& name, int width, int heigh
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !Picture(name)) return nullptr;
     const auto key = std::make_tuple(name, width, height);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
-        it->second.used = true;
+        it->second.used = frame_;
         return it->second.texture;
     }
     SDL_Texture* texture = nullptr;
@@ -104,7 +104,7 @@ SDL_Texture* ArtLibrary::PictureAt(const std::string& name, int width, int heigh
         }
         SDL_FreeSurface(sized);
     }
-    scaled_.emplace(key, Scaled{texture, true});
+    scaled_.emplace(key, Scaled{texture, frame_});
     return texture;
 }
 
@@ -113,7 +113,7 @@ SDL_Texture* ArtLibrary::SolidAt(SDL_Color color, int width, int height) {
     const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
     const auto key = std::make_tuple(rgb, width, height);
     if (auto it = solids_.find(key); it != solids_.end()) {
-        it->second.used = true;
+        it->second.used = frame_;
         return it->second.texture;
     }
     // Without an alpha channel, so that a copy with an alpha is a blend by one
@@ -129,7 +129,7 @@ SDL_Texture* ArtLibrary::SolidAt(SDL_Color color, int width, int height) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    solids_.emplace(key, Scaled{texture, true});
+    solids_.emplace(key, Scaled{texture, frame_});
     return texture;
 }
 
@@ -157,7 +157,7 @@ ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize,
     if (text.empty()) return {};
     const auto key = std::make_tuple(text, pixelSize, std::max(wrapWidth, 0));
     if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.used = true;
+        it->second.used = frame_;
         return it->second.text;
     }
     TextTexture made;
@@ -174,20 +174,19 @@ ArtLibrary::TextTexture ArtLibrary::Text(const std::string& text, int pixelSize,
             if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    texts_.emplace(key, Kept{made, true});
+    texts_.emplace(key, Kept{made, frame_});
     return made;
 }
 
 namespace {
 
-template <class Map>
-void DropUnused(Map& kept) {
+template <class Map, class Texture>
+void DropUnused(Map& kept, std::int64_t frame, Texture texture) {
     for (auto it = kept.begin(); it != kept.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (frame - it->second.used >= ArtLibrary::KeptFrames) {
+            if (SDL_Texture* t = texture(it->second)) SDL_DestroyTexture(t);
             it = kept.erase(it);
         } else {
-            it->second.used = false;
             ++it;
         }
     }
@@ -196,17 +195,11 @@ void DropUnused(Map& kept) {
 }  // namespace
 
 void ArtLibrary::EndFrame() {
-    DropUnused(scaled_);
-    DropUnused(solids_);
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!it->second.used) {
-            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
-            it = texts_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
+    auto scaled = [](const auto& kept) { return kept.texture; };
+    DropUnused(scaled_, frame_, scaled);
+    DropUnused(solids_, frame_, scaled);
+    DropUnused(texts_, frame_, [](const auto& kept) { return kept.text.texture; });
+    ++frame_;
 }
 
 }  // namespace engine::window

@@ -6,11 +6,16 @@
 // Rules: a name is looked up only when it is a plain file name (letters,
 // digits, space, '_', '-', '.', not starting with '.'), so a name from data
 // never reaches outside the folder; a missing or unreadable picture is
-// remembered as missing (one try per name). Rendered texts are kept while
-// they are drawn: EndFrame frees those not used since the previous EndFrame.
+// remembered as missing (one try per name). A picture is uploaded once, a
+// text rendered once per (text, size, wrap width; its colour is a tint at
+// copy time); texts, scaled pictures and solids are kept while drawn and a
+// while after (a blinking or alternating text is not rendered again):
+// EndFrame frees those no draw used in its last KeptFrames frames, never one
+// used in the frame it ends.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -58,6 +63,7 @@ public:
     // Whether the font could be opened (texts are skipped without it).
     bool hasFont() const { return !fontPath_.empty(); }
     void EndFrame();
+    static constexpr std::int64_t KeptFrames = 120;
 
     static bool IsPlainName(const std::string& name);
 
@@ -72,16 +78,17 @@ private:
     std::unordered_set<std::string> opaque_;
     struct Scaled {
         SDL_Texture* texture = nullptr;
-        bool used = true;
+        std::int64_t used = 0;  // the frame that last drew it
     };
     std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
     std::map<std::tuple<Uint32, int, int>, Scaled> solids_;
     std::map<int, TTF_Font*> fonts_;
     struct Kept {
         TextTexture text;
-        bool used = true;
+        std::int64_t used = 0;
     };
     std::map<std::tuple<std::string, int, int>, Kept> texts_;
+    std::int64_t frame_ = 0;
 };
 
 }  // namespace engine::window

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = std::string("SDL renderer: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    w->software_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->art_ = std::make_unique<ArtLibrary>(w->renderer_, options.artFolder);
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, *w->art_);
     w->input_ = std::make_unique<PointerInput>(*w->drawer_);
@@ -121,6 +124,7 @@ GameWindow::~GameWindow() {
     input_.reset();
     drawer_.reset();
     art_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (--openWindows == 0) StopSdl();
@@ -141,24 +145,72 @@ int GameWindow::outputHeight() const {
 void GameWindow::SyncScreen() {
     const int w = outputWidth(), h = outputHeight();
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetResolution(w, h);
+    if (software_ || w <= 0 || h <= 0) return;
+    int cw = 0, ch = 0;
+    if (canvas_ && SDL_QueryTexture(canvas_, nullptr, nullptr, &cw, &ch) == 0 && cw == w && ch == h) return;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // Without one the frame is drawn whole into the back buffer every time.
+    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    drawer_->RedrawAll();
 }
 
 void GameWindow::AfterFrame() {
     Draw();
-    Present();
+    lastFramePresented_ = Present();
     if (audio_) audio_->Update();
     PumpEvents();
 }
 
-void GameWindow::Draw() { drawer_->Draw(input_->pressedObject()); }
+bool GameWindow::Draw() {
+    // An accelerated window's back buffer is lost at each present; without a
+    // canvas every draw is whole.
+    if (!software_ && !canvas_) drawer_->RedrawAll();
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    const std::vector<SDL_Rect>& changed = drawer_->Draw(input_->pressedObject());
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!changed.empty()) SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    if (changed.empty()) return false;
+    unshown_.insert(unshown_.end(), changed.begin(), changed.end());
+    DrawList::Merge(unshown_, outputWidth(), outputHeight());
+    return true;
+}
 
-void GameWindow::Present() { SDL_RenderPresent(renderer_); }
+bool GameWindow::Present() {
+    if (unshown_.empty()) return false;
+    if (software_) {
+        // The surface holds the whole picture: only the changed areas go to the screen.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, unshown_.data(), static_cast<int>(unshown_.size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    unshown_.clear();
+    ++presents_;
+    return true;
+}
+
+bool GameWindow::WaitForEvent(double seconds) {
+    const Uint64 start = SDL_GetTicks64();
+    const auto ms = static_cast<Uint64>(std::max(0.0, seconds) * 1000 + 0.5);
+    for (Uint64 now = start; now - start < ms; now = SDL_GetTicks64())
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms - (now - start)))) return true;
+    return false;
+}
 
 void GameWindow::PumpEvents() {
     SDL_Event event;
     const Uint32 id = SDL_GetWindowID(window_);
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.windowID != id) continue;
+        // The shown picture (or the canvas) is gone: the next frame is drawn and shown whole.
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
+            (event.type == SDL_WINDOWEVENT &&
+             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)))
+            drawer_->RedrawAll();
         input_->Take(event);
     }
     SyncScreen();
@@ -169,7 +221,11 @@ std::optional<Color32> GameWindow::ReadPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= outputWidth() || y >= outputHeight()) return std::nullopt;
     Uint32 pixel = 0;
     const SDL_Rect one{x, y, 1, 1};
-    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0) return std::nullopt;
+    // From the retained picture: a back buffer is undefined after its present.
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    const int read = SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) return std::nullopt;
     const auto* bytes = reinterpret_cast<const Uint8*>(&pixel);
     return Color32{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
@@ -178,8 +234,10 @@ bool GameWindow::SavePng(const std::filesystem::path& path) const {
     const int w = outputWidth(), h = outputHeight();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-              IMG_SavePNG(surface, path.c_str()) == 0;
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (canvas_) SDL_SetRenderTarget(renderer_, nullptr);
+    ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -4,6 +4,14 @@
 //
 // With a sound folder it also plays the engine's audio sources (AudioOutput).
 //
+// Only what changed is drawn and shown: a frame equal to the last one draws
+// nothing and is not presented; otherwise only the changed areas are redrawn
+// (SceneDrawer) and, in a software window, only they are copied to the
+// screen. The picture is retained between frames: a software window's
+// surface, an accelerated window's target texture (copied whole to the
+// screen on a changed frame). An exposure, a resize or lost render targets
+// redraw the whole frame.
+//
 // Use: Open it, pass AfterFrame as the real-time runner's after-frame step
 // (Engine::RunOptions::afterFrame) with pacing on; the engine's frame order
 // is the same as headless. While open, Screen is kept at the renderer's
@@ -22,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 #include "platform/window/ArtLibrary.h"
@@ -42,9 +51,21 @@ public:
 
     // Draw, Present, the sound's Update, then PumpEvents.
     void AfterFrame();
-    // The engine's state into the back buffer.
-    void Draw();
-    void Present();
+    // The engine's state into the back buffer, redrawing what changed since
+    // the last draw; whether anything did.
+    bool Draw();
+    // Shows what was drawn since the last present; nothing (and no present)
+    // when nothing was. Whether it presented.
+    bool Present();
+    // The next draw redraws, and the next present shows, the whole frame.
+    void RedrawAll() { drawer_->RedrawAll(); }
+    // Waits until an event is queued for PumpEvents or `seconds` pass; whether
+    // one came. The real-time loop's wait while nothing moves: never called
+    // in stepped frames.
+    bool WaitForEvent(double seconds);
+    // Presents made; whether the last AfterFrame made one.
+    long long presents() const { return presents_; }
+    bool lastFramePresented() const { return lastFramePresented_; }
     // Reads the window's events and gives them to the next frame.
     void PumpEvents();
 
@@ -68,6 +89,13 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // An accelerated window's retained picture (a software one keeps its surface).
+    SDL_Texture* canvas_ = nullptr;
+    bool software_ = false;
+    // Drawn and not yet shown (SDL pixels, merged).
+    std::vector<SDL_Rect> unshown_;
+    long long presents_ = 0;
+    bool lastFramePresented_ = false;
     std::unique_ptr<ArtLibrary> art_;
     std::unique_ptr<SceneDrawer> drawer_;
     std::unique_ptr<PointerInput> input_;

@@ -34,43 +34,35 @@ SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Cha
 // A rectangle in one colour. Opaque, a plain fill; translucent, a copy of a
 // solid picture with the colour's alpha: the software renderer blends a whole
 // picture by one alpha several times faster than it blends a filled rectangle.
-void FillRect(SDL_Renderer* renderer, ArtLibrary& art, const SDL_FRect& rect, SDL_Color c) {
+void FillRect(DrawList& list, ArtLibrary& art, const SDL_FRect& rect, SDL_Color c) {
     if (c.a == 0) return;
     const SDL_Rect at{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
                       static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
     if (at.w <= 0 || at.h <= 0) return;
     if (c.a == 255) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer, &at);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        list.FillRect(at, c, SDL_BLENDMODE_NONE);
         return;
     }
     // Only the part on the screen needs a picture.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_Rect shown{};
-    const SDL_Rect screen{0, 0, outW, outH};
+    const SDL_Rect screen{0, 0, list.width(), list.height()};
     if (!SDL_IntersectRect(&at, &screen, &shown)) return;
     if (SDL_Texture* solid = art.SolidAt(c, shown.w, shown.h)) {
-        SDL_SetTextureAlphaMod(solid, c.a);
-        SDL_RenderCopy(renderer, solid, nullptr, &shown);
+        list.Copy(solid, nullptr, shown, {255, 255, 255, c.a}, SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer, &shown);
+    list.FillRect(shown, c, SDL_BLENDMODE_BLEND);
 }
 
 // A polygon (convex, or a simple outline such as a star) filled in one colour,
 // row by row: the software renderer's triangles blend pixel by pixel through a
 // slow general path, its filled rows several times faster. A pixel is filled
 // when its centre lies inside (even-odd rule).
-void FillPolygon(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, Color color) {
+void FillPolygon(DrawList& list, const std::vector<SDL_FPoint>& points, Color color) {
     if (points.size() < 3) return;
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const int outW = list.width(), outH = list.height();
     float top = points.front().y, bottom = top;
     for (const SDL_FPoint& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
@@ -93,23 +85,16 @@ void FillPolygon(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, 
             if (to > from) rows.push_back({from, y, to - from, 1});
         }
     }
-    if (rows.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRects(renderer, rows.data(), static_cast<int>(rows.size()));
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    list.FillRects(rows, c, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void DrawLabel(SDL_Renderer* renderer, ArtLibrary& art, const std::string& text, SDL_FPoint centre, int pixelSize,
+void DrawLabel(DrawList& list, ArtLibrary& art, const std::string& text, SDL_FPoint centre, int pixelSize,
                Color color) {
     const auto label = art.Text(text, pixelSize, 0);
     if (!label.texture) return;
-    const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(label.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(label.texture, c.a);
     const SDL_FRect dst{centre.x - label.width / 2.0f, centre.y - label.height / 2.0f, static_cast<float>(label.width),
                         static_cast<float>(label.height)};
-    SDL_RenderCopyF(renderer, label.texture, nullptr, &dst);
+    list.CopyF(label.texture, nullptr, dst, ToSdl(color), SDL_BLENDMODE_BLEND);
 }
 
 // Where a camera shows the world: world units to SDL pixels.
@@ -137,7 +122,7 @@ std::string PictureName(const SpriteRenderer& sprite) {
     return name;
 }
 
-void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const SpriteRenderer& sprite) {
+void DrawSprite(DrawList& list, ArtLibrary& art, const View& view, const SpriteRenderer& sprite) {
     const Transform& t = sprite.transform();
     const Vector3 scale = t.lossyScale();
     const std::string name = PictureName(sprite);
@@ -153,8 +138,6 @@ void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const
     const double angle = -t.eulerAngles().z;
     if (SDL_Texture* picture = art.Picture(name)) {
         const SDL_Color c = ToSdl(sprite.color);
-        SDL_SetTextureColorMod(picture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(picture, c.a);
         int flip = SDL_FLIP_NONE;
         if (sprite.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (sprite.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
@@ -165,16 +148,13 @@ void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const
             const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
             if (SDL_Texture* sized = art.PictureAt(name, at.w, at.h)) {
-                SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(sized, c.a);
                 const bool plain = c.a == 255 && art.IsOpaque(name);
-                SDL_SetTextureBlendMode(sized, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(renderer, sized, nullptr, &at);
+                list.Copy(sized, nullptr, at, c, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             } else {
-                SDL_RenderCopyF(renderer, picture, nullptr, &dst);
+                list.CopyF(picture, nullptr, dst, c, SDL_BLENDMODE_BLEND);
             }
         } else
-            SDL_RenderCopyExF(renderer, picture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            list.CopyEx(picture, dst, angle, static_cast<SDL_RendererFlip>(flip), c, SDL_BLENDMODE_BLEND);
         return;
     }
     const double radians = angle * std::numbers::pi / 180;
@@ -184,13 +164,13 @@ void DrawSprite(SDL_Renderer* renderer, ArtLibrary& art, const View& view, const
         const float x = dx * w, y = dy * h;
         corners.push_back({centre.x + x * cs - y * sn, centre.y + x * sn + y * cs});
     }
-    FillPolygon(renderer, corners, sprite.color);
+    FillPolygon(list, corners, sprite.color);
     const float lightness = sprite.color.r * 0.3f + sprite.color.g * 0.59f + sprite.color.b * 0.11f;
-    DrawLabel(renderer, art, name, centre, 14,
+    DrawLabel(list, art, name, centre, 14,
               lightness > 0.5f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1});
 }
 
-void DrawTrigger(SDL_Renderer* renderer, const View& view, const Collider2D& collider) {
+void DrawTrigger(DrawList& list, const View& view, const Collider2D& collider) {
     std::vector<Vector2> outline;
     collider.LocalOutline(outline);
     if (outline.size() < 3) return;
@@ -199,7 +179,7 @@ void DrawTrigger(SDL_Renderer* renderer, const View& view, const Collider2D& col
     points.reserve(outline.size());
     for (const Vector2& p : outline)
         points.push_back(view.ToScreen(t.TransformPoint({p.x + collider.offset.x, p.y + collider.offset.y, 0})));
-    FillPolygon(renderer, points, TriggerColor);
+    FillPolygon(list, points, TriggerColor);
 }
 
 // The canvas's rectangle on the screen: its reference size fitted and centred.
@@ -259,7 +239,7 @@ void VisitTree(const SceneObject& object, const CanvasPlacement* placement, floa
 }
 
 // Which way a filled image shows its part: the rectangle cut, or a fan for radial fills.
-void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, const SDL_FRect& rect, Color color) {
+void DrawImage(DrawList& list, ArtLibrary& art, const Image& image, const SDL_FRect& rect, Color color) {
     SDL_Texture* picture = image.sprite ? art.Picture(image.sprite->name()) : nullptr;
     const SDL_Color c = ToSdl(color);
     const float fill = image.type == Image::Type::Filled ? image.fillAmount() : 1.0f;
@@ -284,8 +264,7 @@ void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, cons
         }
         std::vector<int> idx;
         for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-        SDL_RenderGeometry(renderer, picture, v.data(), static_cast<int>(v.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        list.Geometry(picture, v, idx);
         return;
     }
     SDL_FRect dst = rect;
@@ -305,28 +284,37 @@ void DrawImage(SDL_Renderer* renderer, ArtLibrary& art, const Image& image, cons
         if (image.fillOrigin != 1) src.y = th - src.h;
     }
     if (picture) {
-        if (fill >= 1) {
-            const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-            if (SDL_Texture* sized = art.PictureAt(image.sprite->name(), at.w, at.h)) picture = sized, src = {0, 0, at.w, at.h};
+        // The filled part of the picture scaled once to the whole rectangle:
+        // a copy of rows, never a scaled copy, which clipped to a changed
+        // area could sample its edge differently from a whole draw.
+        const SDL_Rect whole{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                             static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
+        if (SDL_Texture* sized = art.PictureAt(image.sprite->name(), whole.w, whole.h)) {
+            SDL_Rect part{0, 0, whole.w, whole.h};
+            if (fill < 1 && image.fillMethod == Image::FillMethod::Horizontal) {
+                part.w = static_cast<int>(std::lround(whole.w * fill));
+                if (image.fillOrigin == 1) part.x = whole.w - part.w;
+            } else if (fill < 1 && image.fillMethod == Image::FillMethod::Vertical) {
+                part.h = static_cast<int>(std::lround(whole.h * fill));
+                if (image.fillOrigin != 1) part.y = whole.h - part.h;  // from the bottom
+            }
+            const SDL_Rect at{whole.x + part.x, whole.y + part.y, part.w, part.h};
+            if (part.w > 0 && part.h > 0) list.Copy(sized, &part, at, c, SDL_BLENDMODE_BLEND);
+            return;
         }
-        SDL_SetTextureColorMod(picture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(picture, c.a);
-        SDL_RenderCopyF(renderer, picture, &src, &dst);
+        list.CopyF(picture, &src, dst, c, SDL_BLENDMODE_BLEND);
         return;
     }
-    FillRect(renderer, art, dst, c);
+    FillRect(list, art, dst, c);
 }
 
-void DrawText(SDL_Renderer* renderer, ArtLibrary& art, const TextLayout& layout, Color color) {
+void DrawText(DrawList& list, ArtLibrary& art, const TextLayout& layout, Color color) {
     const SDL_Color c = ToSdl(color);
     for (const TextLayout::Line& line : layout.lines) {
         const auto drawn = art.Text(line.text, layout.pixelSize, 0);
         if (!drawn.texture) continue;
-        SDL_SetTextureColorMod(drawn.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(drawn.texture, c.a);
         const SDL_Rect dst{static_cast<int>(line.rect.x), static_cast<int>(line.rect.y), drawn.width, drawn.height};
-        SDL_RenderCopy(renderer, drawn.texture, nullptr, &dst);
+        list.Copy(drawn.texture, nullptr, dst, c, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -344,15 +332,28 @@ int SceneDrawer::OutputHeight() const {
     return h;
 }
 
-void SceneDrawer::Draw(const SceneObject* pressed) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawWorld();
-    DrawUi(pressed);
+const std::vector<SDL_Rect>& SceneDrawer::Draw(const SceneObject* pressed) {
+    DrawList& now = frames_[current_];
+    const DrawList& before = frames_[1 - current_];
+    now.Reset(OutputWidth(), OutputHeight());
+    DrawWorld(now);
+    DrawUi(now, pressed);
+    if (whole_) {
+        changed_.clear();
+        if (now.width() > 0 && now.height() > 0) changed_.push_back({0, 0, now.width(), now.height()});
+        whole_ = false;
+    } else {
+        changed_ = now.Changes(before);
+    }
+    for (const SDL_Rect& area : changed_) now.Replay(renderer_, area);
+    current_ = 1 - current_;
+    // After the replay: what it frees was drawn in neither frame.
     art_->EndFrame();
     texts_.EndFrame();
+    return changed_;
 }
 
-void SceneDrawer::DrawWorld() {
+void SceneDrawer::DrawWorld(DrawList& list) {
     const auto objects = Engine::Instance().Objects();
     std::vector<const Camera*> cameras;
     std::vector<const SpriteRenderer*> sprites;
@@ -377,16 +378,15 @@ void SceneDrawer::DrawWorld() {
     });
     const float width = static_cast<float>(OutputWidth()), height = static_cast<float>(OutputHeight());
     const SDL_Color clear = cameras.empty() ? SDL_Color{0, 0, 0, 255} : ToSdl(cameras.front()->backgroundColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
+    list.Clear(clear);
     for (const Camera* camera : cameras) {
         if (camera->orthographicSize <= 0 || height <= 0) continue;
         const Vector3 at = camera->transform().position();
         const View view{at.x, at.y, height / (2 * camera->orthographicSize), width, height};
         for (const SpriteRenderer* sprite : sprites)
-            if (Shows(*camera, sprite->sceneObject())) DrawSprite(renderer_, *art_, view, *sprite);
+            if (Shows(*camera, sprite->sceneObject())) DrawSprite(list, *art_, view, *sprite);
         for (const Collider2D* trigger : triggers)
-            if (Shows(*camera, trigger->sceneObject())) DrawTrigger(renderer_, view, *trigger);
+            if (Shows(*camera, trigger->sceneObject())) DrawTrigger(list, view, *trigger);
     }
 }
 
@@ -400,7 +400,7 @@ void SceneDrawer::VisitUi(const std::function<void(const UiElement&)>& visit) co
             if (root->isPersistent() == persistent) VisitTree(*root, nullptr, 1, width, height, visit);
 }
 
-void SceneDrawer::DrawUi(const SceneObject* pressed) {
+void SceneDrawer::DrawUi(DrawList& list, const SceneObject* pressed) {
     VisitUi([&](const UiElement& e) {
         const SceneObject& o = *e.object;
         const auto* selectable = o.GetComponent<Selectable>();
@@ -411,9 +411,9 @@ void SceneDrawer::DrawUi(const SceneObject* pressed) {
         }
         auto tone = [&](Color c) { return Color{c.r * shade, c.g * shade, c.b * shade, c.a * e.alpha * fade}; };
         if (const auto* image = o.GetComponent<Image>(); image && image->enabled())
-            DrawImage(renderer_, *art_, *image, e.rect, tone(image->color));
+            DrawImage(list, *art_, *image, e.rect, tone(image->color));
         if (const auto* text = o.GetComponent<Text>(); text && text->enabled())
-            DrawText(renderer_, *art_, texts_.LayOut(*text, e.rect, e.scale), tone(text->color));
+            DrawText(list, *art_, texts_.LayOut(*text, e.rect, e.scale), tone(text->color));
     });
 }
 

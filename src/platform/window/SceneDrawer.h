@@ -1,6 +1,11 @@
 #pragma once
 // Draws the engine's state into an SDL renderer: a view of the scene objects
-// as they are after a frame, keeping nothing of the game between draws.
+// as they are after a frame. Of the game it keeps nothing between draws; of
+// the picture it keeps the last frame's commands (DrawList): a draw records
+// the frame, then redraws only the areas where it differs from the last one,
+// over the target's retained picture of it, so a frame equal to the last
+// draws nothing. The target must keep its pixels between draws (the window's
+// surface, or a target texture) and hold nothing else.
 //
 // Order of one draw:
 //   1. the world, for every enabled camera on an active object in depth order
@@ -34,10 +39,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
 #include "platform/window/ArtLibrary.h"
+#include "platform/window/DrawList.h"
 #include "platform/window/TextLayout.h"
 
 namespace engine::window {
@@ -46,8 +53,13 @@ class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(&art), texts_(art) {}
 
-    // pressed: the UI object the finger holds down on (drawn pressed), or null.
-    void Draw(const SceneObject* pressed = nullptr);
+    // pressed: the UI object the finger holds down on (drawn pressed), or
+    // null. Returns the areas redrawn (SDL pixels, merged): none when the
+    // frame equals the last, the whole output for the first draw, after
+    // RedrawAll or when the output size changed.
+    const std::vector<SDL_Rect>& Draw(const SceneObject* pressed = nullptr);
+    // The next draw redraws everything (the target's pixels were lost).
+    void RedrawAll() { whole_ = true; }
 
     // The topmost UI element under the screen point that takes raycasts (an
     // image that is a raycast target or a text, reachable as UiPointer.h
@@ -68,14 +80,19 @@ public:
     TextLayout LayOutText(const UiElement& element) const;
 
 private:
-    void DrawWorld();
-    void DrawUi(const SceneObject* pressed);
+    void DrawWorld(DrawList& list);
+    void DrawUi(DrawList& list, const SceneObject* pressed);
     int OutputWidth() const;
     int OutputHeight() const;
 
     SDL_Renderer* renderer_;
     ArtLibrary* art_;
     mutable TextLayouts texts_;
+    // This frame's commands and the last one's, by turns.
+    DrawList frames_[2];
+    int current_ = 0;
+    bool whole_ = true;
+    std::vector<SDL_Rect> changed_;
 };
 
 }  // namespace engine::window

@@ -17,9 +17,12 @@ struct WindowOptions {
     std::filesystem::path soundFolder;
     // Wait for the display's refresh on present.
     bool vsync = true;
-    // SDL's software renderer (tests, the benchmark); else an accelerated one
-    // when there is one (the player's window), the software one when not.
-    bool software = false;
+    // SDL's software renderer (the default); else an accelerated one when
+    // there is one, the software one when not. The software window shows
+    // only the changed areas of a frame; an accelerated one presents the
+    // whole frame whenever anything changed, which on a desktop without a
+    // GPU (llvmpipe) costs several times the CPU.
+    bool software = true;
 };
 
 }  // namespace engine::window

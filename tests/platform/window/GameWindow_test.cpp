@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +188,122 @@ TEST_F(WindowTest, TheFrameShowsTheBackgroundTheHeroTheBeamAndTheButtonWhereThey
     for (const SDL_Point p : {heroBody, inCone, PlayButtonCentre()})
         EXPECT_TRUE(Near(*window->ReadPixel(p.x, p.y), background)) << p.x << "," << p.y;
     window->Present();
+}
+
+// The window draws and shows only what changed: a frame equal to the last is
+// neither redrawn nor presented, a drawn change anywhere is, and the picture
+// left by redrawing only the changed areas is the one a whole redraw makes.
+class WindowChangeTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Pictures, turned, tinted and overlapping; texts; a pie; a faded popup.
+        patron = SceneObject::Create("Patron");
+        patron->transform().SetPosition({3.3f, 0.4f, 0});
+        patron->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("Patron", nullptr);
+        hero->GetComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("Hero", nullptr);
+        // An opaque picture: turned, its corners reach beyond its upright rectangle.
+        crate = SceneObject::Create("Crate");
+        crate->transform().SetPosition({-2, 2.5f, 0});
+        crate->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("Room", nullptr);
+        auto* label = SceneObject::Create("Label", &canvas->transform());
+        auto* rt = label->AddComponent<RectTransform>();
+        rt->SetSizeDelta({400, 80});
+        rt->SetAnchoredPosition({0, 250});
+        text = label->AddComponent<Text>();
+        text->text = "Score 10";
+        text->fontSize = 40;
+        auto* pieObject = SceneObject::Create("Pie", &canvas->transform());
+        pieObject->AddComponent<RectTransform>()->SetSizeDelta({120, 120});
+        pieObject->transform().SetLocalPosition({-300, 100, 0});
+        pie = pieObject->AddComponent<Image>();
+        pie->type = Image::Type::Filled;
+        pie->fillMethod = Image::FillMethod::Radial360;
+        pie->SetFillAmount(0.4f);
+        auto* popup = SceneObject::Create("Popup", &canvas->transform());
+        popup->AddComponent<RectTransform>()->SetSizeDelta({300, 200});
+        popup->transform().SetLocalPosition({250, 50, 0});
+        popup->AddComponent<Image>()->sprite = std::make_shared<Sprite>("PopupFrame", nullptr);
+        group = popup->AddComponent<CanvasGroup>();
+        group->SetAlpha(0.8f);
+        hidden = SceneObject::Create("Hidden", &canvas->transform())->AddComponent<Image>();
+        hidden->sceneObject().AddComponent<RectTransform>()->SetSizeDelta({50, 50});
+        hidden->SetEnabled(false);
+        far = SceneObject::Create("FarAway");
+        far->transform().SetPosition({40, 0, 0});
+        far->AddComponent<SpriteRenderer>();
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+
+    // The back buffer as PNG bytes.
+    std::string Picture() {
+        const auto file = dir / "frame.png";
+        EXPECT_TRUE(window->SavePng(file));
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    zintar::testing::TempDir dir{"zintar-window-change"};
+    SceneObject* patron = nullptr;
+    SceneObject* crate = nullptr;
+    SceneObject* far = nullptr;
+    Text* text = nullptr;
+    Image* pie = nullptr;
+    Image* hidden = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+TEST_F(WindowChangeTest, AFrameAtRestIsNotPresentedAndAnyDrawnChangeIsRedrawnAsAWholeRedrawWouldDrawIt) {
+    const long long atRest = window->presents();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(window->presents(), atRest) << "frames at rest were presented";
+    EXPECT_FALSE(window->lastFramePresented());
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    } cases[] = {
+        {"the hero walks", [&] { hero->transform().SetPosition({3.37f, 0.05f, 0}); }, true},
+        {"the crate turns", [&] { crate->transform().SetEulerAngles({0, 0, 30}); }, true},
+        {"the crate turns on", [&] { crate->transform().SetEulerAngles({0, 0, 75}); }, true},
+        {"the hero is tinted", [&] { hero->GetComponent<SpriteRenderer>()->color = Color{1, 0.5f, 0.5f, 0.6f}; }, true},
+        {"the patron steps in front of the hero (the drawing order changes)",
+         [&] { patron->transform().SetPosition({3.3f, -0.3f, 0}); }, true},
+        {"the score's text", [&] { text->text = "Score 20"; }, true},
+        {"the score's colour", [&] { text->color = Color{1, 0.8f, 0.2f, 1}; }, true},
+        {"the pie fills", [&] { pie->SetFillAmount(0.55f); }, true},
+        {"the popup fades", [&] { group->SetAlpha(0.5f); }, true},
+        {"the beam is switched off", [&] { beam->SetEnabled(false); }, true},
+        {"the camera moves", [&] { Camera::main()->transform().SetPosition({0.5f, 0.25f, -10}); }, true},
+        {"the window is exposed",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             ASSERT_EQ(SDL_PushEvent(&e), 1);
+             window->PumpEvents();
+         },
+         true},
+        {"a disabled image's colour", [&] { hidden->color = Color{1, 0, 0, 1}; }, false},
+        {"a sprite off the screen moves", [&] { far->transform().SetPosition({41, 3, 0}); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long long before = window->presents();
+        c.change();
+        Frame();
+        EXPECT_EQ(window->presents(), before + (c.drawn ? 1 : 0));
+        Frame();
+        EXPECT_EQ(window->presents(), before + (c.drawn ? 1 : 0)) << "the frame after the change was presented";
+        const std::string redrawn = Picture();
+        window->RedrawAll();
+        EXPECT_TRUE(window->Draw());
+        EXPECT_TRUE(redrawn == Picture()) << "the changed areas differ from a whole redraw";
+        window->Present();
+    }
 }
 
 TEST_F(WindowTest, ATriggerOutlineWithANotchIsFilledInsideItsArmsOnly) {
