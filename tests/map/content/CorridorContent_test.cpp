@@ -13,6 +13,10 @@
 
 #include "../corridor/CorridorWorld.h"
 #include "contracts/map/MapImagesHolder.h"
+#include "contracts/map/MapSignals.h"
+#include "contracts/popups/RewardPopupSignals.h"
+#include "contracts/popups/ShopSignals.h"
+#include "map/board/MapComponentTypes.h"
 #include "map/corridor/CorridorComponentTypes.h"
 #include "map/hud/HudComponentTypes.h"
 #include "map/hud/UIMap.h"
@@ -20,6 +24,7 @@
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/WorldComponentTypes.h"
 #include "popups/notices/NoticeComponentTypes.h"
+#include "popups/shop/ShopComponentTypes.h"
 #include "popups/story/StoryComponentTypes.h"
 #include "levelflow/scene/LevelUIAnimEvents.h"
 #include "platform/engine/ResourceFiles.h"
@@ -47,6 +52,9 @@ struct ShippedCorridor : CorridorTest {
         CorridorComponentTypes::Register();
         HudComponentTypes::Register();
         NoticeComponentTypes::Register();
+        // The HUD's corridor tutorial ("TutorialMapUI") and its hand's "Pulsar".
+        MapComponentTypes::Register();
+        ShopComponentTypes::Register();
         // The HUD scene's story intro and its pictures' relay.
         StoryComponentTypes::Register();
         engine::ComponentTypes::Register<LevelUIAnimEvents>("LevelUIAnimEvents");
@@ -66,7 +74,9 @@ struct ShippedCorridor : CorridorTest {
         b.Bind<CurrencyStateChanged>().ToValue(changed);
         BindSignals<ShopModalStarted, CharacterSelectionModalStarted, ModalYearBookStarted, SettingsPopupModalStarted,
                     SettingsPopupAnimationOutFinished, MessagesPopupModalStarted, QuitAppModalStarted,
-                    RestorePurchaseClicked, RestoringPurchasesCloseModal, FinishTutorialMapStep>();
+                    RestorePurchaseClicked, RestoringPurchasesCloseModal, FinishTutorialMapStep, NewStuffUnlocked,
+                    MysteryBoxTutorialBought, PowerupUpgradedFirstTimeInShop, TutorialMapAnimInFinised,
+                    TutorialMapAnimOutFinised>();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Corridor", engine::LoadSceneMode::Additive));
         ASSERT_TRUE(engine::SceneManager::LoadScene("CorridorUI", engine::LoadSceneMode::Additive));
         Frames(3);
