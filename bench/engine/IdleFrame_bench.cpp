@@ -3,38 +3,12 @@
 // start, routines waiting on time, on the next frame and on the end of the
 // frame, hooks at every hook point) where nothing is started, added or
 // destroyed. Counts the heap allocations each frame makes through a global
-// operator new of this program; the figure to reach is 0.
+// operator new of this program (bench/allocations); the figure to reach is 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocations/CountingAllocator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-}  // namespace
-
-// These pair malloc and free themselves; the compiler sees only the inlined halves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -99,9 +73,9 @@ void BM_IdleFrame(benchmark::State& state) {
     std::size_t counted = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        const std::size_t before = allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::Allocations();
         e.Tick(1.0f / 60);
-        counted += allocations.load(std::memory_order_relaxed) - before;
+        counted += bench::Allocations() - before;
         ++frames;
     }
     const double perFrame = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0;

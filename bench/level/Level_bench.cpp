@@ -1,13 +1,19 @@
 // Cost of the level: one whole engine frame (updates, the fixed step with the
-// beam's trigger queries, animators, late updates) of a level with 20 patrons,
-// the watcher sweeping and the hero walking between seats; and a whole 60-second
-// level played headless at a fixed step of 1/60 s as fast as it runs, with its
-// ratio to real time. The game is started as the runner starts it (the full
-// binding tables over a copy of the shipped database); the level's rows are
-// added to that copy: a layout of 20 seats around the safe seat, and the level.
+// beam's trigger queries, animators, late updates) of a level with 5, 20, 80
+// and 320 patrons, the watcher sweeping and the hero walking between seats,
+// with the heap allocations each frame makes (a counting operator new,
+// bench/allocations) once the level has played two seconds; and a whole
+// 60-second level played headless at a fixed step of 1/60 s as fast as it
+// runs, with its ratio to real time. The game is started as the runner starts
+// it (the full binding tables over a copy of the shipped database); the
+// levels' rows are added to that copy: for each count a layout of that many
+// seats 3 apart in a grid beside the safe seat (the room grows with it, so a
+// patron has as many neighbours at 320 as at 20), and its level.
 // The hero wears invisibility (a power-up manager on the controller's object
 // that reports it), so the sweeps run their overlap tests without ending play.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "allocations/CountingAllocator.h"
 #include "contracts/gameplay/IPowerupManager.h"
 #include "contracts/gameplay/LevelSignals.h"
 #include "contracts/gameplay/ReasonForRevive.h"
@@ -59,6 +66,23 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// A level's seats: `columns` by `rows`, 3 apart, the first at (-6, -2).
+struct Seats {
+    int patrons;
+    int columns;
+    int rows;
+    engine::Vector2 at(int i) const { return {-6.0f + 3.0f * static_cast<float>(i % columns), -2.0f + 3.0f * static_cast<float>(i / columns)}; }
+    std::string layoutId() const { return "lay_bench" + std::to_string(patrons); }
+    std::string levelId() const { return "bench" + std::to_string(patrons); }
+};
+constexpr Seats kSeats[] = {{5, 5, 1}, {20, 5, 4}, {80, 10, 8}, {320, 20, 16}};
+
+const Seats& SeatsFor(int patrons) {
+    for (const Seats& s : kSeats)
+        if (s.patrons == patrons) return s;
+    throw std::invalid_argument("no bench level with " + std::to_string(patrons) + " patrons");
+}
+
 class Invisible final : public engine::CopyableComponent<Invisible>, public IPowerupManager {
 public:
     PowerupConfigData::Type activePowerType() const override { return PowerupConfigData::Type::INVISIBILITY; }
@@ -93,12 +117,16 @@ public:
         return world;
     }
 
-    // A fresh level scene of `levelId`, played up to its first gameplay frame.
-    engine::Ref<Game> Level(const std::string& levelId) {
+    // A fresh level scene of `levelId` (laid out as `seats`), played up to its first gameplay frame.
+    engine::Ref<Game> Level(const std::string& levelId, const Seats& seats) {
         engine::SceneManager::LoadScene("Bench");
         engine::Input::SetTouches({});
         auto* nav = engine::SceneObject::Create("polyNav");
-        nav->AddComponent<engine::BoxCollider2D>(engine::Vector2{18, 16});
+        // The room of the first 20 seats, grown to keep 3 clear beyond the last seat.
+        const engine::Vector2 last = seats.at(seats.patrons - 1);
+        const engine::Vector2 low{-9, -8}, high{std::max(9.0f, last.x + 3), std::max(8.0f, last.y + 3)};
+        nav->transform().SetPosition({(low.x + high.x) / 2, (low.y + high.y) / 2, 0});
+        nav->AddComponent<engine::BoxCollider2D>(engine::Vector2{high.x - low.x, high.y - low.y});
         nav->AddComponent<engine::NavMap2D>();
         auto* camera = engine::SceneObject::Create("Main Camera");
         camera->SetTag("MainCamera");
@@ -183,29 +211,36 @@ private:
 
     static void AddRows(const std::filesystem::path& file) {
         SqliteConnection db(file, SqliteConnection::Mode::ReadWrite, 1000);
-        std::string areas = "[" + Locator("safe", 0, -6, 0);
-        std::string patrons = "[";
-        int id = 1;
-        for (float y : {-2.0f, 1.0f, 4.0f, 7.0f})
-            for (float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
-                areas += "," + Locator("seat", x, y, id);
-                patrons += std::string(id > 1 ? "," : "") + R"({"patronName":"p_calm","location":)" +
-                           Locator("seat", x, y, id) + "}";
-                ++id;
+        for (const Seats& seats : kSeats) {
+            std::string areas = "[" + Locator("safe", 0, -6, 0);
+            std::string patrons = "[";
+            for (int i = 0; i < seats.patrons; ++i) {
+                const engine::Vector2 at = seats.at(i);
+                const std::string seat = Locator("seat", at.x, at.y, i + 1);
+                (areas += ',') += seat;
+                if (i > 0) patrons += ',';
+                ((patrons += R"({"patronName":"p_calm","location":)") += seat) += '}';
             }
-        areas += "]";
-        patrons += "]";
-        const std::string layout = R"({"id":"lay_bench","visualStyle":"vs_test","obstacleDescriptions":[],"decorationDescriptions":[],"touchAreaDescriptions":)" +
-                                   areas + "}";
-        db.Execute("INSERT INTO layout_config (layout_config_id, layout_config_data) VALUES ('lay_bench', '" + layout + "')");
-        for (const auto& [id, timer] : {std::pair<std::string, int>{"bench", 100000}, {"bench60", 60}}) {
-            const std::string level =
-                R"({"id":")" + id + R"(","visualStyle":"vs_test","layout":"lay_bench","gameMode":0,"timer":)" +
-                std::to_string(timer) +
-                R"(,"oneStarScore":1000,"twoStarsScore":2000,"threeStarsScore":3000,"patronDisappearanceStartTime":{"min":100000,"max":100000},"maxPatronsBlinking":1,"safeZoneDescription":{"itemName":"safe","localPosition":{"x":0,"y":-6,"z":0},"localRotation":{"x":0,"y":0,"z":0,"w":1},"id":0},"watcher":"teacher","beamAppearTimes":[{"First":{"min":0.5,"max":0.5},"Second":1}],"patrons":)" +
-                patrons + "}";
-            db.Execute("INSERT INTO level_config (level_config_id, level_config_data) VALUES ('" + id + "', '" + level + "')");
+            areas += "]";
+            patrons += "]";
+            const std::string layout = R"({"id":")" + seats.layoutId() +
+                                       R"(","visualStyle":"vs_test","obstacleDescriptions":[],"decorationDescriptions":[],"touchAreaDescriptions":)" +
+                                       areas + "}";
+            db.Execute("INSERT INTO layout_config (layout_config_id, layout_config_data) VALUES ('" + seats.layoutId() +
+                       "', '" + layout + "')");
+            AddLevel(db, seats.levelId(), seats.layoutId(), 100000, patrons);
+            if (seats.patrons == 20) AddLevel(db, "bench60", seats.layoutId(), 60, patrons);
         }
+    }
+
+    static void AddLevel(SqliteConnection& db, const std::string& id, const std::string& layout, int timer,
+                         const std::string& patrons) {
+        const std::string level =
+            R"({"id":")" + id + R"(","visualStyle":"vs_test","layout":")" + layout + R"(","gameMode":0,"timer":)" +
+            std::to_string(timer) +
+            R"(,"oneStarScore":1000,"twoStarsScore":2000,"threeStarsScore":3000,"patronDisappearanceStartTime":{"min":100000,"max":100000},"maxPatronsBlinking":1,"safeZoneDescription":{"itemName":"safe","localPosition":{"x":0,"y":-6,"z":0},"localRotation":{"x":0,"y":0,"z":0,"w":1},"id":0},"watcher":"teacher","beamAppearTimes":[{"First":{"min":0.5,"max":0.5},"Second":1}],"patrons":)" +
+            patrons + "}";
+        db.Execute("INSERT INTO level_config (level_config_id, level_config_data) VALUES ('" + id + "', '" + level + "')");
     }
 
     ioc::InjectionBinder* binder() const {
@@ -235,27 +270,36 @@ public:
     std::shared_ptr<Quiet> quiet = std::make_shared<Quiet>();
 };
 
+// Frames of the level in `state`'s loop, with the allocations per frame among its counters.
+void TimedFrames(benchmark::State& state, World& world) {
+    const std::size_t before = bench::Allocations();
+    for (auto _ : state) world.Frame();
+    const std::size_t allocations = bench::Allocations() - before;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     World& world = World::Get();
-    engine::Ref<Game> game = world.Level("bench");
+    const Seats& seats = SeatsFor(static_cast<int>(state.range(0)));
+    engine::Ref<Game> game = world.Level(seats.levelId(), seats);
     // Into the level: the beam opens after 0.5 s, the hero is on its way.
     for (int i = 0; i < 120; ++i) world.Frame();
-    if (!game || game->state != Game::State::PLAYING || game->allPatrons.size() != 20) {
+    if (!game || game->state != Game::State::PLAYING || game->allPatrons.size() != static_cast<std::size_t>(seats.patrons)) {
         const std::string why = world.quiet->errors.empty() ? std::string("?") : world.quiet->errors.front();
-        state.SkipWithError(("the bench level is not playing with 20 patrons: " + why).c_str());
+        state.SkipWithError(("the bench level is not playing with all its patrons: " + why).c_str());
         return;
     }
-    for (auto _ : state) world.Frame();
+    TimedFrames(state, world);
     state.counters["patrons"] = static_cast<double>(game->allPatrons.size());
     state.counters["still playing"] = game->state == Game::State::PLAYING ? 1 : 0;
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->ArgName("patrons")->Arg(5)->Arg(20)->Arg(80)->Arg(320);
 
 // The same frame with the power-up side busy: the teddy bear active for the
 // whole run (the hero in its costume) and a mystery box lying on a seat.
 void BM_LevelFramePowerupActive(benchmark::State& state) {
     World& world = World::Get();
-    engine::Ref<Game> game = world.Level("bench");
+    engine::Ref<Game> game = world.Level("bench20", SeatsFor(20));
     for (int i = 0; i < 120; ++i) world.Frame();
     auto* powerups = game ? game->sceneObject().GetComponent<PowerupManager>() : nullptr;
     auto* pickups = game ? game->sceneObject().GetComponent<PickupManager>() : nullptr;
@@ -283,7 +327,7 @@ void BM_LevelFramePowerupActive(benchmark::State& state) {
         state.SkipWithError("the teddy bear did not start");
         return;
     }
-    for (auto _ : state) world.Frame();
+    TimedFrames(state, world);
     state.counters["power-up active"] = powerups->isPlushkActive() ? 1 : 0;
     state.counters["still playing"] = game->state == Game::State::PLAYING ? 1 : 0;
 }
@@ -294,7 +338,7 @@ void BM_WholeLevel(benchmark::State& state) {
     double simulated = 0, spent = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Ref<Game> game = world.Level("bench60");
+        engine::Ref<Game> game = world.Level("bench60", SeatsFor(20));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
