@@ -7,10 +7,15 @@
 // A callback is identified by its object and member function, so the same
 // step can be removed without keeping a handle:
 //     updater.Remove(Updater::Of(this, &Pulsar::FadeIn));
+//
+// Invoking allocates nothing once the list has been invoked at its size: a
+// callback is a plain object and member function, the pass copies them into
+// storage it keeps.
 #include <array>
 #include <cstring>
-#include <functional>
 #include <vector>
+
+#include "foundation/collections/PassSnapshot.h"
 
 namespace Zintar {
 
@@ -19,8 +24,7 @@ public:
     class Callback {
     public:
         template <class T>
-        Callback(T* target, void (T::*method)())
-            : target_(target), call_([target, method] { (target->*method)(); }) {
+        Callback(T* target, void (T::*method)()) : target_(target), call_(&Call<T>) {
             static_assert(sizeof(method) <= sizeof(method_), "member function pointer too large");
             std::memcpy(method_.data(), &method, sizeof(method));
             methodSize_ = sizeof(method);
@@ -30,13 +34,20 @@ public:
             return target_ == other.target_ && methodSize_ == other.methodSize_ &&
                    std::memcmp(method_.data(), other.method_.data(), methodSize_) == 0;
         }
-        void operator()() const { call_(); }
+        void operator()() const { call_(*this); }
 
     private:
+        template <class T>
+        static void Call(const Callback& c) {
+            void (T::*method)();
+            std::memcpy(&method, c.method_.data(), sizeof(method));
+            (static_cast<T*>(const_cast<void*>(c.target_))->*method)();
+        }
+
         const void* target_;
         std::array<unsigned char, 2 * sizeof(void*)> method_{};
         std::size_t methodSize_ = 0;
-        std::function<void()> call_;
+        void (*call_)(const Callback&);
     };
 
     template <class T>
@@ -66,12 +77,12 @@ public:
     }
     std::size_t size() const { return callbacks_.size(); }
     void Invoke() const {
-        const auto snapshot = callbacks_;
-        for (const auto& c : snapshot) c();
+        snapshot_.Run(callbacks_, [](const Callback& c) { c(); });
     }
 
 private:
     std::vector<Callback> callbacks_;
+    mutable PassSnapshot<Callback> snapshot_;
 };
 
 }  // namespace Zintar

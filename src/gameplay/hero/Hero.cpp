@@ -397,7 +397,9 @@ void Hero::PutAtStartSeat() {
 
 bool Hero::InCurrentState(const char* stateName) const {
     const auto* a = heroAnimator.Get();
-    return a && a->GetCurrentAnimatorStateInfo(0).IsName(stateName);
+    if (!a) return false;
+    a->GetCurrentAnimatorStateInfo(0, stateInfo_);
+    return stateInfo_.IsName(stateName);
 }
 
 void Hero::SwitchState(HeroData::State state) {

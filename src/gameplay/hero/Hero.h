@@ -40,6 +40,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/NavAgent2D.h"
+#include "platform/engine/Physics2D.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Zintar {
@@ -197,6 +198,10 @@ private:
     std::shared_ptr<Patron> RecordedPatron() const { return data.patron.Lock(); }
 
     engine::Ref<engine::NavAgent2D> agent_;
+    // The point queries' results, kept between frames (they run every frame).
+    mutable std::vector<engine::RaycastHit2D> seatHits_;
+    mutable std::vector<engine::Collider2D*> safeZoneColliders_;
+    mutable engine::AnimatorStateInfo stateInfo_;
 };
 
 }  // namespace Zintar

@@ -9,8 +9,9 @@
 namespace Zintar {
 
 Seat* Hero::getSeatAt(engine::Vector2 point) const {
-    const auto hits = engine::Physics2D::RaycastAll(point, {0, 0}, 0.01f,
-                                                    engine::LayerMask::GetMask({"TouchAreas", "TouchBlockers"}));
+    std::vector<engine::RaycastHit2D>& hits = seatHits_;
+    engine::Physics2D::RaycastAll(point, {0, 0}, 0.01f, engine::LayerMask::GetMask({"TouchAreas", "TouchBlockers"}),
+                                  hits);
     if (hits.empty()) {
         engine::Debug::Log("NO INTERSECTIONS");
         return nullptr;
@@ -47,8 +48,8 @@ bool Hero::inSafeZone() const {
     const Seat* startSeat = data.startSeat.Get();
     if (!startSeat) return false;
     const engine::Vector3 at = transform().position();
-    for (const engine::Collider2D* collider :
-         engine::Physics2D::OverlapPointAll({at.x, at.y}, engine::LayerMask::GetMask({"TouchAreas"})))
+    engine::Physics2D::OverlapPointAll({at.x, at.y}, engine::LayerMask::GetMask({"TouchAreas"}), safeZoneColliders_);
+    for (const engine::Collider2D* collider : safeZoneColliders_)
         if (&collider->sceneObject() == &startSeat->sceneObject()) return true;
     return false;
 }

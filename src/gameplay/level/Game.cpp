@@ -67,25 +67,23 @@ float Uniform(const Range& range) { return engine::Random::Range(range.min, rang
 
 void Game::Updater::Add(const std::string& name, std::function<void()> callback) {
     Remove(name);
-    callbacks_.emplace_back(name, std::move(callback));
+    callbacks_.push_back(std::make_shared<const Entry>(Entry{name, std::move(callback)}));
 }
 
 void Game::Updater::Remove(const std::string& name) {
-    std::erase_if(callbacks_, [&](const auto& entry) { return entry.first == name; });
+    std::erase_if(callbacks_, [&](const auto& entry) { return entry->name == name; });
 }
 
 bool Game::Updater::Has(const std::string& name) const {
     for (const auto& entry : callbacks_)
-        if (entry.first == name) return true;
+        if (entry->name == name) return true;
     return false;
 }
 
 void Game::Updater::Invoke() {
-    const auto snapshot = callbacks_;
-    for (const auto& [name, callback] : snapshot) {
-        if (!Has(name)) continue;
-        if (callback) callback();
-    }
+    snapshot_.Run(callbacks_, [this](const std::shared_ptr<const Entry>& entry) {
+        if (Has(entry->name) && entry->callback) entry->callback();
+    });
 }
 
 // --- Creation, injection, listeners ---

@@ -46,6 +46,7 @@
 #include "contracts/gameplay/TutorialSignals.h"
 #include "contracts/levelflow/LevelPopupSignals.h"
 #include "contracts/levelflow/MatchStatus.h"
+#include "foundation/collections/PassSnapshot.h"
 #include "gameplay/building/LevelBuilder.h"
 #include "gameplay/difficulty/InterventionHost.h"
 #include "gameplay/pickups/PickupManager.h"
@@ -123,10 +124,17 @@ public:
         bool Has(const std::string& name) const;
         std::size_t Count() const { return callbacks_.size(); }
         // Runs a snapshot: a callback removed during the pass that has not run yet is skipped.
+        // Allocates nothing once the list has been run at its size.
         void Invoke();
 
     private:
-        std::vector<std::pair<std::string, std::function<void()>>> callbacks_;
+        // Shared, so that the pass's copy of an entry is a count, not a copy of the name and callback.
+        struct Entry {
+            std::string name;
+            std::function<void()> callback;
+        };
+        std::vector<std::shared_ptr<const Entry>> callbacks_;
+        PassSnapshot<std::shared_ptr<const Entry>> snapshot_;
     };
 
     // --- State (read by the actors, the HUD and the popups) ---

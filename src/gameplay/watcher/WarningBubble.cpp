@@ -33,8 +33,11 @@ void WarningBubble::OnLateUpdate() {
     engine::SceneObject* mark = Mark();
     if (!mark) return;
     const auto* animator = sceneObject().GetComponent<engine::Animator>();
-    const engine::AnimatorStateInfo state =
-        animator ? animator->GetCurrentAnimatorStateInfo(0) : engine::AnimatorStateInfo{};
+    engine::AnimatorStateInfo& state = state_;
+    if (animator)
+        animator->GetCurrentAnimatorStateInfo(0, state);
+    else
+        state = engine::AnimatorStateInfo{};
     float size = 0;
     if (state.name == "Mark Shown")
         size = 1;

@@ -15,6 +15,7 @@
 //   `offset` (world units) from the bubble's position.
 #include <string>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector3.h"
@@ -44,6 +45,8 @@ private:
     engine::Ref<engine::SceneObject> mark_;
     engine::Vector3 fullScale_{1, 1, 1};
     bool scaleTaken_ = false;
+    // The animator's state, read every frame into the same info (no allocation).
+    engine::AnimatorStateInfo state_;
 };
 
 }  // namespace Zintar

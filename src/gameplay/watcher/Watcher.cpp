@@ -97,12 +97,16 @@ void Watcher::Trigger(const char* name) {
 
 int Watcher::currentStateHash() const {
     auto* a = animator.Get();
-    return a ? a->GetCurrentAnimatorStateInfo(0).shortNameHash : 0;
+    if (!a) return 0;
+    a->GetCurrentAnimatorStateInfo(0, stateInfo_);
+    return stateInfo_.shortNameHash;
 }
 
 bool Watcher::currentStateHasTag(std::string_view tag) const {
     auto* a = animator.Get();
-    return a && a->GetCurrentAnimatorStateInfo(0).IsTag(tag);
+    if (!a) return false;
+    a->GetCurrentAnimatorStateInfo(0, stateInfo_);
+    return stateInfo_.IsTag(tag);
 }
 
 std::size_t Watcher::toyChanging() const {

@@ -98,6 +98,9 @@ private:
     void OnReviveSuccess(int seconds);
     void Empty() {}
     void ToggleVisibilityElementsForHide();
+
+    // The animator's state, asked every frame; kept so that asking allocates nothing.
+    mutable engine::AnimatorStateInfo stateInfo_;
 };
 
 }  // namespace Zintar

@@ -654,7 +654,9 @@ void WatcherBeam::WarningTrigger(const char* name) {
 
 int WatcherBeam::BubbleState() const {
     auto* a = warningAnimator.Get();
-    return a ? a->GetCurrentAnimatorStateInfo(0).shortNameHash : 0;
+    if (!a) return 0;
+    a->GetCurrentAnimatorStateInfo(0, bubbleInfo_);
+    return bubbleInfo_.shortNameHash;
 }
 
 int WatcherBeam::WatcherState() const {

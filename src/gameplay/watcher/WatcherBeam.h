@@ -232,6 +232,9 @@ private:
     void StepSweeping();
     void StepDistracted();
     void StepWaitingPrincipalHide();
+
+    // The bubble's state, asked every frame; kept so that asking allocates nothing.
+    mutable engine::AnimatorStateInfo bubbleInfo_;
 };
 
 const char* ToString(WatcherBeam::State state);

@@ -87,11 +87,17 @@ Animator::Animator(const Animator& other)
     SetRuntimeAnimatorController(other.controller_);
 }
 
-int Animator::StringToHash(std::string_view name) {
+namespace {
+// The running CRC-32 of the text read so far, `c`, continued over `text`.
+std::uint32_t ContinueCrc(std::uint32_t c, std::string_view text) {
     static const auto table = CrcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char byte : name) c = table[(c ^ byte) & 0xFFu] ^ (c >> 8);
-    return static_cast<int>(c ^ 0xFFFFFFFFu);
+    for (unsigned char byte : text) c = table[(c ^ byte) & 0xFFu] ^ (c >> 8);
+    return c;
+}
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    return static_cast<int>(ContinueCrc(0xFFFFFFFFu, name) ^ 0xFFFFFFFFu);
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
@@ -202,22 +208,38 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 AnimatorStateInfo Animator::InfoOf(const Playhead& head) const {
     AnimatorStateInfo info;
-    if (!controller_ || head.state < 0) return info;
+    InfoOf(head, info);
+    return info;
+}
+
+void Animator::InfoOf(const Playhead& head, AnimatorStateInfo& info) const {
+    if (!controller_ || head.state < 0) {
+        std::string name = std::move(info.name);  // its storage stays with the info
+        name.clear();
+        info = AnimatorStateInfo{};
+        info.name = std::move(name);
+        return;
+    }
     const AnimatorState& s = controller_->states()[static_cast<std::size_t>(head.state)];
     info.name = s.name;
     info.shortNameHash = StringToHash(s.name);
-    info.fullPathHash = StringToHash("Base Layer." + s.name);
+    // The hash of "Base Layer." + name, without building that text.
+    info.fullPathHash = static_cast<int>(ContinueCrc(ContinueCrc(0xFFFFFFFFu, "Base Layer."), s.name) ^ 0xFFFFFFFFu);
     info.tagHash = StringToHash(s.tag);
     info.length = s.length();
     info.speed = s.speed;
     info.loop = s.loop;
     info.normalizedTime = static_cast<float>(head.time / s.length());
-    return info;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     CheckLayer(layerIndex, "GetCurrentAnimatorStateInfo");
     return InfoOf(current_);
+}
+
+void Animator::GetCurrentAnimatorStateInfo(int layerIndex, AnimatorStateInfo& info) const {
+    CheckLayer(layerIndex, "GetCurrentAnimatorStateInfo");
+    InfoOf(current_, info);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layerIndex) const {

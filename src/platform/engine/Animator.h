@@ -113,6 +113,9 @@ public:
     void Rebind();
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
+    // The same into `info`, reusing the storage of its name: a caller that
+    // asks every frame and keeps its info allocates nothing.
+    void GetCurrentAnimatorStateInfo(int layerIndex, AnimatorStateInfo& info) const;
     // The destination of the running transition; an empty info when there is none.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
     bool IsInTransition(int layerIndex) const;
@@ -153,6 +156,7 @@ private:
     bool TellEntry(Playhead& head, std::uint64_t generation);
     void FireEvent(const AnimatorState& state, const AnimationEvent& event);
     AnimatorStateInfo InfoOf(const Playhead& head) const;
+    void InfoOf(const Playhead& head, AnimatorStateInfo& info) const;
     // The parameter's slot when it exists with an accepted type; else warns.
     Value* Slot(std::string_view name, std::initializer_list<AnimatorControllerParameterType> types, const char* op);
     const Value* Slot(std::string_view name, std::initializer_list<AnimatorControllerParameterType> types,

@@ -941,6 +941,12 @@ std::vector<SceneObject*> Engine::Objects() const {
     return out;
 }
 
+SceneObject* Engine::FindObject(bool (*match)(SceneObject&, void*), void* context) const {
+    for (const auto& o : impl_->objects)
+        if (o->IsAlive() && match(*o, context)) return o.get();
+    return nullptr;
+}
+
 std::vector<SceneObject*> Engine::RootObjects() const {
     std::vector<SceneObject*> out;
     for (Transform* t : impl_->roots)
@@ -1163,6 +1169,9 @@ void DontDestroyOnLoad(Object* object) {
 }
 
 std::vector<SceneObject*> AllSceneObjects() { return Engine::Instance().Objects(); }
+SceneObject* FindSceneObject(bool (*match)(SceneObject&, void*), void* context) {
+    return Engine::Instance().FindObject(match, context);
+}
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
     return Engine::Instance().impl_->Copy(original, parent, worldPositionStays, nullptr, nullptr);

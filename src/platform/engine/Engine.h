@@ -129,6 +129,10 @@ public:
     // Live scene objects in creation order, and the roots in sibling order.
     std::vector<SceneObject*> Objects() const;
     std::vector<SceneObject*> RootObjects() const;
+    // The first live scene object, in creation order, that `match` accepts
+    // (nullptr when none), without a copy of the list: `match` must not make
+    // or destroy objects.
+    SceneObject* FindObject(bool (*match)(SceneObject& object, void* context), void* context) const;
     // Routines that have not ended.
     std::size_t RunningRoutineCount() const;
 

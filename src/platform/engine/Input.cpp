@@ -18,6 +18,8 @@ struct Button {
 
 struct InputState {
     std::vector<Touch> touches;
+    // The touches as a later frame sees them, rebuilt at each read.
+    std::vector<Touch> later;
     std::int64_t touchFrame = -1;
     std::array<Button, 3> buttons{};
     Vector3 mousePosition;
@@ -46,17 +48,17 @@ Button& ButtonAt(int button) {
 
 }  // namespace
 
-std::vector<Touch> Input::touches() {
-    const auto& s = State();
+std::span<const Touch> Input::touches() {
+    auto& s = State();
     if (IsChangeFrame(s.touchFrame)) return s.touches;
-    std::vector<Touch> later;
+    s.later.clear();
     for (Touch t : s.touches) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
-        later.push_back(t);
+        s.later.push_back(t);
     }
-    return later;
+    return s.later;
 }
 
 int Input::touchCount() {
@@ -64,7 +66,7 @@ int Input::touchCount() {
 }
 
 Touch Input::GetTouch(int index) {
-    const auto current = touches();
+    const std::span<const Touch> current = touches();
     if (index < 0 || index >= static_cast<int>(current.size()))
         throw std::out_of_range("no touch " + std::to_string(index) + " (there are " +
                                 std::to_string(current.size()) + ")");

@@ -6,9 +6,12 @@
 // as such until then); one made during a frame belongs to that frame.
 // Touches are set for one frame: in later frames, until set again, a touch
 // that had ended or was cancelled is gone and the others are stationary.
+// The touches are a view of storage the input keeps (reading allocates
+// nothing once it has held that many): it holds until the next call to Input.
 // A mouse button reads "down" (or "up") only in the frame of its change;
 // a key press reads "down" only in the frame it belongs to.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Vector2.h"
@@ -31,7 +34,7 @@ struct Touch {
 class Input {
 public:
     static int touchCount();
-    static std::vector<Touch> touches();
+    static std::span<const Touch> touches();
     // Throws std::out_of_range outside [0, touchCount).
     static Touch GetTouch(int index);
 

@@ -37,6 +37,11 @@ struct Placed {
     bool trigger;
 };
 
+// The grid cells a box covers: columns x0..x1, rows y0..y1.
+struct Span {
+    std::uint32_t x0, x1, y0, y1;
+};
+
 struct Registry {
     // Every created collider, by sequence.
     std::vector<Collider2D*> colliders;
@@ -50,7 +55,12 @@ struct Registry {
     // Kept across steps so a pass allocates little (a pass started by a
     // listener during another takes fresh ones).
     std::vector<Placed> placed;
-    std::vector<std::uint32_t> sweep;
+    // The broad phase's grid (see Candidates).
+    std::vector<float> sizes;
+    std::vector<Span> spans;
+    std::vector<std::uint32_t> cellStart;
+    std::vector<std::uint32_t> cellItems;
+    std::vector<std::uint32_t> large;
     std::vector<Contact> current;
     std::vector<Contact> previous;
     std::vector<Contact> found;
@@ -84,9 +94,10 @@ void ForEachPlaced(int mask, F&& f) {
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask, bool firstOnly) {
-    std::vector<RaycastHit2D> hits;
-    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hits;
+// Calls `f` with each hit, in the order the colliders were made.
+template <class F>
+void Cast(Vector2 origin, Vector2 direction, float distance, int mask, F&& f) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return;
     const float length = direction.magnitude();
     const bool point = length == 0 || distance <= 0;
     const Vector2 dir = point ? Vector2{} : direction / length;
@@ -108,13 +119,8 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
             hit.normal = shapes::FromB2(normal);
         }
         hit.collider = &c;
-        hits.push_back(hit);
+        f(hit);
     });
-    // Stable: equal distances keep the order the colliders were made in.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.distance < y.distance; });
-    if (firstOnly && hits.size() > 1) hits.resize(1);
-    return hits;
 }
 
 template <class F>
@@ -181,29 +187,149 @@ void Report(const Contact& contact, int kind) {
     if (Listed(contact.first, contact.a) && Listed(contact.second, contact.b)) deliver(*b, *a);
 }
 
+// The broad phase: calls `pair(i, j)` (i < j) once for every two placed
+// colliders whose boxes meet (edges touching count), in no particular order.
+// The boxes go into a grid of square cells about as wide as the median box,
+// each into every cell it covers; two boxes are tried in the first cell they
+// share. A box that would cover more than kMaxCells cells is tried against
+// every other instead. With boxes of a like size spread over the room, the
+// work grows with the number of colliders (a sweep along one axis grows with
+// the colliders in each column as well).
+template <class Pair>
+void Candidates(const std::vector<Placed>& placed, Registry& r, Pair&& pair) {
+    constexpr std::uint32_t kMaxCells = 16;
+    const std::size_t n = placed.size();
+    r.large.clear();
+    r.cellItems.clear();
+    if (n < 2) return;
+    b2AABB world = placed[0].box;
+    r.sizes.clear();
+    for (const Placed& p : placed) {
+        world.Combine(p.box);
+        r.sizes.push_back(std::max(p.box.upperBound.x - p.box.lowerBound.x, p.box.upperBound.y - p.box.lowerBound.y));
+    }
+    auto middle = r.sizes.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(r.sizes.begin(), middle, r.sizes.end());
+    const float width = world.upperBound.x - world.lowerBound.x, height = world.upperBound.y - world.lowerBound.y;
+    // No more cells than colliders: a few far-flung boxes make the cells larger, not the grid.
+    float cell = std::max(*middle, std::sqrt(width * height / static_cast<float>(n)));
+    if (!(cell > 0) || !std::isfinite(cell)) cell = std::max({width, height, 1.0f});
+    const float scale = 1 / cell;
+    const auto limit = static_cast<float>(n);
+    const auto columns = static_cast<std::uint32_t>(std::min(width * scale, limit)) + 1;
+    const auto rows = static_cast<std::uint32_t>(std::min(height * scale, limit)) + 1;
+    auto column = [&](float x) {
+        return std::min(static_cast<std::uint32_t>(std::max((x - world.lowerBound.x) * scale, 0.0f)), columns - 1);
+    };
+    auto row = [&](float y) {
+        return std::min(static_cast<std::uint32_t>(std::max((y - world.lowerBound.y) * scale, 0.0f)), rows - 1);
+    };
+    // Each box's cells, once; a large box is marked by an empty range.
+    r.spans.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const b2AABB& b = placed[i].box;
+        Span& s = r.spans[i];
+        s = {column(b.lowerBound.x), column(b.upperBound.x), row(b.lowerBound.y), row(b.upperBound.y)};
+        if ((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) > kMaxCells) {
+            r.large.push_back(i);
+            s.x1 = s.x0 - 1;  // no cells
+        }
+    }
+    // Counted, then filled: the items of cell c are cellItems[cellStart[c] .. cellStart[c + 1]).
+    const std::size_t cells = static_cast<std::size_t>(columns) * rows;
+    r.cellStart.assign(cells + 1, 0);
+    for (const Span& s : r.spans)
+        for (std::uint32_t y = s.y0; s.x1 + 1 > s.x0 && y <= s.y1; ++y)
+            for (std::uint32_t x = s.x0; x <= s.x1; ++x) ++r.cellStart[static_cast<std::size_t>(y) * columns + x + 1];
+    for (std::size_t c = 0; c < cells; ++c) r.cellStart[c + 1] += r.cellStart[c];
+    r.cellItems.resize(r.cellStart[cells]);
+    // cellStart[c] walks to the end of cell c's items while filling; each is set back after.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Span& s = r.spans[i];
+        for (std::uint32_t y = s.y0; s.x1 + 1 > s.x0 && y <= s.y1; ++y)
+            for (std::uint32_t x = s.x0; x <= s.x1; ++x) r.cellItems[r.cellStart[static_cast<std::size_t>(y) * columns + x]++] = i;
+    }
+    for (std::size_t c = cells; c > 0; --c) r.cellStart[c] = r.cellStart[c - 1];
+    r.cellStart[0] = 0;
+    auto meet = [](const b2AABB& a, const b2AABB& b) {
+        return !(b.lowerBound.x > a.upperBound.x || a.lowerBound.x > b.upperBound.x ||
+                 b.lowerBound.y > a.upperBound.y || a.lowerBound.y > b.upperBound.y);
+    };
+    for (std::size_t c = 0; c < cells; ++c) {
+        const std::uint32_t begin = r.cellStart[c], end = r.cellStart[c + 1];
+        if (end - begin < 2) continue;
+        const auto cx = static_cast<std::uint32_t>(c % columns), cy = static_cast<std::uint32_t>(c / columns);
+        for (std::uint32_t u = begin; u < end; ++u)
+            for (std::uint32_t v = u + 1; v < end; ++v) {
+                const std::uint32_t i = r.cellItems[u], j = r.cellItems[v];
+                const Span& a = r.spans[i];
+                const Span& b = r.spans[j];
+                // The first cell both cover: their larger first column and row.
+                if (std::max(a.x0, b.x0) != cx || std::max(a.y0, b.y0) != cy) continue;
+                if (meet(placed[i].box, placed[j].box)) pair(std::min(i, j), std::max(i, j));
+            }
+    }
+    for (std::size_t k = 0; k < r.large.size(); ++k) {
+        const std::uint32_t i = r.large[k];
+        for (std::uint32_t j = 0; j < n; ++j) {
+            // Two large ones once: from the earlier.
+            const bool jLarge = r.spans[j].x1 + 1 == r.spans[j].x0;
+            if (j == i || (jLarge && j < i)) continue;
+            if (meet(placed[i].box, placed[j].box)) pair(std::min(i, j), std::max(i, j));
+        }
+    }
+}
+
 }  // namespace
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    auto hits = Cast(origin, direction, distance, layerMask, true);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    // The nearest; of equal ones the first made (the hits come in that order).
+    RaycastHit2D nearest;
+    Cast(origin, direction, distance, layerMask, [&](const RaycastHit2D& hit) {
+        if (!nearest || hit.distance < nearest.distance) nearest = hit;
+    });
+    return nearest;
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return Cast(origin, direction, distance, layerMask, false);
+    std::vector<RaycastHit2D> hits;
+    RaycastAll(origin, direction, distance, layerMask, hits);
+    return hits;
+}
+
+void Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                           std::vector<RaycastHit2D>& hits) {
+    hits.clear();
+    Cast(origin, direction, distance, layerMask, [&](const RaycastHit2D& hit) { hits.push_back(hit); });
+    // Equal distances keep the order the colliders were made in (an unstable
+    // sort on both keys: a stable one takes a buffer of its own).
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+        return x.distance != y.distance ? x.distance < y.distance
+                                        : x.collider->sequence() < y.collider->sequence();
+    });
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
-    auto all = OverlapPointAll(point, layerMask);
-    return all.empty() ? nullptr : all.front();
+    Collider2D* first = nullptr;
+    if (!Finite(point)) return first;
+    ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape& shape) {
+        if (!first && shapes::Contains(shape, shapes::ToB2(point))) first = &c;
+    });
+    return first;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
     std::vector<Collider2D*> out;
-    if (!Finite(point)) return out;
+    OverlapPointAll(point, layerMask, out);
+    return out;
+}
+
+void Physics2D::OverlapPointAll(Vector2 point, int layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(point)) return;
     ForEachPlaced(layerMask, [&](Collider2D& c, const shapes::WorldShape& shape) {
         if (shapes::Contains(shape, shapes::ToB2(point))) out.push_back(&c);
     });
-    return out;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCollider(const Collider2D& collider, int layerMask) {
@@ -229,14 +355,12 @@ void Physics2D::StepContacts() {
     Registry& r = TheRegistry();
     // The pass's buffers, handed back at its end.
     std::vector<Placed> placed = std::move(r.placed);
-    std::vector<std::uint32_t> sweep = std::move(r.sweep);
     std::vector<Contact> previous = std::move(r.previous);
     std::vector<Contact> found = std::move(r.found);
     std::vector<const Contact*> ended = std::move(r.ended);
     struct GiveBack {
         Registry& r;
         std::vector<Placed>& placed;
-        std::vector<std::uint32_t>& sweep;
         std::vector<Contact>& previous;
         std::vector<Contact>& found;
         std::vector<const Contact*>& ended;
@@ -246,12 +370,11 @@ void Physics2D::StepContacts() {
             found.clear();
             ended.clear();
             r.placed = std::move(placed);
-            r.sweep = std::move(sweep);
             r.previous = std::move(previous);
             r.found = std::move(found);
             r.ended = std::move(ended);
         }
-    } giveBack{r, placed, sweep, previous, found, ended};
+    } giveBack{r, placed, previous, found, ended};
 
     // A pass started by a listener: the outer one checks its pointers again afterwards.
     const std::uint64_t outerDepartures = r.passDepartures;
@@ -269,31 +392,18 @@ void Physics2D::StepContacts() {
         const shapes::WorldShape& shape = c->worldShape();
         if (!shape.empty) placed.push_back({c, &shape, &c->sceneObject(), shape.box, c->isTrigger});
     }
-    // Pairs whose boxes meet, found by a sweep along x; each pair with a
-    // trigger in it, on two objects, once (the earlier collider first).
-    sweep.resize(placed.size());
-    for (std::size_t i = 0; i < placed.size(); ++i) sweep[i] = static_cast<std::uint32_t>(i);
-    std::sort(sweep.begin(), sweep.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return placed[x].box.lowerBound.x < placed[y].box.lowerBound.x ||
-               (placed[x].box.lowerBound.x == placed[y].box.lowerBound.x && x < y);
-    });
+    // Pairs whose boxes meet; each pair with a trigger in it, on two
+    // objects, once (the earlier collider first).
     std::vector<Contact>& current = r.current;
     current.clear();
-    for (std::size_t m = 0; m < sweep.size(); ++m) {
-        const Placed& p = placed[sweep[m]];
-        for (std::size_t n = m + 1; n < sweep.size(); ++n) {
-            const Placed& q = placed[sweep[n]];
-            if (q.box.lowerBound.x > p.box.upperBound.x) break;
-            if (!p.trigger && !q.trigger) continue;
-            if (p.object == q.object) continue;
-            if (q.box.lowerBound.y > p.box.upperBound.y || p.box.lowerBound.y > q.box.upperBound.y) continue;
-            if (!shapes::Overlap(*p.shape, *q.shape)) continue;
-            const bool pFirst = sweep[m] < sweep[n];
-            const Placed& a = pFirst ? p : q;
-            const Placed& b = pFirst ? q : p;
-            current.push_back({a.collider->sequence(), b.collider->sequence(), a.collider, b.collider});
-        }
-    }
+    Candidates(placed, r, [&](std::uint32_t i, std::uint32_t j) {
+        const Placed& a = placed[i];
+        const Placed& b = placed[j];
+        if (!a.trigger && !b.trigger) return;
+        if (a.object == b.object) return;
+        if (!shapes::Overlap(*a.shape, *b.shape)) return;
+        current.push_back({a.collider->sequence(), b.collider->sequence(), a.collider, b.collider});
+    });
     std::sort(current.begin(), current.end(), Before);
     // Listeners may make or destroy colliders: walk copies of both lists,
     // which are sorted by pair.

@@ -12,6 +12,8 @@
 //   - Several hits come nearest first; equal distances in the order the
 //     colliders were made (Collider2D::sequence). Raycast returns the first.
 //   - Non-finite inputs hit nothing.
+//   - The forms that fill a caller's vector (cleared first) allocate nothing
+//     once it has held that many: a query made every frame keeps one.
 //
 // Trigger contacts, once per fixed step (the engine's FixedStep hook, after
 // OnFixedUpdate), so none while the time scale is 0: every pair of colliders
@@ -56,9 +58,12 @@ public:
                                 int layerMask = AllLayers);
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Infinity,
                                                 int layerMask = AllLayers);
+    static void RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                           std::vector<RaycastHit2D>& hits);
     // The first (in the order made) / every collider containing the point.
     static Collider2D* OverlapPoint(Vector2 point, int layerMask = AllLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = AllLayers);
+    static void OverlapPointAll(Vector2 point, int layerMask, std::vector<Collider2D*>& colliders);
     // Every collider overlapping the given one (itself excluded), in the order made.
     static std::vector<Collider2D*> OverlapCollider(const Collider2D& collider, int layerMask = AllLayers);
 

@@ -211,14 +211,25 @@ T* Instantiate(const T& component, Transform* parent = nullptr, bool worldPositi
 
 // Every live scene object in creation order (roots and children).
 std::vector<SceneObject*> AllSceneObjects();
+// The first live scene object in creation order that `match` accepts (Engine::FindObject).
+SceneObject* FindSceneObject(bool (*match)(SceneObject& object, void* context), void* context);
 
+// The first object's component of type T (allocates nothing).
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (SceneObject* o : AllSceneObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        if (auto* found = o->GetComponent<T>()) return found;
-    }
-    return nullptr;
+    struct Search {
+        bool includeInactive;
+        T* found = nullptr;
+    } search{includeInactive};
+    FindSceneObject(
+        [](SceneObject& o, void* context) {
+            auto& s = *static_cast<Search*>(context);
+            if (!s.includeInactive && !o.activeInHierarchy()) return false;
+            s.found = o.GetComponent<T>();
+            return s.found != nullptr;
+        },
+        &search);
+    return search.found;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

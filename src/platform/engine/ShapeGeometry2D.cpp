@@ -23,9 +23,9 @@ const b2Transform& Identity() {
 
 float Cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-float SignedArea(const std::vector<b2Vec2>& p) {
+float SignedArea(const b2Vec2* p, std::size_t n) {
     double sum = 0;
-    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const b2Vec2& a = p[i];
         const b2Vec2& b = p[(i + 1) % n];
         sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
@@ -82,8 +82,7 @@ void AddPiece(const b2Vec2* v, int count, WorldShape& out) {
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
             if (b2Distance(v[i], v[j]) < WeldDistance) return;
-    std::vector<b2Vec2> ring(v, v + count);
-    if (std::fabs(SignedArea(ring)) < 1e-6f) return;
+    if (std::fabs(SignedArea(v, static_cast<std::size_t>(count))) < 1e-6f) return;
     b2PolygonShape piece;
     piece.Set(v, count);
     piece.m_radius = 0;
@@ -151,13 +150,13 @@ void BuildCircle(b2Vec2 center, float radius, WorldShape& out) {
     out.empty = false;
 }
 
-void BuildPolygon(std::vector<b2Vec2> p, WorldShape& out) {
+void BuildPolygon(std::vector<b2Vec2>& p, WorldShape& out) {
     Reset(out);
     for (const b2Vec2& v : p)
         if (!v.IsValid()) return;
     Clean(p);
     if (p.size() < 3) return;
-    float area = SignedArea(p);
+    float area = SignedArea(p.data(), p.size());
     if (std::fabs(area) < MinArea) return;
     if (area < 0) std::reverse(p.begin(), p.end());
     bool convex = true;
@@ -203,7 +202,9 @@ void BuildPolygon(std::vector<b2Vec2> p, WorldShape& out) {
 void Build(const Collider2D& collider, WorldShape& out) {
     const Transform& t = collider.transform();
     const Vector2 offset = collider.offset;
-    std::vector<Vector2> outline;
+    // Kept between builds: a moving collider is rebuilt every step.
+    thread_local std::vector<Vector2> outline;
+    thread_local std::vector<b2Vec2> world;
     collider.LocalOutline(outline);
     if (outline.empty()) {
         const Vector3 center = t.TransformPoint({offset.x, offset.y, 0});
@@ -212,13 +213,12 @@ void Build(const Collider2D& collider, WorldShape& out) {
         BuildCircle({center.x, center.y}, radius, out);
         return;
     }
-    std::vector<b2Vec2> world;
-    world.reserve(outline.size());
+    world.clear();
     for (const Vector2& p : outline) {
         const Vector3 w = t.TransformPoint({offset.x + p.x, offset.y + p.y, 0});
         world.push_back({w.x, w.y});
     }
-    BuildPolygon(std::move(world), out);
+    BuildPolygon(world, out);
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {

@@ -44,7 +44,8 @@ inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 // The collider's shape in the world now, whether or not it takes part.
 void Build(const Collider2D& collider, WorldShape& out);
 // A world outline (either winding) cut into pieces; empty when it has no area.
-void BuildPolygon(std::vector<b2Vec2> outline, WorldShape& out);
+// The outline is the function's to change (it is cleaned in place).
+void BuildPolygon(std::vector<b2Vec2>& outline, WorldShape& out);
 void BuildCircle(b2Vec2 center, float radius, WorldShape& out);
 
 bool Overlap(const WorldShape& a, const WorldShape& b);

@@ -122,15 +122,10 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return p;
 }
 
+// From the root down: into the parent's space first, then this node's.
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-    Vector3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = SafeDivide(Quaternion::Inverse(t->localRotation_) * (p - t->localPosition_), t->localScale_);
-    }
-    return p;
+    const Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return SafeDivide(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }

@@ -15,6 +15,8 @@ void NextFrameAnswers::Queue(std::function<void()> answer) {
 }
 
 int NextFrameAnswers::Deliver() {
+    // Called every frame while hooked: an empty queue costs nothing (a deque allocates even empty).
+    if (queue_.empty()) return 0;
     std::deque<std::function<void()>> now;
     now.swap(queue_);
     int delivered = 0;

@@ -68,6 +68,8 @@ std::vector<std::string> ScriptedStore::UnconfirmedTransactions() const {
 }
 
 int ScriptedStore::Deliver() {
+    // Polled every frame: an empty queue costs nothing (a deque allocates even empty).
+    if (queue_.empty()) return 0;
     std::deque<std::function<void()>> now;
     now.swap(queue_);
     int count = 0;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -353,6 +356,64 @@ TEST(Shapes, ContactsComeInTheOrderTheCollidersWereMade) {
                                               "west enter middle", "middle enter west"}));
     // east-middle, east-wing, middle-west, west-wing (the wing was made last)
     EXPECT_EQ(Physics2D::contactCount(), 4u);
+}
+
+// The trigger pass against every pair tried by hand, in crowds that strain its
+// grid: boxes on quarter steps (so edges often just touch), circles, cones
+// spread over a room; one collider far away (cells stretched); colliders
+// larger than many cells (the floor, the cone); two on one object; and a crowd
+// in a single row (a grid of one row).
+TEST(Shapes, TheTriggerPassFindsEveryOverlapOfACrowdOnce) {
+    Time::SetFixedDeltaTime(0.02f);
+    std::mt19937 random(42);
+    auto quarter = [&](int range) { return static_cast<float>(random() % static_cast<unsigned>(range * 4)) / 4.0f; };
+    for (const bool row : {false, true}) {
+        Engine::ResetForTests();
+        auto log = std::make_shared<std::vector<std::string>>();
+        std::vector<Collider2D*> all;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "c" + std::to_string(i);
+            const Vector3 at{quarter(60), row ? 0.0f : quarter(40), 0};
+            Collider2D* c = nullptr;
+            if (i % 3 == 0)
+                c = Shape<BoxCollider2D>(name, at, Vector2{0.5f + quarter(3), 0.5f + quarter(3)});
+            else if (i % 3 == 1)
+                c = Shape<CircleCollider2D>(name, at, 0.25f + quarter(1));
+            else
+                c = Shape<PolygonCollider2D>(name, at, std::vector<Vector2>{{0, 0}, {-1, -2}, {1, -2}});
+            c->isTrigger = random() % 2 == 0;
+            all.push_back(c);
+        }
+        all.push_back(Shape<BoxCollider2D>("floor", {30, 20, 0}, Vector2{60, 40}));
+        all.push_back(Shape<PolygonCollider2D>("beam", {30, 30, 0}, Cone()));
+        all.back()->isTrigger = true;
+        all.push_back(Shape<CircleCollider2D>("far", {5000, -3000, 0}, 1.0f));
+        all.back()->isTrigger = true;
+        all.push_back(all[3]->sceneObject().AddComponent<BoxCollider2D>(Vector2{4, 4}));
+        all.back()->isTrigger = true;
+        for (Collider2D* c : all)
+            if (!c->sceneObject().GetComponent<Ear>()) c->sceneObject().AddComponent<Ear>(log);
+
+        std::multiset<std::pair<std::string, std::string>> expected;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Collider2D& a = *all[i];
+                const Collider2D& b = *all[j];
+                if (&a.sceneObject() == &b.sceneObject() || !(a.isTrigger || b.isTrigger) || !a.Overlaps(b)) continue;
+                expected.insert(std::minmax(a.name(), b.name()));
+            }
+        Frames(1);
+        std::multiset<std::pair<std::string, std::string>> heard;
+        for (const std::string& line : *log) {
+            const auto first = line.find(" enter ");
+            ASSERT_NE(first, std::string::npos) << line;
+            const std::string self = line.substr(0, first), other = line.substr(first + 7);
+            if (self < other) heard.insert({self, other});  // each contact is told to both sides
+        }
+        EXPECT_GT(expected.size(), row ? 300u : 150u) << "a crowd with contacts to find";
+        EXPECT_EQ(heard, expected) << (row ? "in a row" : "over the room");
+        EXPECT_EQ(Physics2D::contactCount(), expected.size());
+    }
 }
 
 TEST(Shapes, AListenerMayDestroyWhatItTouchesAndAThrowingOneIsContained) {
