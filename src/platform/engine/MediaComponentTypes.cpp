@@ -18,6 +18,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/LayoutGroup.h"
+#include "platform/engine/Mask.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ResourceFiles.h"
@@ -163,6 +164,12 @@ std::shared_ptr<Component> MakeText(const ComponentSettings& s) {
     return t;
 }
 
+std::shared_ptr<Component> MakeMask(const ComponentSettings& s) {
+    auto m = std::make_shared<Mask>();
+    s.Read("showMaskGraphic", m->showMaskGraphic);
+    return m;
+}
+
 constexpr std::pair<const char*, LayoutGroup::Axis> LayoutAxes[] = {{"horizontal", LayoutGroup::Axis::Horizontal},
                                                                      {"vertical", LayoutGroup::Axis::Vertical}};
 
@@ -244,6 +251,7 @@ void MediaComponentTypes::Register() {
     ComponentTypes::Register("Text", MakeText);
     ComponentTypes::Register("Button", MakeButton);
     ComponentTypes::Register("LayoutGroup", MakeLayoutGroup);
+    ComponentTypes::Register("Mask", MakeMask);
     ComponentTypes::Register("Toggle", MakeToggle);
     ComponentTypes::Register("ToggleGroup", MakeToggleGroup);
     ComponentTypes::Register("Animator", MakeAnimator);

@@ -3,8 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/OutsideJson.h"
 
 namespace engine::window {
 
@@ -139,6 +144,51 @@ TTF_Font* ArtLibrary::Font(int pixelSize) {
     TTF_Font* font = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
     fonts_.emplace(pixelSize, font);
     return font;
+}
+
+ArtLibrary::Border ArtLibrary::BorderOf(const std::string& name) {
+    if (!bordersRead_) {
+        bordersRead_ = true;
+        const auto path = folder_ / "art.json";
+        std::error_code ec;
+        if (!folder_.empty() && std::filesystem::is_regular_file(path, ec)) {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            const auto description = engine::OutsideJson::TryParse(text.str(), &error);
+            if (!description || !description->is_object()) {
+                engine::Debug::LogWarning("ArtLibrary: " + path.string() + " is not a description of pictures (" +
+                                          (error.empty() ? "not an object" : error) + "); no picture has borders");
+            } else {
+                for (const auto& [picture, entry] : description->items()) {
+                    const auto border = entry.is_object() ? entry.find("border") : entry.end();
+                    if (border == entry.end()) continue;
+                    const bool four = border->is_array() && border->size() == 4 &&
+                                      std::all_of(border->begin(), border->end(), [](const nlohmann::json& v) {
+                                          return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 8192;
+                                      });
+                    if (!four) {
+                        engine::Debug::LogWarning("ArtLibrary: the border of \"" + picture +
+                                                  "\" is not four sizes [left, bottom, right, top]; it has none");
+                        continue;
+                    }
+                    borders_[picture] = {(*border)[0].get<int>(), (*border)[1].get<int>(), (*border)[2].get<int>(),
+                                         (*border)[3].get<int>()};
+                }
+            }
+        }
+    }
+    const auto it = borders_.find(name);
+    if (it == borders_.end() || !Picture(name)) return {};
+    const SDL_Surface* surface = surfaces_.at(name);
+    const Border& b = it->second;
+    if (b.left + b.right > surface->w || b.bottom + b.top > surface->h) {
+        engine::Debug::LogWarning("ArtLibrary: the border of \"" + name + "\" is larger than its picture; it has none");
+        borders_.erase(it);
+        return {};
+    }
+    return b;
 }
 
 int ArtLibrary::TextWidth(const std::string& text, int pixelSize) {

@@ -57,6 +57,16 @@ public:
     // distance from one line to the next (0 without a font).
     int TextWidth(const std::string& text, int pixelSize);
     int LineHeight(int pixelSize);
+    // A sliced picture's borders in its pixels: what of its edges and corners
+    // stays unstretched. From the folder's "art.json" ({"NAME": {"border":
+    // [left, bottom, right, top]}}); none for a picture it does not name. A
+    // description that cannot be read, or borders that do not fit their
+    // picture, are warned about once and taken as none.
+    struct Border {
+        int left = 0, bottom = 0, right = 0, top = 0;
+        bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    };
+    Border BorderOf(const std::string& name);
     // Whether every pixel of the picture is opaque: drawn untinted by alpha,
     // it is then copied without blending.
     bool IsOpaque(const std::string& name) const { return opaque_.contains(name); }
@@ -83,6 +93,8 @@ private:
     std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
     std::map<std::tuple<Uint32, int, int>, Scaled> solids_;
     std::map<int, TTF_Font*> fonts_;
+    bool bordersRead_ = false;
+    std::unordered_map<std::string, Border> borders_;
     struct Kept {
         TextTexture text;
         std::int64_t used = 0;

@@ -63,6 +63,7 @@ bool Close(const SDL_Rect& a, const SDL_Rect& b) {
 void DrawList::Reset(int width, int height) {
     width_ = width;
     height_ = height;
+    clipping_ = false;
     commands_.clear();
     rects_.clear();
     vertices_.clear();
@@ -76,9 +77,22 @@ SDL_Rect DrawList::Inside(SDL_Rect r) const {
     return shown;
 }
 
+void DrawList::SetClip(const SDL_Rect* clip) {
+    clipping_ = clip != nullptr;
+    clip_ = clip ? *clip : SDL_Rect{0, 0, 0, 0};
+}
+
 void DrawList::Add(Command c) {
     c.bounds = Inside(c.bounds);
+    c.clipped = clipping_;
+    c.clip = clip_;
+    if (c.clipped) {
+        SDL_Rect seen{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&c.bounds, &c.clip, &seen)) return;  // nothing of it is seen
+        c.bounds = seen;
+    }
     Hasher h;
+    h.Add(c.clipped), HashRect(h, c.clip);
     h.Add(c.kind), h.Add(c.blend), HashColor(h, c.color), h.Add(c.hasSrc), h.Add(c.flip), h.Add(c.texture);
     HashRect(h, c.src), HashRect(h, c.dst), HashRect(h, c.dstF), h.Add(c.angle);
     if (c.kind == Kind::Rows)
@@ -189,7 +203,7 @@ bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) c
     if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || !SameColor(a.color, b.color) ||
         a.hasSrc != b.hasSrc || a.flip != b.flip || a.texture != b.texture || !SameRect(a.src, b.src) ||
         !SameRect(a.dst, b.dst) || !SameRect(a.dstF, b.dstF) || !(a.angle == b.angle) || a.count != b.count ||
-        a.indexCount != b.indexCount)
+        a.indexCount != b.indexCount || a.clipped != b.clipped || !SameRect(a.clip, b.clip))
         return false;
     if (a.kind == Kind::Rows) {
         for (std::uint32_t i = 0; i < a.count; ++i)
@@ -315,8 +329,20 @@ void DrawList::Run(SDL_Renderer* renderer, const Command& c) const {
 
 void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect& area) const {
     SDL_RenderSetClipRect(renderer, &area);
-    for (const Command& c : commands_)
-        if (SDL_HasIntersection(&c.bounds, &area)) Run(renderer, c);
+    bool narrowed = false;
+    for (const Command& c : commands_) {
+        if (!SDL_HasIntersection(&c.bounds, &area)) continue;
+        if (c.clipped) {
+            SDL_Rect seen{0, 0, 0, 0};
+            SDL_IntersectRect(&c.clip, &area, &seen);
+            SDL_RenderSetClipRect(renderer, &seen);
+            narrowed = true;
+        } else if (narrowed) {
+            SDL_RenderSetClipRect(renderer, &area);
+            narrowed = false;
+        }
+        Run(renderer, c);
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }

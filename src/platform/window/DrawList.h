@@ -32,6 +32,9 @@ public:
     int height() const { return height_; }
     std::size_t size() const { return commands_.size(); }
 
+    // The commands that follow are seen only inside `clip` (null: anywhere on
+    // the output): a mask's or a scroll view's rectangle.
+    void SetClip(const SDL_Rect* clip);
     // The whole output in one opaque colour (a fill, so the clip holds).
     void Clear(SDL_Color color);
     void FillRect(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode blend);
@@ -68,7 +71,9 @@ private:
         double angle;
         // Rows: a range of rects_; Geometry: of vertices_ and of indices_.
         std::uint32_t first, count, firstIndex, indexCount;
-        SDL_Rect bounds;  // the pixels it can touch, inside the output
+        bool clipped;
+        SDL_Rect clip;    // where it is seen, when clipped
+        SDL_Rect bounds;  // the pixels it can touch, inside the output (and its clip)
         std::uint64_t hash;
     };
 
@@ -80,6 +85,8 @@ private:
 
     int width_ = 0;
     int height_ = 0;
+    bool clipping_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
     std::vector<Command> commands_;
     std::vector<SDL_Rect> rects_;
     std::vector<SDL_Vertex> vertices_;

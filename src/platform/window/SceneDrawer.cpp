@@ -13,7 +13,9 @@
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Mask.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/UiPointer.h"
@@ -216,8 +218,26 @@ CanvasPlacement Place(const SceneObject& canvas, float width, float height) {
     return p;
 }
 
-void VisitTree(const SceneObject& object, const CanvasPlacement* placement, float alpha, float width, float height,
-               const std::function<void(const SceneDrawer::UiElement&)>& visit) {
+SDL_FRect Intersect(const SDL_FRect& a, const SDL_FRect& b) {
+    const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::max(0.0f, std::min(a.x + a.w, b.x + b.w) - x), std::max(0.0f, std::min(a.y + a.h, b.y + b.h) - y)};
+}
+
+// The viewport (SDL pixels) of the scroll view above that moves this content, if it is one.
+std::optional<SDL_FRect> ViewportOf(const SceneObject& content, const CanvasPlacement& placement) {
+    const auto* rt = content.GetComponent<RectTransform>();
+    for (const Transform* up = content.transform().parent(); up && rt; up = up->parent()) {
+        const auto* scroll = up->sceneObject().GetComponent<ScrollRect>();
+        if (!scroll || !scroll->enabled() || scroll->content.Get() != rt) continue;
+        const RectTransform* viewport = scroll->viewport.Get();
+        if (!viewport) viewport = up->sceneObject().GetComponent<RectTransform>();
+        if (viewport) return placement.ToScreen(viewport->transform().position(), viewport->rect());
+    }
+    return std::nullopt;
+}
+
+void VisitTree(const SceneObject& object, const CanvasPlacement* placement, float alpha, const SDL_FRect& clip,
+               bool clipped, float width, float height, const std::function<void(const SceneDrawer::UiElement&)>& visit) {
     if (!object.activeInHierarchy()) return;
     std::optional<CanvasPlacement> own;
     if (!placement) {
@@ -228,20 +248,64 @@ void VisitTree(const SceneObject& object, const CanvasPlacement* placement, floa
     }
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
         alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
+    SDL_FRect shown = clip;
+    bool clippedHere = clipped;
     if (placement) {
-        if (const auto* rt = object.GetComponent<RectTransform>())
-            visit({const_cast<SceneObject*>(&object), placement->ToScreen(object.transform().position(), rt->rect()),
-                   alpha, placement->scale});
+        if (const auto* rt = object.GetComponent<RectTransform>()) {
+            // A scroll view's content, itself and all below it, is seen only in its viewport.
+            if (const auto viewport = ViewportOf(object, *placement)) shown = Intersect(shown, *viewport), clippedHere = true;
+            const SDL_FRect rect = placement->ToScreen(object.transform().position(), rt->rect());
+            visit({const_cast<SceneObject*>(&object), rect, alpha, placement->scale, shown, clippedHere});
+            // A mask's children only inside it.
+            if (const auto* mask = object.GetComponent<Mask>(); mask && mask->enabled())
+                shown = Intersect(shown, rect), clippedHere = true;
+        }
     }
     const Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
-        VisitTree(t.GetChild(i)->sceneObject(), placement, alpha, width, height, visit);
+        VisitTree(t.GetChild(i)->sceneObject(), placement, alpha, shown, clippedHere, width, height, visit);
+}
+
+// A sliced picture in nine parts: the corners as they are (a picture pixel a
+// canvas unit, shrunk alike where the rectangle is smaller than two borders),
+// the edges stretched along, the middle both ways; edges on whole pixels, so
+// the parts meet without a seam.
+void DrawSliced(DrawList& list, SDL_Texture* picture, const ArtLibrary::Border& b, const SDL_FRect& rect, float scale,
+                SDL_Color tint) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
+    float left = b.left * scale, right = b.right * scale, top = b.top * scale, bottom = b.bottom * scale;
+    if (left + right > rect.w) {
+        const float f = rect.w / (left + right);
+        left *= f, right *= f;
+    }
+    if (top + bottom > rect.h) {
+        const float f = rect.h / (top + bottom);
+        top *= f, bottom *= f;
+    }
+    const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int dx[] = {at(rect.x), at(rect.x + left), at(rect.x + rect.w - right), at(rect.x + rect.w)};
+    const int dy[] = {at(rect.y), at(rect.y + top), at(rect.y + rect.h - bottom), at(rect.y + rect.h)};
+    const int sx[] = {0, b.left, tw - b.right, tw};
+    const int sy[] = {0, b.top, th - b.bottom, th};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) list.Copy(picture, &src, dst, tint, SDL_BLENDMODE_BLEND);
+        }
 }
 
 // Which way a filled image shows its part: the rectangle cut, or a fan for radial fills.
-void DrawImage(DrawList& list, ArtLibrary& art, const Image& image, const SDL_FRect& rect, Color color) {
+void DrawImage(DrawList& list, ArtLibrary& art, const Image& image, const SDL_FRect& rect, float scale, Color color) {
     SDL_Texture* picture = image.sprite ? art.Picture(image.sprite->name()) : nullptr;
     const SDL_Color c = ToSdl(color);
+    if (picture && image.type == Image::Type::Sliced) {
+        if (const auto border = art.BorderOf(image.sprite->name()); border.any()) {
+            DrawSliced(list, picture, border, rect, scale, c);
+            return;
+        }
+    }
     const float fill = image.type == Image::Type::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0) return;
     const bool radial = image.type == Image::Type::Filled && image.fillMethod != Image::FillMethod::Horizontal &&
@@ -397,7 +461,8 @@ void SceneDrawer::VisitUi(const std::function<void(const UiElement&)>& visit) co
     const auto roots = Engine::Instance().RootObjects();
     for (const bool persistent : {false, true})
         for (const SceneObject* root : roots)
-            if (root->isPersistent() == persistent) VisitTree(*root, nullptr, 1, width, height, visit);
+            if (root->isPersistent() == persistent)
+                VisitTree(*root, nullptr, 1, SDL_FRect{0, 0, width, height}, false, width, height, visit);
 }
 
 void SceneDrawer::DrawUi(DrawList& list, const SceneObject* pressed) {
@@ -410,11 +475,20 @@ void SceneDrawer::DrawUi(DrawList& list, const SceneObject* pressed) {
             else if (pressed == &o) shade = PressedShade;
         }
         auto tone = [&](Color c) { return Color{c.r * shade, c.g * shade, c.b * shade, c.a * e.alpha * fade}; };
-        if (const auto* image = o.GetComponent<Image>(); image && image->enabled())
-            DrawImage(list, *art_, *image, e.rect, tone(image->color));
+        // The edges are whole pixels, so neighbouring views share none.
+        const SDL_Rect clip{static_cast<int>(std::lround(e.clip.x)), static_cast<int>(std::lround(e.clip.y)),
+                            static_cast<int>(std::lround(e.clip.x + e.clip.w)) - static_cast<int>(std::lround(e.clip.x)),
+                            static_cast<int>(std::lround(e.clip.y + e.clip.h)) - static_cast<int>(std::lround(e.clip.y))};
+        if (e.clipped && (clip.w <= 0 || clip.h <= 0)) return;
+        list.SetClip(e.clipped ? &clip : nullptr);
+        const auto* mask = o.GetComponent<Mask>();
+        const bool maskHidden = mask && mask->enabled() && !mask->showMaskGraphic;
+        if (const auto* image = o.GetComponent<Image>(); image && image->enabled() && !maskHidden)
+            DrawImage(list, *art_, *image, e.rect, e.scale, tone(image->color));
         if (const auto* text = o.GetComponent<Text>(); text && text->enabled())
             DrawText(list, *art_, texts_.LayOut(*text, e.rect, e.scale), tone(text->color));
     });
+    list.SetClip(nullptr);
 }
 
 TextLayout SceneDrawer::LayOutText(const UiElement& element) const {
@@ -433,6 +507,7 @@ SceneObject* SceneDrawer::UiTargetAt(Vector2 screenPoint, float* scale) const {
         const bool graphic = (image && image->enabled() && image->raycastTarget) || (text && text->enabled());
         if (!graphic) return;
         if (p.x < e.rect.x || p.x > e.rect.x + e.rect.w || p.y < e.rect.y || p.y > e.rect.y + e.rect.h) return;
+        if (p.x < e.clip.x || p.x > e.clip.x + e.clip.w || p.y < e.clip.y || p.y > e.clip.y + e.clip.h) return;
         if (UiPointer::IsReachable(*e.object)) {
             top = e.object;
             if (scale) *scale = e.scale;

@@ -26,9 +26,13 @@
 //      popups over any scene's HUD), its elements depth first in sibling order, so later
 //      siblings (popups opened later, a modal blocker and what is above it)
 //      cover earlier ones. Images fill their rectangle (their PNG, else their
-//      colour; Filled images only their fill amount), texts laid out in
+//      colour; Filled images only their fill amount; Sliced ones with borders
+//      in the art's description keep their corners, ArtLibrary.h), texts laid out in
 //      theirs as TextLayout.h says, buttons darken while pressed and fade
-//      while not interactable; canvas groups multiply the alpha.
+//      while not interactable; canvas groups multiply the alpha. A mask's
+//      children and a scroll view's content (with all below them) are drawn,
+//      and clicked, only inside the mask's rectangle or the scroll view's
+//      viewport (its own rectangle without one); nested ones inside both.
 // A canvas's own rectangle is its reference size, fitted to the window and
 // centred (a canvas without a RectTransform, or with an empty one, spans the
 // window); element rectangles come from their RectTransforms and positions
@@ -73,6 +77,10 @@ public:
         SDL_FRect rect;
         float alpha;
         float scale;  // canvas units to pixels
+        // Where it is seen: inside every mask and scroll view above it (the
+        // whole window when none is, and `clipped` false).
+        SDL_FRect clip;
+        bool clipped;
     };
     // Every UI element in drawing order (exposed for hit tests and tests).
     void VisitUi(const std::function<void(const UiElement&)>& visit) const;

@@ -11,6 +11,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Mask.h"
 #include "platform/engine/MediaComponentTypes.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ResourceFiles.h"
@@ -39,7 +40,8 @@ TEST(MediaComponentTypes, BuildTheDescribedComponentsWithTheirSettings) {
             "alignment": "LowerRight", "resizeTextForBestFit": true, "resizeTextMinSize": 12, "resizeTextMaxSize": 50 } } ] },
         { "name": "Ok", "components": [ { "type": "Button", "settings": { "interactable": false } },
                                         { "type": "EventTrigger" } ] },
-        { "name": "Sound", "components": [ { "type": "Toggle", "settings": { "isOn": true } } ] }
+        { "name": "Sound", "components": [ { "type": "Toggle", "settings": { "isOn": true } } ] },
+        { "name": "List", "components": [ { "type": "Mask", "settings": { "showMaskGraphic": false } } ] }
       ] })"));
     LogCapture log;
     SceneObject* popup = Instantiate(*ResourceFiles::LoadTemplate("GamePopups/Sample"));
@@ -59,6 +61,7 @@ TEST(MediaComponentTypes, BuildTheDescribedComponentsWithTheirSettings) {
     EXPECT_EQ(title->text, "Hello");
     EXPECT_EQ(title->fontSize, 30);
     EXPECT_EQ(title->color, Color::red());
+    EXPECT_FALSE(popup->transform().Find("List")->sceneObject().GetComponent<Mask>()->showMaskGraphic);
     EXPECT_EQ(title->alignment, TextAnchor::LowerRight);
     EXPECT_TRUE(title->resizeTextForBestFit);
     EXPECT_EQ(title->resizeTextMinSize, 12);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SdlEvents.h"
@@ -27,6 +30,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Mask.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -708,6 +712,59 @@ TEST_F(WindowTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
     window->Present();
 }
 
+TEST_F(WindowTest, ASlicedFrameKeepsItsCornersAndRimWhenStretched) {
+    hero->SetActive(false);
+    beam->transform().parent()->sceneObject().SetActive(false);
+    // The placeholder frame (256 x 192, borders of 24) stretched to 600 x 150 above the middle.
+    auto* frame = SceneObject::Create("Frame", &canvas->transform());
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->SetSizeDelta({600, 150});
+    rt->SetAnchoredPosition({0, 150});
+    auto* image = frame->AddComponent<Image>();
+    image->sprite = std::make_shared<Sprite>("PopupFrame", nullptr);
+    image->color = Color{1, 1, 1, 1};
+    const int left = Width / 2 - 300, top = Height / 2 - 150 - 75, w = 600, h = 150;
+    SDL_Surface* loaded = IMG_Load((std::string(ZINTAR_ART_DIR) + "/PopupFrame.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* art = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(art, nullptr);
+    auto artPixel = [&](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(art->pixels) + y * art->pitch + x * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const Color32 ground = PixelAfterDraw({10, Height - 10});
+    // The screen pixels of the four 24 x 24 corners that differ from the art's corners laid over the ground.
+    auto cornerMisses = [&] {
+        window->Draw();
+        int misses = 0;
+        for (const auto& [sx, sy, ax, ay] : {std::array<int, 4>{left, top, 0, 0}, {left + w - 24, top, art->w - 24, 0},
+                                             {left, top + h - 24, 0, art->h - 24},
+                                             {left + w - 24, top + h - 24, art->w - 24, art->h - 24}})
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const auto a = artPixel(ax + x, ay + y);
+                    const auto blend = [&](int c, int g) { return (c * a[3] + g * (255 - a[3])) / 255; };
+                    const Color32 want{static_cast<Uint8>(blend(a[0], ground.r)), static_cast<Uint8>(blend(a[1], ground.g)),
+                                       static_cast<Uint8>(blend(a[2], ground.b)), 255};
+                    if (!Near(*window->ReadPixel(sx + x, sy + y), want, 24)) ++misses;
+                }
+        window->Present();
+        return misses;
+    };
+    image->type = Image::Type::Simple;
+    EXPECT_GT(cornerMisses(), 100) << "stretched whole, the corners are stretched too";
+    image->type = Image::Type::Sliced;
+    EXPECT_EQ(cornerMisses(), 0);
+    // The rim along the long edge is as thick as the art's (8 pixels), not stretched or squeezed.
+    const Color32 rim{90, 60, 40, 255}, inside{250, 236, 205, 255};
+    EXPECT_TRUE(Near(PixelAfterDraw({Width / 2, top + 5}), rim));
+    EXPECT_TRUE(Near(PixelAfterDraw({Width / 2, top + 10}), inside));
+    EXPECT_TRUE(Near(PixelAfterDraw({left + 5, top + h / 2}), rim));
+    EXPECT_TRUE(Near(PixelAfterDraw({left + 10, top + h / 2}), inside));
+    SDL_FreeSurface(art);
+}
+
 // A list on a canvas of half the window's size (two pixels a unit): a 200 x 150
 // view, dark, over a 200 x 500 content whose top row is red and carries a
 // button; the top is shown at first.
@@ -770,7 +827,8 @@ TEST_F(WindowScrollTest, TheWheelOverTheListMovesItsContentInTheNextFrameAndStop
     EXPECT_TRUE(RedAt(InTopRow(150))) << "the turn waits for the frame";
     Frame();
     EXPECT_FALSE(RedAt(InTopRow(150))) << "the row has moved up past here";
-    EXPECT_TRUE(RedAt(InTopRow(-60))) << "and is drawn 160 pixels higher";
+    EXPECT_TRUE(RedAt(InTopRow(20))) << "and is drawn 160 pixels higher";
+    EXPECT_FALSE(RedAt(InTopRow(-60))) << "but not above the list's view";
     EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 80.0f / 350, 1e-4f);
     // Up again, far: held at the top, where it started. (A frame reads the
     // window's events after it; the next one is given them.)
@@ -802,7 +860,7 @@ TEST_F(WindowScrollTest, DraggingTheRowsButtonScrollsTheListAndIsNoClick) {
     // The pointer went up 100 pixels: 50 canvas units.
     EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 50.0f / 350, 1e-3f);
     EXPECT_FALSE(RedAt(InTopRow(150)));
-    EXPECT_TRUE(RedAt(InTopRow(-60)));
+    EXPECT_TRUE(RedAt(InTopRow(60)));
     EXPECT_EQ(rowClicks, 0) << "a drag over the button is no click";
     EXPECT_FALSE(scroll->dragging());
     // A plain click on the row still clicks it.
@@ -824,6 +882,57 @@ int ThreadCount() {
 // made that step crash under load. A software window starts none, and
 // closing the last window, the player's accelerated one too, ends whatever
 // the display's driver started.
+TEST_F(WindowScrollTest, WhatLeavesTheViewIsNeitherDrawnNorClicked) {
+    // A notch down: the row's upper 80 pixels lie above the view.
+    Wheel(-1, InTopRow(100));
+    Frame();
+    Frame();
+    ASSERT_TRUE(RedAt(InTopRow(40)));
+    for (const int down : {-5, -40, -75}) EXPECT_FALSE(RedAt(InTopRow(down))) << down;
+    // A click there, where the row lies but is not seen, reaches nothing.
+    Push(SDL_MOUSEBUTTONDOWN, InTopRow(-60));
+    Push(SDL_MOUSEBUTTONUP, InTopRow(-60));
+    Frame();
+    Frame();
+    EXPECT_EQ(rowClicks, 0);
+}
+
+TEST_F(WindowTest, AMaskShowsItsChildrenOnlyInsideItsRectangleAndItsOwnImageWhenAsked) {
+    // A 100 x 100 green mask left of the middle over a 300 x 300 blue child; inside it a second mask,
+    // 60 x 200, that sticks out below: its red child is seen only where the two masks meet.
+    auto* maskObject = SceneObject::Create("Mask", &canvas->transform());
+    maskObject->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+    maskObject->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+    auto* mask = maskObject->AddComponent<Mask>();
+    auto* child = SceneObject::Create("Child", &maskObject->transform());
+    child->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
+    child->AddComponent<Image>()->color = Color{0, 0, 1, 1};
+    auto* inner = SceneObject::Create("Inner", &maskObject->transform());
+    auto* innerRect = inner->AddComponent<RectTransform>();
+    innerRect->SetSizeDelta({60, 200});
+    innerRect->SetAnchoredPosition({0, -100});
+    inner->AddComponent<Mask>()->showMaskGraphic = false;
+    inner->AddComponent<Image>()->color = Color{1, 1, 1, 1};
+    auto* grandchild = SceneObject::Create("Grandchild", &inner->transform());
+    grandchild->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
+    grandchild->AddComponent<Image>()->color = Color{1, 0, 0, 1};
+    const int cx = Width / 2, cy = Height / 2;
+    const Color32 blue{0, 0, 255, 255}, green{0, 255, 0, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255};
+    EXPECT_TRUE(Near(PixelAfterDraw({cx - 40, cy - 40}), blue)) << "the child inside the mask";
+    EXPECT_TRUE(Near(PixelAfterDraw({cx, cy + 40}), red)) << "where both masks meet";
+    for (const SDL_Point outside : {SDL_Point{cx - 80, cy}, SDL_Point{cx, cy - 80}, SDL_Point{cx, cy + 80}}) {
+        const Color32 c = PixelAfterDraw(outside);
+        EXPECT_FALSE(Near(c, blue, 60) || Near(c, red, 60) || Near(c, white, 60)) << outside.x << "," << outside.y;
+    }
+    // Its own image is drawn when its graphic is shown, and not else.
+    child->SetActive(false);
+    grandchild->SetActive(false);
+    EXPECT_TRUE(Near(PixelAfterDraw({cx - 40, cy - 40}), green)) << "the outer mask shows its graphic";
+    EXPECT_FALSE(Near(PixelAfterDraw({cx, cy + 40}), white, 60)) << "the inner one does not";
+    mask->showMaskGraphic = false;
+    EXPECT_FALSE(Near(PixelAfterDraw({cx - 40, cy - 40}), green, 60));
+}
+
 TEST(WindowThreads, ASoftwareWindowStartsNoThreadAndClosingTheLastWindowLeavesNone) {
     ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
         << "the window tests need a display: run them through scripts/test (which starts Xvfb) or xvfb-run";
@@ -848,6 +957,40 @@ TEST(WindowThreads, ASoftwareWindowStartsNoThreadAndClosingTheLastWindowLeavesNo
         window.reset();
         EXPECT_EQ(ThreadCount(), before);
     }
+}
+
+TEST(ArtLibraryBorders, OnlyBordersDescribedAsFourSizesThatFitTheirPictureAreTaken) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        const char* description;
+        ArtLibrary::Border frame;  // of the 256 x 192 "Frame"
+    } cases[] = {
+        {R"({"Frame": {"border": [10, 20, 30, 40]}})", {10, 20, 30, 40}},
+        {R"({"Other": {"border": [10, 20, 30, 40]}})", {}},
+        {R"({"Frame": {"border": [10, 20, 30]}})", {}},
+        {R"({"Frame": {"border": [10, -1, 30, 40]}})", {}},
+        {R"({"Frame": {"border": [10, 20, 30, 4.5]}})", {}},
+        {R"({"Frame": {"border": [200, 0, 100, 0]}})", {}},  // wider than the picture together
+        {R"({"Frame": {"border": [0, 100, 0, 100]}})", {}},
+        {R"({"Frame": [10, 20, 30, 40]})", {}},
+        {R"([1, 2])", {}},
+        {R"({"Frame": )", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        zintar::testing::TempDir folder("zintar-art");
+        std::filesystem::copy_file(std::filesystem::path(ZINTAR_ART_DIR) / "PopupFrame.png", folder / "Frame.png");
+        std::ofstream(folder / "art.json") << c.description;
+        ArtLibrary art(renderer, folder.path());
+        const auto b = art.BorderOf("Frame");
+        EXPECT_EQ(std::tie(b.left, b.bottom, b.right, b.top),
+                  std::tie(c.frame.left, c.frame.bottom, c.frame.right, c.frame.top));
+        EXPECT_FALSE(art.BorderOf("Missing").any());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(ArtLibraryNames, OnlyPlainFileNamesAreLookedUp) {

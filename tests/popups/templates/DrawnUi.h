@@ -6,7 +6,7 @@
 //     of it as large as a frame (a twentieth of the window): a popup that
 //     blocks input while showing nothing;
 //   - a drawn element outside the window, or outside the nearest image
-//     above it (its frame);
+//     above it (its frame), in what its scroll views and masks let be seen;
 //   - a text under 24 px on the 1080-wide canvas (24 units of its canvas, the
 //     size its best fit chooses where set), a word wider than its box (the
 //     drawer keeps words whole, so it would stick out), or lines that
@@ -100,6 +100,11 @@ public:
                                      "x" + Number(e.rect.h) + " px box");
             }
             if (!checks.placement) continue;
+            // What a scroll view or mask above it hides is not seen.
+            if (e.clipped) {
+                shown = Intersect(shown, e.clip);
+                if (shown.w <= 0 || shown.h <= 0) continue;
+            }
             const std::string name = Path(*e.object, root);
             if (!Inside(shown, SDL_FRect{0, 0, Width, Height}))
                 faults.push_back(name + ": drawn outside the window at " + Describe(shown));
@@ -141,6 +146,10 @@ private:
                     if (image && image->enabled() && image->color.a > 0) return &e;
                 }
         return nullptr;
+    }
+    static SDL_FRect Intersect(const SDL_FRect& a, const SDL_FRect& b) {
+        const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
     }
     static SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
         const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);

@@ -254,7 +254,10 @@ bool Shown(const engine::window::SceneDrawer::UiElement& e, int width, int heigh
     const auto* text = e.object->GetComponent<engine::Text>();
     if (!text || !text->enabled() || text->text.empty() || e.alpha <= 0 || text->color.a <= 0) return false;
     if (!e.object->activeInHierarchy()) return false;
-    return e.rect.x < width && e.rect.y < height && e.rect.x + e.rect.w > 0 && e.rect.y + e.rect.h > 0;
+    // On the window, and inside the scroll views and masks above it (e.clip lies within the window).
+    const SDL_FRect& c = e.clip;
+    return e.rect.x < std::min<float>(width, c.x + c.w) && e.rect.y < std::min<float>(height, c.y + c.h) &&
+           e.rect.x + e.rect.w > std::max(0.0f, c.x) && e.rect.y + e.rect.h > std::max(0.0f, c.y);
 }
 
 }  // namespace
