@@ -209,8 +209,10 @@ void GameWindow::PumpEvents() {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
             (event.type == SDL_WINDOWEVENT &&
              (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-              event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)))
+              event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED))) {
             drawer_->RedrawAll();
+            ++wholeRedrawEvents_;
+        }
         input_->Take(event);
     }
     SyncScreen();

@@ -66,6 +66,10 @@ public:
     // Presents made; whether the last AfterFrame made one.
     long long presents() const { return presents_; }
     bool lastFramePresented() const { return lastFramePresented_; }
+    // Events that made the next frame whole (the window exposed, shown, resized
+    // or restored, the render targets lost): the X server sends them when it
+    // likes, so a count of presents is only exact between two equal counts.
+    long long wholeRedrawEvents() const { return wholeRedrawEvents_; }
     // Reads the window's events and gives them to the next frame.
     void PumpEvents();
 
@@ -95,6 +99,7 @@ private:
     // Drawn and not yet shown (SDL pixels, merged).
     std::vector<SDL_Rect> unshown_;
     long long presents_ = 0;
+    long long wholeRedrawEvents_ = 0;
     bool lastFramePresented_ = false;
     std::unique_ptr<ArtLibrary> art_;
     std::unique_ptr<SceneDrawer> drawer_;

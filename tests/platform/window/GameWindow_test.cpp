@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -259,6 +261,13 @@ protected:
 };
 
 TEST_F(WindowChangeTest, AFrameAtRestIsNotPresentedAndAnyDrawnChangeIsRedrawnAsAWholeRedrawWouldDrawIt) {
+    // The server exposes a new window once, when it likes (late on a loaded machine): wait
+    // for it, so that it falls in no case below.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         window->wholeRedrawEvents() < 2 && std::chrono::steady_clock::now() < deadline;) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const long long atRest = window->presents();
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(window->presents(), atRest) << "frames at rest were presented";
@@ -268,6 +277,7 @@ TEST_F(WindowChangeTest, AFrameAtRestIsNotPresentedAndAnyDrawnChangeIsRedrawnAsA
         const char* what;
         std::function<void()> change;
         bool drawn;
+        bool exposes = false;
     } cases[] = {
         {"the hero walks", [&] { hero->transform().SetPosition({3.37f, 0.05f, 0}); }, true},
         {"the crate turns", [&] { crate->transform().SetEulerAngles({0, 0, 30}); }, true},
@@ -290,18 +300,26 @@ TEST_F(WindowChangeTest, AFrameAtRestIsNotPresentedAndAnyDrawnChangeIsRedrawnAsA
              ASSERT_EQ(SDL_PushEvent(&e), 1);
              window->PumpEvents();
          },
-         true},
+         true, true},
         {"a disabled image's colour", [&] { hidden->color = Color{1, 0, 0, 1}; }, false},
         {"a sprite off the screen moves", [&] { far->transform().SetPosition({41, 3, 0}); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const long long before = window->presents();
+        const long long events = window->wholeRedrawEvents();
         c.change();
         Frame();
-        EXPECT_EQ(window->presents(), before + (c.drawn ? 1 : 0));
+        const long long afterChange = window->presents();
         Frame();
-        EXPECT_EQ(window->presents(), before + (c.drawn ? 1 : 0)) << "the frame after the change was presented";
+        // The server's own expose, should it still come, is one whole frame more.
+        const bool unasked = window->wholeRedrawEvents() - events > (c.exposes ? 1 : 0);
+        if (!unasked) {
+            EXPECT_EQ(afterChange, before + (c.drawn ? 1 : 0));
+            EXPECT_EQ(window->presents(), before + (c.drawn ? 1 : 0)) << "the frame after the change was presented";
+        } else {
+            EXPECT_LE(window->presents(), before + (c.drawn ? 1 : 0) + 1);
+        }
         const std::string redrawn = Picture();
         window->RedrawAll();
         EXPECT_TRUE(window->Draw());
