@@ -48,6 +48,15 @@ public:
     // the base knows no map and answers false.
     virtual bool LoadMapAfterFirstLevel() { return false; }
 
+    // The age gate's steps, done with the live loader's services: the gate
+    // shown, the player's birth year, the gate answered with the age, and the
+    // platform game service started once social features are allowed. The
+    // base has no services and skips each; so does a loader missing one.
+    virtual void ParentalGateStarted() {}
+    virtual void SetBirthYear(int /*year*/) {}
+    virtual void ParentalGateCompleted(int /*age*/) {}
+    virtual void RunSocialService() {}
+
     // True when this became the live loader (none was live).
     bool MakeCurrent();
     void Release();

@@ -28,6 +28,9 @@ struct CharacterSelectionPopupAnimationInFinished final : ioc::Signal<> {};
 struct CharacterSelectionPopupAnimationOutFinished final : ioc::Signal<> {};
 struct CharacterSelectionOpenedSignal final : ioc::Signal<> {};
 struct CharacterSelectionClosedSignal final : ioc::Signal<> {};
+// The worn costume's hero was switched (GameDefinitions::selectedCheater holds it):
+// the map shows that hero's pin and icon.
+struct CharacterSelectionHeroSwitched final : ioc::Signal<> {};
 // The item and its group id (or its item id from the carousel).
 struct CharacterSelectionShowBig final : ioc::Signal<std::shared_ptr<ItemConfigData>, std::string> {};
 // The item id of the cell at the carousel's centre.

@@ -295,6 +295,8 @@ void LevelUILayout::Register() {
     engine::ComponentTypes::Register<LevelUILayout>("LevelUILayout");
     // The level's back button, beside the HUD in the level's UI scene.
     engine::ComponentTypes::Register<LevelNativeBackHandler>("LevelNativeBackHandler");
+    // The relay the level's popups end their clips in; the mystery-box templates on the map carry it too.
+    engine::ComponentTypes::Register<LevelUIAnimEvents>("LevelUIAnimEvents");
 }
 
 }  // namespace Zintar

@@ -20,8 +20,8 @@ public:
     // Builds the layout under `canvas` and returns its HUD (added last, with every reference set).
     // The canvas should be inactive while it is built, so the HUD is created with its references.
     static LevelUI* Build(engine::SceneObject& canvas);
-    // Registers "LevelUILayout" and the level's back button ("LevelNativeBackHandler") with the engine's
-    // component types.
+    // Registers "LevelUILayout", the level's back button ("LevelNativeBackHandler") and the popups'
+    // animation-event relay ("LevelUIAnimEvents") with the engine's component types.
     static void Register();
 
 protected:

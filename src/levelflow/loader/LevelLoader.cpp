@@ -307,6 +307,18 @@ void LevelLoader::RateUsServiceFix() {
         engine::PlayerPrefs::SetInt("neverShowRateUs", 0);
 }
 
+void LevelLoader::ParentalGateStarted() {
+    if (analytics) analytics->ParentalGateStartEvent();
+}
+
+void LevelLoader::SetBirthYear(int year) {
+    if (audience) audience->SetBirthYear(year);
+}
+
+void LevelLoader::ParentalGateCompleted(int age) {
+    if (analytics) analytics->ParentalGateCompleteEvent(age);
+}
+
 void LevelLoader::RunSocialService() {
     if (socialService) socialService->Init();
 }

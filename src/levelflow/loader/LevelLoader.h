@@ -116,8 +116,11 @@ public:
     void RemoveLoadingPanel();
     void RateUsServiceFix();
     void SetRateUsInt(int value);
-    // Starts the platform game service (once the age gate allows social features).
-    void RunSocialService();
+    // The age gate's steps through analytics, audience and socialService.
+    void ParentalGateStarted() override;
+    void SetBirthYear(int year) override;
+    void ParentalGateCompleted(int age) override;
+    void RunSocialService() override;
 
     // Progress bar value 0..1 (read by tests and the panel).
     float progressBarAmount() const { return progrssBarAmount_; }

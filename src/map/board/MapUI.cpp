@@ -82,6 +82,7 @@ void MapUI::Inject(ioc::Injector& in) {
     in.Into(characterSelectionOpenedSignal);
     in.Into(shopClosedSignal);
     in.Into(characterSelectionClosedSignal);
+    in.Into(characterSelectionHeroSwitched);
     in.Into(currencyStateChanged);
     in.Into(quitAppModalOpen);
     in.Into(restorePurchaseClicked);
@@ -212,6 +213,7 @@ void MapUI::AddListeners() {
     characterSelectionOpenedSignal->AddListener(this, &MapUI::OnShopOpened);
     shopClosedSignal->AddListener(this, &MapUI::OnShopClosed);
     characterSelectionClosedSignal->AddListener(this, &MapUI::OnShopClosed);
+    characterSelectionHeroSwitched->AddListener(this, &MapUI::OnHeroSwitched);
     currencyStateChanged->AddListener(this, &MapUI::OnCurrencyChanged);
     quitAppModalOpen->AddListener(this, &MapUI::OpenQuitAppDialog);
     restorePurchaseClicked->AddListener(this, &MapUI::RestorePurchase);
@@ -235,6 +237,7 @@ void MapUI::RemoveListeners() {
     characterSelectionOpenedSignal->RemoveListener(this, &MapUI::OnShopOpened);
     shopClosedSignal->RemoveListener(this, &MapUI::OnShopClosed);
     characterSelectionClosedSignal->RemoveListener(this, &MapUI::OnShopClosed);
+    characterSelectionHeroSwitched->RemoveListener(this, &MapUI::OnHeroSwitched);
     currencyStateChanged->RemoveListener(this, &MapUI::OnCurrencyChanged);
     quitAppModalOpen->RemoveListener(this, &MapUI::OpenQuitAppDialog);
     if (restoreClickListening_) restorePurchaseClicked->RemoveListener(this, &MapUI::RestorePurchase);

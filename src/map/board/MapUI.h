@@ -205,6 +205,7 @@ public:
     std::shared_ptr<CharacterSelectionOpenedSignal> characterSelectionOpenedSignal;
     std::shared_ptr<ShopClosedSignal> shopClosedSignal;
     std::shared_ptr<CharacterSelectionClosedSignal> characterSelectionClosedSignal;
+    std::shared_ptr<CharacterSelectionHeroSwitched> characterSelectionHeroSwitched;
     std::shared_ptr<CurrencyStateChanged> currencyStateChanged;
     std::shared_ptr<QuitAppModalOpen> quitAppModalOpen;
     std::shared_ptr<RestorePurchaseClicked> restorePurchaseClicked;
@@ -272,6 +273,11 @@ public:
     void SendAchievementData();
     void CheckRewardsAfterLogingToFbAndOpenPrompt();
     void SetMeShopIcon();
+    // The character selection switched the hero (CharacterSelectionHeroSwitched): its pin and icon.
+    void OnHeroSwitched() {
+        SetPinPointerSprite();
+        SetMeShopIcon();
+    }
     // The pin walk under way (for the frame loop and tests).
     bool pinAnimating() const { return pinTween_.active; }
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "levelflow/loader/LevelLoader.h"
+#include "contracts/levelflow/LevelLoader.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneObject.h"
 #include "popups/agegate/ModalUnderAgeScrollControl.h"
@@ -27,12 +27,11 @@ void ModalUnderAgeScreenPopup::OnCreate() {
         sceneObject().SetActive(false);
         return;
     }
-    if (auto* loader = LevelLoader::Loader(); loader && loader->analytics) loader->analytics->ParentalGateStartEvent();
+    if (auto* loader = LevelLoaderBase::Loader()) loader->ParentalGateStarted();
 }
 
 bool ModalUnderAgeScreenPopup::IsPlayerOldEnough(int numOfYears) {
-    if (auto* loader = LevelLoader::Loader(); loader && loader->audience)
-        loader->audience->SetBirthYear(CurrentYear() - numOfYears);
+    if (auto* loader = LevelLoaderBase::Loader()) loader->SetBirthYear(CurrentYear() - numOfYears);
     return numOfYears > OldestDenied;
 }
 
@@ -40,7 +39,7 @@ void ModalUnderAgeScreenPopup::OnClickAgeOkButton() {
     auto* wheel = ModalUnderAgeScrollControl::Control();
     const int age = wheel ? wheel->SelectedYear() : 0;
     if (age == 0) return;
-    auto* loader = LevelLoader::Loader();
+    auto* loader = LevelLoaderBase::Loader();
     if (IsPlayerOldEnough(age)) {
         engine::PlayerPrefs::SetInt(SocialAllowedKey, 1);
         if (loader) loader->RunSocialService();
@@ -48,7 +47,7 @@ void ModalUnderAgeScreenPopup::OnClickAgeOkButton() {
         engine::PlayerPrefs::SetInt(SocialAllowedKey, 0);
     }
     engine::PlayerPrefs::SetInt(AnsweredKey, 1);
-    if (loader && loader->analytics) loader->analytics->ParentalGateCompleteEvent(age);
+    if (loader) loader->ParentalGateCompleted(age);
     sceneObject().SetActive(false);
 }
 

@@ -5,8 +5,8 @@
 // "isAgePromptAnswered" = 1.
 //
 // Rules:
-// - Not an IoC view: the analytics, audience and social services are those of
-//   the live level loader (each may be missing; then that step is skipped).
+// - Not an IoC view: the analytics, audience and social steps are the live
+//   level loader's (LevelLoaderBase; each skipped when its service is missing).
 // - An answered gate (both keys stored) hides itself when created.
 // - No age on the wheel (0): OK does nothing and the gate stays.
 #include "platform/engine/Component.h"

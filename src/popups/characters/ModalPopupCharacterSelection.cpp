@@ -8,7 +8,6 @@
 
 #include "contracts/gameplay/GameDefinitions.h"
 #include "contracts/popups/ShopFlags.h"
-#include "map/board/MapUI.h"
 #include "platform/engine/MessageTable.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
@@ -120,6 +119,7 @@ void ModalPopupCharacterSelection::Inject(ioc::Injector& in) {
     in.Into(characterSelectionNewElementInCenter);
     in.Into(characterSelectionOpenedSignal);
     in.Into(characterSelectionClosedSignal);
+    in.Into(characterSelectionHeroSwitched);
     in.Into(buyNotificationPopupStarted);
     in.Into(shopModalStarted);
     in.Into(promptModalStarted);
@@ -675,10 +675,7 @@ void ModalPopupCharacterSelection::SwitchItem() {
             if (costume && inventoryStateModel->HasItem(costume->id)) inventoryStateModel->SetItemUnUsed(costume->id);
     GameDefinitions::selectedCheater() =
         currentTab == Tabs::DUSKO ? GameDefinitions::Cheaters::DUSKO : GameDefinitions::Cheaters::VOSSA;
-    if (auto* map = engine::FindObjectOfType<MapUI>()) {
-        map->SetPinPointerSprite();
-        map->SetMeShopIcon();
-    }
+    characterSelectionHeroSwitched->Dispatch();
     inventoryStateModel->SetItemInUse(currentItemID);
     Show(buyPartSwitch, false);
     Show(buyPartInUse, false);

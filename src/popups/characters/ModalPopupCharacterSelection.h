@@ -18,7 +18,8 @@
 //   the player through the buy notice. Only a success wears the costume (which
 //   selects its tab's hero) and counts towards the look achievements; a
 //   lacking currency leads, when the notice closes, to the shop's store tab.
-// - Wearing leaves exactly the worn costume of the two carousels in use.
+// - Wearing leaves exactly the worn costume of the two carousels in use and
+//   announces the hero with CharacterSelectionHeroSwitched.
 // - The first-open tutorial (until the map state's flag is set) lets only the
 //   second cell of each carousel and the buy part react, tops the balance up
 //   to the price of the costume with index 1, and ends with the first
@@ -172,6 +173,7 @@ public:
     std::shared_ptr<CharacterSelectionNewElementInCenter> characterSelectionNewElementInCenter;
     std::shared_ptr<CharacterSelectionOpenedSignal> characterSelectionOpenedSignal;
     std::shared_ptr<CharacterSelectionClosedSignal> characterSelectionClosedSignal;
+    std::shared_ptr<CharacterSelectionHeroSwitched> characterSelectionHeroSwitched;
     std::shared_ptr<BuyNotificationPopupStarted> buyNotificationPopupStarted;
     std::shared_ptr<ShopModalStarted> shopModalStarted;
     std::shared_ptr<PromptModalStarted> promptModalStarted;

@@ -1,6 +1,5 @@
 #include "popups/mysterybox/MysteryBoxComponentTypes.h"
 
-#include "levelflow/scene/LevelUIAnimEvents.h"
 #include "platform/engine/ResourceFiles.h"
 #include "popups/frame/FrameComponentTypes.h"
 #include "popups/mysterybox/ModalMysteryBoxPrizeListView.h"
@@ -64,7 +63,6 @@ void MysteryBoxComponentTypes::Register() {
         })
         .Register("MysteryCommonItem");
     engine::ComponentTypes::Register<MysteryBoxAnimatorDispatch>("MysteryBoxAnimatorDispatch");
-    engine::ComponentTypes::Register<LevelUIAnimEvents>("LevelUIAnimEvents");
 }
 
 }  // namespace Zintar

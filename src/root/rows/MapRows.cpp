@@ -53,7 +53,7 @@ void MapUIEvents(RowTable& table) {
         ShowRateUsPanel, ShowPromptPanel, CharacterSelectionShowBig, BuyNotificationPopupStarted,
         BuyNotificationPopupAnimationInFinished, BuyNotificationPopupAnimationOutFinished,
         UnlocGiftBoxAnimOpenFinished, ShopOpenedSignal, ShopClosedSignal, CharacterSelectionOpenedSignal,
-        CharacterSelectionClosedSignal, CharacterSelectionNewElementInCenter, PlaySoundInAnimation,
+        CharacterSelectionClosedSignal, CharacterSelectionHeroSwitched, CharacterSelectionNewElementInCenter, PlaySoundInAnimation,
         ModalCreditsAnimationIN, ModalCreditsAnimationOUT, LevelChosen, EventModalRequested,
         TutorialMapAnimInFinised, TutorialMapAnimOutFinised, TutorialLevelAnimInFinised,
         TutorialLevelAnimOutFinised, FinishTutorialMapStep, WatcherWarningShown,

@@ -317,6 +317,17 @@ TEST_F(MapBoard, TheShopStepUnlocksTheShopButtonAndHoldsThePinUntilTheShopCloses
     EXPECT_TRUE(ui->pinAnimating());
 }
 
+TEST_F(MapBoard, AHeroSwitchedInTheCharacterSelectionShowsThatHerosPin) {
+    auto* ui = Map();
+    Frame();
+    EXPECT_TRUE(ui->duskoPinPointer->activeSelf());
+    EXPECT_FALSE(ui->vossaPinPointer->activeSelf());
+    GameDefinitions::selectedCheater() = GameDefinitions::Cheaters::VOSSA;
+    Signal<CharacterSelectionHeroSwitched>()->Dispatch();
+    EXPECT_FALSE(ui->duskoPinPointer->activeSelf());
+    EXPECT_TRUE(ui->vossaPinPointer->activeSelf());
+}
+
 TEST_F(MapBoard, TheShopButtonBelowLevelThreeShowsTheLockedMessageInstead) {
     StarsUpTo(1);
     auto* ui = Map();

@@ -120,6 +120,7 @@ protected:
         if (withItemServices) b.Bind<ItemServices>().ToValue(itemServices);
         BindSignals<Zintar::OpenPreLevelPopup, EnergyChargeCompleteSignal, ModelSyncCompletedSignal, ShopOpenedSignal,
                     CharacterSelectionOpenedSignal, ShopClosedSignal, CharacterSelectionClosedSignal,
+                    CharacterSelectionHeroSwitched,
                     CurrencyStateChanged, QuitAppModalOpen, RestorePurchaseClicked, GateUnlockWithCurrencySignal,
                     PreLevelPopupAnimationOutFinished, UnlockPopupAnimationOutFinished,
                     ModalSelectHeroPopupAnimationOutFinished, RateUsAnimationOutFinished, PromptAnimationOutFinished,

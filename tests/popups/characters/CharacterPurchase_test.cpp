@@ -219,6 +219,7 @@ TEST_F(CharacterPurchase, WearingTheOtherHerosCostumeSelectsThatHeroAndClosesThe
     map->vossaPinPointer = engine::SceneObject::Create("VossaPin", &mapObject->transform());
     map->meButtonIcone = engine::SceneObject::Create("MeIcon", &mapObject->transform())->AddComponent<engine::Image>();
     map->vossa = std::make_shared<engine::Sprite>("Vossa", nullptr);
+    Signal<CharacterSelectionHeroSwitched>()->AddListener(map, &MapUI::OnHeroSwitched);
     popup->buyPartSwitch->transform().GetChild(0)->sceneObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(map->duskoPinPointer->activeSelf());
     EXPECT_TRUE(map->vossaPinPointer->activeSelf());

@@ -244,7 +244,8 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
          Signal<CharacterSelectionPopupAnimationInFinished>(), Signal<CharacterSelectionPopupAnimationOutFinished>(),
          Signal<BuyNotificationPopupAnimationOutFinished>(), Signal<PromptAnimationOutFinished>(),
          Signal<CharacterSelectionNewElementInCenter>(), Signal<CharacterSelectionOpenedSignal>(),
-         Signal<CharacterSelectionClosedSignal>(), Signal<BuyNotificationPopupStarted>(), Signal<ShopModalStarted>(),
+         Signal<CharacterSelectionClosedSignal>(), Signal<CharacterSelectionHeroSwitched>(),
+         Signal<BuyNotificationPopupStarted>(), Signal<ShopModalStarted>(),
          Signal<PromptModalStarted>());
         Signal<BuyNotificationPopupStarted>()->AddListener(
             [this](BuyItemResultCode code, std::string group, std::string currency) {
