@@ -44,6 +44,8 @@ class PatronConfigModel;
 class WatcherConfigModel;
 class WatcherBeamConfigModel;
 class GeneralParameterConfigModel;
+class LayoutConfigData;
+class VisualStyleConfigData;
 struct SetupTutorialInLevel;
 
 // How the build hands the actors their parts.
@@ -132,6 +134,34 @@ public:
 
 private:
     void Step(int index) const;
+
+    // The build's steps, in Build's order. Each one that returns false (or
+    // nullptr) has logged why the level cannot be built.
+    // The level's row (copied into the scene), its layout and visual style.
+    bool ReadRows(const std::string& levelId, BuiltLevel& scene, LayoutConfigData& layout,
+                  VisualStyleConfigData& style) const;
+    // Kept from an earlier build: the room, obstacles, touch areas, decorations and safe zone.
+    bool BuildBackground(const std::string& levelId, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    void BuildObstacles(const LayoutConfigData& layout, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    void BuildTouchAreas(const LayoutConfigData& layout, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    void BuildDecorations(const LayoutConfigData& layout, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    // Anew on every build: the patrons, hero, watcher, principal and dog.
+    void BuildPatrons(const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    // The safe zone's seat.
+    Seat* BuildSafeZone(const std::string& levelId, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    bool BuildHero(Seat& safeSeat, BuiltLevel& scene) const;
+    // Takes away the watcher and principal of an earlier build; the level's watcher row, if any.
+    const WatcherConfigData* ClearWatchersAndReadRow(const std::string& levelId, BuiltLevel& scene) const;
+    void BuildWatcher(const WatcherConfigData& watcher, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    void BuildPrincipal(const WatcherConfigData& watcher, const VisualStyleConfigData& style, BuiltLevel& scene) const;
+    // Hides the beam and binds the watcher (or principal) with its beam rows; the beam's component.
+    engine::Component* PrepareWatcher(engine::SceneObject& object, const WatcherConfigData& watcher,
+                                      bool principal) const;
+    void BuildDog(BuiltLevel& scene) const;
+    // The running level record, and the tutorial told of the level.
+    void MakeRecord(BuiltLevel& scene) const;
+    void ReadPrincipalBeam(BuiltLevel& scene) const;
+    void CheckLeavingAnnouncement(const LevelConfigData& level) const;
 };
 
 }  // namespace Zintar
