@@ -24,17 +24,17 @@ public:
 class LocalGameNotification final : public ILocalGameNotifiation {
 public:
     LocalGameNotification(std::string title, std::string body, std::string image, Data::DateTime time)
-        : _body(std::move(body)), _title(std::move(title)), _image(std::move(image)), _time(time) {}
-    const std::string& Title() const override { return _title; }
-    const std::string& Body() const override { return _body; }
-    const std::string& Image() const override { return _image; }
-    const Data::DateTime& Time() const override { return _time; }
+        : body_(std::move(body)), title_(std::move(title)), image_(std::move(image)), time_(time) {}
+    const std::string& Title() const override { return title_; }
+    const std::string& Body() const override { return body_; }
+    const std::string& Image() const override { return image_; }
+    const Data::DateTime& Time() const override { return time_; }
 
 private:
-    std::string _body;
-    std::string _title;
-    std::string _image;
-    Data::DateTime _time;
+    std::string body_;
+    std::string title_;
+    std::string image_;
+    Data::DateTime time_;
 };
 
 class ILocalNotificationServices : public virtual IService {

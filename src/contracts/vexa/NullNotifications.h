@@ -11,15 +11,15 @@ public:
     std::shared_ptr<ILocalGameNotifiation> Schedule(const std::string& title, const std::string& body,
                                                     const std::string& image, const Data::DateTime& time) override {
         auto notification = std::make_shared<LocalGameNotification>(title, body, image, time);
-        _pending.push_back(notification);
+        pending_.push_back(notification);
         return notification;
     }
     std::vector<std::shared_ptr<ILocalGameNotifiation>> Pending() const override {
-        return {_pending.begin(), _pending.end()};
+        return {pending_.begin(), pending_.end()};
     }
 
 private:
-    std::vector<std::shared_ptr<LocalGameNotification>> _pending;
+    std::vector<std::shared_ptr<LocalGameNotification>> pending_;
 };
 
 }  // namespace Zintar

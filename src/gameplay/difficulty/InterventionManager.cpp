@@ -53,41 +53,41 @@ void InterventionManager::Inject(ioc::Injector& in) { in.Into(generalParameterCo
 void InterventionManager::Init() {
     auto* host = InterventionHost::current();
     if (!host || !host->levelConfig()) {
-        _finishedInterventionPoints.clear();
+        finishedInterventionPoints_.clear();
         return;
     }
-    _levelConfigData = std::make_shared<LevelConfigData>(host->levelConfig()->CloneRow());
-    if (!_levelConfigData->dynamicFuuuEnabled || _levelConfigData->interventionPoints.empty()) return;
+    levelConfigData_ = std::make_shared<LevelConfigData>(host->levelConfig()->CloneRow());
+    if (!levelConfigData_->dynamicFuuuEnabled || levelConfigData_->interventionPoints.empty()) return;
 
     host->RemoveUpdater(updaterName);
     host->AddUpdater(updaterName, [this] { Update(); });
-    _watcherBeam = host->watcherBeam();
-    _powerupManager = host->powerupManager();
-    _randomSelectedEffectNum = -1;
-    _currentEffectOnGame = EffectOnGame::NONE;
+    watcherBeam_ = host->watcherBeam();
+    powerupManager_ = host->powerupManager();
+    randomSelectedEffectNum_ = -1;
+    currentEffectOnGame_ = EffectOnGame::NONE;
     for (int i = 0; i < 3; ++i) host->SetInterventionText(i, "NONE");
-    PopulateNextInterventionPointData(*_levelConfigData);
+    PopulateNextInterventionPointData(*levelConfigData_);
     auto param = [this](const char* id) {
         return generalParameterConfigModel ? generalParameterConfigModel->GetFloat(id, 0) : 0.0f;
     };
-    _delayForNextBeamScanHelp = param("DelayForNextBeamScanHelp");
-    _delayForNextBeamScanDisrupt = param("DelayForNextBeamScanDisrupt");
-    _chanceForChangePowerupSpawnTimeHelp = param("ChanceForChangePowerupSpawnTimeHelp");
-    _chanceForChangePowerupSpawnTimeDisrupt = param("ChanceForChangePowerupSpawnTimeDisrupt");
+    delayForNextBeamScanHelp_ = param("DelayForNextBeamScanHelp");
+    delayForNextBeamScanDisrupt_ = param("DelayForNextBeamScanDisrupt");
+    chanceForChangePowerupSpawnTimeHelp_ = param("ChanceForChangePowerupSpawnTimeHelp");
+    chanceForChangePowerupSpawnTimeDisrupt_ = param("ChanceForChangePowerupSpawnTimeDisrupt");
     tmpLogDirection = InterventionDirection::NONE;
     tmpLogBeamTimerBefore = tmpLogBeamTimerAfter = 0;
     tmpLogPowerupSpawnIntervalBefore = tmpLogPowerupSpawnIntervalAfter = 0;
     tmpPrecentageTime = 0;
     numOfIntervention = 0;
-    _finishedInterventionPoints.clear();
+    finishedInterventionPoints_.clear();
 }
 
 void InterventionManager::PopulateNextInterventionPointData(LevelConfigData& levelConfig) {
     auto& points = levelConfig.interventionPoints;
     if (points.empty()) return;
-    _currentHelpThreshold = points.front().First.First;
-    _currentDisruptThreshold = points.front().First.Second;
-    _currentTimePoint = points.front().Second;
+    currentHelpThreshold_ = points.front().First.First;
+    currentDisruptThreshold_ = points.front().First.Second;
+    currentTimePoint_ = points.front().Second;
     points.erase(points.begin());
 }
 
@@ -95,104 +95,104 @@ float InterventionManager::ApplayTreshold(float factor) {
     auto* host = InterventionHost::current();
     const float timeLeft = host ? host->levelTimeLeft() : 0;
     const float total = host ? host->levelTotalTime() : 0;
-    _calculatingVar = timeLeft * factor;
-    return 100 - _calculatingVar / total * 100;
+    calculatingVar_ = timeLeft * factor;
+    return 100 - calculatingVar_ / total * 100;
 }
 
 InterventionManager::InterventionDirection InterventionManager::DetermineDirection() {
-    _precentageTimeTreshold = ApplayTreshold(_currentDisruptThreshold);
-    if (_percentagePlayerProgress > _precentageTimeTreshold) return InterventionDirection::DISRUPT;
-    _precentageTimeTreshold = ApplayTreshold(_currentHelpThreshold);
-    if (_percentagePlayerProgress < _precentageTimeTreshold) return InterventionDirection::HELP;
+    precentageTimeTreshold_ = ApplayTreshold(currentDisruptThreshold_);
+    if (percentagePlayerProgress_ > precentageTimeTreshold_) return InterventionDirection::DISRUPT;
+    precentageTimeTreshold_ = ApplayTreshold(currentHelpThreshold_);
+    if (percentagePlayerProgress_ < precentageTimeTreshold_) return InterventionDirection::HELP;
     return InterventionDirection::NONE;
 }
 
 bool InterventionManager::ShouldBeIntervene() {
     auto* host = InterventionHost::current();
     if (!host) {
-        _currentDirection = InterventionDirection::NONE;
+        currentDirection_ = InterventionDirection::NONE;
         return false;
     }
     const float total = host->levelTotalTime();
-    _percentageTime = 100 - host->levelTimeLeft() / total * 100;
+    percentageTime_ = 100 - host->levelTimeLeft() / total * 100;
     const LevelConfigData* level = host->levelConfig();
     const float oneStar = level ? static_cast<float>(level->oneStarScore) : 0.0f;
-    _percentagePlayerProgress = static_cast<float>(host->mealsEaten()) / oneStar * 100;
-    const bool finished = std::find(_finishedInterventionPoints.begin(), _finishedInterventionPoints.end(),
-                                    _currentTimePoint) != _finishedInterventionPoints.end();
-    if (_percentageTime >= _currentTimePoint && !finished) {
-        tmpPrecentageTime = static_cast<int>(_percentageTime);
-        _currentDirection = DetermineDirection();
-        if (_currentDirection != InterventionDirection::NONE) {
-            tmpLogDirection = _currentDirection;
+    percentagePlayerProgress_ = static_cast<float>(host->mealsEaten()) / oneStar * 100;
+    const bool finished = std::find(finishedInterventionPoints_.begin(), finishedInterventionPoints_.end(),
+                                    currentTimePoint_) != finishedInterventionPoints_.end();
+    if (percentageTime_ >= currentTimePoint_ && !finished) {
+        tmpPrecentageTime = static_cast<int>(percentageTime_);
+        currentDirection_ = DetermineDirection();
+        if (currentDirection_ != InterventionDirection::NONE) {
+            tmpLogDirection = currentDirection_;
             return true;
         }
     }
-    _currentDirection = InterventionDirection::NONE;
+    currentDirection_ = InterventionDirection::NONE;
     return false;
 }
 
 void InterventionManager::Update() {
     if (!ShouldBeIntervene()) return;
-    _randomSelectedEffectNum = engine::Random::Range(1, 101);
-    if (_randomSelectedEffectNum <= 50) {
-        _currentEffectOnGame = EffectOnGame::WATCHER_WARNING_TIMER;
+    randomSelectedEffectNum_ = engine::Random::Range(1, 101);
+    if (randomSelectedEffectNum_ <= 50) {
+        currentEffectOnGame_ = EffectOnGame::WATCHER_WARNING_TIMER;
         MakeInterventionOnBeam();
     } else {
-        _currentEffectOnGame = EffectOnGame::SPAWN_POWERUP_TIMER;
+        currentEffectOnGame_ = EffectOnGame::SPAWN_POWERUP_TIMER;
         MakeInterventionOnPowerupsSpawning();
     }
     numOfIntervention += 1;
     SetDeltaDNAEvents();
-    _finishedInterventionPoints.push_back(_currentTimePoint);
-    if (_levelConfigData) PopulateNextInterventionPointData(*_levelConfigData);
+    finishedInterventionPoints_.push_back(currentTimePoint_);
+    if (levelConfigData_) PopulateNextInterventionPointData(*levelConfigData_);
 }
 
 void InterventionManager::MakeInterventionOnBeam() {
-    if (!_watcherBeam) return;
-    tmpLogBeamTimerBefore = _watcherBeam->Timer();
-    const float appear = _watcherBeam->BeamAppearTime();
-    if (_currentDirection == InterventionDirection::DISRUPT)
-        _watcherBeam->Timer(_watcherBeam->Timer() + _delayForNextBeamScanDisrupt / 100 * appear);
-    else if (_currentDirection == InterventionDirection::HELP)
-        _watcherBeam->Timer(_watcherBeam->Timer() - _delayForNextBeamScanHelp / 100 * appear);
-    tmpLogBeamTimerAfter = _watcherBeam->Timer();
+    if (!watcherBeam_) return;
+    tmpLogBeamTimerBefore = watcherBeam_->Timer();
+    const float appear = watcherBeam_->BeamAppearTime();
+    if (currentDirection_ == InterventionDirection::DISRUPT)
+        watcherBeam_->Timer(watcherBeam_->Timer() + delayForNextBeamScanDisrupt_ / 100 * appear);
+    else if (currentDirection_ == InterventionDirection::HELP)
+        watcherBeam_->Timer(watcherBeam_->Timer() - delayForNextBeamScanHelp_ / 100 * appear);
+    tmpLogBeamTimerAfter = watcherBeam_->Timer();
 }
 
 void InterventionManager::MakeInterventionOnPowerupsSpawning() {
-    if (!_powerupManager) return;
-    tmpLogPowerupSpawnIntervalBefore = _powerupManager->PowerupSpawnInterval();
-    const float last = _powerupManager->LastPowerupSpawnInterval();
-    if (_currentDirection == InterventionDirection::DISRUPT)
-        _powerupManager->PowerupSpawnInterval(_powerupManager->PowerupSpawnInterval() +
-                                              _chanceForChangePowerupSpawnTimeDisrupt / 100 * last);
-    else if (_currentDirection == InterventionDirection::HELP)
-        _powerupManager->PowerupSpawnInterval(_powerupManager->PowerupSpawnInterval() -
-                                              _chanceForChangePowerupSpawnTimeHelp / 100 * last);
-    tmpLogPowerupSpawnIntervalAfter = _powerupManager->PowerupSpawnInterval();
+    if (!powerupManager_) return;
+    tmpLogPowerupSpawnIntervalBefore = powerupManager_->PowerupSpawnInterval();
+    const float last = powerupManager_->LastPowerupSpawnInterval();
+    if (currentDirection_ == InterventionDirection::DISRUPT)
+        powerupManager_->PowerupSpawnInterval(powerupManager_->PowerupSpawnInterval() +
+                                              chanceForChangePowerupSpawnTimeDisrupt_ / 100 * last);
+    else if (currentDirection_ == InterventionDirection::HELP)
+        powerupManager_->PowerupSpawnInterval(powerupManager_->PowerupSpawnInterval() -
+                                              chanceForChangePowerupSpawnTimeHelp_ / 100 * last);
+    tmpLogPowerupSpawnIntervalAfter = powerupManager_->PowerupSpawnInterval();
 }
 
 void InterventionManager::SetDeltaDNAEvents() {
     auto* host = InterventionHost::current();
     if (!host || numOfIntervention < 1 || numOfIntervention > 3) return;
-    host->SetInterventionText(numOfIntervention - 1, ToString(_currentDirection) + "_" + ToString(_currentEffectOnGame));
+    host->SetInterventionText(numOfIntervention - 1, ToString(currentDirection_) + "_" + ToString(currentEffectOnGame_));
 }
 
 std::string InterventionManager::GetLogString() {
     std::string text = fmt::format(" Num Intervention: {} elapsed time: {}% direction: {}", numOfIntervention,
                                    tmpPrecentageTime, ToString(tmpLogDirection));
-    if (_currentEffectOnGame == EffectOnGame::SPAWN_POWERUP_TIMER) {
-        const float last = _powerupManager ? _powerupManager->LastPowerupSpawnInterval() : 0.0f;
+    if (currentEffectOnGame_ == EffectOnGame::SPAWN_POWERUP_TIMER) {
+        const float last = powerupManager_ ? powerupManager_->LastPowerupSpawnInterval() : 0.0f;
         text += fmt::format(" \n pow spawn timer *** from: {} *** to: 0 \n before: {} after: {}", last,
                             tmpLogPowerupSpawnIntervalBefore, tmpLogPowerupSpawnIntervalAfter);
-    } else if (_currentEffectOnGame == EffectOnGame::WATCHER_WARNING_TIMER) {
-        const float appear = _watcherBeam ? _watcherBeam->BeamAppearTime() : 0.0f;
+    } else if (currentEffectOnGame_ == EffectOnGame::WATCHER_WARNING_TIMER) {
+        const float appear = watcherBeam_ ? watcherBeam_->BeamAppearTime() : 0.0f;
         text += fmt::format(" \n beam timer *** from: 0  *** to: {} \n before: {} after: {}", appear,
                             tmpLogBeamTimerBefore, tmpLogBeamTimerAfter);
     }
-    if (_randomSelectedEffectNum >= 0) text += fmt::format(" \n RandomSelectedEffectNum: {}", _randomSelectedEffectNum);
-    _logString = text;
-    return _logString;
+    if (randomSelectedEffectNum_ >= 0) text += fmt::format(" \n RandomSelectedEffectNum: {}", randomSelectedEffectNum_);
+    logString_ = text;
+    return logString_;
 }
 
 }  // namespace Zintar

@@ -260,7 +260,7 @@ void Patron::GameplayUpdater() {
     }
     if (blocking) CalmDownFromBlocking();
     if (specific) specific->Update();
-    if (config.canLeave && !_stopBlinkingDuringTutorial) LeavingUpdate();
+    if (config.canLeave && !stopBlinkingDuringTutorial_) LeavingUpdate();
 }
 
 void Patron::ProcessFeeding() {

@@ -144,7 +144,7 @@ public:
     float oneBlinkDurationParam = 0;
     float blinkHiddenToShownTimeRatio = 0;
     bool startedBlinking = false;
-    bool _stopBlinkingDuringTutorial = false;
+    bool stopBlinkingDuringTutorial_ = false;
     float startingRandomDelay = 0;
     float startingRandomDelayTimer = 0;
     bool delayedBlinking = false;

@@ -91,11 +91,11 @@ void Patron::PreventFromLeaving() {
 }
 
 void Patron::OnTutorialStepStarted(TutorialStep step) {
-    if (step == TutorialStep::STOP_LEAVING_STEP_1) _stopBlinkingDuringTutorial = true;
+    if (step == TutorialStep::STOP_LEAVING_STEP_1) stopBlinkingDuringTutorial_ = true;
 }
 
 void Patron::OnTutorialStepFinished(TutorialStep step) {
-    if (step == TutorialStep::STOP_LEAVING_STEP_1) _stopBlinkingDuringTutorial = false;
+    if (step == TutorialStep::STOP_LEAVING_STEP_1) stopBlinkingDuringTutorial_ = false;
 }
 
 }  // namespace Zintar

@@ -120,7 +120,7 @@ void ModalPopupEndScreen::RemapReferences(const engine::CloneMap& map) {
     map.Remap(crossPromotionImage);
     map.Remap(crossPromotionImageWide);
     map.Remap(bottomPart);
-    map.Remap(_notConnectedPart);
+    map.Remap(notConnectedPart_);
     map.Remap(animator);
 }
 
@@ -192,9 +192,9 @@ void ModalPopupEndScreen::OnUpdate() { updater.Invoke(); }
 void ModalPopupEndScreen::OnEndScreenModalStarted(LevelEndCause cause) {
     if (!animator.Get()) animator = GetComponent<engine::Animator>();
     if (itemServices) itemServices->Init();
-    _crossPromotionConfig = itemConfigModel ? itemConfigModel->GetItem(crossPromotionItem) : nullptr;
-    const bool p = static_cast<bool>(_crossPromotionConfig);
-    _notConnectedPart = p ? notConnectedPartWithCrossPromotion : notConnectedPart;
+    crossPromotionConfig_ = itemConfigModel ? itemConfigModel->GetItem(crossPromotionItem) : nullptr;
+    const bool p = static_cast<bool>(crossPromotionConfig_);
+    notConnectedPart_ = p ? notConnectedPartWithCrossPromotion : notConnectedPart;
     const bool e = generalServices && generalServices->CrossPromotionIsEnabled();
     const int s = SocialAllowed();
     SetParentActive(crossPromotionImage, p && e && s == 1);
@@ -209,25 +209,25 @@ void ModalPopupEndScreen::OnEndScreenModalStarted(LevelEndCause cause) {
     }
     if (p && e && itemServices) {
         if (s == 1)
-            _crossPromotionUrl = itemServices->GetPropertyFromItemDataById(*_crossPromotionConfig, "urlSocialNetworkAllowed");
+            crossPromotionUrl_ = itemServices->GetPropertyFromItemDataById(*crossPromotionConfig_, "urlSocialNetworkAllowed");
         else if (s == 0)
-            _crossPromotionUrl =
-                itemServices->GetPropertyFromItemDataById(*_crossPromotionConfig, "urlSocialNetworkNotAllowed");
-        _crossPromotionImageUrl.clear();
-        const auto& assets = _crossPromotionConfig->assets;
+            crossPromotionUrl_ =
+                itemServices->GetPropertyFromItemDataById(*crossPromotionConfig_, "urlSocialNetworkNotAllowed");
+        crossPromotionImageUrl_.clear();
+        const auto& assets = crossPromotionConfig_->assets;
         for (auto it = assets.rbegin(); it != assets.rend(); ++it)
             if (it->id && *it->id == "crossPromotionPath") {
-                _crossPromotionImageUrl += it->value.value_or("");
+                crossPromotionImageUrl_ += it->value.value_or("");
                 break;
             }
         const char* pictureId = s == 1 ? "crossPromotionImage" : (s == 0 ? "crossPromotionImageWide" : nullptr);
         if (pictureId)
             for (auto it = assets.rbegin(); it != assets.rend(); ++it)
                 if (it->id && *it->id == pictureId) {
-                    _crossPromotionImageUrl += it->value.value_or("");
+                    crossPromotionImageUrl_ += it->value.value_or("");
                     break;
                 }
-        if (remoteImageService) StartCoroutine(SetCrossPromotionImage(remoteImageService->LoadCachedPicture(_crossPromotionImageUrl)));
+        if (remoteImageService) StartCoroutine(SetCrossPromotionImage(remoteImageService->LoadCachedPicture(crossPromotionImageUrl_)));
     }
     PrepareEndScreenForSlide(cause);
     if (auto* a = animator.Get()) {
@@ -242,7 +242,7 @@ void ModalPopupEndScreen::OnEndScreenModalStarted(LevelEndCause cause) {
             if (it != map->levelNames.end()) position = static_cast<int>(it - map->levelNames.begin());
         }
     if (generalServices)
-        if (auto* part = _notConnectedPart.Get())
+        if (auto* part = notConnectedPart_.Get())
             generalServices->SetFbRewardsOnNotconnectedPart(
                 part->rewardSoftCurrencyNumberText.Get(), part->rewardHardCurrencyNumberText.Get(),
                 part->rewardTokenImgHolder.Get(), part->rewardTokenNumberText.Get(),
@@ -507,12 +507,12 @@ bool ModalPopupEndScreen::IsOpenableLink(const std::string& url) {
 }
 
 void ModalPopupEndScreen::OnClickHandlerCrossPromotion() {
-    if (!IsOpenableLink(_crossPromotionUrl)) {
+    if (!IsOpenableLink(crossPromotionUrl_)) {
         engine::Debug::LogWarning("cross-promotion link not opened, it is not an absolute https or http URL: " +
-                                  _crossPromotionUrl);
+                                  crossPromotionUrl_);
         return;
     }
-    engine::Application::OpenURL(_crossPromotionUrl);
+    engine::Application::OpenURL(crossPromotionUrl_);
 }
 
 bool ModalPopupEndScreen::HandleBackButtonPress() {
@@ -550,7 +550,7 @@ void ModalPopupEndScreen::ReportProgressToSocialService() {
 void ModalPopupEndScreen::OnEndScreenAnimationOutFinished() {
     if (itemServices)
         if (auto* holder = itemServices->levelImagesHolder.Get())
-            if (auto* part = _notConnectedPart.Get()) {
+            if (auto* part = notConnectedPart_.Get()) {
                 holder->ReturnImageFromHolderToReturnPoint(part->rewardTokenImgHolder.Get());
                 holder->ReturnImageFromHolderToReturnPoint(part->rewardUnlockItemImageHolder.Get());
             }

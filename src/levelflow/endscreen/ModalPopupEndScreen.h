@@ -139,10 +139,10 @@ public:
     engine::Vector3 localDefaultScale{1.8f, 1.8f, 1.8f};
     float popupHeight = 0;
     bool isDuskoSelected = false;
-    std::shared_ptr<ItemConfigData> _crossPromotionConfig;
-    engine::Ref<NotConnectedPart> _notConnectedPart;
-    std::string _crossPromotionUrl;
-    std::string _crossPromotionImageUrl;
+    std::shared_ptr<ItemConfigData> crossPromotionConfig_;
+    engine::Ref<NotConnectedPart> notConnectedPart_;
+    std::string crossPromotionUrl_;
+    std::string crossPromotionImageUrl_;
     engine::Ref<engine::Animator> animator;
     FrameList updater;
 

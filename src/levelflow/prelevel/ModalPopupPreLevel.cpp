@@ -146,8 +146,8 @@ void ModalPopupPreLevel::OnPreLevelPopupModalStarted(int levelIndex) {
     SetActive(bottomPart, false);
     if (auto* button = startButton.Get()) {
         auto position = button->sceneObject().transform().localPosition();
-        position.y = _goalAreaHeight > 300 ? -600.0f : -500.0f;
-        _startButtonOffst = position;
+        position.y = goalAreaHeight_ > 300 ? -600.0f : -500.0f;
+        startButtonOffst_ = position;
         button->sceneObject().transform().SetLocalPosition(position);
     }
     Trigger("AnimationIn");
@@ -201,8 +201,8 @@ void ModalPopupPreLevel::FillPopup(const LevelConfigData* levelData) {
     auto* objectiveRow = objective1Text.Get() ? objective1Text->sceneObject().transform().parent() : nullptr;
     if (it->second.find("Get a") != std::string::npos) {
         if (objectiveRow) objectiveRow->sceneObject().SetActive(false);
-        _goalAreaHeight = 228;
-        _startingHeight = socialAllowed ? 1710.0f : 1330.0f;
+        goalAreaHeight_ = 228;
+        startingHeight_ = socialAllowed ? 1710.0f : 1330.0f;
     } else {
         if (auto* t = objective1Text.Get()) t->text = it->second;
         std::shared_ptr<engine::Sprite> sprite;
@@ -220,12 +220,12 @@ void ModalPopupPreLevel::FillPopup(const LevelConfigData* levelData) {
         }
         if (auto* image = objective1Image.Get()) image->sprite = sprite;
         if (objectiveRow) objectiveRow->sceneObject().SetActive(true);
-        _goalAreaHeight = 378;
-        _startingHeight = socialAllowed ? 1860.0f : 1444.0f;
+        goalAreaHeight_ = 378;
+        startingHeight_ = socialAllowed ? 1860.0f : 1444.0f;
     }
     if (auto* goal = goalScore.Get())
-        if (auto* area = goal->sceneObject().transform().parent()) SetHeight(&area->sceneObject(), _goalAreaHeight);
-    SetHeight(&sceneObject(), _startingHeight);
+        if (auto* area = goal->sceneObject().transform().parent()) SetHeight(&area->sceneObject(), goalAreaHeight_);
+    SetHeight(&sceneObject(), startingHeight_);
 }
 
 void ModalPopupPreLevel::OnClickHandlerStart() {

@@ -75,9 +75,9 @@ public:
     // --- Own values ---
     engine::Vector3 scaleUpVectorStars{1.7f, 1.7f, 1.7f};
     engine::Vector3 scaleUpVectorStarsGrey{1.8f, 1.8f, 1.8f};
-    engine::Vector3 _startButtonOffst{0, 0, 0};
-    float _goalAreaHeight = 0;
-    float _startingHeight = 0;
+    engine::Vector3 startButtonOffst_{0, 0, 0};
+    float goalAreaHeight_ = 0;
+    float startingHeight_ = 0;
     bool needStartMatch = false;
     std::shared_ptr<MapConfigData> mapConfigData;
     std::string levelName;

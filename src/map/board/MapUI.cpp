@@ -140,13 +140,13 @@ void MapUI::Build() {
     UpdatePinPositionOnMap();
     ResolveAllLevels();
     EnableAllMapAndUiButtons(false);
-    _unlockPopupAnimOutFinished = false;
-    _rateUsSpawnPoints.clear();
-    _promptSpawnPoints.clear();
+    unlockPopupAnimOutFinished_ = false;
+    rateUsSpawnPoints_.clear();
+    promptSpawnPoints_.clear();
     for (int i = 1; i <= 5; ++i)
-        _rateUsSpawnPoints.push_back(generalParameters ? generalParameters->GetInt("RateUsSpawnPoint_" + std::to_string(i), 0) : 0);
+        rateUsSpawnPoints_.push_back(generalParameters ? generalParameters->GetInt("RateUsSpawnPoint_" + std::to_string(i), 0) : 0);
     for (int i = 1; i <= 5; ++i)
-        _promptSpawnPoints.push_back(generalParameters ? generalParameters->GetInt("FBPanelSpawnPoint_" + std::to_string(i), 0) : 0);
+        promptSpawnPoints_.push_back(generalParameters ? generalParameters->GetInt("FBPanelSpawnPoint_" + std::to_string(i), 0) : 0);
 }
 
 void MapUI::OnStart() {
@@ -164,11 +164,11 @@ void MapUI::OnStart() {
     }
     if (objectPool) PopupFrame::PreparePoolForMap(*objectPool);
     SetPinPointerSprite();
-    if (auto* m = manager.Get()) _dailyRewardManager = m->GetComponent<DailyRewardManager>();
+    if (auto* m = manager.Get()) dailyRewardManager_ = m->GetComponent<DailyRewardManager>();
     winDebugEnabled = false;
     if (mapConfigModel) mapConfigData = mapConfigModel->GetMapConfigById("Default");
     AddListeners();
-    if (!showStartingPinAnim(_currentGlobalLevelIndex)) ScrollMapOnCurrentLevelButton();
+    if (!showStartingPinAnim(currentGlobalLevelIndex_)) ScrollMapOnCurrentLevelButton();
     CheckIfVideoIsAvailable();
     CheckRestorePurchases();
     ManageHudElementsAndPopups();
@@ -176,10 +176,10 @@ void MapUI::OnStart() {
     if (lastFoundLevel >= 0)
         if (auto* tutorial = tutorialMap.Get()) tutorial->ManageTutorialUI(lastFoundLevel);
     After(1.0f, [](MapUI& ui) {
-        if (!ui.mapStateModel->FBShowedAtLevel(ui._currentGlobalLevelIndex))
-            ui.showPromptPanel->Dispatch(ui._currentGlobalLevelIndex);
-        if (!ui.mapStateModel->RateUsShowedAtLevel(ui._currentGlobalLevelIndex))
-            ui.showRateUsPanel->Dispatch(ui._currentGlobalLevelIndex);
+        if (!ui.mapStateModel->FBShowedAtLevel(ui.currentGlobalLevelIndex_))
+            ui.showPromptPanel->Dispatch(ui.currentGlobalLevelIndex_);
+        if (!ui.mapStateModel->RateUsShowedAtLevel(ui.currentGlobalLevelIndex_))
+            ui.showRateUsPanel->Dispatch(ui.currentGlobalLevelIndex_);
         ui.SendAchievementData();
     });
     if (engine::PlayerPrefs::GetInt("isSocialNetworkAllowed", 0) == 1) CheckRewardsAfterLogingToFbAndOpenPrompt();
@@ -311,13 +311,13 @@ void MapUI::CheckHudButtons(bool enable) {
 void MapUI::EnableAllMapAndUiButtons(bool enable) { CheckHudButtons(enable); }
 
 void MapUI::ManageHudElementsAndPopups() {
-    if (Listed(_rateUsSpawnPoints, _currentGlobalLevelIndex) || Listed(_promptSpawnPoints, _currentGlobalLevelIndex) ||
-        (_dailyRewardManager && _dailyRewardManager->IsAvailable()))
-        _waitWithPinAnim = true;
+    if (Listed(rateUsSpawnPoints_, currentGlobalLevelIndex_) || Listed(promptSpawnPoints_, currentGlobalLevelIndex_) ||
+        (dailyRewardManager_ && dailyRewardManager_->IsAvailable()))
+        waitWithPinAnim_ = true;
     if (lastFoundLevel == TutorialMapUI::MapShopTutorialLevelIndex) {
         AddHudButton(UIMapButtons::SHOP);
         CheckHudButtons(true);
-        _waitWithPinAnim = !mapStateModel->IsTutorialFirstPowerupUpgradeShown();
+        waitWithPinAnim_ = !mapStateModel->IsTutorialFirstPowerupUpgradeShown();
     }
     if (lastFoundLevel == TutorialMapUI::MapShopTutorialLevelIndex || progressStateModel->GetMaxLevel() > 3) {
         AddHudButton(UIMapButtons::YEARBOOK);
@@ -326,14 +326,14 @@ void MapUI::ManageHudElementsAndPopups() {
     if (lastFoundLevel == TutorialMapUI::MapCharSelTutorialLevelIndex) {
         AddHudButton(UIMapButtons::CHARACTER_SELECTION);
         CheckHudButtons(true);
-        _waitWithPinAnim = !mapStateModel->IsTutorialFirstOpenCharacterSelectionShown();
+        waitWithPinAnim_ = !mapStateModel->IsTutorialFirstOpenCharacterSelectionShown();
     }
     if (lastFoundLevel == TutorialMapUI::MapShowSelectHeroPopupIndex && !mapStateModel->IsSelectHeroPopupShown()) {
-        _waitWithPinAnim = true;
+        waitWithPinAnim_ = true;
         Open(SelectHeroPopupPath, IModalMaskType::Masked, false, modalSelectHeroPopupStarted);
     }
     if (lastFoundLevel == TutorialMapUI::MapGoToCorridorTutorialLevelIndex && !mapStateModel->IsTutorialGoToCorridorShown()) {
-        _waitWithPinAnim = true;
+        waitWithPinAnim_ = true;
         mapStateModel->AddToUnlockedHudButtons(UIMapButtonName(UIMapButtons::HOME_GO_TO_CORRIDOR));
         CheckHudButtons(true);
         if (mapStateModel->CountPickedHardCurrenciesForDoor("CorridorDoor_History") > 0) GoToCorridorTutorial();
@@ -341,18 +341,18 @@ void MapUI::ManageHudElementsAndPopups() {
 }
 
 void MapUI::GoToCorridorTutorial() {
-    _tutorialGoToCorridorStarted = true;
+    tutorialGoToCorridorStarted_ = true;
     if (auto* tutorial = tutorialMap.Get()) tutorial->StartGoToCorridorTutorial();
 }
 
 // --- Stars and pin -----------------------------------------------------------
 
 void MapUI::PlayStarsEffectOnMap() {
-    if (mapStateModel->IsFinishedPinAnimation(_currentGlobalLevelIndex)) {
+    if (mapStateModel->IsFinishedPinAnimation(currentGlobalLevelIndex_)) {
         EnableAllMapAndUiButtons(true);
         return;
     }
-    const int won = _currentMapLevelIndex - 1;
+    const int won = currentMapLevelIndex_ - 1;
     if (won < 0 || won >= static_cast<int>(allLevels.size()) || !mapConfigData) return;
     auto* station = allLevels[static_cast<size_t>(won)].Get();
     if (!station || station->levelindex >= static_cast<int>(mapConfigData->levelNames.size())) return;
@@ -385,7 +385,7 @@ void MapUI::PlayStarsEffectOnMap() {
     engine::Ref<LevelStation> at(station);
     After(1.0f, [at, s](MapUI& ui) {
         if (auto* st = at.Get()) ui.FillMapStars(*st, s);
-        if (!ui._waitWithPinAnim) ui.StartWithPinAnimation(1.0f);
+        if (!ui.waitWithPinAnim_) ui.StartWithPinAnimation(1.0f);
     });
 }
 
@@ -425,41 +425,41 @@ void MapUI::StepTween(Tween& tween, float dt) {
 
 void MapUI::StartWithPinAnimation(float duration) {
     if (allLevels.empty()) return;
-    if (_currentMapLevelIndex == static_cast<int>(allLevels.size())) --_currentMapLevelIndex;
+    if (currentMapLevelIndex_ == static_cast<int>(allLevels.size())) --currentMapLevelIndex_;
     if (auto* scroll = scrollRect.Get()) scroll->content = nullptr;
-    auto* station = allLevels[static_cast<size_t>(_currentMapLevelIndex)].Get();
+    auto* station = allLevels[static_cast<size_t>(currentMapLevelIndex_)].Get();
     if (!station) return;
-    _lvlButtonTo = engine::Ref<engine::SceneObject>(&station->sceneObject());
-    _tmpVector3 = station->transform().position();
-    _tmpVector3.y += NextLevelHasCraduationCap() ? 0.5f : 0.3f;
-    StartTween(pinTween_, mapPinPointer.Get(), false, _tmpVector3, duration, [this] { OnPinAnimationFinished(); });
+    lvlButtonTo_ = engine::Ref<engine::SceneObject>(&station->sceneObject());
+    tmpVector3_ = station->transform().position();
+    tmpVector3_.y += NextLevelHasCraduationCap() ? 0.5f : 0.3f;
+    StartTween(pinTween_, mapPinPointer.Get(), false, tmpVector3_, duration, [this] { OnPinAnimationFinished(); });
 }
 
 void MapUI::OnPinAnimationFinished() {
     if (auto* scroll = scrollRect.Get()) scroll->content = mapRect;
-    if (auto* box = _currentUnlockGiftBox.Get()) {
+    if (auto* box = currentUnlockGiftBox_.Get()) {
         box->transform().SetParent(&transform(), true);
         box->transform().SetAsLastSibling();
         if (box->transform().childCount() > 0) box->transform().GetChild(0)->sceneObject().SetActive(false);
         const auto centre = transform().position();
         StartTween(boxMoveTween_, box, false, {centre.x, centre.y, 0}, 1.0f, nullptr);
         StartTween(boxScaleTween_, box, true, {3, 3, 3}, 1.0f, [this] { OnPinAnimationFinished(); });
-        _currentUnlockGiftBox = nullptr;
+        currentUnlockGiftBox_ = nullptr;
         return;
     }
     EnableAllMapAndUiButtons(true);
-    if (mapStateModel->IsFinishedPinAnimation(_currentGlobalLevelIndex) && !_unlockPopupAnimOutFinished) return;
-    mapStateModel->AddLevelWithFinishedPinAnimation(_currentGlobalLevelIndex);
+    if (mapStateModel->IsFinishedPinAnimation(currentGlobalLevelIndex_) && !unlockPopupAnimOutFinished_) return;
+    mapStateModel->AddLevelWithFinishedPinAnimation(currentGlobalLevelIndex_);
     auto* loader = LevelLoaderBase::Loader();
-    if (!(loader && loader->isClickedOnCloseButtonOnEndScreen) && _currentMapLevelIndex >= 0 &&
-        _currentMapLevelIndex < static_cast<int>(allLevels.size()))
-        ShowPreLevelPopup(allLevels[static_cast<size_t>(_currentMapLevelIndex)].Get());
-    _unlockPopupAnimOutFinished = false;
+    if (!(loader && loader->isClickedOnCloseButtonOnEndScreen) && currentMapLevelIndex_ >= 0 &&
+        currentMapLevelIndex_ < static_cast<int>(allLevels.size()))
+        ShowPreLevelPopup(allLevels[static_cast<size_t>(currentMapLevelIndex_)].Get());
+    unlockPopupAnimOutFinished_ = false;
 }
 
 void MapUI::ReleaseHeldPin() {
-    if (!_waitWithPinAnim) return;
-    _waitWithPinAnim = false;
+    if (!waitWithPinAnim_) return;
+    waitWithPinAnim_ = false;
     StartWithPinAnimation(1.0f);
 }
 
@@ -475,7 +475,7 @@ void MapUI::OnUnlockPopupAnimationOutFinished() {
         GoToCorridorTutorial();
         return;
     }
-    _unlockPopupAnimOutFinished = true;
+    unlockPopupAnimOutFinished_ = true;
     ReleaseHeldPin();
 }
 
@@ -506,7 +506,7 @@ void MapUI::OpenPreLevelPopup(LevelStation* station) {
 }
 
 void MapUI::OpenUnlockPopup(bool openPreLevel, LevelStation* station, const std::string& unlockItemId) {
-    _waitWithPinAnim = true;
+    waitWithPinAnim_ = true;
     OpenPopupOnly(UnlockPopupPath, IModalMaskType::Masked, false);
     unlockPopupModalStarted->Dispatch(openPreLevel, station ? station->unlockGiftGroupId : std::string(), Shared(station),
                                       unlockItemId);

@@ -14,7 +14,7 @@
 // Rules: the board is built once (the debug win mode redraws the looks);
 // `lastFoundLevel` is −1 before the build and never reset; a pin walk that
 // starts at creation (the map's first station unstarred) is never held;
-// every other walk waits while `_waitWithPinAnim` is set and starts when a
+// every other walk waits while `waitWithPinAnim_` is set and starts when a
 // releasing popup closes. Popups open through the modality manager, their
 // started signal dispatched right after. Services that the game context may
 // lack (shop, ads, billing, reachability, clock, analytics, achievements) are optional:
@@ -120,28 +120,28 @@ public:
     std::vector<engine::Ref<LevelStation>> allLevels;
     std::vector<engine::Ref<LevelStation>> allGates;
     int lastFoundLevel = -1;
-    int _currentMapLevelIndex = 0;
-    int _currentGlobalLevelIndex = 0;
+    int currentMapLevelIndex_ = 0;
+    int currentGlobalLevelIndex_ = 0;
     int totalInGameEarnedStars = 0;
     std::string levelName;
     std::shared_ptr<MapConfigData> mapConfigData;
-    std::string _unlockNextDoorkId;
-    engine::Ref<engine::SceneObject> _currentUnlockGiftBox;
-    engine::Vector3 _pinOffsetWithAnim{0, 0.5f, 0};
-    engine::Vector3 _pinOffsetWithoutAnim{0, 0.3f, 0};
+    std::string unlockNextDoorkId_;
+    engine::Ref<engine::SceneObject> currentUnlockGiftBox_;
+    engine::Vector3 pinOffsetWithAnim_{0, 0.5f, 0};
+    engine::Vector3 pinOffsetWithoutAnim_{0, 0.3f, 0};
     engine::Vector3 pinOffset{0, 0.5f, 0};
     engine::Vector3 scaleUpFiftyPct{1.5f, 1.5f, 1.5f};
     float scrollPos = 0, prefabPos = 0;
 
     // --- Arrival ---
-    bool _waitWithPinAnim = false;
-    bool _unlockPopupAnimOutFinished = false;
-    std::vector<int> _rateUsSpawnPoints;
-    std::vector<int> _promptSpawnPoints;
+    bool waitWithPinAnim_ = false;
+    bool unlockPopupAnimOutFinished_ = false;
+    std::vector<int> rateUsSpawnPoints_;
+    std::vector<int> promptSpawnPoints_;
     engine::Ref<engine::SceneObject> manager;  // holds the scene's DailyRewardManager
-    DailyRewardManager* _dailyRewardManager = nullptr;
-    engine::Ref<engine::SceneObject> _lvlButtonTo;
-    engine::Vector3 _tmpVector3{};
+    DailyRewardManager* dailyRewardManager_ = nullptr;
+    engine::Ref<engine::SceneObject> lvlButtonTo_;
+    engine::Vector3 tmpVector3_{};
     std::vector<UIMapButtonPair> hudButtons;
     engine::Ref<engine::SceneObject> starsEffectMapPrefab;
     engine::Ref<TutorialMapUI> tutorialMap;
@@ -158,7 +158,7 @@ public:
     std::map<int, bool> levelsButtonInteractableStatus;
     engine::Ref<engine::Image> winDebugButtonImage;
     engine::Ref<engine::SceneObject> backToCorridorDebugButton, spendHeartDebugButton, maxheartsDebugButton;
-    bool _tutorialGoToCorridorStarted = false;
+    bool tutorialGoToCorridorStarted_ = false;
 
     // Scene descriptions name the references by path below the map's root
     // object ("Hud/Shop"); they are resolved at creation, before the build,

@@ -80,7 +80,7 @@ void MapUI::OpenGetMoreLivesPopup() {
 
 void MapUI::OnClickHandlerBackOnCorridor() {
     PlayMenuTap();
-    if (_tutorialGoToCorridorStarted && !mapStateModel->IsTutorialGoToCorridorShown())
+    if (tutorialGoToCorridorStarted_ && !mapStateModel->IsTutorialGoToCorridorShown())
         mapStateModel->SetTutorialGoToCorridorShown();
     LevelLoaderBase::LoadCorridor();
 }

@@ -77,7 +77,7 @@ bool MapUI::showStartingPinAnim(int globalLevelIndex) const {
 
 int MapUI::GetNextLevelIndex() const {
     const int last = static_cast<int>(allLevels.size()) - 1;
-    return _currentMapLevelIndex >= last ? last : _currentMapLevelIndex + 1;
+    return currentMapLevelIndex_ >= last ? last : currentMapLevelIndex_ + 1;
 }
 
 bool MapUI::NextLevelHasCraduationCap() const {
@@ -97,11 +97,11 @@ void MapUI::UpdatePinPositionOnMap() {
         if (!station || station->levelindex >= static_cast<int>(mapConfigData->levelNames.size())) continue;
         if (StarsOf(mapConfigData->levelNames[static_cast<size_t>(station->levelindex)]) >= 1) lastStarred = m;
     }
-    _currentMapLevelIndex = lastStarred < 0 ? 0 : std::min(lastStarred + 1, count - 1);
-    auto* current = allLevels[static_cast<size_t>(_currentMapLevelIndex)].Get();
-    _currentGlobalLevelIndex = current ? current->levelindex : 0;
+    currentMapLevelIndex_ = lastStarred < 0 ? 0 : std::min(lastStarred + 1, count - 1);
+    auto* current = allLevels[static_cast<size_t>(currentMapLevelIndex_)].Get();
+    currentGlobalLevelIndex_ = current ? current->levelindex : 0;
 
-    if (showStartingPinAnim(_currentGlobalLevelIndex)) {
+    if (showStartingPinAnim(currentGlobalLevelIndex_)) {
         ScrollMapOnCurrentLevelButton();
         pinAnimStartedAtCreation_ = true;
         StartWithPinAnimation(1.0f);
@@ -109,16 +109,16 @@ void MapUI::UpdatePinPositionOnMap() {
     }
     auto* pin = mapPinPointer.Get();
     if (!pin) return;
-    const bool recorded = mapStateModel->IsFinishedPinAnimation(_currentGlobalLevelIndex);
+    const bool recorded = mapStateModel->IsFinishedPinAnimation(currentGlobalLevelIndex_);
     engine::Vector3 target = pin->transform().position();
-    if (_currentMapLevelIndex > 0) {
-        auto* at = allLevels[static_cast<size_t>(recorded ? _currentMapLevelIndex : _currentMapLevelIndex - 1)].Get();
+    if (currentMapLevelIndex_ > 0) {
+        auto* at = allLevels[static_cast<size_t>(recorded ? currentMapLevelIndex_ : currentMapLevelIndex_ - 1)].Get();
         if (at) target = at->transform().position();
     } else if (recorded && current) {
         target = current->transform().position();
     }
-    pinOffset = recorded ? _pinOffsetWithoutAnim : _pinOffsetWithAnim;
-    if (NextLevelHasCraduationCap()) pinOffset = _pinOffsetWithAnim;
+    pinOffset = recorded ? pinOffsetWithoutAnim_ : pinOffsetWithAnim_;
+    if (NextLevelHasCraduationCap()) pinOffset = pinOffsetWithAnim_;
     pin->transform().SetPosition(target + pinOffset);
 }
 
@@ -181,11 +181,11 @@ void MapUI::ResolveAllLevels() {
             station->SetLook(vanquishedLevelSprite, true);
         } else if ((previous >= 1 || index == 0) && (g == 0 || gateOpen(g - 1))) {
             station->SetLook(currentLevelSprite, true);
-            _currentGlobalLevelIndex = station->levelindex;
+            currentGlobalLevelIndex_ = station->levelindex;
             isCurrent = true;
             auto cap = mapConfigData->unlockDoorPoints.find(levelId);
             if (cap != mapConfigData->unlockDoorPoints.end()) {
-                _unlockNextDoorkId = cap->second;
+                unlockNextDoorkId_ = cap->second;
                 if (itemServices && mapStateModel->CountPickedHardCurrenciesForDoor(cap->second) <
                                         itemServices->GetCapsCostForUnlockingCorridorDoor(cap->second))
                     OpenUnlockPopup(false, station, cap->second);
@@ -211,8 +211,8 @@ void MapUI::ResolveAllLevels() {
                 if (auto* spawn = station->unlockGiftBoxSpawnPoint.Get()) box->transform().SetParent(&spawn->transform(), false);
                 box->transform().SetLocalPosition({0, 0, -147});
                 box->transform().SetLocalScale(engine::Vector3::one());
-                if (station->levelindex == _currentGlobalLevelIndex && box->transform().childCount() > 0) {
-                    _currentUnlockGiftBox = engine::Ref<engine::SceneObject>(box);
+                if (station->levelindex == currentGlobalLevelIndex_ && box->transform().childCount() > 0) {
+                    currentUnlockGiftBox_ = engine::Ref<engine::SceneObject>(box);
                     box->transform().GetChild(0)->sceneObject().SetActive(true);
                 }
                 station->unlockGiftBox = engine::Ref<engine::SceneObject>(box);
@@ -222,11 +222,11 @@ void MapUI::ResolveAllLevels() {
         }
 
         auto cap = mapConfigData->unlockDoorPoints.find(levelId);
-        if (cap != mapConfigData->unlockDoorPoints.end() && _currentGlobalLevelIndex >= 1 &&
-            station->levelindex != _currentGlobalLevelIndex && itemServices &&
+        if (cap != mapConfigData->unlockDoorPoints.end() && currentGlobalLevelIndex_ >= 1 &&
+            station->levelindex != currentGlobalLevelIndex_ && itemServices &&
             mapStateModel->CountPickedHardCurrenciesForDoor(cap->second) <
                 itemServices->GetCapsCostForUnlockingCorridorDoor(cap->second)) {
-            _unlockNextDoorkId = cap->second;
+            unlockNextDoorkId_ = cap->second;
             if (auto* box = Create(CapBoxResource)) {
                 if (auto* spawn = station->unlockGiftBoxSpawnPoint.Get()) box->transform().SetParent(&spawn->transform(), false);
                 box->transform().SetLocalPosition({0, 0, -1200});
@@ -262,7 +262,7 @@ void MapUI::ScrollMapOnCurrentLevelButton() {
         return;
     }
     const int n = static_cast<int>(allLevels.size());
-    const int k = _currentMapLevelIndex - 1;
+    const int k = currentMapLevelIndex_ - 1;
     float y = 0;
     if (k >= 0 && k < n)
         if (auto* station = allLevels[static_cast<size_t>(k)].Get()) {

@@ -69,7 +69,7 @@ void ModalPopupEnterEventName::AddListeners() {
 
 void ModalPopupEnterEventName::OnStart() {
     GameView::OnStart();
-    if (!availableEventData.empty()) _availableEventData = availableEventData.front();
+    if (!availableEventData.empty()) availableEventData_ = availableEventData.front();
     if (listeningOut_ || !eventEnterNamePopupAnimationOutFinished) return;
     listeningOut_ = true;
     eventEnterNamePopupAnimationOutFinished->AddListener(this,
@@ -99,7 +99,7 @@ void ModalPopupEnterEventName::OnEventEnterNamePopupModalStarted() {
 void ModalPopupEnterEventName::OnClick() {
     const std::string name = inputField.Get() ? inputField->text : std::string();
     if (networkCheck->HasInternetConnection() && EventPlayerNameView::IsAcceptable(name)) {
-        if (!_availableEventData) {
+        if (!availableEventData_) {
             if (logger) logger->LogError(kTag, "No event open for registration");
         } else {
             socialStateModel->SetPlayerName(name);
@@ -107,7 +107,7 @@ void ModalPopupEnterEventName::OnClick() {
             auto manager = modalityManager;
             auto started = currentEventPopupModalStarted;
             auto log = logger;
-            eventSystemService->RegisterToEvent(_availableEventData->id)
+            eventSystemService->RegisterToEvent(availableEventData_->id)
                 .Then([manager, started](const EventStateModel::Row&) {
                     manager->CloseAllModals();
                     PopupFrame::Open(manager.get(), PopupPaths::CurrentEvent, IModalMaskType::Masked, true, true,

@@ -55,7 +55,7 @@ public:
 
     // The events open for registration when the popup was made, and the one to join.
     std::vector<EventConfigData> availableEventData;
-    std::optional<EventConfigData> _availableEventData;
+    std::optional<EventConfigData> availableEventData_;
 
     ModalPopupEnterEventName() = default;
     ModalPopupEnterEventName(const ModalPopupEnterEventName& other)

@@ -26,7 +26,7 @@ void ModalPopupUnlockDoor::RemapReferences(const engine::CloneMap& map) {
     map.Remap(PlayButton);
     map.Remap(TutorialHand);
     map.Remap(doorImageHolder);
-    map.Remap(_animator);
+    map.Remap(animator_);
 }
 
 const engine::MessageTable* ModalPopupUnlockDoor::Messages() const {
@@ -60,12 +60,12 @@ void ModalPopupUnlockDoor::RemoveListeners() {
 
 void ModalPopupUnlockDoor::OnUnlockDoorModalPopupStarted(std::shared_ptr<ItemConfigData> door,
                                                          std::shared_ptr<ItemConfigData> last) {
-    _currentDoorConfigData = std::move(door);
-    _lastUnlockedDoorConfigData = std::move(last);
+    currentDoorConfigData_ = std::move(door);
+    lastUnlockedDoorConfigData_ = std::move(last);
     // A new opening starts without an action: an earlier purchase is not repeated.
-    _action = ActionAfterAnimOutFinished::NONE;
+    action_ = ActionAfterAnimOutFinished::NONE;
     itemServices->Init();
-    const auto& d = _currentDoorConfigData;
+    const auto& d = currentDoorConfigData_;
     if (!d) return;
     if (auto* t = LevelName.Get()) t->text = d->name;
     if (auto* t = PriceText.Get()) t->text = billingService->GetLocalizedPriceString(d->iapConfigId);
@@ -82,7 +82,7 @@ void ModalPopupUnlockDoor::OnUnlockDoorModalPopupStarted(std::shared_ptr<ItemCon
             hand->SetActive(true);
             if (auto* pulse = hand->GetComponent<Pulsar>()) pulse->StartPulse(false);
         }
-    PopupFrame::SetTrigger(*this, _animator, PopupFrame::AnimationIn);
+    PopupFrame::SetTrigger(*this, animator_, PopupFrame::AnimationIn);
     if (deltaDNAEventsService) deltaDNAEventsService->ClassLockedEvent(d->id);
     placePicture_ = true;
 }
@@ -91,8 +91,8 @@ void ModalPopupUnlockDoor::OnLateUpdate() {
     // At the end of the frame of the start: the door's big picture.
     if (!placePicture_) return;
     placePicture_ = false;
-    if (!_currentDoorConfigData) return;
-    const auto picture = itemServices->GetAssetFromItemDataById(*_currentDoorConfigData, "bigPopupImage");
+    if (!currentDoorConfigData_) return;
+    const auto picture = itemServices->GetAssetFromItemDataById(*currentDoorConfigData_, "bigPopupImage");
     if (auto* holder = doorImageHolder.Get()) itemServices->SetImageOnItemHolder(holder, picture);
 }
 
@@ -103,24 +103,24 @@ void ModalPopupUnlockDoor::OnUpdate() {
 void ModalPopupUnlockDoor::Closing() {
     if (auto* images = itemServices->mapImagesHolder.Get())
         if (auto* holder = doorImageHolder.Get()) images->ReturnImageFromHolderToReturnPoint(holder);
-    PopupFrame::SetTrigger(*this, _animator, PopupFrame::AnimationOut);
+    PopupFrame::SetTrigger(*this, animator_, PopupFrame::AnimationOut);
 }
 
 void ModalPopupUnlockDoor::OnClickHandlerClose() {
     PopupFrame::PlayClose(soundManager.get());
-    _action = ActionAfterAnimOutFinished::CLOSE;
+    action_ = ActionAfterAnimOutFinished::CLOSE;
     Closing();
 }
 
 bool ModalPopupUnlockDoor::HandleBackButtonPress() {
-    _action = ActionAfterAnimOutFinished::CLOSE;
+    action_ = ActionAfterAnimOutFinished::CLOSE;
     Closing();
     return true;
 }
 
 void ModalPopupUnlockDoor::OnClickHandlerPlay() {
     PopupFrame::PlayTap(soundManager.get());
-    _action = ActionAfterAnimOutFinished::OPEN;
+    action_ = ActionAfterAnimOutFinished::OPEN;
     Closing();
 }
 
@@ -130,15 +130,15 @@ void ModalPopupUnlockDoor::OnClickHandlerBuy() {
         networkCheck->ShowNoConnectionPopup();
         return;
     }
-    if (!_currentDoorConfigData) return;
+    if (!currentDoorConfigData_) return;
     engine::Ref<ModalPopupUnlockDoor> self(this);
-    const auto door = _currentDoorConfigData;
+    const auto door = currentDoorConfigData_;
     storeManager->BuyItem(door->id, CurrencyType::HardCurrency).Then([self, door](const BuyItemResult& result) {
         auto* s = self.Get();
         if (!s || result.resultCode != BuyItemResultCode::Success) return;
         // Only the opening that made the purchase closes with it.
-        if (s->_currentDoorConfigData != door) return;
-        s->_action = ActionAfterAnimOutFinished::BUY;
+        if (s->currentDoorConfigData_ != door) return;
+        s->action_ = ActionAfterAnimOutFinished::BUY;
         s->Closing();
         s->AnalyticsTransactionReport(*door);
     });
@@ -158,14 +158,14 @@ void ModalPopupUnlockDoor::AnalyticsTransactionReport(const ItemConfigData& door
 
 void ModalPopupUnlockDoor::OnAnimOutFinished() {
     if (auto* modal = ModalView(); modal && modal->IsOpen()) CloseModalView();
-    const auto action = _action;
-    _action = ActionAfterAnimOutFinished::NONE;
+    const auto action = action_;
+    action_ = ActionAfterAnimOutFinished::NONE;
     if (action != ActionAfterAnimOutFinished::OPEN && action != ActionAfterAnimOutFinished::BUY) return;
-    if (!_currentDoorConfigData) return;
-    corridorDoorUnlocked->Dispatch(_currentDoorConfigData, action == ActionAfterAnimOutFinished::BUY
+    if (!currentDoorConfigData_) return;
+    corridorDoorUnlocked->Dispatch(currentDoorConfigData_, action == ActionAfterAnimOutFinished::BUY
                                                               ? UnlockingType::IAP
                                                               : UnlockingType::GRADUATING_CAPS);
-    if (deltaDNAEventsService) deltaDNAEventsService->ClassUnlockedEvent(_currentDoorConfigData->id);
+    if (deltaDNAEventsService) deltaDNAEventsService->ClassUnlockedEvent(currentDoorConfigData_->id);
 }
 
 }  // namespace Zintar

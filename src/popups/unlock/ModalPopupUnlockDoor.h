@@ -35,13 +35,13 @@ class ModalPopupUnlockDoor final : public engine::CopyableComponent<ModalPopupUn
 public:
     enum class ActionAfterAnimOutFinished { NONE = 0, CLOSE = 1, OPEN = 2, BUY = 3 };
 
-    ActionAfterAnimOutFinished _action = ActionAfterAnimOutFinished::NONE;
-    std::shared_ptr<ItemConfigData> _currentDoorConfigData, _lastUnlockedDoorConfigData;
+    ActionAfterAnimOutFinished action_ = ActionAfterAnimOutFinished::NONE;
+    std::shared_ptr<ItemConfigData> currentDoorConfigData_, lastUnlockedDoorConfigData_;
 
     engine::Ref<engine::Text> LevelName, UnlockCounterText, PriceText, DescriptionText;
     engine::Ref<engine::Button> PlayButton;
     engine::Ref<engine::SceneObject> TutorialHand, doorImageHolder;
-    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::Animator> animator_;
 
     std::shared_ptr<ItemServices> itemServices;
     std::shared_ptr<MapStateModel> mapStateModel;
@@ -65,7 +65,7 @@ public:
           PlayButton(other.PlayButton),
           TutorialHand(other.TutorialHand),
           doorImageHolder(other.doorImageHolder),
-          _animator(other._animator) {}
+          animator_(other.animator_) {}
 
     void Inject(ioc::Injector& in) override;
     void RemapReferences(const engine::CloneMap& map) override;

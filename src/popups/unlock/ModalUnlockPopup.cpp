@@ -137,8 +137,8 @@ void ModalUnlockPopup::OnUnlockPopupModalStarted(bool openPre, std::string group
     if (station) levelStation = std::move(station);
     groupID = std::move(groupId);
     openPreLevel = openPre;
-    _unlockType = unlockItemId.empty() ? UnlockType::POWERUP_UNLOCK : UnlockType::NEW_GRADUATION_CAP;
-    if (_unlockType == UnlockType::NEW_GRADUATION_CAP) _unlockDoorConfigData = itemConfigModel->GetItem(unlockItemId);
+    unlockType_ = unlockItemId.empty() ? UnlockType::POWERUP_UNLOCK : UnlockType::NEW_GRADUATION_CAP;
+    if (unlockType_ == UnlockType::NEW_GRADUATION_CAP) unlockDoorConfigData_ = itemConfigModel->GetItem(unlockItemId);
     prepare_ = true;
 }
 
@@ -149,13 +149,13 @@ void ModalUnlockPopup::OnLateUpdate() {
 }
 
 void ModalUnlockPopup::Prepare() {
-    const bool cap = _unlockType == UnlockType::NEW_GRADUATION_CAP;
+    const bool cap = unlockType_ == UnlockType::NEW_GRADUATION_CAP;
     for (auto& o : graduatingCapElements) Show(o, cap);
     for (auto& o : regularElements) Show(o, !cap);
     if (cap) {
         Show(BoxHolder, false);
-        if (_unlockDoorConfigData)
-            for (const auto& p : _unlockDoorConfigData->properties) {
+        if (unlockDoorConfigData_)
+            for (const auto& p : unlockDoorConfigData_->properties) {
                 const std::string value = p.value.value_or("");
                 if (p.id == "unlockTopTitle") SetText(topTitle, value);
                 else if (p.id == "unlockTitle") SetText(descTitle, value);
@@ -184,11 +184,11 @@ void ModalUnlockPopup::Prepare() {
 }
 
 void ModalUnlockPopup::OnTapHandler() {
-    if (_unlockType == UnlockType::NEW_GRADUATION_CAP) {
+    if (unlockType_ == UnlockType::NEW_GRADUATION_CAP) {
         PopupFrame::SetTrigger(*this, animator, PopupFrame::AnimationOut);
         return;
     }
-    if (_unlockType != UnlockType::POWERUP_UNLOCK) return;
+    if (unlockType_ != UnlockType::POWERUP_UNLOCK) return;
     const float now = engine::Time::unscaledTime();
     if (now - timestampOnPopup <= 0.6f) return;
     ++tapCounter;
@@ -246,8 +246,8 @@ std::shared_ptr<ItemConfigData> ModalUnlockPopup::CalculateQuantityForUnlockItem
     if (!cap) return nullptr;
     const int each = cap->quantity;
     cap->quantity = 0;
-    if (!_unlockDoorConfigData) return cap;
-    for (const auto& p : _unlockDoorConfigData->properties) {
+    if (!unlockDoorConfigData_) return cap;
+    for (const auto& p : unlockDoorConfigData_->properties) {
         if (p.id != "unlockGroupItem") continue;
         auto group = itemGroupConfigModel->GetGroup(p.value.value_or(""));
         if (!group) continue;
@@ -258,7 +258,7 @@ std::shared_ptr<ItemConfigData> ModalUnlockPopup::CalculateQuantityForUnlockItem
 }
 
 void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
-    if (_unlockType == UnlockType::NONE) return;
+    if (unlockType_ == UnlockType::NONE) return;
     tapCounter = 0;
     Show(descTitle, false);
     Show(description, false);
@@ -267,17 +267,17 @@ void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
     if (auto* images = itemServices->mapImagesHolder.Get())
         if (auto* holder = imageHolder.Get()) images->ReturnImageFromHolderToReturnPoint(holder);
 
-    if (_unlockType == UnlockType::NEW_GRADUATION_CAP) {
-        _graduatingCapItemConfigData = CalculateQuantityForUnlockItem("GraduationCap");
-        const auto& cap = _graduatingCapItemConfigData;
+    if (unlockType_ == UnlockType::NEW_GRADUATION_CAP) {
+        graduatingCapItemConfigData_ = CalculateQuantityForUnlockItem("GraduationCap");
+        const auto& cap = graduatingCapItemConfigData_;
         if (cap && cap->itemType == ItemType::Currency) {
             if (cap->itemTypeKey == "HARD") {
                 inventoryStateModel->IncreaseQuantity(cap->id, cap->quantity);
                 currencyStateModel->IncreaseCurrency(Currency::HARD, cap->quantity);
                 currencyStateChanged->Dispatch();
-                if (_unlockDoorConfigData) mapStateModel->AddToPickedHardCurrenciesForDoors(_unlockDoorConfigData->id);
+                if (unlockDoorConfigData_) mapStateModel->AddToPickedHardCurrenciesForDoors(unlockDoorConfigData_->id);
                 ReportReward("RECEIVE_GRADUATION_CAP", cap->quantity, "GraduationCap", "HARD");
-                _unlockDoorConfigData = nullptr;
+                unlockDoorConfigData_ = nullptr;
             } else if (logger) {
                 logger->LogError(kTag, "Item config with id: " + cap->id +
                                            " have a wrong currency key! Check in GLD editor for items!");
@@ -306,7 +306,7 @@ void ModalUnlockPopup::OnUnlockPopupAnimationOutFinished() {
     Show(animatGiftHolderObject, false);
     if (auto* a = animatGiftHolder.Get()) a->ResetTrigger("AnimationIn");
     tapToContinueStep_ = false;
-    _unlockType = UnlockType::NONE;
+    unlockType_ = UnlockType::NONE;
     if (auto* modal = ModalView(); modal && modal->IsOpen()) CloseModalView();
 }
 

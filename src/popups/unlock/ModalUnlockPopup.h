@@ -46,11 +46,11 @@ class ModalUnlockPopup final : public engine::CopyableComponent<ModalUnlockPopup
 public:
     enum class UnlockType { NONE = 0, POWERUP_UNLOCK = 1, NEW_GRADUATION_CAP = 2 };
 
-    UnlockType _unlockType = UnlockType::NONE;
+    UnlockType unlockType_ = UnlockType::NONE;
     std::string groupID;
     std::shared_ptr<LevelStation> levelStation;
     bool openPreLevel = false;
-    std::shared_ptr<ItemConfigData> _unlockDoorConfigData, dataItemForUnlock, _graduatingCapItemConfigData;
+    std::shared_ptr<ItemConfigData> unlockDoorConfigData_, dataItemForUnlock, graduatingCapItemConfigData_;
     std::shared_ptr<ItemGroupConfigData> groupDataForUnlock;
     int tapCounter = 0;
     float timestampOnPopup = 0, timestampRewardOpen = -1, waitTimeBeforeShow = 0;

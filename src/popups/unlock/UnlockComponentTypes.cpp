@@ -16,7 +16,7 @@ void UnlockComponentTypes::Register() {
         .Ref("PlayButton", &U::PlayButton)
         .Ref("TutorialHand", &U::TutorialHand)
         .Ref("doorImageHolder", &U::doorImageHolder)
-        .Ref("_animator", &U::_animator)
+        .Ref("_animator", &U::animator_)
         .Register("ModalPopupUnlockDoor");
 
     using G = ModalUnlockPopup;

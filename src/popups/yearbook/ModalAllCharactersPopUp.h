@@ -77,7 +77,7 @@ public:
     std::vector<PatronConfigData> allStudents;
     std::vector<WatcherConfigData> allTeachers;
     bool openYearBook = false;  // the opening's latch: set on its first frame
-    engine::Vector3 _locPosTmp{};
+    engine::Vector3 locPosTmp_{};
     float magicHairStyleSlideTopLimit = 1350;
     float magicHairStyleSlideBottomLimit = 600;
 

@@ -20,8 +20,8 @@ void LayerToggleButtonView::Init() { UpdateLabel(); }
 void LayerToggleButtonView::UpdateLabel() {
     const bool muted = soundManager->IsLayerMuted(layer_);
     if (label_) label_->text = muted ? offText_ : onText_;
-    if (_OnIcon) _OnIcon->SetEnabled(!muted);
-    if (_OffIcon) _OffIcon->SetEnabled(muted);
+    if (OnIcon_) OnIcon_->SetEnabled(!muted);
+    if (OffIcon_) OffIcon_->SetEnabled(muted);
 }
 
 void LayerToggleButtonView::OnClick() {
@@ -45,8 +45,8 @@ const engine::MessageTable* LayerToggleButtonView::Messages() const {
 
 void LayerToggleButtonView::RemapReferences(const engine::CloneMap& map) {
     map.Remap(label_);
-    map.Remap(_OnIcon);
-    map.Remap(_OffIcon);
+    map.Remap(OnIcon_);
+    map.Remap(OffIcon_);
 }
 
 }  // namespace Zintar

@@ -18,8 +18,8 @@ class LayerToggleButtonView : public MainView {
 public:
     // Set in the scene.
     engine::Ref<engine::Text> label_;
-    engine::Ref<engine::Image> _OnIcon;
-    engine::Ref<engine::Image> _OffIcon;
+    engine::Ref<engine::Image> OnIcon_;
+    engine::Ref<engine::Image> OffIcon_;
     // Injected.
     std::shared_ptr<SoundManager> soundManager;
 

@@ -24,8 +24,8 @@ void VibrationToggleButtonView::UpdateLabel() {
     if (!label_) throw std::logic_error("VibrationToggleButtonView: the label is not set");
     const bool on = settingsStateModel->VibrationOn();
     label_->text = on ? "VIBRATE ON" : "VIBRATE OFF";
-    if (_OnIcon) _OnIcon->SetEnabled(on);
-    if (_OffIcon) _OffIcon->SetEnabled(!on);
+    if (OnIcon_) OnIcon_->SetEnabled(on);
+    if (OffIcon_) OffIcon_->SetEnabled(!on);
 }
 
 void VibrationToggleButtonView::OnClick() {
@@ -45,8 +45,8 @@ const engine::MessageTable* VibrationToggleButtonView::Messages() const {
 
 void VibrationToggleButtonView::RemapReferences(const engine::CloneMap& map) {
     map.Remap(label_);
-    map.Remap(_OnIcon);
-    map.Remap(_OffIcon);
+    map.Remap(OnIcon_);
+    map.Remap(OffIcon_);
 }
 
 }  // namespace Zintar

@@ -18,8 +18,8 @@ class VibrationToggleButtonView final : public engine::CopyableComponent<Vibrati
 public:
     // Set in the scene; the label is required.
     engine::Ref<engine::Text> label_;
-    engine::Ref<engine::Image> _OnIcon;
-    engine::Ref<engine::Image> _OffIcon;
+    engine::Ref<engine::Image> OnIcon_;
+    engine::Ref<engine::Image> OffIcon_;
     // Injected.
     std::shared_ptr<SoundManager> soundManager;
     std::shared_ptr<SettingsStateModel> settingsStateModel;

@@ -105,7 +105,7 @@ void ModelSyncService::Inject(ioc::Injector& in) {
     in.Into(syncSharedStateSignal);
     in.Into(modelSyncCompletedSignal);
     in.Into(connectionDisconnectedSignal);
-    in.Into(_gameDB);
+    in.Into(gameDB_);
     in.Into(routineFactory);
     in.IntoOptional(injector);
 }
@@ -119,7 +119,7 @@ void ModelSyncService::Init() {
         LogError("Init - already initialised");
         return;
     }
-    if (!routineFactory || !_gameDB) {
+    if (!routineFactory || !gameDB_) {
         LogError("Init - no routine factory or game database; the model sync cannot run");
         return;
     }
@@ -131,7 +131,7 @@ void ModelSyncService::Init() {
         initialised_ = false;
         return;
     }
-    connectionHandler_->Init(_gameDB.get(), *routineFactory);
+    connectionHandler_->Init(gameDB_.get(), *routineFactory);
 }
 
 std::string ModelSyncService::ToString(SyncLoopState state) {
@@ -156,8 +156,8 @@ std::string ModelSyncService::ToString(SyncType type) {
 // ---------------------------------------------------------------- ISyncService
 
 int ModelSyncService::GetMaxProgress() {
-    if (!_gameDB) return 0;
-    const std::string text = _gameDB->LoadSyncInfo(keyMaxProgress);
+    if (!gameDB_) return 0;
+    const std::string text = gameDB_->LoadSyncInfo(keyMaxProgress);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
@@ -168,7 +168,7 @@ int ModelSyncService::GetMaxProgress() {
 }
 
 void ModelSyncService::ReportMaxProgress(int maxProgress) {
-    if (!_gameDB || !_gameDB->SaveSyncInfo(keyMaxProgress, std::to_string(maxProgress)))
+    if (!gameDB_ || !gameDB_->SaveSyncInfo(keyMaxProgress, std::to_string(maxProgress)))
         LogError("ReportMaxProgress - could not store \"maxProgress\" " + std::to_string(maxProgress));
 }
 
@@ -253,7 +253,7 @@ void ModelSyncService::HandleUnusableReply(const std::string& what, const std::s
 }
 
 std::shared_ptr<ServerTime> ModelSyncService::Clock() {
-    if (_serverTime) return _serverTime;
+    if (serverTime_) return serverTime_;
     // Held weakly: the clock holds this service, and a strong hold both ways would keep both for ever.
     if (auto clock = contextClock_.lock()) return clock;
     if (injector && injector->IsValid()) {
@@ -284,7 +284,7 @@ void ModelSyncService::SetClock(const std::string& text, const char* from) {
 
 void ModelSyncService::PutBack(const SyncUpdates& rows) {
     if (rows.playerData.empty() && rows.listStateData.empty()) return;
-    if (_gameDB->SetSyncStatus(rows, SyncStatus::InProgress, SyncStatus::Outdated) < 0)
+    if (gameDB_->SetSyncStatus(rows, SyncStatus::InProgress, SyncStatus::Outdated) < 0)
         LogError("the rows of an unconfirmed upload could not be put back to Outdated; the next start does it");
 }
 
@@ -439,11 +439,11 @@ void ModelSyncService::SwitchUserAndRestartFlow(const std::string& newPlayerId) 
         return;
     }
     syncState_ = SyncLoopState::LoggingIn;
-    _gameDB->SaveSyncInfo(keyToken, "");
+    gameDB_->SaveSyncInfo(keyToken, "");
     ZRPreferences::SetValue(keyPlayerId, newPlayerId);
     ZRPreferences::Save();
-    _gameDB->SaveSyncInfo(keyLastStateUpdate, ResetTimeStamp);
-    _gameDB->SaveSyncInfo(keyLastSharedStateUpdate, ResetTimeStamp);
+    gameDB_->SaveSyncInfo(keyLastStateUpdate, ResetTimeStamp);
+    gameDB_->SaveSyncInfo(keyLastSharedStateUpdate, ResetTimeStamp);
     switchDownloadPending_ = true;
     timedOut_ = false;
     if (FlowRunning()) Log("SwitchUserAndRestartFlow - the running flow is cancelled");
@@ -484,7 +484,7 @@ engine::Routine ModelSyncService::Flow(std::shared_ptr<ModelSyncService> self, i
 
 engine::RoutineHandle ModelSyncService::TryLogin(int generation) {
     Log("TryLogin");
-    _gameDB->SaveSyncInfo(keyToken, "");
+    gameDB_->SaveSyncInfo(keyToken, "");
     std::weak_ptr<ModelSyncService> weak = weak_from_this();
     auto self = shared_from_this();
     return routineFactory->StartRoutine([self, weak, generation] {
@@ -511,7 +511,7 @@ engine::RoutineHandle ModelSyncService::TryGetPlayerData(int generation) {
 
 engine::RoutineHandle ModelSyncService::TrySyncData(int generation) {
     auto batch = std::make_shared<Batch>();
-    batch->rows = _gameDB->GetOutdatedData();
+    batch->rows = gameDB_->GetOutdatedData();
     SyncUpdates unsent;
     std::string body = BuildUploadBody(batch->rows, unsent);
     if (!unsent.playerData.empty() || !unsent.listStateData.empty()) {
@@ -578,7 +578,7 @@ void ModelSyncService::HandleLoginResponse(int generation, RequestResult result,
     Log("Got playerId:" + playerId);
     ZRPreferences::SetValue(keyPlayerId, playerId);
     ZRPreferences::Save();
-    if (!_gameDB->SaveSyncInfo(keyToken, token->get<std::string>())) {
+    if (!gameDB_->SaveSyncInfo(keyToken, token->get<std::string>())) {
         HandleUnusableReply("HandleLoginResponse", "the token could not be stored");
         return;
     }
@@ -601,7 +601,7 @@ void ModelSyncService::HandleGetdataResponse(int generation, RequestResult resul
     AppliedNames names;
     std::string reason;
     const LocalChanges local = switchDownloadPending_ ? LocalChanges::Replaced : LocalChanges::Kept;
-    if (!ApplyDownload(*_gameDB, reply, names, reason, local)) {
+    if (!ApplyDownload(*gameDB_, reply, names, reason, local)) {
         HandleUnusableReply("HandleGetdataResponse", reason);
         return;
     }
@@ -613,7 +613,7 @@ void ModelSyncService::HandleGetdataResponse(int generation, RequestResult resul
     syncState_ = SyncLoopState::Connected;
     if (reply.runFullSync) {
         Log("ModelSync - Running full sync");
-        _gameDB->SetStateDataAsOutdated();
+        gameDB_->SetStateDataAsOutdated();
         // The flow's one upload, which follows at once, carries them.
         fullSyncRequested_ = true;
     }
@@ -643,7 +643,7 @@ void ModelSyncService::HandleSyncStateResponse(int generation, const std::shared
     const auto& reply = std::get<UploadReply>(read);
     AppliedNames names;
     std::string reason;
-    if (!ApplyUpload(*_gameDB, reply, batch->rows, names, reason)) {
+    if (!ApplyUpload(*gameDB_, reply, batch->rows, names, reason)) {
         PutBack(batch->rows);
         HandleUnusableReply("HandleSyncStateResponse", reason);
         return;
@@ -715,7 +715,7 @@ void ModelSyncService::HandleErrorResponse(RequestResult result, const std::stri
                 Log("ModelSync.HandleErrorResponse() - PlayerId not found on server => staring new game");
                 ZRPreferences::SetValue(keyPlayerId, "0");
                 ZRPreferences::Save();
-                _gameDB->SaveSyncInfo(keyLastStateUpdate, "");
+                gameDB_->SaveSyncInfo(keyLastStateUpdate, "");
                 syncState_ = SyncLoopState::LoggingIn;
                 if (modelSyncStartSignal) modelSyncStartSignal->Dispatch();
             } else {

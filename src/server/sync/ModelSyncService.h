@@ -92,12 +92,12 @@ public:
     std::shared_ptr<SyncSharedStateSignal> syncSharedStateSignal;
     std::shared_ptr<ModelSyncCompletedSignal> modelSyncCompletedSignal;
     std::shared_ptr<ConnectionDisconnectedSignal> connectionDisconnectedSignal;
-    std::shared_ptr<IGameDB> _gameDB;
+    std::shared_ptr<IGameDB> gameDB_;
     std::shared_ptr<IRoutineFactory> routineFactory;
     // The game clock. Not injected: the clock holds the sync service, so it is
     // taken from the context's injector (optional) when a reply first sets it,
     // and held weakly; tests may set this one instead.
-    std::shared_ptr<ServerTime> _serverTime;
+    std::shared_ptr<ServerTime> serverTime_;
     std::shared_ptr<ioc::IInjector> injector;
 
     SyncType syncType = SyncType::Continuous;

@@ -11,13 +11,13 @@ class EngineNotifications final : public engine::Component, public ILocalNotific
 public:
     std::shared_ptr<ILocalGameNotifiation> Schedule(const std::string& title, const std::string& body,
                                                     const std::string& image, const Data::DateTime& time) override {
-        return _null.Schedule(title, body, image, time);
+        return null_.Schedule(title, body, image, time);
     }
-    std::vector<std::shared_ptr<ILocalGameNotifiation>> Pending() const override { return _null.Pending(); }
-    std::shared_ptr<ITask> GetInitializer(IServiceResolver& resolver) override { return _null.GetInitializer(resolver); }
+    std::vector<std::shared_ptr<ILocalGameNotifiation>> Pending() const override { return null_.Pending(); }
+    std::shared_ptr<ITask> GetInitializer(IServiceResolver& resolver) override { return null_.GetInitializer(resolver); }
 
 private:
-    NullNotifications _null;
+    NullNotifications null_;
 };
 
 }  // namespace Zintar

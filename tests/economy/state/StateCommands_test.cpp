@@ -78,7 +78,7 @@ TEST_F(StateCommandsTest, CurrencyCommandsRunWithOrWithoutAnAnalyticsSinkAndRepo
 TEST_F(StateCommandsTest, ReportMaxProgressLogsAndStoresTheLevelThroughTheSyncService) {
     auto db = std::shared_ptr<GameDB>(Start());
     auto sync = std::make_shared<ModelSyncService>();
-    sync->_gameDB = db;
+    sync->gameDB_ = db;
     context->injectionBinder().Bind<ISyncService>().ToValue(std::shared_ptr<ISyncService>(sync));
     context->commandBinder().Bind<LevelReachedForTests>().To<ReportMaxProgressCommand>();
     auto signal = context->injectionBinder().GetInstance<LevelReachedForTests>();

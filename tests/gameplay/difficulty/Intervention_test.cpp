@@ -150,13 +150,13 @@ TEST_F(Intervention, AtItsPointAPlayerBehindTheBandIsHelpedOneAheadDisruptedOneI
         }
         const bool help = c.direction == Direction::HELP;
         EXPECT_EQ(manager.tmpLogDirection, c.direction);
-        if (manager._currentEffectOnGame == Effect::WATCHER_WARNING_TIMER) {
-            EXPECT_LE(manager._randomSelectedEffectNum, 50);
+        if (manager.currentEffectOnGame_ == Effect::WATCHER_WARNING_TIMER) {
+            EXPECT_LE(manager.randomSelectedEffectNum_, 50);
             EXPECT_FLOAT_EQ(game.beam->Timer(), help ? 1 - 0.5f * 8 : 1 + 0.25f * 8);
             EXPECT_FLOAT_EQ(game.powerups->PowerupSpawnInterval(), 4);
             EXPECT_EQ(game.texts[0], (help ? "HELP" : "DISRUPT") + std::string("_WATCHER_WARNING_TIMER"));
         } else {
-            EXPECT_GT(manager._randomSelectedEffectNum, 50);
+            EXPECT_GT(manager.randomSelectedEffectNum_, 50);
             EXPECT_FLOAT_EQ(game.powerups->PowerupSpawnInterval(), help ? 4 - 0.4f * 10 : 4 + 0.3f * 10);
             EXPECT_FLOAT_EQ(game.beam->Timer(), 1);
             EXPECT_EQ(game.texts[0], (help ? "HELP" : "DISRUPT") + std::string("_SPAWN_POWERUP_TIMER"));
@@ -178,11 +178,11 @@ TEST_F(Intervention, BothLeversAreDrawnAndEachMovesOnlyItsOwnClock) {
         Start();
         game.Frame(50);
         ASSERT_EQ(manager.numOfIntervention, 1);
-        ++seen[manager._currentEffectOnGame];
+        ++seen[manager.currentEffectOnGame_];
         const bool beamMoved = game.beam->Timer() != 2;
         const bool spawnMoved = game.powerups->PowerupSpawnInterval() != 5;
         EXPECT_NE(beamMoved, spawnMoved);
-        EXPECT_EQ(beamMoved, manager._currentEffectOnGame == Effect::WATCHER_WARNING_TIMER);
+        EXPECT_EQ(beamMoved, manager.currentEffectOnGame_ == Effect::WATCHER_WARNING_TIMER);
     }
     EXPECT_GT(seen[Effect::WATCHER_WARNING_TIMER], 5);
     EXPECT_GT(seen[Effect::SPAWN_POWERUP_TIMER], 5);
@@ -253,11 +253,11 @@ TEST_F(Intervention, TheConsoleTextNamesTheLastIntervention) {
     const std::string text = manager.GetLogString();
     const std::string head = " Num Intervention: 1 elapsed time: 16% direction: HELP \n";
     EXPECT_EQ(text.substr(0, head.size()), head);
-    if (manager._currentEffectOnGame == Effect::WATCHER_WARNING_TIMER)
+    if (manager.currentEffectOnGame_ == Effect::WATCHER_WARNING_TIMER)
         EXPECT_NE(text.find(" beam timer *** from: 0  *** to: 8 \n before: 2 after: -2"), std::string::npos) << text;
     else
         EXPECT_NE(text.find(" pow spawn timer *** from: 10 *** to: 0 \n before: 5 after: 1"), std::string::npos) << text;
-    EXPECT_NE(text.find(" \n RandomSelectedEffectNum: " + std::to_string(manager._randomSelectedEffectNum)),
+    EXPECT_NE(text.find(" \n RandomSelectedEffectNum: " + std::to_string(manager.randomSelectedEffectNum_)),
               std::string::npos);
 }
 

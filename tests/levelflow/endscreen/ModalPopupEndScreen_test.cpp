@@ -409,9 +409,9 @@ TEST_F(EndScreenTest, TheCrossPromotionPanelAndLinkFollowTheSocialPreference) {
     EXPECT_FALSE(shown(screen->crossPromotionImageWide));
     EXPECT_TRUE(screen->notConnectedPartWithCrossPromotion->sceneObject().activeSelf());
     EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
-    EXPECT_EQ(screen->_notConnectedPart.Get(), screen->notConnectedPartWithCrossPromotion.Get());
+    EXPECT_EQ(screen->notConnectedPart_.Get(), screen->notConnectedPartWithCrossPromotion.Get());
     EXPECT_EQ(screen->connectedPart->GetComponent<engine::RectTransform>()->rect().width, 500.0f);
-    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/narrow.png");
+    EXPECT_EQ(screen->crossPromotionImageUrl_, "https://cdn.example/narrow.png");
     screen->OnClickHandlerCrossPromotion();
     ASSERT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
     EXPECT_EQ(engine::Application::OpenedURLs().back(), "https://promo.example/social");
@@ -424,7 +424,7 @@ TEST_F(EndScreenTest, TheCrossPromotionPanelAndLinkFollowTheSocialPreference) {
     EXPECT_FALSE(shown(screen->crossPromotionImage));
     EXPECT_TRUE(shown(screen->crossPromotionImageWide));
     EXPECT_FALSE(screen->notConnectedPart->sceneObject().activeSelf());
-    EXPECT_EQ(screen->_crossPromotionImageUrl, "https://cdn.example/wide.png");
+    EXPECT_EQ(screen->crossPromotionImageUrl_, "https://cdn.example/wide.png");
     screen->OnClickHandlerCrossPromotion();
     EXPECT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
 

@@ -56,7 +56,7 @@ TEST_F(MapContent, ReturningFromAWonLevelTheShippedMapWalksThePinOnAndOpensTheNe
     ASSERT_EQ(ui->allLevels.size(), 20u);
     EXPECT_EQ(ui->allLevels[0].Get()->buttonText.Get()->text, "1");
     EXPECT_EQ(ui->GetReturnLevelIndex(), 2);
-    EXPECT_EQ(ui->_currentGlobalLevelIndex, 3);
+    EXPECT_EQ(ui->currentGlobalLevelIndex_, 3);
     EXPECT_EQ(Look(2), "StationDone");
     EXPECT_EQ(Look(3), "StationCurrent");
     EXPECT_EQ(Look(4), "StationLocked");

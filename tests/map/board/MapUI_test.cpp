@@ -18,7 +18,7 @@ TEST_F(MapBoard, ANewPlayerSeesTheFirstStationCurrentAndThePinWalksToItThenThePr
     auto* ui = Map();
     ASSERT_EQ(ui->allLevels.size(), 20u);
     EXPECT_EQ(ui->lastFoundLevel, 0);
-    EXPECT_EQ(ui->_currentMapLevelIndex, 0);
+    EXPECT_EQ(ui->currentMapLevelIndex_, 0);
     EXPECT_EQ(Look(0), "current");
     EXPECT_TRUE(Interactable(0));
     for (int m = 1; m < 20; ++m) EXPECT_EQ(Look(m), "locked") << m;
@@ -44,8 +44,8 @@ TEST_F(MapBoard, AfterAFirstWinTheWonStationFillsItsStarsThenThePinWalksToTheNex
     std::vector<int> opened;
     Signal<PreLevelPopupModalStarted>()->AddListener([&](int index) { opened.push_back(index); });
     auto* ui = Map();
-    EXPECT_EQ(ui->_currentMapLevelIndex, 12);
-    EXPECT_EQ(ui->_currentGlobalLevelIndex, 12);
+    EXPECT_EQ(ui->currentMapLevelIndex_, 12);
+    EXPECT_EQ(ui->currentGlobalLevelIndex_, 12);
     EXPECT_EQ(ui->lastFoundLevel, 12);
     EXPECT_EQ(ui->totalInGameEarnedStars, 36);
     EXPECT_EQ(Look(11), "done");
@@ -99,7 +99,7 @@ TEST_F(MapBoard, TheEndScreensCloseButtonKeepsThePreLevelPopupShutButTheLevelIsR
 TEST_F(MapBoard, AFullyStarredMapKeepsThePinOnItsLastStationAndShowsMoreLevels) {
     StarsUpTo(19, 1);
     auto* ui = Map();
-    EXPECT_EQ(ui->_currentMapLevelIndex, 19);
+    EXPECT_EQ(ui->currentMapLevelIndex_, 19);
     EXPECT_EQ(ui->lastFoundLevel, -1);
     for (int m = 0; m < 20; ++m) EXPECT_EQ(Look(m), "done") << m;
     auto* upper = ui->instancedHills[1].Get();
@@ -135,7 +135,7 @@ TEST_F(MapBoard, TheScrollPositionIsTopForTheLastFiveStationsAndBottomForTheFirs
         float expected;
     };
     for (const Case c : {Case{16, 1.0f}, Case{20, 1.0f}, Case{1, 0.0f}, Case{4, 0.0f}, Case{0, 0.0f}}) {
-        ui->_currentMapLevelIndex = c.current;
+        ui->currentMapLevelIndex_ = c.current;
         ui->ScrollMapOnCurrentLevelButton();
         EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), c.expected) << c.current;
     }
@@ -145,7 +145,7 @@ TEST_F(MapBoard, TheScrollPositionIsTopForTheLastFiveStationsAndBottomForTheFirs
         float hillY;
     };
     for (const Between c : {Between{9, 0}, Between{12, kHillHeight}}) {
-        ui->_currentMapLevelIndex = c.k + 1;
+        ui->currentMapLevelIndex_ = c.k + 1;
         ui->ScrollMapOnCurrentLevelButton();
         const float bottom = ui->allLevels[static_cast<size_t>(c.k)].Get()->GetComponent<engine::RectTransform>()->offsetMin().y;
         EXPECT_NEAR(scroll->verticalNormalizedPosition(),
@@ -232,7 +232,7 @@ TEST_F(MapWithRateUsAt12, ARateUsSpawnPointHoldsThePinUntilAReleasingPopupCloses
     StarsUpTo(11);
     auto* ui = Map();
     Seconds(3);
-    EXPECT_TRUE(ui->_waitWithPinAnim);
+    EXPECT_TRUE(ui->waitWithPinAnim_);
     EXPECT_FALSE(ui->pinAnimating());
     EXPECT_FALSE(mapState->IsFinishedPinAnimation(12));
     Signal<RateUsAnimationOutFinished>()->Dispatch();
@@ -297,7 +297,7 @@ TEST_F(MapBoard, ArrivalRulesUnlockHudButtonsAndOpenTheSelectHeroPopup) {
     auto* ui = Map();
     Frame();
     EXPECT_EQ(selectHero, 1);
-    EXPECT_TRUE(ui->_waitWithPinAnim);
+    EXPECT_TRUE(ui->waitWithPinAnim_);
     EXPECT_EQ(popups->Paths().front(), MapUI::SelectHeroPopupPath);
     Signal<ModalSelectHeroPopupAnimationOutFinished>()->Dispatch();
     EXPECT_TRUE(mapState->IsSelectHeroPopupShown());
@@ -421,7 +421,7 @@ TEST_F(MapWithCapOn4, ACapPointThatIsCurrentOpensTheUnlockPopupDuringTheBuildUnt
         });
     auto* ui = Map();
     EXPECT_EQ(doors, std::vector<std::string>{"CorridorDoor_History"});
-    EXPECT_TRUE(ui->_waitWithPinAnim);
+    EXPECT_TRUE(ui->waitWithPinAnim_);
     EXPECT_EQ(ui->allLevels[3].Get()->unlockGiftBoxSpawnPoint.Get()->transform().childCount(), 0);
 
     engine::Destroy(root);
@@ -457,7 +457,7 @@ TEST_F(MapOfTheFifthDoor, WithEveryLevelStarredTheHundredthLevelCountsAsFound) {
     ASSERT_EQ(ui->allLevels.size(), 20u);
     EXPECT_EQ(ui->allLevels[0].Get()->levelindex, 80);
     EXPECT_EQ(ui->lastFoundLevel, 99);
-    EXPECT_EQ(ui->_currentMapLevelIndex, 19);
+    EXPECT_EQ(ui->currentMapLevelIndex_, 19);
 }
 
 TEST_F(MapBoard, TheMapsStarTotalCompletesTheStarAchievementsItHasReached) {

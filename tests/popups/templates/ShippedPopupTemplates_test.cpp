@@ -256,7 +256,7 @@ TEST_F(ShippedPopupTemplates, TheUnlockPopupOpensItsGiftBoxOnATapRevealsItAndClo
     ExpectLinksInside(handle);
     auto* view = ViewOf<ModalUnlockPopup>(handle);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::POWERUP_UNLOCK);
+    EXPECT_EQ(view->unlockType_, ModalUnlockPopup::UnlockType::POWERUP_UNLOCK);
     EXPECT_TRUE(view->BoxHolder.Get()->activeSelf());
     EXPECT_FALSE(view->descTitle.Get()->sceneObject().activeSelf());
 
@@ -285,7 +285,7 @@ TEST_F(ShippedPopupTemplates, TheUnlockPopupInCapModeShowsTheCapAndClosesOnAnyTa
     ExpectLinksInside(handle);
     auto* view = ViewOf<ModalUnlockPopup>(handle);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->_unlockType, ModalUnlockPopup::UnlockType::NEW_GRADUATION_CAP);
+    EXPECT_EQ(view->unlockType_, ModalUnlockPopup::UnlockType::NEW_GRADUATION_CAP);
     EXPECT_TRUE(view->graduatingCapElements[0].Get()->activeSelf());
     EXPECT_FALSE(view->BoxHolder.Get()->activeSelf());
     Press(handle, "Frame/BigTap");

@@ -61,8 +61,8 @@ protected:
         auto* view = object->AddComponent<View>();
         if constexpr (!std::is_same_v<View, OpenSettingsButtonView>) {
             view->label_ = engine::SceneObject::Create("Label", &object->transform())->template AddComponent<engine::Text>();
-            view->_OnIcon = engine::SceneObject::Create("On", &object->transform())->template AddComponent<engine::Image>();
-            view->_OffIcon = engine::SceneObject::Create("Off", &object->transform())->template AddComponent<engine::Image>();
+            view->OnIcon_ = engine::SceneObject::Create("On", &object->transform())->template AddComponent<engine::Image>();
+            view->OffIcon_ = engine::SceneObject::Create("Off", &object->transform())->template AddComponent<engine::Image>();
         }
         SoundTest::Frame();
         EXPECT_TRUE(view->registeredWithContext());
@@ -71,8 +71,8 @@ protected:
     template <class View>
     static std::string Shown(View* view) {
         std::string text = view->label_->text;
-        text += view->_OnIcon->enabled() ? " [on]" : "";
-        text += view->_OffIcon->enabled() ? " [off]" : "";
+        text += view->OnIcon_->enabled() ? " [on]" : "";
+        text += view->OffIcon_->enabled() ? " [off]" : "";
         return text;
     }
     static std::vector<std::string> Clicks(const std::string& group) {

@@ -65,7 +65,7 @@ TEST_F(MapRoad, ANewPlayerEntersTheMapWinsLevelOneAndComesBackToWalkToLevelTwo) 
     ASSERT_TRUE(LevelLoaderBase::LoadMap());
     ASSERT_TRUE(FramesUntil([&] { return Active() == "Map" && Map() != nullptr; }));
     auto* ui = Map();
-    EXPECT_EQ(ui->_currentGlobalLevelIndex, 1);
+    EXPECT_EQ(ui->currentGlobalLevelIndex_, 1);
     auto* won = ui->allLevels[0].Get();
     ASSERT_TRUE(FramesUntil([&] { return !opened.empty(); }, 240));
     EXPECT_EQ(opened, std::vector<int>{1});

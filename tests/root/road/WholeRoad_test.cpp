@@ -168,7 +168,7 @@ TEST_F(WholeRoad, FromTheFirstTapThroughTheCorridorAWonLevelOneToTheMapWhereTheP
     ASSERT_NE(ui, nullptr);
     ASSERT_EQ(ui->allLevels.size(), 20u);
     EXPECT_GE(Get<LevelStateModel>()->GetLevelProgress("1", GameBase::LevelProgress::LEVEL_STARS)->value, 1);
-    EXPECT_EQ(ui->_currentGlobalLevelIndex, 1);
+    EXPECT_EQ(ui->currentGlobalLevelIndex_, 1);
     ASSERT_TRUE(FramesUntil([&] { return !preLevel.empty(); }, 240));
     EXPECT_EQ(preLevel, std::vector<int>{1});
     EXPECT_EQ(ui->allLevels[0].Get()->star1.Get()->sprite->name(), "StarOn");
@@ -198,7 +198,7 @@ TEST_F(WholeRoad, AModelSyncFinishedOnTheMapLoadsTheShippedMapAgain) {
     MainBinder().GetInstance<ModelSyncCompletedSignal>()->Dispatch();
     ASSERT_TRUE(FramesUntil([&] { return Map() != nullptr && Map()->GetInstanceID() != first; }, 180));
     ASSERT_TRUE(LoadUntil("MapUI"));
-    EXPECT_EQ(Map()->_currentGlobalLevelIndex, 1);
+    EXPECT_EQ(Map()->currentGlobalLevelIndex_, 1);
     EXPECT_EQ(Game::game(), nullptr) << "a player with a starred first level stays on the map";
 }
 

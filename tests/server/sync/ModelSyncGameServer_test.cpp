@@ -71,8 +71,8 @@ protected:
         service->syncSharedStateSignal = std::make_shared<SyncSharedStateSignal>();
         service->modelSyncCompletedSignal = std::make_shared<ModelSyncCompletedSignal>();
         service->connectionDisconnectedSignal = std::make_shared<ConnectionDisconnectedSignal>();
-        service->_gameDB = db;
-        service->_serverTime = std::make_shared<ServerTime>();
+        service->gameDB_ = db;
+        service->serverTime_ = std::make_shared<ServerTime>();
         service->routineFactory =
             std::shared_ptr<IRoutineFactory>(std::shared_ptr<IRoutineFactory>(), &RoutineFactory::Instance());
         service->Init();

@@ -78,8 +78,8 @@ protected:
         made->syncSharedStateSignal = shared;
         made->modelSyncCompletedSignal = completed;
         made->connectionDisconnectedSignal = disconnected;
-        made->_gameDB = std::move(database);
-        made->_serverTime = clock;
+        made->gameDB_ = std::move(database);
+        made->serverTime_ = clock;
         made->routineFactory = std::shared_ptr<IRoutineFactory>(std::shared_ptr<IRoutineFactory>(),
                                                                  &RoutineFactory::Instance());
         made->Init();

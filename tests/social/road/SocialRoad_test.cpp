@@ -92,8 +92,8 @@ protected:
         sync->syncSharedStateSignal = device->shared;
         sync->modelSyncCompletedSignal = std::make_shared<ModelSyncCompletedSignal>();
         sync->connectionDisconnectedSignal = std::make_shared<ConnectionDisconnectedSignal>();
-        sync->_gameDB = device->db;
-        sync->_serverTime = device->clock;
+        sync->gameDB_ = device->db;
+        sync->serverTime_ = device->clock;
         sync->routineFactory = std::shared_ptr<IRoutineFactory>(std::shared_ptr<IRoutineFactory>(), &RoutineFactory::Instance());
         sync->Init();
         sync->syncType = ModelSyncService::SyncType::OnDemand;

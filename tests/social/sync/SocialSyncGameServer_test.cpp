@@ -58,8 +58,8 @@ protected:
         sync->syncSharedStateSignal = sharedSignal;
         sync->modelSyncCompletedSignal = std::make_shared<ModelSyncCompletedSignal>();
         sync->connectionDisconnectedSignal = std::make_shared<ConnectionDisconnectedSignal>();
-        sync->_gameDB = db;
-        sync->_serverTime = std::make_shared<ServerTime>();
+        sync->gameDB_ = db;
+        sync->serverTime_ = std::make_shared<ServerTime>();
         sync->routineFactory = Routines();
         sync->syncType = ModelSyncService::SyncType::OnDemand;
         sync->Init();
