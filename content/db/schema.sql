@@ -6,7 +6,7 @@
 -- The server token is not a sync_info row: it lives in the platform's secret store.
 
 CREATE TABLE db_version (db_version_version INTEGER NOT NULL);
-INSERT INTO db_version (db_version_version) VALUES (14);
+INSERT INTO db_version (db_version_version) VALUES (15);
 
 CREATE TABLE sync_info (
   sync_info_key TEXT PRIMARY KEY NOT NULL,

@@ -6,6 +6,7 @@
 #include "contracts/economy/CurrencySignals.h"
 #include "contracts/economy/ProgressSignals.h"
 #include "contracts/economy/RewardSignals.h"
+#include "contracts/gameplay/HeroLook.h"
 #include "contracts/vexa/IRewardedAds.h"
 #include "contracts/vexa/PublishingSignals.h"
 #include "economy/catalogue/ItemConfigModel.h"
@@ -276,10 +277,13 @@ void Game::InitializeLevel() {
     levelTotalTime = 0.0f;
     gameTimeBonusFromOutfit = 0;
     activeOutfit = outfitService ? outfitService->GetActiveOutfit() : nullptr;
-    if (activeOutfit && outfitService)
+    if (activeOutfit && outfitService) {
         gameTimeBonusFromOutfit = gameMode() == GameDefinitions::GameModes::BELLY_RUMBLE
                                       ? outfitService->GetModedHugerTime()
                                       : outfitService->GetModedGameTime();
+        // The hero the build just made puts it on.
+        outfitService->WearOutfit(dynamic_cast<HeroLook*>(built.hero.Get()));
+    }
 
     cahnceForSoftDropInLevelFirst = generalParameters->GetInt("cahnceForSoftDropInLevelFirst", 0);
     cahnceForSoftDropInLevelSecond = generalParameters->GetInt("cahnceForSoftDropInLevelSecond", 0);

@@ -27,6 +27,8 @@
 //   event's top progression prize; the end screen stores that sum as the
 //   event's score (never lowering it). Without a running event the level
 //   cannot be won by meals (it is logged) and no score is stored.
+// - The outfit in use (the outfit service's) lengthens the level's clock and
+//   is put on the hero the build made, at every start, restart and retry.
 #include <cstdint>
 #include <functional>
 #include <map>

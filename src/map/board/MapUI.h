@@ -15,7 +15,10 @@
 // `lastFoundLevel` is −1 before the build and never reset; a pin walk that
 // starts at creation (the map's first station unstarred) is never held;
 // every other walk waits while `waitWithPinAnim_` is set and starts when a
-// releasing popup closes. Popups open through the modality manager, their
+// releasing popup closes. A door's graduation-cap points hand out one cap
+// each: the n-th point of a door (in level order) awards its cap while fewer
+// than n caps of that door were picked, so coming back to the map at a point
+// already picked opens no second cap. Popups open through the modality manager, their
 // started signal dispatched right after. Services that the game context may
 // lack (shop, ads, billing, reachability, clock, analytics, achievements) are optional:
 // without one, the feature that needs it does nothing.
@@ -258,6 +261,10 @@ public:
     // The door entered (1-based); 1 without a loader or door.
     int DoorIndex() const;
     int StarsOf(const std::string& levelId) const;
+    // Whether the cap point at `levelId` still has its cap of `door` to give:
+    // fewer caps of the door picked than the door costs and than the point's
+    // place among the door's points.
+    bool CapPointOpen(const std::string& levelId, const std::string& door) const;
 
     // --- Arrival ---
     void EnableAllMapAndUiButtons(bool enable);

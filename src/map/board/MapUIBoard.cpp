@@ -40,6 +40,20 @@ int MapUI::StarsOf(const std::string& levelId) const {
     return stars ? stars->value : 0;
 }
 
+bool MapUI::CapPointOpen(const std::string& levelId, const std::string& door) const {
+    if (!itemServices || !mapStateModel || !mapConfigData) return false;
+    const int picked = mapStateModel->CountPickedHardCurrenciesForDoor(door);
+    if (picked >= itemServices->GetCapsCostForUnlockingCorridorDoor(door)) return false;
+    // The point's place among the door's points, in level order.
+    int place = 0;
+    for (const auto& name : mapConfigData->levelNames) {
+        auto point = mapConfigData->unlockDoorPoints.find(name);
+        if (point != mapConfigData->unlockDoorPoints.end() && point->second == door) ++place;
+        if (name == levelId) break;
+    }
+    return picked < place;
+}
+
 void MapUI::GenerateMap() {
     allLevels.clear();
     instancedHills.clear();
@@ -186,9 +200,7 @@ void MapUI::ResolveAllLevels() {
             auto cap = mapConfigData->unlockDoorPoints.find(levelId);
             if (cap != mapConfigData->unlockDoorPoints.end()) {
                 unlockNextDoorkId_ = cap->second;
-                if (itemServices && mapStateModel->CountPickedHardCurrenciesForDoor(cap->second) <
-                                        itemServices->GetCapsCostForUnlockingCorridorDoor(cap->second))
-                    OpenUnlockPopup(false, station, cap->second);
+                if (CapPointOpen(levelId, cap->second)) OpenUnlockPopup(false, station, cap->second);
             }
         } else {
             station->SetLook(disabledLevelSprite, false);
@@ -223,9 +235,7 @@ void MapUI::ResolveAllLevels() {
 
         auto cap = mapConfigData->unlockDoorPoints.find(levelId);
         if (cap != mapConfigData->unlockDoorPoints.end() && currentGlobalLevelIndex_ >= 1 &&
-            station->levelindex != currentGlobalLevelIndex_ && itemServices &&
-            mapStateModel->CountPickedHardCurrenciesForDoor(cap->second) <
-                itemServices->GetCapsCostForUnlockingCorridorDoor(cap->second)) {
+            station->levelindex != currentGlobalLevelIndex_ && CapPointOpen(levelId, cap->second)) {
             unlockNextDoorkId_ = cap->second;
             if (auto* box = Create(CapBoxResource)) {
                 if (auto* spawn = station->unlockGiftBoxSpawnPoint.Get()) box->transform().SetParent(&spawn->transform(), false);

@@ -150,6 +150,10 @@ protected:
         // The item services dress the hero in its first costume when they are made; no outfit
         // lengthens the clock here.
         inventory->SetAllItemsUnUsed();
+        if (!outfitInUse.empty()) {
+            EXPECT_TRUE(inventory->IncreaseQuantity(outfitInUse, 1));
+            EXPECT_TRUE(inventory->SetItemInUse(outfitInUse));
+        }
         game->rewardedAds = ads;
         for (int i = 0; i < 3; ++i) Frame();
         EXPECT_EQ(game->state, State::BRIEFING);
@@ -187,6 +191,8 @@ protected:
     }
     int Lives() { return currency->GetCurrencyAmount(CurrenciesType::energy); }
 
+    // A shipped costume the player wears in the level (none: the hero's own look).
+    std::string outfitInUse;
     // The shipped rows of the levels these tests rewrite.
     std::map<std::string, std::string> shipped;
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
@@ -246,6 +252,26 @@ TEST_F(GameTest, TheStartUpFramesLeadThroughTheBriefingAndTheBoosterToPlay) {
     EXPECT_EQ(seen.back(), "play");
     EXPECT_EQ(seen[seen.size() - 2], "booster in state 7");
     EXPECT_EQ(game->updater.Count(), 2u) << "the empty callback and the gameplay callback, once";
+}
+
+// The shipped wizard costume in use: the level's clock gains its 5 s and the hero the build made
+// wears its outfit in place of its own look.
+TEST_F(GameTest, TheOutfitInUseLengthensTheClockAndIsPutOnTheHero) {
+    outfitInUse = "DuskoCostume_Wizard";
+    ASSERT_NE(Level("1", State::BRIEFING), nullptr);
+    EXPECT_EQ(game->gameTimeBonusFromOutfit, 5);
+    EXPECT_FLOAT_EQ(game->levelTimeLeft, 65.0f);
+    EXPECT_EQ(game->chosenOutfit, "DuskoCostume_Wizard");
+    auto* hero = dynamic_cast<Hero*>(game->built.hero.Get());
+    ASSERT_NE(hero, nullptr);
+    auto* place = hero->transform().Find("visual/Outfit");
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->childCount(), 1);
+    auto* outfit = &place->GetChild(0)->sceneObject();
+    EXPECT_NE(outfit->transform().Find("Figure"), nullptr) << "the outfit's template: " << outfit->name();
+    EXPECT_EQ(hero->heroAnimator.Get(), outfit->GetComponent<engine::Animator>()) << "its animator takes the triggers";
+    ASSERT_NE(hero->defaultHero.Get(), nullptr);
+    EXPECT_FALSE(hero->defaultHero->activeSelf()) << "the hero's own look is hidden";
 }
 
 TEST_F(GameTest, TheClockShowsItsNearestWholeSecondAndTimesOutAtZero) {

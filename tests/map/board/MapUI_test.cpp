@@ -391,6 +391,7 @@ TEST_F(MapBoard, AFinishedSyncReloadsTheMapWhenTheDoorsFirstLevelHasStars) {
 
 // The fourth level awards a cap of the history door, which costs two caps.
 class MapWithCapOn4 : public MapWorld {
+protected:
     void Configure() override {
         capPoints = {{"4", "CorridorDoor_History"}};
         withItemServices = true;
@@ -431,6 +432,46 @@ TEST_F(MapWithCapOn4, ACapPointThatIsCurrentOpensTheUnlockPopupDuringTheBuildUnt
     mapState->AddToPickedHardCurrenciesForDoors("CorridorDoor_History");
     Map();
     EXPECT_TRUE(doors.empty());
+}
+
+// The history door's two caps come from the fourth and the seventh level.
+class MapWithCapsOn4And7 : public MapWithCapOn4 {
+    void Configure() override {
+        MapWithCapOn4::Configure();
+        capPoints = {{"4", "CorridorDoor_History"}, {"7", "CorridorDoor_History"}};
+    }
+};
+
+// Each point gives its one cap: the map built again at a point whose cap was picked opens no
+// second one (its box is gone too), while the next point still waits with its own.
+TEST_F(MapWithCapsOn4And7, EachCapPointGivesItsCapOnceHoweverOftenTheMapIsBuiltThere) {
+    std::vector<std::string> doors;
+    Signal<UnlockPopupModalStarted>()->AddListener(
+        [&](bool, std::string, std::shared_ptr<LevelStation>, std::string door) { doors.push_back(door); });
+    struct Case {
+        int starredUpTo;  // the current station is the one after
+        int picked;
+        bool opens;
+        const char* why;
+    };
+    for (const Case c : {Case{2, 0, true, "the first point, nothing picked"},
+                         Case{2, 1, false, "the first point's cap is picked"},
+                         Case{5, 1, true, "the second point with one cap picked"},
+                         Case{5, 2, false, "both picked: the door's cost"}}) {
+        SCOPED_TRACE(c.why);
+        doors.clear();
+        while (mapState->CountPickedHardCurrenciesForDoor("CorridorDoor_History") < c.picked)
+            mapState->AddToPickedHardCurrenciesForDoors("CorridorDoor_History");
+        StarsUpTo(c.starredUpTo);
+        auto* ui = Map();
+        EXPECT_EQ(doors.size(), c.opens ? 1u : 0u);
+        if (c.starredUpTo == 2) {
+            EXPECT_EQ(ui->allLevels[6].Get()->unlockGiftBoxSpawnPoint.Get()->transform().childCount(), 1)
+                << "the second point ahead shows its cap box";
+        }
+        engine::Destroy(root);
+        Frame();
+    }
 }
 
 // The fifth door holds the hundredth level.

@@ -1,7 +1,7 @@
-// The character selection's tabs and carousels over the shipped catalogue:
-// which groups get cells and where, the costume previewed when a tab opens,
-// the scroll position, the second opening, the first-open tutorial's set-up,
-// the centring, and the call-to-action marks.
+// The character selection's tabs and carousels over the shipped catalogue with
+// the fixture's costumes: which groups get cells and where, the costume
+// previewed when a tab opens, the scroll position, the second opening, the
+// first-open tutorial's set-up, the centring, and the call-to-action marks.
 #include <gtest/gtest.h>
 
 #include "CharacterWorld.h"
@@ -11,7 +11,7 @@ namespace Zintar::testing {
 namespace {
 
 struct CharacterCarousel : CharacterWorld {
-    // Two more costumes of the first hero before the shipped one (groups named
+    // Two more costumes of the first hero before the wizard (groups named
     // as their costume), one of the second hero, and two groups that get no cell.
     void MoreCostumes() {
         Rows("item_config",
@@ -30,7 +30,7 @@ struct CharacterCarousel : CharacterWorld {
     engine::SceneObject* quillo() const { return popup->dancesContent.Get(); }
 };
 
-TEST_F(CharacterCarousel, TheShippedCostumesGetOneCellEachAndTheSocialCostumeWaitsForTheSocialNetwork) {
+TEST_F(CharacterCarousel, EachGroupGetsOneCellAndTheSocialCostumeWaitsForTheSocialNetwork) {
     Open();
     EXPECT_EQ(Children(dusko()), (std::vector<std::string>{"DuskoCostume_Wizard"})) << "cells are named by costume";
     EXPECT_TRUE(Children(quillo()).empty()) << "the pirate needs the social network, not allowed yet";
@@ -41,7 +41,7 @@ TEST_F(CharacterCarousel, TheShippedCostumesGetOneCellEachAndTheSocialCostumeWai
     EXPECT_TRUE(BuyParts().empty()) << "worn: no buy part";
     EXPECT_TRUE(CellOf("DuskoCostumes").spotLight->enabled());
     EXPECT_TRUE(CellOf("DuskoCostumes").charachterButton->sceneObject().activeSelf());
-    EXPECT_EQ(CellOf("DuskoCostumes").silhouetteHolder->transform().childCount(), 0) << "the shipped rows name no picture";
+    EXPECT_EQ(CellOf("DuskoCostumes").silhouetteHolder->transform().childCount(), 0) << "the rows name no picture";
     EXPECT_EQ(opened, 1);
 
     // A new popup object (the next map visit) with the social network allowed.
@@ -91,7 +91,7 @@ TEST_F(CharacterCarousel, CellsFollowTheGroupIndexesAndSpreadAlongTheContent) {
 TEST_F(CharacterCarousel, ATabPreviewsItsCostumeInUseElseTheLastOfIndexOneAndScrollsToTheWornFirstHeroCell) {
     MoreCostumes();
     Open();
-    // The shipped wizard, worn, is the third of three cells.
+    // The wizard, worn, is the third of three cells.
     EXPECT_EQ(popup->currentItemID, "DuskoCostume_Wizard");
     EXPECT_TRUE(centred.empty()) << ::testing::PrintToString(centred);
     EXPECT_FLOAT_EQ(popup->scrollView->horizontalNormalizedPosition, 2.0f / 3);

@@ -1,5 +1,5 @@
 // The character selection's preview, buy part, purchase and wearing over the
-// shipped catalogue and a few more costumes, paid through the real store:
+// shipped catalogue with the fixture's costumes, paid through the real store:
 // what each costume state shows, a purchase's charge and grant, failures that
 // grant nothing, the lacking currency's way to the shop, wearing the other
 // hero's costume, the tutorial's top-up and end, and the social prompt.

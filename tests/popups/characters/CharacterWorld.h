@@ -126,20 +126,39 @@ struct CharacterWorld : LevelPopupWorldOn<GeneralServicesTest> {
     void SetUp() override {
         GeneralServicesTest::SetUp();
         ModalPopupShopFlags::ResetForTests();
-        // The shipped catalogue, with the cell named on the costume groups.
+        // The shipped catalogue but its costumes: in their place one costume group per hero,
+        // each named apart from its costume, drawn with the default cell. The first hero's
+        // wizard is given at the start and worn, the second hero's pirate waits for the social
+        // network; the cases add their own costumes.
         Sql(Local(), "ATTACH DATABASE '" + Shipped().string() +
                          "' AS shipped; "
                          "INSERT INTO item_config SELECT * FROM shipped.item_config; "
                          "INSERT INTO iap_config SELECT * FROM shipped.iap_config; "
                          "INSERT INTO item_group_config SELECT * FROM shipped.item_group_config; "
                          "DETACH DATABASE shipped;");
-        for (const char* group : {"DuskoCostumes", "QuilloCostumes"}) {
-            auto row = nlohmann::json::parse(Scalar(
-                Local(), "SELECT item_group_config_data FROM item_group_config WHERE item_group_config_id = ?", {group}));
-            row["assets"] = Cell();
-            Sql(Local(), std::string("DELETE FROM item_group_config WHERE item_group_config_id = '") + group + "'");
-            RawRow("item_group_config", group, row.dump());
-        }
+        for (const char* table : {"item_config", "item_group_config"})
+            Sql(Local(), std::string("DELETE FROM ") + table + " WHERE json_extract(" + table +
+                             "_data, '$.category') IN ('DuskoCostumes', 'QuilloCostumes')");
+        auto outfit = [](const char* title, const char* description, const char* outfitPath) {
+            return nlohmann::json{
+                {"assets", {{{"id", "outfit"}, {"assetType", 1}, {"value", outfitPath}}}},
+                {"properties",
+                 {{{"id", "isOutfit"}, {"type", 0}, {"value", "true"}},
+                  {{"id", "title"}, {"type", 5}, {"value", title}},
+                  {{"id", "description"}, {"type", 5}, {"value", description}}}}};
+        };
+        auto wizard = outfit("Wizard", "A starry cloak and a pointed hat", "Outfits/DuskoWizard");
+        wizard["costs"] = {Currency("SOFT", 300)};
+        auto pirate = outfit("Pirate", "A hat, a patch and a parrot", "Outfits/QuilloPirate");
+        pirate["costs"] = {Currency("HARD", 20)};
+        pirate["restrictions"] = {{{"type", 1}, {"key", "FbConnect"}, {"value", 1}}};
+        Rows("item_config", nlohmann::json::array({Costume("DuskoCostume_Wizard", "DuskoCostumes", 20, wizard),
+                                                   Costume("QuilloCostume_Pirate", "QuilloCostumes", 21, pirate)}));
+        const nlohmann::json onStart = {{{"id", "unlockOnStart"}, {"type", 0}, {"value", "true"}}};
+        auto duskos = CostumeGroup("DuskoCostumes", "DuskoCostumes", 3, {"DuskoCostume_Wizard"});
+        auto quillos = CostumeGroup("QuilloCostumes", "QuilloCostumes", 4, {"QuilloCostume_Pirate"});
+        duskos["properties"] = quillos["properties"] = onStart;
+        Rows("item_group_config", nlohmann::json::array({duskos, quillos}));
         CharacterSelectionLayout::RegisterTemplates();
         engine::Resources::AddTemplate("Test/CharacterSelectionPopup", "CharacterSelectionPopup",
                                        [this](engine::SceneObject& root) {

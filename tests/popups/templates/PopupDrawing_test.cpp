@@ -19,10 +19,22 @@ namespace {
 
 class PopupDrawing : public ShippedPopupTemplates {
 protected:
-    void ExpectDrawnAndFitting(const std::shared_ptr<AppModalHandle<>>& handle, const std::string& what) {
+    // `runsOn`: a scroll content whose parts past the first may lie beyond its view (the drawer
+    // clips nothing), as a carousel's cells do until they are scrolled to.
+    void ExpectDrawnAndFitting(const std::shared_ptr<AppModalHandle<>>& handle, const std::string& what,
+                               const std::string& runsOn = {}) {
         ASSERT_TRUE(Shown(handle)) << what << " did not open";
         std::string faults;
-        for (const auto& fault : ui.Faults(handle->View()->sceneObject())) faults += "\n  " + fault;
+        const auto& root = handle->View()->sceneObject();
+        const auto* content = runsOn.empty() ? nullptr : root.transform().Find(runsOn);
+        const std::string first =
+            content && content->childCount() > 0 ? runsOn + "/" + content->GetChild(0)->sceneObject().name() : "";
+        for (const auto& fault : ui.Faults(root)) {
+            const bool beyond = content && fault.starts_with(runsOn + "/") &&
+                                !(fault.starts_with(first + ":") || fault.starts_with(first + "/") ||
+                                  fault.starts_with(first + " "));
+            if (!beyond) faults += "\n  " + fault;
+        }
         EXPECT_TRUE(faults.empty()) << what << ":" << faults;
     }
     DrawnUi ui;
@@ -34,6 +46,7 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
         const char* path;
         std::function<void()> started;
         IModalMaskType mask = IModalMaskType::Masked;
+        const char* runsOn = "";
     };
     const std::vector<Case> cases = {
         {PopupPaths::Settings, Dispatcher<SettingsPopupModalStarted>()},
@@ -51,7 +64,8 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
         {PopupPaths::Prompt,
          [this] { GameBinder().GetInstance<PromptModalStarted>()->Dispatch(true, false); },
          IModalMaskType::NonMasked},
-        {PopupPaths::CharacterSelection, Dispatcher<CharacterSelectionModalStarted>()},
+        {PopupPaths::CharacterSelection, Dispatcher<CharacterSelectionModalStarted>(), IModalMaskType::Masked,
+         "ScrollView/Characters"},
         {PopupPaths::SelectHero, Dispatcher<ModalSelectHeroPopupStarted>()},
         {PopupPaths::Message, Dispatcher<MessagesPopupModalStarted>()},
         {PopupPaths::ReadMessage, Dispatcher<ReadMessagePopupModalStarted>()},
@@ -64,7 +78,7 @@ TEST_F(PopupDrawing, EachShippedPopupIsDrawnWithItsTextsFittingTheirBoxes) {
         engine::LogCapture log;
         auto handle = Open(c.path, c.started, c.mask);
         ExpectCleanLoad(log);
-        ExpectDrawnAndFitting(handle, c.path);
+        ExpectDrawnAndFitting(handle, c.path, c.runsOn);
         if (handle && handle->View()) {
             handle->View()->Close();
             Settle();
@@ -103,14 +117,14 @@ TEST_F(PopupDrawing, EachShopTabIsDrawnWithItsRowsInsideTheList) {
         for (const auto& w : wanted)
             EXPECT_NE(std::find(texts.begin(), texts.end(), w), texts.end()) << "\"" << w << "\" is not drawn";
     };
-    shows({"Invisibility", "100", "Starter pack", "$0.99"});
+    shows({"Invisibility", "100"});
     struct Tab {
         const char* button;
         const char* name;
         std::vector<std::string> texts;
     };
     for (const auto& tab : {Tab{"Frame/FreeStuffTab", "the free-stuff tab", {"All classes", "$0.99"}},
-                            Tab{"Frame/StoreTab", "the store tab", {"500 coins", "50 gems", "$0.99"}},
+                            Tab{"Frame/StoreTab", "the store tab", {"500 coins", "50 gems", "Starter pack", "$0.99"}},
                             Tab{"Frame/UpgradesTab", "the upgrades tab again", {"Invisibility"}}}) {
         Press(handle, tab.button);
         Settle();

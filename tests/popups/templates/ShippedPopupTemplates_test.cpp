@@ -158,7 +158,7 @@ TEST_F(ShippedPopupTemplates, TheShopShowsARowPerListedGroupAndItsCoinUpgradeIsB
         engine::SceneObject* content;
     };
     for (const auto& c : {Case{"InvisibilityUpgrades", "Invisibility", shop->contentUpgradesPowerups.Get()},
-                          Case{"StarterPack", "Starter pack", shop->contentUpgradesPowerups.Get()},
+                          Case{"StarterPack", "Starter pack", shop->contentStore.Get()},
                           Case{"CorridorDoors", "All classes", shop->contentFreeStuff.Get()}}) {
         SCOPED_TRACE(c.group);
         auto* row = shop->Row(c.group);

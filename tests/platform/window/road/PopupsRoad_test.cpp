@@ -221,8 +221,8 @@ TEST_F(ReturningPlayerRoad, TheMapsHeroButtonOpensTheCharacterSelectionDrawn) {
     ASSERT_TRUE(FramesUntil([&] { return Shows("DUSKO") && Shows("QUILLO"); }, 120)) << "drawn: " << Drawn();
     Frames(60);
     Shot("popups-characters.png");
-    EXPECT_TRUE(Shows("Wizard")) << "the worn costume's preview: " << Drawn();
-    EXPECT_TRUE(Shows("A starry cloak and a pointed hat")) << Drawn();
+    EXPECT_TRUE(Shows("Classic")) << "the worn costume's preview: " << Drawn();
+    EXPECT_TRUE(Shows("The school uniform, as on the first day")) << Drawn();
 }
 
 }  // namespace
