@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
@@ -10,8 +11,8 @@ namespace engine {
 
 namespace {
 
-std::vector<AudioPlayRecord>& Log() {
-    static std::vector<AudioPlayRecord> records;
+std::deque<AudioPlayRecord>& Log() {
+    static std::deque<AudioPlayRecord> records;
     return records;
 }
 
@@ -144,7 +145,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 // --- AudioPlayLog ---
 
-std::vector<AudioPlayRecord> AudioPlayLog::Records() { return Log(); }
+std::vector<AudioPlayRecord> AudioPlayLog::Records() { return {Log().begin(), Log().end()}; }
 
 std::vector<std::string> AudioPlayLog::PlayedClips() {
     std::vector<std::string> out;
@@ -153,7 +154,11 @@ std::vector<std::string> AudioPlayLog::PlayedClips() {
     return out;
 }
 
-void AudioPlayLog::Add(AudioPlayRecord record) { Log().push_back(std::move(record)); }
+void AudioPlayLog::Add(AudioPlayRecord record) {
+    auto& log = Log();
+    if (log.size() == kKept) log.pop_front();
+    log.push_back(std::move(record));
+}
 
 void AudioPlayLog::Clear() { Log().clear(); }
 

@@ -11,6 +11,7 @@
 // when enabled with playOnAwake. Playing needs an active, enabled source (a
 // warning otherwise) and a clip (without one nothing plays, and nothing is
 // said: a missing clip is a missing sound).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,9 +97,11 @@ private:
     std::uint64_t seekCount_ = 0;
 };
 
-// Everything the sources did, in order.
+// What the sources did, in order: the latest kKept records, older ones
+// dropped, so a long session does not grow it without end.
 class AudioPlayLog {
 public:
+    static constexpr std::size_t kKept = 4096;
     static std::vector<AudioPlayRecord> Records();
     // The clip names of the Play records, in order.
     static std::vector<std::string> PlayedClips();

@@ -58,6 +58,19 @@ TEST_F(AudioFixture, ANonLoopingSourceStopsOnceItsClipHasRunOutInUnscaledTime) {
     EXPECT_EQ(records[0].clip, "Click");
 }
 
+TEST_F(AudioFixture, ALongSessionKeepsOnlyTheLatestRecords) {
+    AudioSource* s = Source(click);
+    const std::size_t plays = AudioPlayLog::kKept + 100;
+    for (std::size_t i = 0; i < plays; ++i) {
+        s->SetVolume(static_cast<float>(i) / static_cast<float>(plays));
+        s->Play();
+    }
+    const auto records = AudioPlayLog::Records();
+    ASSERT_EQ(records.size(), AudioPlayLog::kKept);
+    EXPECT_FLOAT_EQ(records.front().volume, 100.0f / static_cast<float>(plays));  // the oldest kept
+    EXPECT_FLOAT_EQ(records.back().volume, static_cast<float>(plays - 1) / static_cast<float>(plays));
+}
+
 TEST_F(AudioFixture, ALoopingSourcePlaysOnWithItsPositionWrapping) {
     AudioSource* s = Source(music, true);
     s->Play();
