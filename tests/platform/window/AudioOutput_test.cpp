@@ -326,13 +326,13 @@ TEST(PlaceholderSounds, EveryClipHasASoundAndALevelsEndSoundsForItsClipsLength) 
         const std::string name = file.substr(0, file.size() - suffix.size());
         const auto clip = AudioResources::LoadClip("Sounds/" + name);
         ASSERT_TRUE(clip) << name;
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* samples = nullptr;
         Uint32 bytes = 0;
-        ASSERT_TRUE(SDL_LoadWAV((sounds / (name + ".wav")).string().c_str(), &spec, &samples, &bytes))
+        ASSERT_TRUE(SDL_LoadWAV((sounds / (name + ".wav")).string().c_str(), &wav, &samples, &bytes))
             << "the clip '" << name << "' has no sound: run scripts/make-sound";
         SDL_FreeWAV(samples);
-        const double seconds = static_cast<double>(bytes) / (spec.freq * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const double seconds = static_cast<double>(bytes) / (wav.freq * wav.channels * SDL_AUDIO_BITSIZE(wav.format) / 8);
         const bool repeats = name.starts_with("music-") || name.ends_with("-music") || name.ends_with("-loop");
         if (!repeats && clip->length() >= 2) {
             EXPECT_NEAR(seconds, clip->length(), 0.01) << name;
